@@ -1,0 +1,167 @@
+#include "bench/bench.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "frame/convert.h"
+
+namespace bench {
+
+namespace {
+
+Bench* current_bench = nullptr;
+
+// Host variables that the modules read as 32-bit integers.
+bool integer_token(uint32_t token) { return token == 24 || token == 132; }
+
+int32_t GAUGE_CALL host_query(ELEMENT_HEADER* e) {
+  current_bench->element_list("query", e, 0);
+  return 0;
+}
+int32_t GAUGE_CALL host_install(ELEMENT_HEADER* e, uint32_t a) {
+  current_bench->element_list("install", e, a);
+  return 0;
+}
+int32_t GAUGE_CALL host_initialize(ELEMENT_HEADER* e) {
+  current_bench->element_list("initialize", e, 0);
+  return 0;
+}
+int32_t GAUGE_CALL host_update(ELEMENT_HEADER* e) {
+  current_bench->element_list("update", e, 0);
+  return 0;
+}
+int32_t GAUGE_CALL host_generate(ELEMENT_HEADER* e, uint32_t a) {
+  current_bench->element_list("generate", e, a);
+  return 0;
+}
+int32_t GAUGE_CALL host_plot(ELEMENT_HEADER* e) {
+  current_bench->element_list("plot", e, 0);
+  return 0;
+}
+int32_t GAUGE_CALL host_kill(ELEMENT_HEADER* e) {
+  current_bench->element_list("kill", e, 0);
+  return 0;
+}
+int32_t GAUGE_CALL host_toggle(uint32_t window) {
+  current_bench->toggle_window(window);
+  return 0;
+}
+int32_t GAUGE_CALL host_key_event(uint32_t id, uint32_t value) {
+  current_bench->key_event(id, value, false);
+  return 0;
+}
+int32_t GAUGE_CALL host_lookup(MODULE_VAR* var) {
+  current_bench->fill(*var);
+  return 0;
+}
+
+}  // namespace
+
+Bench::Bench()
+    : functions_{host_query,  host_install, host_initialize, host_update,    host_generate,
+                 host_plot,   host_kill,    host_toggle,     host_key_event, host_lookup} {
+  if (current_bench != nullptr) throw std::logic_error("only one bench can be the host at a time");
+  current_bench = this;
+}
+
+Bench::~Bench() {
+  placed_.clear();
+  while (!modules_.empty()) modules_.pop_back();
+  current_bench = nullptr;
+}
+
+Bench* Bench::current() { return current_bench; }
+
+Module& Bench::load(const std::filesystem::path& file) {
+  modules_.push_back(std::make_unique<Module>(file, &functions_));
+  return *modules_.back();
+}
+
+void Bench::unload(Module& module) {
+  std::erase_if(placed_, [&](const auto& g) { return &g->module() == &module; });
+  std::erase_if(modules_, [&](const auto& m) { return m.get() == &module; });
+}
+
+Gauge& Bench::place(std::string_view gauge_name, std::optional<Size> size) {
+  for (const auto& m : modules_) {
+    if (GAUGEHDR* g = m->gauge(gauge_name)) {
+      placed_.push_back(std::make_unique<Gauge>(*this, *m, g, size));
+      return *placed_.back();
+    }
+  }
+  throw std::invalid_argument("no loaded module has a gauge named \"" + std::string(gauge_name) + "\"");
+}
+
+void Bench::remove(Gauge& gauge) {
+  std::erase_if(placed_, [&](const auto& g) { return g.get() == &gauge; });
+}
+
+double Bench::get(uint32_t token) const {
+  auto it = vars_.find(token);
+  return it == vars_.end() ? 0.0 : it->second;
+}
+
+void Bench::fill(MODULE_VAR& var) const {
+  if (integer_token(var.id)) {
+    var.value.number = 0.0;
+    var.value.integer = to_i32(get(var.id));
+  } else {
+    var.value.number = get(var.id);
+  }
+}
+
+void Bench::set_failure(uint32_t key, bool failed) {
+  if (failed)
+    failures_.insert(key);
+  else
+    failures_.erase(key);
+}
+
+std::vector<KeyEvent> Bench::key_events() const {
+  std::vector<KeyEvent> out;
+  for (const auto& e : log_)
+    if (e.kind == LogEntry::Kind::key_event) out.push_back({e.id, e.value});
+  return out;
+}
+
+std::vector<uint32_t> Bench::toggles() const {
+  std::vector<uint32_t> out;
+  for (const auto& e : log_)
+    if (e.kind == LogEntry::Kind::window_toggle) out.push_back(e.id);
+  return out;
+}
+
+std::vector<std::string> Bench::sounds() const {
+  std::vector<std::string> out;
+  for (const auto& e : log_)
+    if (e.kind == LogEntry::Kind::sound) out.push_back(e.text);
+  return out;
+}
+
+void Bench::key_event(uint32_t id, uint32_t value, bool from_area) {
+  log_.push_back({.kind = LogEntry::Kind::key_event, .id = id, .value = value, .from_area = from_area});
+  if (on_key_event) on_key_event(id, value);
+}
+
+void Bench::toggle_window(uint32_t window) {
+  const bool now_shown = !windows_.contains(window);
+  if (now_shown)
+    windows_.insert(window);
+  else
+    windows_.erase(window);
+  log_.push_back({.kind = LogEntry::Kind::window_toggle,
+                  .id = window,
+                  .shown = now_shown,
+                  .windows = std::vector<uint32_t>(windows_.begin(), windows_.end())});
+}
+
+void Bench::element_list(const char* operation, ELEMENT_HEADER* root, uint32_t argument) {
+  std::string gauge = root != nullptr && root->gauge != nullptr && root->gauge->name != nullptr ? root->gauge->name : "";
+  log_.push_back({.kind = LogEntry::Kind::element_list, .id = argument, .text = operation, .gauge = std::move(gauge)});
+}
+
+void Bench::sound(const char* path, uint32_t flags) {
+  log_.push_back({.kind = LogEntry::Kind::sound, .value = flags, .text = path != nullptr ? path : ""});
+}
+
+}  // namespace bench

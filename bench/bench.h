@@ -1,0 +1,85 @@
+// The gauge bench: a stand-in for the simulator. It loads modules, keeps
+// host variables, places and updates gauges, routes clicks and records what
+// the modules do. One bench is the host at a time.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/gauge.h"
+#include "bench/log.h"
+#include "bench/module.h"
+
+namespace bench {
+
+// Service ids the bench passes to gauge callbacks.
+enum : int32_t { SERVICE_INSTALL = 1, SERVICE_UPDATE = 2, SERVICE_KILL = 3 };
+
+class Bench {
+ public:
+  Bench();
+  ~Bench();
+  Bench(const Bench&) = delete;
+  Bench& operator=(const Bench&) = delete;
+
+  static Bench* current();
+
+  // Throws LoadError.
+  Module& load(const std::filesystem::path& file);
+  void unload(Module& module);
+  const std::vector<std::unique_ptr<Module>>& modules() const { return modules_; }
+
+  // Places a gauge of any loaded module by name; without a size it is
+  // placed at its pixel size. Throws std::invalid_argument for an unknown name.
+  Gauge& place(std::string_view gauge_name, std::optional<Size> size = {});
+  void remove(Gauge& gauge);
+  const std::vector<std::unique_ptr<Gauge>>& placed() const { return placed_; }
+
+  // Host variables by token id.
+  void set(uint32_t token, double value) { vars_[token] = value; }
+  double get(uint32_t token) const;
+  // Fills a record as the host does before a callback and on lookup_var.
+  void fill(MODULE_VAR& var) const;
+
+  void set_failure(uint32_t key, bool failed = true);
+  bool failed(uint32_t key) const { return failures_.contains(key); }
+
+  bool shown(uint32_t window) const { return windows_.contains(window); }
+  const std::set<uint32_t>& shown_windows() const { return windows_; }
+
+  const std::vector<LogEntry>& log() const { return log_; }
+  void clear_log() { log_.clear(); }
+  std::vector<KeyEvent> key_events() const;
+  std::vector<uint32_t> toggles() const;
+  std::vector<std::string> sounds() const;
+
+  // Called for every key event after it is logged (the simulated aircraft).
+  std::function<void(uint32_t id, uint32_t value)> on_key_event;
+
+  // The host's side of the module calls.
+  void key_event(uint32_t id, uint32_t value, bool from_area);
+  void toggle_window(uint32_t window);
+  void element_list(const char* operation, ELEMENT_HEADER* root, uint32_t argument);
+  void sound(const char* path, uint32_t flags);
+
+  HOST_FUNCTIONS* functions() { return &functions_; }
+
+ private:
+  HOST_FUNCTIONS functions_;
+  std::vector<std::unique_ptr<Module>> modules_;
+  std::vector<std::unique_ptr<Gauge>> placed_;
+  std::map<uint32_t, double> vars_;
+  std::set<uint32_t> failures_;
+  std::set<uint32_t> windows_;
+  std::vector<LogEntry> log_;
+};
+
+}  // namespace bench

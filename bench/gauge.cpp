@@ -1,0 +1,282 @@
+#include "bench/gauge.h"
+
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+#include "bench/bench.h"
+
+namespace bench {
+
+namespace {
+
+constexpr std::size_t GUARD_BYTES = 16;
+constexpr char GUARD = static_cast<char>(0xA5);
+
+int scaled(int v, int placed, int pixel) {
+  return pixel > 0 ? static_cast<int>(std::lround(static_cast<double>(v) * placed / pixel)) : v;
+}
+
+// Every element reachable from the root, in chain order.
+void walk(ELEMENT_HEADER* e, std::vector<ELEMENT_HEADER*>& out) {
+  for (; e != nullptr;) {
+    out.push_back(e);
+    if (e->next == nullptr || e->next[0] == nullptr) return;
+    for (std::size_t i = 1; e->next[i] != nullptr; ++i) walk(e->next[i], out);
+    e = e->next[0];
+  }
+}
+
+}  // namespace
+
+Gauge::Gauge(Bench& bench, Module& module, GAUGEHDR* original, std::optional<Size> placed)
+    : bench_(bench), module_(module), original_(original), header_(*original) {
+  pixel_ = module.bitmap_size(original->elements[0]->bitmap_id);
+  if (placed && !pixel_)
+    throw std::invalid_argument(std::string("the pixel size of gauge \"") + original->name +
+                                "\" is unknown, so it cannot be placed at another size");
+  placed_ = placed ? *placed : pixel_.value_or(Size{});
+  if (placed_.w <= 0 || placed_.h <= 0) {
+    if (placed) throw std::invalid_argument("a placed size must be positive");
+  }
+
+  if (original->mouse_rect != nullptr) {
+    for (std::size_t i = 0;; ++i) {
+      MOUSERECT r = original->mouse_rect[i];
+      if (pixel_ && placed) {
+        r.x = scaled(r.x, placed_.w, pixel_->w);
+        r.w = scaled(r.w, placed_.w, pixel_->w);
+        r.y = scaled(r.y, placed_.h, pixel_->h);
+        r.h = scaled(r.h, placed_.h, pixel_->h);
+      }
+      mouse_.push_back(r);
+      if (r.kind == MOUSE_END_OF_LIST) break;
+    }
+    header_.mouse_rect = mouse_.data();
+  }
+  build_areas();
+
+  std::vector<ELEMENT_HEADER*> chain;
+  walk(original->elements[0], chain);
+  for (ELEMENT_HEADER* e : chain)
+    elements_.push_back({.record = e, .kind = e->kind, .bitmap_id = e->bitmap_id});
+
+  header_.query();
+  header_.install(static_cast<uint32_t>(bench.placed().size()));
+  header_.initialize();
+  if (header_.gauge_callback != nullptr) header_.gauge_callback(&header_, SERVICE_INSTALL, 0);
+}
+
+Gauge::~Gauge() {
+  if (header_.gauge_callback != nullptr) header_.gauge_callback(&header_, SERVICE_KILL, 0);
+  header_.kill();
+}
+
+void Gauge::build_areas() {
+  struct Parent {
+    int x, y;
+    uint32_t tooltip;
+  };
+  std::vector<Parent> parents;
+  for (std::size_t i = 0; i < mouse_.size(); ++i) {
+    const MOUSERECT& r = mouse_[i];
+    const int ox = parents.empty() ? 0 : parents.back().x;
+    const int oy = parents.empty() ? 0 : parents.back().y;
+    const uint32_t tip = parents.empty() ? 0 : parents.back().tooltip;
+    if (r.kind == MOUSE_END_OF_LIST) break;
+    if (r.kind == MOUSE_PARENT) {
+      parents.push_back({ox + r.x, oy + r.y, r.tooltip_id != 0 ? r.tooltip_id : tip});
+    } else if (r.kind == MOUSE_END_OF_PARENT) {
+      if (!parents.empty()) parents.pop_back();
+    } else if (r.kind == MOUSE_CHILD) {
+      areas_.push_back({.box = {ox + r.x, oy + r.y, r.w, r.h},
+                        .cursor = r.cursor,
+                        .flags = r.mouse_flags,
+                        .event_id = r.event_id,
+                        .has_handler = r.handler != nullptr,
+                        .tooltip_id = tip,
+                        .record = i});
+    }
+  }
+}
+
+const ElementState& Gauge::element(std::size_t chain_index) const {
+  if (chain_index >= elements_.size())
+    throw std::out_of_range(name() + " has no element " + std::to_string(chain_index));
+  return elements_[chain_index];
+}
+
+const ElementState& Gauge::element_by_bitmap(int32_t bitmap_id) const {
+  for (const auto& e : elements_)
+    if (e.bitmap_id == bitmap_id) return e;
+  throw std::out_of_range(name() + " has no element with bitmap " + std::to_string(bitmap_id));
+}
+
+void Gauge::set_text_capacity(uint32_t capacity) {
+  text_capacity_ = capacity;
+  text_buffers_.clear();
+}
+
+char* Gauge::text_buffer(std::size_t string_index) {
+  while (text_buffers_.size() <= string_index) {
+    std::vector<char> buffer(text_capacity_ + GUARD_BYTES, GUARD);
+    buffer[0] = '\0';
+    text_buffers_.push_back(std::move(buffer));
+  }
+  return text_buffers_[string_index].data();
+}
+
+bool Gauge::text_guards_intact() const {
+  for (const auto& b : text_buffers_)
+    for (std::size_t i = text_capacity_; i < b.size(); ++i)
+      if (b[i] != GUARD) return false;
+  return true;
+}
+
+int Gauge::failure_action(const ELEMENT_HEADER& header) const {
+  int action = 0;
+  if (header.failures == nullptr) return 0;
+  for (const FAILURE_RECORD* f = header.failures; f->key != 0; ++f)
+    if (bench_.failed(f->key) && static_cast<int>(f->action) > action) action = static_cast<int>(f->action);
+  return action;
+}
+
+void Gauge::update() {
+  header_.update();
+  if (header_.gauge_callback != nullptr) header_.gauge_callback(&header_, SERVICE_UPDATE, 0);
+  for (auto& state : elements_) update_element(state);
+}
+
+void Gauge::update_element(ElementState& s) {
+  ELEMENT_HEADER* e = s.record;
+  const int action = failure_action(*e);
+  double value = s.value, x = s.x, y = s.y, rotation = s.rotation;
+  std::string text = s.text;
+
+  switch (e->kind) {
+    case ELEMENT_NEEDLE: {
+      auto* n = reinterpret_cast<NEEDLE*>(e);
+      bench_.fill(n->source);
+      if (n->callback != nullptr) value = n->callback(n);
+      break;
+    }
+    case ELEMENT_STRING: {
+      auto* str = reinterpret_cast<STRING*>(e);
+      std::size_t index = 0;
+      for (const auto& other : elements_) {
+        if (&other == &s) break;
+        if (other.kind == ELEMENT_STRING) ++index;
+      }
+      for (auto& src : str->source) bench_.fill(src);
+      str->text = text_buffer(index);
+      str->text_capacity = text_capacity_;
+      if (str->callback != nullptr) value = str->callback(str);
+      text.assign(str->text, strnlen(str->text, text_capacity_));
+      break;
+    }
+    case ELEMENT_SLIDER: {
+      auto* sl = reinterpret_cast<SLIDER*>(e);
+      bench_.fill(sl->x_source);
+      bench_.fill(sl->y_source);
+      x = sl->x_callback != nullptr ? sl->x_callback(sl) : sl->x_source.value.number;
+      y = sl->y_callback != nullptr ? sl->y_callback(sl) : sl->y_source.value.number;
+      x *= sl->x_scale;
+      y *= sl->y_scale;
+      break;
+    }
+    case ELEMENT_ICON: {
+      auto* icon = reinterpret_cast<ICON*>(e);
+      bench_.fill(icon->source);
+      if (icon->callback != nullptr) value = icon->callback(icon);
+      break;
+    }
+    case ELEMENT_MOVING_IMAGE: {
+      auto* m = reinterpret_cast<MOVING_IMAGE*>(e);
+      bench_.fill(m->x_source);
+      bench_.fill(m->y_source);
+      if (m->x_callback != nullptr) x = m->x_callback(m);
+      if (m->y_callback != nullptr) y = m->y_callback(m);
+      break;
+    }
+    case ELEMENT_SPRITE: {
+      auto* sp = reinterpret_cast<SPRITE*>(e);
+      bench_.fill(sp->x_source);
+      bench_.fill(sp->y_source);
+      bench_.fill(sp->rotation_source);
+      if (sp->x_callback != nullptr) x = sp->x_callback(sp);
+      if (sp->y_callback != nullptr) y = sp->y_callback(sp);
+      if (sp->rotation_callback != nullptr) rotation = sp->rotation_callback(sp);
+      break;
+    }
+    default:
+      break;
+  }
+
+  s.failure_action = action;
+  s.drawn = action != 3;
+  ++s.updates;
+  if (action == 1 && s.updates > 1) return;  // the reading stays where it was
+  if (action == 2) value = x = y = rotation = 0.0;
+  s.value = value;
+  s.x = x;
+  s.y = y;
+  s.rotation = rotation;
+  s.text = std::move(text);
+}
+
+std::optional<std::size_t> Gauge::area_at(int x, int y) const {
+  std::optional<std::size_t> best;
+  for (std::size_t i = 0; i < areas_.size(); ++i) {
+    const Box& b = areas_[i].box;
+    if (!b.contains(x, y)) continue;
+    if (!best || static_cast<long>(b.w) * b.h < static_cast<long>(areas_[*best].box.w) * areas_[*best].box.h) best = i;
+  }
+  return best;
+}
+
+std::optional<int32_t> Gauge::press(std::size_t index, int x, int y) {
+  const Area& a = areas_.at(index);
+  const MOUSERECT& r = mouse_[a.record];
+  if (r.event_id != 0) {
+    bench_.key_event(r.event_id, 0, true);
+    return std::nullopt;
+  }
+  if (r.handler == nullptr) return std::nullopt;
+  PIXPOINT relative{x - a.box.x, y - a.box.y};
+  return r.handler(&relative, r.mouse_flags);
+}
+
+std::optional<int32_t> Gauge::click(int x, int y) {
+  auto area = area_at(x, y);
+  if (!area) return std::nullopt;
+  return press(*area, x, y);
+}
+
+std::optional<int32_t> Gauge::click_area(std::size_t area) {
+  const Box& b = areas_.at(area).box;
+  return press(area, b.x + b.w / 2, b.y + b.h / 2);
+}
+
+void Gauge::hold(int x, int y, int repeats) {
+  auto area = area_at(x, y);
+  if (!area) return;
+  press(*area, x, y);
+  if ((areas_[*area].flags & MOUSE_REPEAT) == 0) return;
+  for (int i = 0; i < repeats; ++i) press(*area, x, y);
+}
+
+void Gauge::hold_area(std::size_t area, int repeats) {
+  const Box& b = areas_.at(area).box;
+  hold(b.x + b.w / 2, b.y + b.h / 2, repeats);
+}
+
+void Gauge::drag(const std::vector<PIXPOINT>& points) {
+  if (points.empty()) return;
+  auto area = area_at(points[0].x, points[0].y);
+  if (!area) return;
+  press(*area, points[0].x, points[0].y);
+  if ((areas_[*area].flags & MOUSE_DRAG) == 0) return;
+  for (std::size_t i = 1; i < points.size(); ++i) press(*area, points[i].x, points[i].y);
+}
+
+}  // namespace bench

@@ -1,0 +1,108 @@
+// A gauge placed by the bench: its own copy of the header with mouse boxes
+// in placed units, the last results of every element, and clicks.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bench/module.h"
+#include "frame/gauge_abi.h"
+
+namespace bench {
+
+class Bench;
+
+struct Box {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+// A child mouse area, with its box made absolute in placed units.
+struct Area {
+  Box box;
+  int32_t cursor = 0;
+  uint32_t flags = 0;
+  uint32_t event_id = 0;
+  bool has_handler = false;
+  uint32_t tooltip_id = 0;  // of the innermost parent that carries one
+  std::size_t record = 0;   // index in the mouse-area list
+};
+
+struct ElementState {
+  ELEMENT_HEADER* record = nullptr;
+  uint32_t kind = 0;
+  int32_t bitmap_id = 0;
+  // What the host would show, after failure actions: needle, icon and
+  // string results in `value`; moving image and sprite axes and slider
+  // shifts in `x`, `y`, `rotation`.
+  double value = 0, x = 0, y = 0, rotation = 0;
+  std::string text;
+  bool drawn = true;
+  int failure_action = 0;  // the strongest action of the failures now set
+  int updates = 0;
+};
+
+class Gauge {
+ public:
+  Gauge(Bench& bench, Module& module, GAUGEHDR* original, std::optional<Size> placed);
+  ~Gauge();
+  Gauge(const Gauge&) = delete;
+  Gauge& operator=(const Gauge&) = delete;
+
+  std::string name() const { return original_->name; }
+  Module& module() const { return module_; }
+  GAUGEHDR& header() { return header_; }
+  const GAUGEHDR& original() const { return *original_; }
+  std::optional<Size> pixel_size() const { return pixel_; }
+  Size placed_size() const { return placed_; }
+
+  // Calls every callback of every element once, in chain order.
+  void update();
+  // The remaining standard routines, called through this gauge's header.
+  void generate(uint32_t value) { header_.generate(value); }
+  void plot() { header_.draw(); }
+  const std::vector<ElementState>& elements() const { return elements_; }
+  const ElementState& element(std::size_t chain_index) const;
+  const ElementState& element_by_bitmap(int32_t bitmap_id) const;
+
+  // Text buffers the bench hands to string elements: `capacity` usable
+  // bytes followed by guard bytes that must stay untouched.
+  void set_text_capacity(uint32_t capacity);
+  bool text_guards_intact() const;
+
+  const std::vector<Area>& areas() const { return areas_; }
+  // The area that a click at (x, y) reaches: the smallest containing one.
+  std::optional<std::size_t> area_at(int x, int y) const;
+  // A single click in placed units; the handler's result if one ran.
+  std::optional<int32_t> click(int x, int y);
+  std::optional<int32_t> click_area(std::size_t area);
+  // Press, then `repeats` more calls while held, for areas that repeat.
+  void hold(int x, int y, int repeats);
+  void hold_area(std::size_t area, int repeats);
+  // Press at the first point, then one call per further point for areas
+  // that follow a drag; points are in placed units.
+  void drag(const std::vector<PIXPOINT>& points);
+
+ private:
+  void build_areas();
+  void update_element(ElementState& state);
+  int failure_action(const ELEMENT_HEADER& header) const;
+  std::optional<int32_t> press(std::size_t area, int x, int y);
+  char* text_buffer(std::size_t string_index);
+
+  Bench& bench_;
+  Module& module_;
+  GAUGEHDR* original_;
+  GAUGEHDR header_;
+  std::optional<Size> pixel_;
+  Size placed_;
+  std::vector<MOUSERECT> mouse_;
+  std::vector<Area> areas_;
+  std::vector<ElementState> elements_;
+  uint32_t text_capacity_ = 64;
+  std::vector<std::vector<char>> text_buffers_;
+};
+
+}  // namespace bench

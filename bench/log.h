@@ -1,0 +1,28 @@
+// One ordered record of everything the modules did through the host.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct LogEntry {
+  enum class Kind { key_event, window_toggle, sound, element_list };
+  Kind kind;
+  uint32_t id = 0;         // key event id, window id, element_list argument
+  uint32_t value = 0;      // key event value, sound flags
+  std::string text;        // sound path, element_list operation
+  std::string gauge;       // element_list: the gauge whose root element came in
+  bool from_area = false;  // key event sent by the bench for a mouse area's event id
+  bool shown = false;      // window toggle: the window is shown afterwards
+  std::vector<uint32_t> windows;  // window toggle: every window shown afterwards
+};
+
+struct KeyEvent {
+  uint32_t id;
+  uint32_t value;
+  bool operator==(const KeyEvent&) const = default;
+};
+
+}  // namespace bench

@@ -1,0 +1,55 @@
+// A gauge module loaded into the bench and checked for what a host relies on.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/library.h"
+#include "frame/gauge_abi.h"
+
+namespace bench {
+
+// "<file>: <fault>", one line.
+class LoadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Size {
+  int w = 0;
+  int h = 0;
+  bool operator==(const Size&) const = default;
+};
+
+class Module {
+ public:
+  // Loads, checks, links to `host` and calls the init routine.
+  Module(const std::filesystem::path& file, HOST_FUNCTIONS* host);
+  // Calls the deinit routine and unloads.
+  ~Module();
+  Module(const Module&) = delete;
+  Module& operator=(const Module&) = delete;
+
+  const std::filesystem::path& file() const { return file_; }
+  std::string name() const { return file_.stem().string(); }
+  const LINKAGE_HEAD& linkage() const { return *linkage_; }
+  IMPORT_TABLE& import_table() const { return *import_table_; }
+  const std::vector<GAUGEHDR*>& gauges() const { return gauges_; }
+  GAUGEHDR* gauge(std::string_view name) const;
+  // Width and height of one of the module's bitmaps.
+  std::optional<Size> bitmap_size(int32_t id) const;
+
+ private:
+  std::filesystem::path file_;
+  std::unique_ptr<Library> library_;
+  LINKAGE_HEAD* linkage_ = nullptr;
+  IMPORT_TABLE* import_table_ = nullptr;
+  std::vector<GAUGEHDR*> gauges_;
+};
+
+}  // namespace bench

@@ -1,0 +1,26 @@
+# The two gauge modules. Each folder adds its sources to them.
+set(MODULE_OUTPUT_DIR ${CMAKE_BINARY_DIR}/modules)
+
+function(add_gauge_module target)
+  add_library(${target} MODULE)
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY ${MODULE_OUTPUT_DIR}
+    RUNTIME_OUTPUT_DIRECTORY ${MODULE_OUTPUT_DIR}
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  # No library constructors, no exception tables in a gauge module.
+  target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)
+  if(WIN32)
+    set_target_properties(${target} PROPERTIES SUFFIX ".gau")
+  else()
+    set_target_properties(${target} PROPERTIES SUFFIX ".so")
+    target_link_options(${target} PRIVATE
+      -Wl,--version-script=${PROJECT_SOURCE_DIR}/frame/exports.map)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/frame/exports.map)
+  endif()
+endfunction()
+
+add_gauge_module(zeffosmall)
+add_gauge_module(zeffoVC)

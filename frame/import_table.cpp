@@ -1,0 +1,8 @@
+#include "frame/module.h"
+
+extern "C" {
+constinit IMPORT_TABLE ImportTable{{
+    {IMPORT_HOST_FUNCTIONS, nullptr},
+    {0, nullptr},
+}};
+}

@@ -1,0 +1,9 @@
+#include "frame/module.h"
+#include "frame/module_state.h"
+
+double GAUGE_CALL constant_one_cb(MOVING_IMAGE*) { return 1.0; }
+
+int32_t GAUGE_CALL panelswitch_1600_click(PIXPOINT*, uint32_t) {
+  host()->panel_window_toggle(1600);
+  return 0;
+}

@@ -1,0 +1,54 @@
+// Airspeed indicator: host variable 61 through the dial's table, limited to 160.
+#include "frame/gauges_zeffosmall.h"
+#include "frame/records.h"
+
+namespace {
+
+double GAUGE_CALL asi_needle_cb(NEEDLE* needle) {
+  const double airspeed = needle->source.value.number;
+  return airspeed > 160.0 ? 160.0 : airspeed;
+}
+
+int32_t GAUGE_CALL asi_window_click(PIXPOINT*, uint32_t) {
+  host()->panel_window_toggle(300);
+  return 0;
+}
+
+constexpr NONLINEARITY asi_table[] = {
+    {{257, 31}, 0, {}},   {{276, 36}, 10, {}}, {{348, 57}, 20, {}},
+    {{459, 296}, 40, {}}, {{370, 425}, 60, {}}, {{196, 50}, 150, {}},
+};
+
+constexpr FAILURE_RECORD asi_failures[] = {{3, 1, 0}, {6, 1, 0}, {0, 0, 0}};
+
+constinit NEEDLE asi_needle{
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 421, .position = {256, 256}, .offset = {71, 14},
+               .gauge = &asi_gauge, .next = nullptr, .failures = asi_failures, .draw_flags = 0x83},
+    .source = token(61),
+    .table = asi_table,
+    .table_size = 6,
+    .turn_rate_limit = 88,
+    .callback = asi_needle_cb,
+};
+
+constinit ELEMENT_HEADER* asi_dial_next[] = {&asi_needle.header, nullptr};
+
+constinit STATIC_IMAGE asi_dial{
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 420, .position = {0, 0}, .offset = {0, 0},
+               .gauge = &asi_gauge, .next = asi_dial_next, .failures = nullptr, .draw_flags = 0x1},
+};
+
+constinit ELEMENT_HEADER* asi_elements[] = {&asi_dial.header, nullptr};
+
+constinit MOUSERECT asi_mouse[] = {
+    mouse_parent(0, 0, 0, 0, 43778),
+    mouse_parent(128, 128, 256, 256, 43778),
+    mouse_child(0, 0, 256, 256, CURSOR_HAND, MOUSE_LEFT_SINGLE, asi_window_click),
+    mouse_end_parent(),
+    mouse_end_parent(),
+    mouse_end(),
+};
+
+}  // namespace
+
+constinit GAUGEHDR asi_gauge = gauge_header("asi", asi_elements, asi_mouse);

@@ -1,0 +1,59 @@
+// Vertical speed indicator: host variable 65 in the dial's units, within ±2000.
+#include "frame/gauges_zeffosmall.h"
+#include "frame/records.h"
+
+namespace {
+
+constexpr double VSI_DIAL_UNITS = 0.7688247666709092;
+
+double GAUGE_CALL vsi_needle_cb(NEEDLE* needle) {
+  const double rate = needle->source.value.number * VSI_DIAL_UNITS;
+  if (rate > 2000.0) return 2000.0;
+  if (rate < -2000.0) return -2000.0;
+  return rate;
+}
+
+int32_t GAUGE_CALL vsi_window_click(PIXPOINT*, uint32_t) {
+  host()->panel_window_toggle(600);
+  return 0;
+}
+
+constexpr NONLINEARITY vsi_table[] = {
+    {{482, 292}, -2000, {}},
+    {{25, 255}, 0, {}},
+    {{482, 217}, 2000, {}},
+};
+
+constexpr FAILURE_RECORD vsi_failures[] = {{3, 1, 0}, {19, 1, 0}, {0, 0, 0}};
+
+constinit NEEDLE vsi_needle{
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 530, .position = {256, 256}, .offset = {71, 14},
+               .gauge = &vsi_gauge, .next = nullptr, .failures = vsi_failures, .draw_flags = 0x83},
+    .source = token(65),
+    .table = vsi_table,
+    .table_size = 3,
+    .turn_rate_limit = 88,
+    .callback = vsi_needle_cb,
+};
+
+constinit ELEMENT_HEADER* vsi_dial_next[] = {&vsi_needle.header, nullptr};
+
+constinit STATIC_IMAGE vsi_dial{
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 520, .position = {0, 0}, .offset = {0, 0},
+               .gauge = &vsi_gauge, .next = vsi_dial_next, .failures = nullptr, .draw_flags = 0x1},
+};
+
+constinit ELEMENT_HEADER* vsi_elements[] = {&vsi_dial.header, nullptr};
+
+constinit MOUSERECT vsi_mouse[] = {
+    mouse_parent(0, 0, 0, 0, 43894),
+    mouse_parent(128, 128, 256, 256, 43894),
+    mouse_child(0, 0, 256, 256, CURSOR_HAND, MOUSE_LEFT_SINGLE, vsi_window_click),
+    mouse_end_parent(),
+    mouse_end_parent(),
+    mouse_end(),
+};
+
+}  // namespace
+
+constinit GAUGEHDR vsi_gauge = gauge_header("vsi", vsi_elements, vsi_mouse);

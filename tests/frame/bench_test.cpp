@@ -1,0 +1,74 @@
+// The bench's own host behaviour: placement, variables, failures, clicks, log.
+#include <gtest/gtest.h>
+
+#include "tests/support/bench_fixture.h"
+
+namespace {
+
+using testing_support::ZeffoSmall;
+
+TEST_F(ZeffoSmall, PlacingAtAnotherSizeScalesTheMouseBoxes) {
+  auto& asi = bench.place("asi", bench::Size{256, 256});
+  ASSERT_EQ(asi.areas().size(), 1u);
+  const auto box = asi.areas()[0].box;
+  EXPECT_EQ(box.x, 64);
+  EXPECT_EQ(box.y, 64);
+  EXPECT_EQ(box.w, 128);
+  EXPECT_EQ(box.h, 128);
+  EXPECT_EQ(asi.header().mouse_rect[1].x, 64) << "the copy, not the module's record";
+  EXPECT_EQ(asi.original().mouse_rect[1].x, 128);
+  asi.click(64, 64);
+  asi.click(63, 100);
+  EXPECT_EQ(bench.toggles(), std::vector<uint32_t>{300});
+}
+
+TEST_F(ZeffoSmall, UnknownGaugeNameIsRefused) { EXPECT_THROW(bench.place("no_such_gauge"), std::invalid_argument); }
+
+TEST_F(ZeffoSmall, WindowsToggleAndTheLogKeepsTheShownSet) {
+  auto& asi = bench.place("asi");
+  auto& vsi = bench.place("vsi");
+  asi.click(256, 256);
+  vsi.click(256, 256);
+  asi.click(256, 256);
+  EXPECT_FALSE(bench.shown(300));
+  EXPECT_TRUE(bench.shown(600));
+  std::vector<std::vector<uint32_t>> sets;
+  for (const auto& e : bench.log())
+    if (e.kind == bench::LogEntry::Kind::window_toggle) sets.push_back(e.windows);
+  EXPECT_EQ(sets, (std::vector<std::vector<uint32_t>>{{300}, {300, 600}, {600}}));
+}
+
+// Action 1 keeps the last reading while the failure lasts.
+TEST_F(ZeffoSmall, FailureActionOneFreezesTheReading) {
+  auto& asi = bench.place("asi");
+  bench.set(61, 50);
+  asi.update();
+  bench.set_failure(6);
+  bench.set(61, 100);
+  asi.update();
+  EXPECT_EQ(asi.element(1).value, 50.0);
+  bench.set_failure(19);  // the vsi's own key does nothing here
+  bench.set_failure(6, false);
+  asi.update();
+  EXPECT_EQ(asi.element(1).value, 100.0);
+  bench.set_failure(3);  // shared by the pitot-static instruments
+  bench.set(61, 20);
+  asi.update();
+  EXPECT_EQ(asi.element(1).value, 100.0);
+}
+
+TEST_F(ZeffoSmall, ElementsWithoutFailureListsIgnoreFailures) {
+  auto& asi = bench.place("asi");
+  bench.set_failure(3);
+  asi.update();
+  EXPECT_TRUE(asi.element(0).drawn);
+  EXPECT_EQ(asi.element(0).failure_action, 0);
+  EXPECT_EQ(asi.element(1).failure_action, 1);
+}
+
+TEST(Bench, OnlyOneBenchIsTheHost) {
+  bench::Bench b;
+  EXPECT_THROW(bench::Bench(), std::logic_error);
+}
+
+}  // namespace

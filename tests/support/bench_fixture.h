@@ -1,0 +1,25 @@
+// Test fixtures: a bench with a real module loaded, as the host has it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "bench/bench.h"
+
+namespace testing_support {
+
+inline const char* const zeffosmall_module = ZEFFOSMALL_MODULE;
+inline const char* const zeffovc_module = ZEFFOVC_MODULE;
+
+class ZeffoSmall : public ::testing::Test {
+ protected:
+  bench::Bench bench;
+  bench::Module& module = bench.load(zeffosmall_module);
+};
+
+class ZeffoVC : public ::testing::Test {
+ protected:
+  bench::Bench bench;
+  bench::Module& module = bench.load(zeffovc_module);
+};
+
+}  // namespace testing_support

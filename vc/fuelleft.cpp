@@ -1,0 +1,39 @@
+#include "frame/records.h"
+#include "vc/gauges.h"
+
+namespace {
+
+constinit MOVING_IMAGE fuelleft_level{
+    .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 110, .position = {0, 0}, .offset = {0, 0},
+               .gauge = &fuelleft_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x3},
+    .x_source = token(304),
+    .x_min = 0.0,
+    .x_max = 0.0,
+    .y_source = token(304),
+    .y_min = -53.0,
+    .y_max = 75.0,
+    .x_callback = vc_fuel_x_cb,
+    .y_callback = vc_fuel_y_cb,
+};
+
+constinit ELEMENT_HEADER* fuelleft_background_next[] = {&fuelleft_level.header, nullptr};
+
+constinit STATIC_IMAGE fuelleft_background{
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 100, .position = {0, 0}, .offset = {0, 0},
+               .gauge = &fuelleft_gauge, .next = fuelleft_background_next, .failures = nullptr, .draw_flags = 0x1},
+};
+
+constinit ELEMENT_HEADER* fuelleft_elements[] = {&fuelleft_background.header, nullptr};
+
+// A tooltip and no clicks.
+constinit MOUSERECT fuelleft_mouse[] = {
+    mouse_parent(0, 0, 0, 0, 43814),
+    mouse_parent(0, 0, 93, 410, 43814),
+    mouse_end_parent(),
+    mouse_end_parent(),
+    mouse_end(),
+};
+
+}  // namespace
+
+constinit GAUGEHDR fuelleft_gauge = gauge_header("fuelleft", fuelleft_elements, fuelleft_mouse);
