@@ -33,6 +33,7 @@ std::vector<LogEntry> element_ops(const bench::Bench& b) {
 
 struct ModuleCase {
   const char* file;
+  friend void PrintTo(const ModuleCase& c, std::ostream* os) { *os << c.file; }
 };
 
 class EveryModule : public ::testing::TestWithParam<ModuleCase> {

@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 struct BadModule {
   std::string file;
   std::string fault;
+  friend void PrintTo(const BadModule& c, std::ostream* os) { *os << c.fault; }
 };
 
 class LoadingFails : public ::testing::TestWithParam<BadModule> {};

@@ -13,6 +13,7 @@ struct NeedleCase {
   uint32_t token;
   double host_value;
   double needle;
+  friend void PrintTo(const NeedleCase& c, std::ostream* os) { *os << c.gauge << " at " << c.host_value; }
 };
 
 class Needle : public ZeffoSmall, public ::testing::WithParamInterface<NeedleCase> {};
@@ -59,6 +60,7 @@ struct ClickCase {
   const char* gauge;
   int x, y;
   bool toggles;
+  friend void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.gauge << " (" << c.x << ", " << c.y << ")"; }
 };
 
 class FaceClick : public ZeffoSmall, public ::testing::WithParamInterface<ClickCase> {};

@@ -12,6 +12,7 @@ struct FuelCase {
   const char* gauge;
   uint32_t token;
   uint32_t other_token;
+  friend void PrintTo(const FuelCase& c, std::ostream* os) { *os << c.gauge; }
 };
 
 class Fuel : public ZeffoVC, public ::testing::WithParamInterface<FuelCase> {};
