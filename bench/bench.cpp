@@ -92,6 +92,14 @@ Gauge& Bench::place(std::string_view gauge_name, std::optional<Size> size) {
   throw std::invalid_argument("no loaded module has a gauge named \"" + std::string(gauge_name) + "\"");
 }
 
+Gauge& Bench::place(Module& module, std::string_view gauge_name, std::optional<Size> size) {
+  GAUGEHDR* g = module.gauge(gauge_name);
+  if (g == nullptr)
+    throw std::invalid_argument("module " + module.name() + " has no gauge named \"" + std::string(gauge_name) + "\"");
+  placed_.push_back(std::make_unique<Gauge>(*this, module, g, size));
+  return *placed_.back();
+}
+
 void Bench::remove(Gauge& gauge) {
   std::erase_if(placed_, [&](const auto& g) { return g.get() == &gauge; });
 }

@@ -40,6 +40,8 @@ class Bench {
   // Places a gauge of any loaded module by name; without a size it is
   // placed at its pixel size. Throws std::invalid_argument for an unknown name.
   Gauge& place(std::string_view gauge_name, std::optional<Size> size = {});
+  // The same, for a gauge of one given module.
+  Gauge& place(Module& module, std::string_view gauge_name, std::optional<Size> size = {});
   void remove(Gauge& gauge);
   const std::vector<std::unique_ptr<Gauge>>& placed() const { return placed_; }
 
@@ -53,6 +55,13 @@ class Bench {
   bool failed(uint32_t key) const { return failures_.contains(key); }
 
   bool shown(uint32_t window) const { return windows_.contains(window); }
+  // Sets a window's state as the panel configuration starts it; not logged.
+  void show_window(uint32_t window, bool shown = true) {
+    if (shown)
+      windows_.insert(window);
+    else
+      windows_.erase(window);
+  }
   const std::set<uint32_t>& shown_windows() const { return windows_; }
 
   const std::vector<LogEntry>& log() const { return log_; }

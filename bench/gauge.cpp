@@ -1,10 +1,12 @@
 #include "bench/gauge.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
 
 #include "bench/bench.h"
+#include "resources/geometry.h"
 
 namespace bench {
 
@@ -222,6 +224,23 @@ void Gauge::update_element(ElementState& s) {
   s.y = y;
   s.rotation = rotation;
   s.text = std::move(text);
+  if (e->kind == ELEMENT_NEEDLE) turn_needle(s);
+}
+
+// The first reading is shown at once; after that the needle turns towards
+// each new reading by at most its turn-rate limit in degrees per update.
+void Gauge::turn_needle(ElementState& s) {
+  const auto* n = reinterpret_cast<const NEEDLE*>(s.record);
+  const double target = n->table != nullptr && n->table_size > 0
+                            ? geometry::needle_angle_deg(n->table, n->table_size, n->header.position, s.value)
+                            : s.value;
+  if (!std::isfinite(target)) return;
+  if (s.updates <= 1 || n->turn_rate_limit == 0) {
+    s.angle = target;
+    return;
+  }
+  const double limit = n->turn_rate_limit;
+  s.angle += std::clamp(target - s.angle, -limit, limit);
 }
 
 std::optional<std::size_t> Gauge::area_at(int x, int y) const {

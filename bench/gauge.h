@@ -39,6 +39,9 @@ struct ElementState {
   // shifts in `x`, `y`, `rotation`.
   double value = 0, x = 0, y = 0, rotation = 0;
   std::string text;
+  // Needles: the direction shown, in degrees clockwise from +x, after the
+  // nonlinearity table and the turn-rate limit.
+  double angle = 0;
   bool drawn = true;
   int failure_action = 0;  // the strongest action of the failures now set
   int updates = 0;
@@ -84,12 +87,15 @@ class Gauge {
   // Press at the first point, then one call per further point for areas
   // that follow a drag; points are in placed units.
   void drag(const std::vector<PIXPOINT>& points);
+  // One call of an area at a point in placed units (a press, or a repeat or
+  // drag step when the caller spreads them over updates).
+  std::optional<int32_t> press(std::size_t area, int x, int y);
 
  private:
   void build_areas();
   void update_element(ElementState& state);
+  void turn_needle(ElementState& state);
   int failure_action(const ELEMENT_HEADER& header) const;
-  std::optional<int32_t> press(std::size_t area, int x, int y);
   char* text_buffer(std::size_t string_index);
 
   Bench& bench_;

@@ -1,0 +1,426 @@
+#include "bench/aircraft.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace bench {
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+// The vertical speed dial shows the host value times this factor, so the
+// host value is feet per minute divided by it.
+constexpr double VSI_FACTOR = 0.7688247666709092;
+constexpr double MAX_RPM = 2500;
+// The VOR the demo flies to: 20 nautical miles north of the field.
+constexpr uint32_t VOR_BCD = 0x1080;
+constexpr double VOR_NORTH_NM = 20, VOR_RANGE_NM = 80;
+// The key springs back from START once the starter events stop.
+constexpr double START_SPRING_SECONDS = 0.2;
+
+const std::vector<EventDoc> EVENT_DOCS = {
+    {65571, "cabin heat", "toggles the cabin heat knob (variable 365: 0 in, 1 pulled)"},
+    {65635, "magnetos off", "ignition key to 0 (OFF); a running engine stops"},
+    {65640, "nav MHz down", "navigation frequency 1 MHz down, 108 wraps to 117"},
+    {65641, "nav MHz up", "navigation frequency 1 MHz up, 117 wraps to 108"},
+    {65642, "nav kHz down", "navigation frequency 50 kHz down within the MHz"},
+    {65643, "nav kHz up", "navigation frequency 50 kHz up within the MHz"},
+    {65662, "course down", "selected course (OBS) 1 degree down"},
+    {65663, "course up", "selected course (OBS) 1 degree up"},
+    {65707, "com set", "active communication frequency from the value: BCD of the frequency minus 100 MHz in hundredths"},
+    {65773, "mixture set", "mixture lever (variable 130) to the value, limited to 0 … 16384; below a tenth (1638) the engine stops"},
+    {65832, "nav ident off", "navigation receiver's ident audio off"},
+    {65834, "dme ident off", "DME ident audio off"},
+    {65837, "nav ident on", "navigation receiver's ident audio on"},
+    {65839, "dme ident on", "DME ident audio on"},
+    {65883, "altimeter up", "altimeter setting 0.01 inHg up, to 31.00 at most"},
+    {65884, "altimeter down", "altimeter setting 0.01 inHg down, to 28.70 at least"},
+    {65927, "magnetos off", "ignition key to 0 (OFF)"},
+    {65929, "magneto right", "ignition key to 1 (R)"},
+    {65930, "magneto left", "ignition key to 2 (L)"},
+    {65931, "starter", "ignition key to 4 (START): the starter turns while the event repeats; the key springs back to 3 "
+                       "(BOTH) when it stops"},
+    {66023, "magneto right", "ignition key to 1 (R), from the left magneto"},
+    {66126, "magnetos both", "ignition key to 3 (BOTH)"},
+    {66056, "nav lights on", "navigation lights on (variable 10)"},
+    {66057, "nav lights off", "navigation lights off"},
+    {66059, "beacon on", "beacon on (variable 14)"},
+    {66060, "beacon off", "beacon off"},
+    {66239, "landing light", "toggles the landing light (variable 368)"},
+    {66241, "battery master", "toggles the battery master (variable 364): volts, amps, starter, lights, radios"},
+    {66242, "alternator", "toggles the alternator (variable 363): charges above 900 rpm"},
+    {66293, "avionics master", "toggles the avionics master (variable 740): the navigation receiver's flags"},
+    {66344, "primer", "one primer stroke: a cold engine starts only primed (one to four strokes)"},
+    {66379, "taxi light", "toggles the taxi light (variable 619)"},
+};
+
+const std::vector<VariableDoc> VARIABLE_DOCS = {
+    {10, "nav_lights", "navigation lights, 0 or 1"},
+    {14, "beacon", "beacon, 0 or 1"},
+    {23, "com_frequency", "active com frequency, MHz"},
+    {24, "nav_frequency", "navigation frequency, BCD of the frequency minus 100 MHz (0x1080 is 110.80), an integer"},
+    {40, "course_deviation", "course deviation, -127 … 127 for 10 degrees either side; positive: the course lies right"},
+    {41, "glideslope", "glideslope deviation, -119 … 119 (no glideslope here: 0)"},
+    {44, "glideslope_flag", "1 while a glideslope is received (never here)"},
+    {45, "heading_radians", "heading in radians, for the course card"},
+    {61, "airspeed", "indicated airspeed, knots"},
+    {65, "vertical_speed", "vertical speed, feet per minute / 0.76882 (the dial's factor)"},
+    {74, "altitude", "indicated altitude, feet, from the altimeter setting"},
+    {76, "altimeter_setting", "altimeter setting, inHg"},
+    {78, "pitch", "pitch attitude, degrees, negative nose up (the fuel sights shift at -10 and below)"},
+    {83, "heading", "magnetic heading, degrees"},
+    {130, "mixture", "mixture lever, 0 (cut-off) … 16384 (rich)"},
+    {131, "engine_running", "1 while the engine runs"},
+    {132, "ignition_key", "ignition key position 0 … 4, an integer"},
+    {147, "oil_temperature_raw", "oil temperature: (°F - 100) / 0.0125"},
+    {148, "oil_pressure_raw", "oil pressure: (psi - 55) × 600"},
+    {303, "fuel_right", "right tank, US gallons"},
+    {304, "fuel_left", "left tank, US gallons"},
+    {323, "parked_seconds", "seconds the aircraft has stood still on the ground"},
+    {361, "primer_strokes", "primer strokes since the last start"},
+    {363, "alternator", "alternator switch, 0 or 1"},
+    {364, "battery", "battery master, 0 or 1"},
+    {365, "cabin_heat", "cabin heat knob, 0 or 1"},
+    {368, "landing_light", "landing light, 0 or 1"},
+    {390, "rpm", "engine speed, revolutions per minute"},
+    {619, "taxi_light", "taxi light, 0 or 1"},
+    {740, "avionics", "avionics master, 0 or 1"},
+    {753, "volts", "bus voltage"},
+    {754, "amps", "battery current, amperes, positive while charging"},
+    {853, "to_from", "1 TO, -1 FROM, 0 no usable signal"},
+};
+
+const std::vector<Control> CONTROLS = {
+    {"throttle", "throttle, 0 (idle) … 1 (full)"},
+    {"climb", "the vertical speed the pilot flies, feet per minute (negative: descend)"},
+    {"heading", "the heading the pilot turns to, degrees"},
+    {"brakes", "brakes, 0 … 1"},
+    {"qnh", "the day's sea-level pressure, inHg"},
+    {"field_elevation", "the airfield's elevation, feet"},
+};
+
+double wrap180(double a) {
+  a = std::fmod(a + 180.0, 360.0);
+  if (a < 0) a += 360.0;
+  return a - 180.0;
+}
+double wrap360(double a) {
+  a = std::fmod(a, 360.0);
+  return a < 0 ? a + 360.0 : a;
+}
+
+// Moves `value` towards `target` with time constant `tau` seconds.
+double approach(double value, double target, double tau, double dt) {
+  return target + (value - target) * std::exp(-dt / tau);
+}
+
+uint32_t bcd_digit(uint32_t bcd, int digit) { return (bcd >> (4 * digit)) & 0xF; }
+
+// Nav frequency as hundredths of a MHz above 100 MHz, and back.
+int nav_hundredths(uint32_t bcd) {
+  return static_cast<int>(bcd_digit(bcd, 3) * 1000 + bcd_digit(bcd, 2) * 100 + bcd_digit(bcd, 1) * 10 + bcd_digit(bcd, 0));
+}
+uint32_t nav_bcd(int hundredths) {
+  const auto h = static_cast<uint32_t>(hundredths);
+  return (h / 1000 % 10) << 12 | (h / 100 % 10) << 8 | (h / 10 % 10) << 4 | (h % 10);
+}
+
+}  // namespace
+
+const std::vector<EventDoc>& Aircraft::events() { return EVENT_DOCS; }
+const std::vector<VariableDoc>& Aircraft::variables() { return VARIABLE_DOCS; }
+const std::vector<Control>& Aircraft::controls() { return CONTROLS; }
+
+std::optional<uint32_t> Aircraft::token(const std::string& name) {
+  for (const auto& v : VARIABLE_DOCS)
+    if (name == v.name) return v.token;
+  if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos || name.size() > 9) return std::nullopt;
+  return static_cast<uint32_t>(std::stoul(name));
+}
+
+Aircraft::Aircraft(Bench& bench) : bench_(bench) {
+  s_.altitude = s_.field_elevation;
+  bench_.on_key_event = [this](uint32_t id, uint32_t value) { key_event(id, value); };
+  publish();
+}
+
+Aircraft::~Aircraft() { bench_.on_key_event = nullptr; }
+
+bool Aircraft::set_control(const std::string& name, double value) {
+  if (name == "throttle")
+    s_.throttle = std::clamp(value, 0.0, 1.0);
+  else if (name == "climb")
+    s_.target_climb = value;
+  else if (name == "heading")
+    s_.target_heading = wrap360(value);
+  else if (name == "brakes")
+    s_.brakes = std::clamp(value, 0.0, 1.0);
+  else if (name == "qnh")
+    s_.qnh = value;
+  else if (name == "field_elevation") {
+    if (s_.on_ground) s_.altitude = value;
+    s_.field_elevation = value;
+  } else
+    return false;
+  publish();
+  return true;
+}
+
+double Aircraft::control(const std::string& name) const {
+  if (name == "throttle") return s_.throttle;
+  if (name == "climb") return s_.target_climb;
+  if (name == "heading") return s_.target_heading;
+  if (name == "brakes") return s_.brakes;
+  if (name == "qnh") return s_.qnh;
+  if (name == "field_elevation") return s_.field_elevation;
+  return 0;
+}
+
+void Aircraft::key_event(uint32_t id, uint32_t value) {
+  switch (id) {
+    case 65571: s_.heater = !s_.heater; break;
+    case 65635:
+    case 65927: s_.key = 0; break;
+    case 65929:
+    case 66023: s_.key = 1; break;
+    case 65930: s_.key = 2; break;
+    case 66126: s_.key = 3; break;
+    case 65931:
+      s_.key = 4;
+      s_.since_start_event = 0;
+      break;
+    case 65640:
+    case 65641: {
+      const int h = nav_hundredths(s_.nav_bcd);
+      int mhz = h / 100 + (id == 65641 ? 1 : -1);
+      if (mhz > 17) mhz = 8;
+      if (mhz < 8) mhz = 17;
+      s_.nav_bcd = nav_bcd(mhz * 100 + h % 100);
+      break;
+    }
+    case 65642:
+    case 65643: {
+      const int h = nav_hundredths(s_.nav_bcd);
+      int khz = h % 100 + (id == 65643 ? 5 : -5);
+      khz = (khz + 100) % 100;
+      s_.nav_bcd = nav_bcd(h / 100 * 100 + khz);
+      break;
+    }
+    case 65662: s_.obs = wrap360(s_.obs - 1); break;
+    case 65663: s_.obs = wrap360(s_.obs + 1); break;
+    case 65707: {
+      const double hundredths =
+          bcd_digit(value, 3) * 1000.0 + bcd_digit(value, 2) * 100.0 + bcd_digit(value, 1) * 10.0 + bcd_digit(value, 0);
+      s_.com_mhz = 100.0 + hundredths / 100.0;
+      break;
+    }
+    case 65773:
+      // The value is a signed 32-bit number sent as unsigned.
+      s_.mixture = std::clamp(static_cast<double>(static_cast<int32_t>(value)), 0.0, 16384.0);
+      break;
+    case 65832: s_.nav_ident = false; break;
+    case 65834: s_.dme_ident = false; break;
+    case 65837: s_.nav_ident = true; break;
+    case 65839: s_.dme_ident = true; break;
+    case 65883: s_.altimeter_setting = std::min(31.0, std::round(s_.altimeter_setting * 100 + 1) / 100); break;
+    case 65884: s_.altimeter_setting = std::max(28.7, std::round(s_.altimeter_setting * 100 - 1) / 100); break;
+    case 66056: s_.lights[0] = true; break;
+    case 66057: s_.lights[0] = false; break;
+    case 66059: s_.lights[1] = true; break;
+    case 66060: s_.lights[1] = false; break;
+    case 66379: s_.lights[2] = !s_.lights[2]; break;
+    case 66239: s_.lights[3] = !s_.lights[3]; break;
+    case 66241: s_.battery = !s_.battery; break;
+    case 66242: s_.alternator = !s_.alternator; break;
+    case 66293: s_.avionics = !s_.avionics; break;
+    case 66344: s_.primer_strokes = std::min(s_.primer_strokes + 1, 10); break;
+    default: return;
+  }
+  publish();
+}
+
+void Aircraft::step(double dt) {
+  if (!(dt > 0)) return;
+  if (s_.key == 4) {
+    s_.since_start_event += dt;
+    if (s_.since_start_event > START_SPRING_SECONDS) s_.key = 3;
+  }
+  electrics(dt);
+  engine(dt);
+  flight(dt);
+  navigation();
+  publish();
+}
+
+void Aircraft::electrics(double dt) {
+  const bool starter = s_.key == 4 && s_.battery;
+  double load = 0;
+  if (s_.battery) {
+    const double light_amps[4] = {2.0, 3.0, 4.0, 8.0};
+    for (int i = 0; i < 4; ++i)
+      if (s_.lights[i]) load += light_amps[i];
+    if (s_.avionics) load += 5.0;
+    load += 1.0;  // instruments
+    if (starter) load += 60.0;
+  }
+  const bool charging = s_.battery && s_.alternator && s_.running && s_.rpm > 900;
+  if (!s_.battery) {
+    s_.volts = approach(s_.volts, 0.0, 0.3, dt);
+    s_.amps = approach(s_.amps, 0.0, 0.3, dt);
+    return;
+  }
+  if (charging) {
+    // The alternator carries the load and puts back what the starter took.
+    s_.charge_deficit = std::max(0.0, s_.charge_deficit - std::min(s_.charge_deficit * 0.02 + 0.002, 0.02) * dt);
+    s_.volts = approach(s_.volts, 28.2, 1.0, dt);
+    s_.amps = approach(s_.amps, 2.0 + std::min(25.0, s_.charge_deficit * 400.0), 1.0, dt);
+  } else {
+    s_.charge_deficit += load * dt / 3600.0;
+    s_.volts = approach(s_.volts, std::max(0.0, 24.4 - load * 0.06 - s_.charge_deficit * 2.0), 0.3, dt);
+    s_.amps = approach(s_.amps, -load, 0.3, dt);
+  }
+}
+
+void Aircraft::engine(double dt) {
+  const bool starter = s_.key == 4 && s_.battery && s_.volts > 18.0;
+  const double mixture = s_.mixture / 16384.0;
+  const bool fuel = s_.fuel[0] + s_.fuel[1] > 0.05;
+  if (s_.running && (s_.key == 0 || mixture < 0.1 || !fuel)) s_.running = false;
+
+  if (!s_.running && starter) {
+    s_.cranking += dt;
+    // A cold engine needs priming, and not too much; a warm one starts without.
+    const bool warm = s_.oil_temp > 110;
+    const bool primed = warm ? s_.primer_strokes <= 4 : s_.primer_strokes >= 1 && s_.primer_strokes <= 4;
+    if (s_.cranking > 1.5 && fuel && mixture > 0.25 && primed) {
+      s_.running = true;
+      s_.primer_strokes = 0;
+    }
+  } else if (!starter) {
+    s_.cranking = 0;
+  }
+
+  double target = 0;
+  if (s_.running) {
+    target = 650 + (MAX_RPM - 650) * s_.throttle;
+    // A magneto alone runs a little slower: the run-up's magneto check.
+    if (s_.key == 1) target -= 75;
+    if (s_.key == 2) target -= 100;
+    if (mixture < 0.6) target *= 0.85 + 0.25 * mixture;
+    if (!s_.on_ground) target += s_.airspeed * 1.2;  // the propeller windmills a little faster
+    target = std::min(target, 2700.0);
+  } else if (starter) {
+    target = 180;
+  }
+  s_.rpm = approach(s_.rpm, target, s_.running || starter ? 0.8 : 2.0, dt);
+  if (s_.rpm < 1) s_.rpm = 0;
+
+  const double power = s_.running ? (s_.rpm / MAX_RPM) * (s_.rpm / MAX_RPM) : 0.0;
+  const double oil_target = s_.running ? 120 + 75 * power + (s_.on_ground ? 10 : 0) : 59;
+  s_.oil_temp = approach(s_.oil_temp, oil_target, s_.running ? 180 : 900, dt);
+  double pressure = 0;
+  if (s_.running) pressure = 25 + 45 * std::min(s_.rpm / 2400, 1.0) + 15 * std::clamp((150 - s_.oil_temp) / 90, 0.0, 1.0);
+  else if (starter) pressure = 8;
+  s_.oil_pressure = approach(s_.oil_pressure, pressure, 0.7, dt);
+
+  if (s_.running) {
+    const double gph = 1.0 + 4.0 * power * (0.6 + 0.4 * mixture);
+    const double used = gph * dt / 3600.0;
+    for (double& tank : s_.fuel) tank = std::max(0.0, tank - used / 2);
+  }
+}
+
+void Aircraft::flight(double dt) {
+  const double power = s_.running ? (s_.rpm / MAX_RPM) * (s_.rpm / MAX_RPM) : 0.0;
+  if (s_.on_ground) {
+    const double rolling = s_.airspeed > 0 ? 0.4 + 0.012 * s_.airspeed : 0.0;
+    const double accel = 7.5 * power - rolling - 8.0 * s_.brakes * (s_.airspeed > 0 ? 1 : 0) - (power < 0.12 ? 0.6 : 0);
+    s_.airspeed = std::max(0.0, s_.airspeed + accel * dt);
+    s_.vertical_speed = 0;
+    s_.pitch = s_.airspeed > 50 && s_.target_climb > 0 ? -6 : 0;
+    if (s_.airspeed >= 58 && s_.target_climb > 0) s_.on_ground = false;
+  } else {
+    const double max_climb = 1250 * power - 350;
+    const double wanted = std::clamp(s_.target_climb, -1500.0, max_climb);
+    s_.vertical_speed = approach(s_.vertical_speed, wanted, 3.0, dt);
+    const double speed = std::max(50.0, 45 + 85 * power - s_.vertical_speed / 22);
+    s_.airspeed = approach(s_.airspeed, speed, 12.0, dt);
+    s_.altitude += s_.vertical_speed / 60.0 * dt;
+    s_.pitch = std::clamp(-s_.vertical_speed / 140.0 - (s_.airspeed < 70 ? 2 : 0), -15.0, 15.0);
+    if (s_.altitude <= s_.field_elevation && s_.vertical_speed < 0) {
+      s_.altitude = s_.field_elevation;
+      s_.vertical_speed = 0;
+      s_.on_ground = true;
+    }
+  }
+  // Standard-rate turns in the air, slower on the ground and none standing.
+  const double rate = s_.on_ground ? std::min(10.0, s_.airspeed) : 3.0;
+  const double turn = std::clamp(wrap180(s_.target_heading - s_.heading), -rate * dt, rate * dt);
+  s_.heading = wrap360(s_.heading + turn);
+  const double distance = s_.airspeed * dt / 3600.0;
+  s_.east_nm += distance * std::sin(s_.heading * PI / 180);
+  s_.north_nm += distance * std::cos(s_.heading * PI / 180);
+  s_.at_rest = s_.on_ground && s_.airspeed < 0.5 ? s_.at_rest + dt : 0.0;
+}
+
+void Aircraft::navigation() {
+  to_from_ = 0;
+  deviation_ = 0;
+  if (!s_.battery || !s_.avionics || s_.nav_bcd != VOR_BCD) return;
+  const double dx = -s_.east_nm, dy = VOR_NORTH_NM - s_.north_nm;
+  if (std::hypot(dx, dy) > VOR_RANGE_NM) return;
+  const double bearing_to = wrap360(std::atan2(dx, dy) * 180 / PI);
+  const double off = wrap180(bearing_to - s_.obs);
+  double error = 0;
+  if (std::abs(off) <= 90) {
+    to_from_ = 1;
+    error = off;
+  } else {
+    to_from_ = -1;
+    error = wrap180(s_.obs - wrap360(bearing_to + 180));
+  }
+  deviation_ = std::clamp(error * 12.7, -127.0, 127.0);
+}
+
+void Aircraft::write(uint32_t token, double value) {
+  if (!pinned_.contains(token)) bench_.set(token, value);
+}
+
+void Aircraft::publish() {
+  write(10, s_.lights[0]);
+  write(14, s_.lights[1]);
+  write(619, s_.lights[2]);
+  write(368, s_.lights[3]);
+  write(23, s_.com_mhz);
+  write(24, s_.nav_bcd);
+  write(40, deviation_);
+  write(41, 0);
+  write(44, 0);
+  write(45, s_.heading * PI / 180);
+  write(61, s_.airspeed);
+  write(65, s_.vertical_speed / VSI_FACTOR);
+  write(74, s_.altitude + (s_.altimeter_setting - s_.qnh) * 1000);
+  write(76, s_.altimeter_setting);
+  write(78, s_.pitch);
+  write(83, s_.heading);
+  write(130, s_.mixture);
+  write(131, s_.running ? 1 : 0);
+  write(132, s_.key);
+  write(147, (s_.oil_temp - 100) / 0.0125);
+  write(148, (s_.oil_pressure - 55) * 600);
+  write(303, s_.fuel[1]);
+  write(304, s_.fuel[0]);
+  write(323, s_.at_rest);
+  write(361, s_.primer_strokes);
+  write(363, s_.alternator);
+  write(364, s_.battery);
+  write(365, s_.heater);
+  write(390, s_.rpm);
+  write(740, s_.avionics);
+  write(753, s_.volts);
+  write(754, s_.amps);
+  write(853, to_from_);
+}
+
+}  // namespace bench

@@ -1,0 +1,120 @@
+// A small simulated aircraft for the bench: it answers the key events the
+// gauges send and drives the host variables they read, so that clicks on the
+// panel have visible effects. Which event does what, and what each variable
+// holds, is this stand-in's choice (see events() and variables()); the
+// modules only rely on the host carrying the events out.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bench/bench.h"
+
+namespace bench {
+
+struct EventDoc {
+  uint32_t id;
+  const char* name;
+  const char* effect;
+};
+
+struct VariableDoc {
+  uint32_t token;
+  const char* name;
+  const char* meaning;
+};
+
+struct Control {
+  const char* name;
+  const char* meaning;
+};
+
+class Aircraft {
+ public:
+  // Seconds of simulated time per update; the simulator updates gauges at
+  // about 18 frames per second.
+  static constexpr double UPDATE_SECONDS = 1.0 / 18.0;
+
+  // Cold and dark on the ramp; takes the bench's key events.
+  explicit Aircraft(Bench& bench);
+  ~Aircraft();
+  Aircraft(const Aircraft&) = delete;
+  Aircraft& operator=(const Aircraft&) = delete;
+
+  // Advances the simulation and writes every host variable it drives.
+  void step(double seconds = UPDATE_SECONDS);
+  void key_event(uint32_t id, uint32_t value);
+
+  // The pilot's controls that no gauge sends (throttle and the like).
+  // Returns false for an unknown name.
+  bool set_control(const std::string& name, double value);
+  double control(const std::string& name) const;
+  // A host variable the aircraft no longer writes (a scripted setting), or
+  // writes again.
+  void pin(uint32_t token) { pinned_.insert(token); }
+  void release(uint32_t token) { pinned_.erase(token); }
+
+  static const std::vector<EventDoc>& events();
+  static const std::vector<VariableDoc>& variables();
+  static const std::vector<Control>& controls();
+  // A variable's token by its name in variables(), or by number.
+  static std::optional<uint32_t> token(const std::string& name_or_number);
+
+  struct State {
+    // Controls.
+    double throttle = 0;       // 0 … 1
+    double target_climb = 0;   // feet per minute
+    double target_heading = 0; // degrees
+    double brakes = 1;         // parking brake on
+    double qnh = 29.92;        // the day's pressure, inHg
+    double field_elevation = 480;
+    // Switches and settings.
+    bool battery = false, alternator = false, avionics = false;
+    bool lights[4] = {false, false, false, false};  // nav, beacon, taxi, landing
+    bool heater = false;
+    int key = 0;                 // 0 off, 1 right, 2 left, 3 both, 4 start
+    double since_start_event = 0;
+    double mixture = 0;          // lever, 0 … 16384
+    int primer_strokes = 0;
+    double altimeter_setting = 29.92;
+    uint32_t nav_bcd = 0x1080;   // 110.80
+    double obs = 0;
+    double com_mhz = 121.0;
+    bool nav_ident = false, dme_ident = false;
+    // Engine and systems.
+    bool running = false;
+    double cranking = 0;         // seconds the starter has turned
+    double rpm = 0;
+    double oil_temp = 59;        // °F
+    double oil_pressure = 0;     // psi
+    double volts = 0, amps = 0;
+    double charge_deficit = 0;   // amp-hours the battery lost to the starter
+    double fuel[2] = {15.5, 15.5};  // left, right, US gallons
+    // Flight.
+    bool on_ground = true;
+    double airspeed = 0, vertical_speed = 0, altitude = 480, heading = 0, pitch = 0;
+    double east_nm = 0, north_nm = 0;
+    double at_rest = 0;          // seconds standing still on the ground
+  };
+  const State& state() const { return s_; }
+  State& state() { return s_; }
+
+ private:
+  void publish();
+  void write(uint32_t token, double value);
+  void engine(double dt);
+  void electrics(double dt);
+  void flight(double dt);
+  void navigation();
+
+  Bench& bench_;
+  State s_;
+  std::set<uint32_t> pinned_;
+  double deviation_ = 0;
+  int to_from_ = 0;
+};
+
+}  // namespace bench

@@ -1,0 +1,69 @@
+// A panel configuration brought to life in the bench: its modules loaded,
+// every gauge placed in its window, windows shown and hidden as the modules
+// toggle them, and the windows drawn.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/bench.h"
+#include "bench/panel_config.h"
+#include "bench/render.h"
+
+namespace bench {
+
+struct CockpitGauge {
+  Gauge* gauge = nullptr;
+  const GaugePlacement* placement = nullptr;
+  int x = 0, y = 0, w = 0, h = 0;  // in window pixels
+};
+
+struct CockpitWindow {
+  const PanelWindow* config = nullptr;
+  std::vector<CockpitGauge> gauges;
+};
+
+class Cockpit {
+ public:
+  // Loads each module the configuration names from the first of
+  // `module_dirs` that holds it (<name>.so, .gau or .dll) and places every
+  // gauge. Throws ConfigError naming the file and line of the placement for
+  // a missing or bad module file or an unknown gauge.
+  Cockpit(Bench& bench, PanelConfig config, const std::vector<std::filesystem::path>& module_dirs);
+  Cockpit(const Cockpit&) = delete;
+  Cockpit& operator=(const Cockpit&) = delete;
+
+  const PanelConfig& config() const { return config_; }
+  std::vector<CockpitWindow>& windows() { return windows_; }
+  const std::vector<CockpitWindow>& windows() const { return windows_; }
+
+  // Numbered windows follow the bench (the modules toggle them); named ones
+  // and virtual cockpits keep their `visible`.
+  bool shown(const CockpitWindow& window) const;
+  // One update of every gauge of every shown window, in file order.
+  void update();
+
+  CockpitWindow* window(uint32_t id);
+  // By number, ident or section name.
+  CockpitWindow* window(const std::string& name);
+  // The gauge in `in`, or else in the first shown window that has it, or
+  // else in the first window that has it; null if none.
+  CockpitGauge* find(const std::string& gauge, CockpitWindow* in = nullptr);
+
+  // The screen: the first window's size.
+  Size screen_size() const;
+  // One window at its own size.
+  render::Surface draw_window(render::Renderer& renderer, const CockpitWindow& window);
+  void draw_window(cairo_t* cr, render::Renderer& renderer, const CockpitWindow& window, double x, double y);
+  // Every shown window that is not a virtual cockpit, at its window_pos
+  // (centred without one), in file order over the first.
+  render::Surface draw_screen(render::Renderer& renderer);
+
+ private:
+  Bench& bench_;
+  PanelConfig config_;
+  std::vector<CockpitWindow> windows_;
+};
+
+}  // namespace bench

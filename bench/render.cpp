@@ -1,0 +1,304 @@
+#include "bench/render.h"
+
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+#include "resources/bitmap_table.h"
+#include "resources/geometry.h"
+
+#ifndef QUARTZ_FONT_FILE
+#define QUARTZ_FONT_FILE "/usr/share/fonts/truetype/dseg/DSEG7Classic-Regular.ttf"
+#endif
+#ifndef TEXT_FONT_FILE
+#define TEXT_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+
+namespace bench::render {
+
+namespace {
+
+constexpr uint32_t FLAG_TRANSPARENT = 0x1;
+constexpr uint32_t FLAG_BRIGHT = 0x4;
+constexpr uint32_t TEXT_CENTRE = 0x1, TEXT_RIGHT = 0x2, TEXT_VCENTRE = 0x4, TEXT_BOTTOM = 0x8;
+
+struct Colour {
+  double r, g, b;
+};
+// Windows colour values are 0x00BBGGRR.
+Colour colour_of(uint32_t c, double light) {
+  return {(c & 0xFF) / 255.0 * light, ((c >> 8) & 0xFF) / 255.0 * light, ((c >> 16) & 0xFF) / 255.0 * light};
+}
+
+void set_good_filter(cairo_t* cr) { cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD); }
+
+std::optional<bitmaps::Module> module_kind(const std::string& name) {
+  if (name == "zeffosmall") return bitmaps::Module::zeffosmall;
+  if (name == "zeffoVC") return bitmaps::Module::zeffovc;
+  return std::nullopt;
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+double brightness(Lighting lighting) {
+  switch (lighting) {
+    case Lighting::dusk:
+      return 0.55;
+    case Lighting::night:
+      return 0.22;
+    default:
+      return 1.0;
+  }
+}
+
+Lighting parse_lighting(const std::string& name) {
+  if (name == "day") return Lighting::day;
+  if (name == "dusk") return Lighting::dusk;
+  if (name == "night") return Lighting::night;
+  throw std::invalid_argument("lighting must be day, dusk or night, not \"" + name + "\"");
+}
+
+const char* lighting_name(Lighting lighting) {
+  return lighting == Lighting::day ? "day" : lighting == Lighting::dusk ? "dusk" : "night";
+}
+
+Fonts default_fonts() { return {QUARTZ_FONT_FILE, TEXT_FONT_FILE}; }
+
+cairo_font_face_t* font_face(const std::filesystem::path& file) {
+  static std::mutex lock;
+  static FT_Library library = nullptr;
+  static std::map<std::filesystem::path, cairo_font_face_t*> faces;
+  std::lock_guard<std::mutex> guard(lock);
+  if (auto it = faces.find(file); it != faces.end()) return it->second;
+  if (library == nullptr && FT_Init_FreeType(&library) != 0) throw std::runtime_error("FreeType cannot start");
+  FT_Face face = nullptr;
+  if (FT_New_Face(library, file.string().c_str(), 0, &face) != 0)
+    throw std::runtime_error(file.string() + ": not a font file that FreeType can read");
+  cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(face, 0);
+  static const cairo_user_data_key_t key{};
+  cairo_font_face_set_user_data(cf, &key, face, [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); });
+  faces.emplace(file, cf);
+  return cf;
+}
+
+Renderer::Renderer(BitmapStore& bitmaps, Fonts fonts) : bitmaps_(bitmaps), fonts_(std::move(fonts)) {}
+
+cairo_font_face_t* Renderer::face_for(const std::string& face_name) {
+  return font_face(lower(face_name) == "quartz" ? fonts_.quartz : fonts_.text);
+}
+
+Bitmap* Renderer::bitmap(const Gauge& gauge, int32_t id) {
+  const std::string module = gauge.module().name();
+  // A picture the module does not carry is not drawn, even if a file has it.
+  if (auto kind = module_kind(module); kind && !bitmaps::find(*kind, id)) return nullptr;
+  Bitmap* b = bitmaps_.find(module, id);
+  if (b == nullptr) missing_.insert(module + ":" + std::to_string(id));
+  return b;
+}
+
+Size Renderer::pixel_space(Gauge& gauge) {
+  if (auto px = gauge.pixel_size()) return *px;
+  if (Bitmap* root = bitmaps_.find(gauge.module().name(), gauge.elements().at(0).bitmap_id))
+    return {root->width(), root->height()};
+  return {};
+}
+
+void Renderer::draw(cairo_t* cr, Gauge& gauge, double x, double y, double w, double h) {
+  const Size px = pixel_space(gauge);
+  if (px.w <= 0 || px.h <= 0 || w <= 0 || h <= 0) return;
+  cairo_save(cr);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_clip(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, w / px.w, h / px.h);
+  for (const ElementState& e : gauge.elements())
+    if (e.drawn) draw_element(cr, gauge, e);
+  cairo_restore(cr);
+}
+
+Surface Renderer::render(Gauge& gauge) {
+  const Size placed = gauge.placed_size().w > 0 ? gauge.placed_size() : pixel_space(gauge);
+  Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(placed.w, 1), std::max(placed.h, 1)));
+  cairo_t* cr = cairo_create(s.get());
+  draw(cr, gauge, 0, 0, placed.w, placed.h);
+  cairo_destroy(cr);
+  cairo_surface_flush(s.get());
+  return s;
+}
+
+void Renderer::draw_picture(cairo_t* cr, Bitmap* b, uint32_t flags, double x, double y) {
+  if (b == nullptr) return;
+  const double light = (flags & FLAG_BRIGHT) != 0 ? 1.0 : brightness(lighting);
+  cairo_set_source_surface(cr, b->surface((flags & FLAG_TRANSPARENT) != 0 ? Variant::keyed : Variant::opaque, light),
+                           x, y);
+  set_good_filter(cr);
+  cairo_rectangle(cr, x, y, b->width(), b->height());
+  cairo_fill(cr);
+}
+
+void Renderer::draw_element(cairo_t* cr, const Gauge& gauge, const ElementState& e) {
+  const ELEMENT_HEADER& h = *e.record;
+  switch (e.kind) {
+    case ELEMENT_STATIC_IMAGE:
+      draw_picture(cr, bitmap(gauge, e.bitmap_id), h.draw_flags, h.position.x, h.position.y);
+      break;
+    case ELEMENT_NEEDLE: {
+      Bitmap* b = bitmap(gauge, e.bitmap_id);
+      if (b == nullptr || !std::isfinite(e.angle)) break;
+      cairo_save(cr);
+      cairo_translate(cr, h.position.x, h.position.y);
+      cairo_rotate(cr, e.angle * geometry::PI / 180.0);
+      draw_picture(cr, b, h.draw_flags, -h.offset.x, -h.offset.y);
+      cairo_restore(cr);
+      break;
+    }
+    case ELEMENT_ICON: {
+      const auto& icon = *reinterpret_cast<const ICON*>(e.record);
+      if (!std::isfinite(e.value)) break;
+      const double k = std::floor(e.value);
+      if (k < 0 || k >= static_cast<double>(icon.count)) break;
+      draw_picture(cr, bitmap(gauge, e.bitmap_id + static_cast<int32_t>(k)), h.draw_flags, h.position.x,
+                   h.position.y);
+      break;
+    }
+    case ELEMENT_SLIDER:
+      if (std::isfinite(e.x) && std::isfinite(e.y))
+        draw_picture(cr, bitmap(gauge, e.bitmap_id), h.draw_flags, h.position.x + e.x, h.position.y + e.y);
+      break;
+    case ELEMENT_MOVING_IMAGE:
+    case ELEMENT_SPRITE:
+      draw_masked(cr, gauge, e);
+      break;
+    case ELEMENT_STRING:
+      draw_string(cr, e);
+      break;
+    default:
+      break;
+  }
+}
+
+void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& e) {
+  const ELEMENT_HEADER& h = *e.record;
+  Bitmap* picture = bitmap(gauge, e.bitmap_id);
+  Bitmap* mask = bitmap(gauge, e.bitmap_id + 1);
+  if (picture == nullptr || mask == nullptr) return;
+  const double light = (h.draw_flags & FLAG_BRIGHT) != 0 ? 1.0 : brightness(lighting);
+  const Variant variant = (h.draw_flags & FLAG_TRANSPARENT) != 0 ? Variant::keyed : Variant::opaque;
+  const double mx = h.position.x, my = h.position.y;
+
+  cairo_save(cr);
+  cairo_rectangle(cr, mx, my, mask->width(), mask->height());
+  cairo_clip(cr);
+  if (e.kind == ELEMENT_MOVING_IMAGE) {
+    const auto& m = *reinterpret_cast<const MOVING_IMAGE*>(e.record);
+    const double ox = geometry::travel_offset(e.x, m.x_min, m.x_max, picture->width(), mask->width());
+    const double oy = geometry::travel_offset(e.y, m.y_min, m.y_max, picture->height(), mask->height());
+    cairo_set_source_surface(cr, picture->surface(variant, light), mx - ox, my - oy);
+  } else {
+    const auto& sp = *reinterpret_cast<const SPRITE*>(e.record);
+    const double turn = e.rotation * sp.rotation_scale;
+    const double dx = e.x * sp.x_scale, dy = e.y * sp.y_scale;
+    if (!std::isfinite(turn) || !std::isfinite(dx) || !std::isfinite(dy)) {
+      cairo_restore(cr);
+      return;
+    }
+    cairo_save(cr);
+    cairo_translate(cr, mx + h.offset.x + dx, my + h.offset.y + dy);
+    cairo_rotate(cr, -turn);
+    cairo_scale(cr, sp.texture_scale_x != 0 ? sp.texture_scale_x : 1.0, sp.texture_scale_y != 0 ? sp.texture_scale_y : 1.0);
+    cairo_set_source_surface(cr, picture->surface(variant, light), -h.offset.x, -h.offset.y);
+    cairo_restore(cr);  // the source keeps the turned space it was set in
+  }
+  set_good_filter(cr);
+  cairo_mask_surface(cr, mask->surface(Variant::window), mx, my);
+  cairo_set_source_surface(cr, mask->surface(Variant::frame, light), mx, my);
+  set_good_filter(cr);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
+void Renderer::draw_string(cairo_t* cr, const ElementState& e) {
+  const auto& s = *reinterpret_cast<const STRING*>(e.record);
+  const double light = (s.header.draw_flags & FLAG_BRIGHT) != 0 ? 1.0 : brightness(lighting);
+  const double bx = s.header.position.x, by = s.header.position.y, bw = s.box_w, bh = s.box_h;
+  if (bw <= 0 || bh <= 0) return;
+  cairo_save(cr);
+  cairo_rectangle(cr, bx, by, bw, bh);
+  cairo_clip(cr);
+  if (!((s.header.draw_flags & FLAG_TRANSPARENT) != 0 && (s.background_colour & 0xFFFFFF) == 0)) {
+    const Colour bg = colour_of(s.background_colour, light);
+    cairo_set_source_rgb(cr, bg.r, bg.g, bg.b);
+    cairo_paint(cr);
+  }
+  if (e.text.empty()) {
+    cairo_restore(cr);
+    return;
+  }
+  const std::string face(s.font_face, strnlen(s.font_face, sizeof s.font_face));
+  cairo_set_font_face(cr, face_for(face));
+  cairo_set_font_size(cr, s.font_size > 0 ? s.font_size : 12);
+  cairo_text_extents_t te;
+  cairo_text_extents(cr, e.text.c_str(), &te);
+  cairo_font_extents_t fe;
+  cairo_font_extents(cr, &fe);
+  double x = bx;
+  if ((s.text_flags & TEXT_RIGHT) != 0)
+    x = bx + bw - te.x_advance;
+  else if ((s.text_flags & TEXT_CENTRE) != 0)
+    x = bx + (bw - te.x_advance) / 2;
+  double y = by + fe.ascent;
+  if ((s.text_flags & TEXT_VCENTRE) != 0)
+    y = by + (bh - (fe.ascent + fe.descent)) / 2 + fe.ascent;
+  else if ((s.text_flags & TEXT_BOTTOM) != 0)
+    y = by + bh - fe.descent;
+
+  // Which characters the current tuning selection highlights.
+  std::vector<bool> lit(e.text.size(), false);
+  if (tuning_selection != 0 && s.highlights != nullptr)
+    for (const HIGHLIGHT* hl = s.highlights; hl->selection != 0; ++hl)
+      if (hl->selection == tuning_selection)
+        for (int i = std::max(hl->first, 0); i <= hl->last && i < static_cast<int>(lit.size()); ++i) lit[i] = true;
+
+  cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
+  cairo_glyph_t* glyphs = nullptr;
+  int count = 0;
+  if (cairo_scaled_font_text_to_glyphs(font, x, y, e.text.c_str(), static_cast<int>(e.text.size()), &glyphs, &count,
+                                       nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS) {
+    const Colour text = colour_of(s.text_colour, light), high = colour_of(s.highlight_colour, light);
+    // ASCII text: one glyph per character.
+    const bool per_char = count == static_cast<int>(e.text.size());
+    for (int i = 0; i < count;) {
+      const bool on = per_char && lit[i];
+      int j = i + 1;
+      while (j < count && per_char && lit[j] == on) ++j;
+      if (!per_char) j = count;
+      const Colour c = on ? high : text;
+      cairo_set_source_rgb(cr, c.r, c.g, c.b);
+      cairo_show_glyphs(cr, glyphs + i, j - i);
+      i = j;
+    }
+    cairo_glyph_free(glyphs);
+  }
+  cairo_restore(cr);
+}
+
+void write_png(cairo_surface_t* surface, const std::filesystem::path& file) {
+  cairo_surface_flush(surface);
+  const cairo_status_t status = cairo_surface_write_to_png(surface, file.string().c_str());
+  if (status != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error(file.string() + ": cannot write the picture (" + cairo_status_to_string(status) + ")");
+}
+
+}  // namespace bench::render

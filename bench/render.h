@@ -1,0 +1,100 @@
+// The bench's renderer: draws placed gauges from their elements' last
+// results, with cairo, the way the host reads each element kind.
+//
+// The host's readings that are ours to fix:
+// - Chain order is drawing order. Draw flag 0x1: pure black pixels are not
+//   drawn. 0x4: full brightness whatever the panel lighting; every other
+//   element is darkened at dusk and at night. 0x2, 0x10, 0x80: no effect.
+// - Needle: the bench's shown angle (degrees clockwise from +x, after the
+//   nonlinearity table and the turn-rate limit); the bitmap is turned about
+//   its pivot, which sits at the element's position.
+// - Icon: image k is bitmap id + k; an index outside 0 … n-1 (taken as the
+//   whole number at or below the result) or an image the module does not
+//   carry draws nothing.
+// - Moving image and sprite: mask pixels of colour (1,1,1) show the picture,
+//   pure black mask pixels show nothing, other mask colours are drawn as
+//   they are over the picture. The picture's offset along its travel is
+//   proportional between min and max (geometry::travel_offset).
+// - Sprite: turned by rotation × rotation scale radians about its texture
+//   centre, counter-clockwise for a positive value (so a card printed
+//   clockwise shows the value's heading at its top), the texture centre
+//   sitting on the mask's point of the same offset, shifted by x and y ×
+//   their scales.
+// - Slider: shifted by the bench's x and y (source value × scale).
+// - String: the text in its box, its colours, text flags 1 (centred), 2
+//   (right-aligned), 4 (vertically centred), 8 (bottom); font size in gauge
+//   pixels; the face "quartz" is a seven-segment font; the background is
+//   left out under draw flag 0x1 when it is pure black; highlight entries
+//   whose id equals the tuning selection draw their characters in the
+//   highlight colour.
+// - Failure action 3: the element is not drawn (the bench keeps the rest).
+// - A gauge is scaled from its pixel space to its placed size with cairo's
+//   good filter, and clipped to its box.
+#pragma once
+
+#include <cairo.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bench/gauge.h"
+#include "bench/render_bitmap.h"
+
+namespace bench::render {
+
+enum class Lighting { day, dusk, night };
+double brightness(Lighting lighting);
+// "day", "dusk", "night"; throws std::invalid_argument.
+Lighting parse_lighting(const std::string& name);
+const char* lighting_name(Lighting lighting);
+
+struct Fonts {
+  std::filesystem::path quartz;  // seven segments, for the face "quartz"
+  std::filesystem::path text;    // every other face, and labels
+};
+// The fonts the build found (Debian's fonts-dseg and DejaVu Sans).
+Fonts default_fonts();
+
+// The font face read from a file, loaded once per process and kept (cairo
+// caches faces for the life of the process). Throws std::runtime_error.
+cairo_font_face_t* font_face(const std::filesystem::path& file);
+
+class Renderer {
+ public:
+  explicit Renderer(BitmapStore& bitmaps, Fonts fonts = default_fonts());
+
+  Lighting lighting = Lighting::day;
+  int tuning_selection = 0;  // the host's tuning selection, 0 for none
+
+  // The gauge drawn into the rectangle (x, y, w, h) of `cr`'s user space.
+  void draw(cairo_t* cr, Gauge& gauge, double x, double y, double w, double h);
+  // The gauge alone at its placed size on a transparent ground.
+  Surface render(Gauge& gauge);
+  // The size of the gauge's pixel space: from the bench, else its root bitmap.
+  Size pixel_space(Gauge& gauge);
+
+  BitmapStore& bitmaps() { return bitmaps_; }
+  const Fonts& fonts() const { return fonts_; }
+  cairo_font_face_t* face_for(const std::string& face_name);
+  // Bitmaps named by elements that no file held, as "module:id".
+  const std::set<std::string>& missing() const { return missing_; }
+
+ private:
+  Bitmap* bitmap(const Gauge& gauge, int32_t id);
+  void draw_element(cairo_t* cr, const Gauge& gauge, const ElementState& e);
+  void draw_picture(cairo_t* cr, Bitmap* b, uint32_t flags, double x, double y);
+  void draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& e);
+  void draw_string(cairo_t* cr, const ElementState& e);
+
+  BitmapStore& bitmaps_;
+  Fonts fonts_;
+  std::set<std::string> missing_;
+};
+
+// Throws std::runtime_error naming the file.
+void write_png(cairo_surface_t* surface, const std::filesystem::path& file);
+
+}  // namespace bench::render

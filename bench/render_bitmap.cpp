@@ -1,0 +1,195 @@
+#include "bench/render_bitmap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "bench/text.h"
+
+namespace bench::render {
+
+namespace {
+
+uint32_t u16(const std::vector<uint8_t>& b, std::size_t at) { return b[at] | (b[at + 1] << 8); }
+uint32_t u32(const std::vector<uint8_t>& b, std::size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+int32_t s32(const std::vector<uint8_t>& b, std::size_t at) { return static_cast<int32_t>(u32(b, at)); }
+
+void put16(std::vector<uint8_t>& b, uint32_t v) {
+  b.push_back(static_cast<uint8_t>(v));
+  b.push_back(static_cast<uint8_t>(v >> 8));
+}
+void put32(std::vector<uint8_t>& b, uint32_t v) {
+  put16(b, v & 0xFFFF);
+  put16(b, v >> 16);
+}
+
+uint8_t five_to_eight(uint32_t v) { return static_cast<uint8_t>((v << 3) | (v >> 2)); }
+
+bool is_black(const uint8_t* p) { return p[0] == 0 && p[1] == 0 && p[2] == 0; }
+bool is_window(const uint8_t* p) { return p[0] == 1 && p[1] == 1 && p[2] == 1; }
+
+}  // namespace
+
+Pixels read_bmp(const std::filesystem::path& file) {
+  const auto fail = [&](const char* fault) { return BitmapError(file.string() + ": " + fault); };
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw fail("cannot be read");
+  const std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') throw fail("not a BMP file");
+  const uint32_t data_at = u32(b, 10);
+  const uint32_t header_size = u32(b, 14);
+  if (header_size < 40) throw fail("not a BITMAPINFOHEADER bitmap");
+  const int32_t width = s32(b, 18);
+  const int32_t raw_height = s32(b, 22);
+  const uint32_t bpp = u16(b, 28);
+  const uint32_t compression = u32(b, 30);
+  uint32_t colours = u32(b, 46);
+  if (compression != 0) throw fail("compressed bitmaps are not supported (BI_RGB only)");
+  if (bpp != 8 && bpp != 16 && bpp != 24) throw fail("only 8, 16 and 24 bits per pixel are supported");
+  if (width <= 0 || raw_height == 0 || raw_height == INT32_MIN || width > 16384 || std::abs(raw_height) > 16384)
+    throw fail("bad size");
+  const bool top_down = raw_height < 0;
+  const int height = std::abs(raw_height);
+  if (bpp == 8 && colours == 0) colours = 256;
+  const std::size_t palette_at = 14 + header_size;
+  if (bpp == 8 && (colours > 256 || palette_at + colours * 4 > b.size())) throw fail("bad palette");
+  const std::size_t stride = ((static_cast<std::size_t>(width) * bpp + 31) / 32) * 4;
+  if (data_at + stride * height > b.size()) throw fail("pixel data is cut short");
+
+  Pixels out{width, height, std::vector<uint8_t>(static_cast<std::size_t>(width) * height * 3)};
+  for (int y = 0; y < height; ++y) {
+    const std::size_t row = data_at + stride * static_cast<std::size_t>(top_down ? y : height - 1 - y);
+    uint8_t* dst = &out.rgb[static_cast<std::size_t>(y) * width * 3];
+    for (int x = 0; x < width; ++x, dst += 3) {
+      if (bpp == 24) {
+        const uint8_t* p = &b[row + x * 3u];
+        dst[0] = p[2], dst[1] = p[1], dst[2] = p[0];
+      } else if (bpp == 16) {
+        const uint32_t v = u16(b, row + x * 2u);
+        dst[0] = five_to_eight((v >> 10) & 31), dst[1] = five_to_eight((v >> 5) & 31), dst[2] = five_to_eight(v & 31);
+      } else {
+        const uint32_t index = b[row + x];
+        if (index >= colours) throw fail("pixel names a colour beyond the palette");
+        const uint8_t* p = &b[palette_at + index * 4];
+        dst[0] = p[2], dst[1] = p[1], dst[2] = p[0];
+      }
+    }
+  }
+  return out;
+}
+
+void write_bmp(const std::filesystem::path& file, const Pixels& px) {
+  const std::size_t stride = ((static_cast<std::size_t>(px.width) * 24 + 31) / 32) * 4;
+  const auto image_size = static_cast<uint32_t>(stride * px.height);
+  std::vector<uint8_t> b = {'B', 'M'};
+  put32(b, 54 + image_size);
+  put32(b, 0);
+  put32(b, 54);
+  put32(b, 40);
+  put32(b, static_cast<uint32_t>(px.width));
+  put32(b, static_cast<uint32_t>(px.height));
+  put16(b, 1);
+  put16(b, 24);
+  put32(b, 0);
+  put32(b, image_size);
+  put32(b, 2835);
+  put32(b, 2835);
+  put32(b, 0);
+  put32(b, 0);
+  for (int y = px.height - 1; y >= 0; --y) {
+    for (int x = 0; x < px.width; ++x) {
+      const uint8_t* p = &px.rgb[(static_cast<std::size_t>(y) * px.width + x) * 3];
+      b.push_back(p[2]);
+      b.push_back(p[1]);
+      b.push_back(p[0]);
+    }
+    for (std::size_t pad = static_cast<std::size_t>(px.width) * 3; pad < stride; ++pad) b.push_back(0);
+  }
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  if (!out) throw BitmapError(file.string() + ": cannot be written");
+}
+
+Bitmap::Bitmap(Pixels pixels) : pixels_(std::move(pixels)) {}
+
+// Sorting pixels into the variants is a colour rule, not image processing:
+// every geometric step (scaling, turning, shifting) is cairo's.
+Surface Bitmap::build(Variant variant) const {
+  const cairo_format_t format = variant == Variant::window ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32;
+  Surface s(cairo_image_surface_create(format, pixels_.width, pixels_.height));
+  cairo_surface_flush(s.get());
+  unsigned char* data = cairo_image_surface_get_data(s.get());
+  const int stride = cairo_image_surface_get_stride(s.get());
+  for (int y = 0; y < pixels_.height; ++y) {
+    unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
+    for (int x = 0; x < pixels_.width; ++x) {
+      const uint8_t* p = &pixels_.rgb[(static_cast<std::size_t>(y) * pixels_.width + x) * 3];
+      if (variant == Variant::window) {
+        row[x] = is_window(p) ? 255 : 0;
+        continue;
+      }
+      bool shown = true;
+      if (variant == Variant::keyed) shown = !is_black(p);
+      if (variant == Variant::frame) shown = !is_black(p) && !is_window(p);
+      const uint32_t argb = shown ? (0xFFu << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2] : 0u;
+      std::memcpy(row + x * 4, &argb, 4);
+    }
+  }
+  cairo_surface_mark_dirty(s.get());
+  return s;
+}
+
+cairo_surface_t* Bitmap::surface(Variant variant, double brightness) {
+  if (variant == Variant::window) brightness = 1.0;
+  brightness = std::clamp(brightness, 0.0, 1.0);
+  const std::pair<int, long> key{static_cast<int>(variant), std::lround(brightness * 1000)};
+  auto it = surfaces_.find(key);
+  if (it != surfaces_.end()) return it->second.get();
+  Surface s;
+  if (brightness >= 1.0) {
+    s = build(variant);
+  } else {
+    cairo_surface_t* full = surface(variant, 1.0);
+    s.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels_.width, pixels_.height));
+    cairo_t* cr = cairo_create(s.get());
+    cairo_set_source_surface(cr, full, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    // Black over what is there, keeping its coverage: the colours darken.
+    cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1.0 - brightness);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+  }
+  return surfaces_.emplace(key, std::move(s)).first->second.get();
+}
+
+BitmapStore::BitmapStore(std::vector<std::filesystem::path> directories) : directories_(std::move(directories)) {}
+
+Bitmap* BitmapStore::find(const std::string& module, int32_t id) {
+  const auto key = std::make_pair(module, id);
+  if (auto it = cache_.find(key); it != cache_.end()) return it->second.get();
+  std::unique_ptr<Bitmap> found;
+  const std::string name = std::to_string(id) + ".bmp";
+  for (const auto& dir : directories_) {
+    for (const auto& candidate : {dir / module / name, dir / name}) {
+      std::error_code ec;
+      if (std::filesystem::is_regular_file(candidate, ec)) {
+        found = std::make_unique<Bitmap>(read_bmp(candidate));
+        break;
+      }
+    }
+    if (found) break;
+  }
+  return cache_.emplace(key, std::move(found)).first->second.get();
+}
+
+void BitmapStore::add(const std::string& module, int32_t id, Pixels pixels) {
+  cache_[{module, id}] = std::make_unique<Bitmap>(std::move(pixels));
+}
+
+}  // namespace bench::render

@@ -1,0 +1,84 @@
+// Bitmaps for the renderer: uncompressed Windows BMP files read into cairo
+// image surfaces, with the variants the drawing rules need, cached per id.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace bench::render {
+
+class BitmapError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Pixels as read, top row first, 8 bits per channel.
+struct Pixels {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgb;  // width * height * 3
+  uint8_t r(int x, int y) const { return rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
+};
+
+// Reads a BITMAPINFOHEADER bitmap of 8 (palette), 16 (5-5-5) or 24 bits per
+// pixel, BI_RGB, bottom-up or top-down. Throws BitmapError naming the file.
+Pixels read_bmp(const std::filesystem::path& file);
+// Writes 24-bit BI_RGB, bottom-up (for test pictures).
+void write_bmp(const std::filesystem::path& file, const Pixels& pixels);
+
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+// The ways one bitmap is drawn.
+enum class Variant {
+  opaque,  // every pixel
+  keyed,   // pure black (0,0,0) left out: draw flag 0x1
+  window,  // alpha only: where a mask has the colour (1,1,1)
+  frame,   // a mask's other colours: neither black nor (1,1,1)
+};
+
+// Lighting levels: how bright an element without draw flag 0x4 is drawn.
+inline constexpr int LIGHT_LEVELS = 3;
+
+class Bitmap {
+ public:
+  explicit Bitmap(Pixels pixels);
+  int width() const { return pixels_.width; }
+  int height() const { return pixels_.height; }
+  const Pixels& pixels() const { return pixels_; }
+  // A surface for drawing, darkened by `brightness` (0..1) for colour
+  // variants; built once per variant and brightness.
+  cairo_surface_t* surface(Variant variant, double brightness = 1.0);
+
+ private:
+  Surface build(Variant variant) const;
+  Pixels pixels_;
+  std::map<std::pair<int, long>, Surface> surfaces_;
+};
+
+// Bitmap files by module and id: `<dir>/<module>/<id>.bmp` or `<dir>/<id>.bmp`
+// under each directory in turn. A missing file is remembered as missing.
+class BitmapStore {
+ public:
+  explicit BitmapStore(std::vector<std::filesystem::path> directories);
+  // Null when no file holds the bitmap; throws BitmapError for a bad file.
+  Bitmap* find(const std::string& module, int32_t id);
+  // Adds a bitmap directly (tests).
+  void add(const std::string& module, int32_t id, Pixels pixels);
+  const std::vector<std::filesystem::path>& directories() const { return directories_; }
+
+ private:
+  std::vector<std::filesystem::path> directories_;
+  std::map<std::pair<std::string, int32_t>, std::unique_ptr<Bitmap>> cache_;
+};
+
+}  // namespace bench::render
