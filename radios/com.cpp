@@ -62,8 +62,8 @@ int32_t GAUGE_CALL com_khz_up_click(PIXPOINT*, uint32_t) {
   return 0;
 }
 
-// The host hears of the new active frequency before the exchange; it
-// loses the half-hundredth of a 25 kHz step on the way in.
+// The host hears of the incoming frequency before the exchange; that
+// frequency loses the half-hundredth of a 25 kHz step on its way in.
 int32_t GAUGE_CALL com_swap_click(PIXPOINT*, uint32_t) {
   com_send_frequency(com_standby_frequency);
   const double t = to_i32(com_standby_frequency);
