@@ -3,12 +3,17 @@
 
 // Gauges join the list, in their fixed order, as they are built.
 extern "C" {
-GAUGE_EXPORT constinit LINKAGE<2> Linkage{
+GAUGE_EXPORT constinit LINKAGE<7> Linkage{
     .head = {LINKAGE_MODULE_ID, module_init_deinit, module_init_deinit, 0, 0, LINKAGE_VERSION},
     .gauges =
         {
             &asi_gauge,
             &vsi_gauge,
+            &left_gauge,
+            &right_gauge,
+            &amp_gauge,
+            &volt_gauge,
+            &panelswitch_gauge,
             nullptr,
         },
 };
