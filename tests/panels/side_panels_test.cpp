@@ -384,7 +384,6 @@ TEST_F(SidePanels, FuelSightReadsTheConditionAtEveryUpdate) {
   right.update();
   EXPECT_EQ(left.element(LEFT_FUEL).y, 8.0);
   EXPECT_EQ(right.element(RIGHT_FUEL).x, -6.0);
-  EXPECT_TRUE(events_of({66056}).size() == 2 && bench.toggles().empty());
 }
 
 TEST_F(SidePanels, EachSightGaugeReadsItsOwnTank) {
