@@ -3,7 +3,7 @@
 
 // Gauges join the list, in their fixed order, as they are built.
 extern "C" {
-GAUGE_EXPORT constinit LINKAGE<6> Linkage{
+GAUGE_EXPORT constinit LINKAGE<11> Linkage{
     .head = {LINKAGE_MODULE_ID, module_init_deinit, module_init_deinit, 0, 0, LINKAGE_VERSION},
     .gauges =
         {
@@ -13,6 +13,11 @@ GAUGE_EXPORT constinit LINKAGE<6> Linkage{
             &vsi_gauge,
             &magnetic_compass_gauge,
             &com_gauge,
+            &left_gauge,
+            &right_gauge,
+            &amp_gauge,
+            &volt_gauge,
+            &panelswitch_gauge,
             nullptr,
         },
 };
