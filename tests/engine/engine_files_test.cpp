@@ -2,6 +2,7 @@
 // 300th, 701st, 1102nd … while the engine has more than 5 hours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/engine/engine_fixture.h"

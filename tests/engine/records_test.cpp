@@ -1,6 +1,8 @@
 // The engine gauges' records against their tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/support/bench_fixture.h"
 #include "tests/support/records.h"
 
