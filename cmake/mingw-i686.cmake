@@ -1,11 +1,12 @@
-# Cross build for 32-bit Windows with Debian's mingw-w64. The win32 thread
-# model keeps winpthread out of everything we link.
+# Cross build for 32-bit Windows with Debian's mingw-w64. The posix thread
+# model, because GoogleTest needs std::mutex; the modules use no threads and
+# their structure test makes sure no winpthread code gets into them.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
 set(MINGW_PREFIX i686-w64-mingw32)
-set(CMAKE_C_COMPILER ${MINGW_PREFIX}-gcc-win32)
-set(CMAKE_CXX_COMPILER ${MINGW_PREFIX}-g++-win32)
+set(CMAKE_C_COMPILER ${MINGW_PREFIX}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${MINGW_PREFIX}-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

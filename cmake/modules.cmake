@@ -17,7 +17,7 @@ function(add_gauge_module target)
     # statically, so the module imports nothing but system DLLs.
     set_target_properties(${target} PROPERTIES SUFFIX ".gau")
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/frame/exports.def)
-    target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++)
+    target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp)
   else()
     set_target_properties(${target} PROPERTIES SUFFIX ".so")
     target_link_options(${target} PRIVATE
