@@ -28,7 +28,3 @@ endfunction()
 
 add_gauge_module(zeffosmall)
 add_gauge_module(zeffoVC)
-
-if(WIN32)
-  include(${PROJECT_SOURCE_DIR}/resources/windows_resources.cmake)
-endif()

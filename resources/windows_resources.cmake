@@ -1,11 +1,8 @@
 # The Windows resources of both modules: every bitmap of the bitmap table
-# under its id in Dutch (Netherlands), and the version resource.
-#
-# The bitmaps are drawn by the artwork generator, a host program: unless
-# WINDOWS_BITMAP_DIR names a folder of drawn bitmaps already, a native build of the
-# project in the build tree draws them.
+# under its id in Dutch (Netherlands), and the version resource. The bitmaps
+# are those the artwork generator draws into BITMAP_DIR (target `bitmaps`,
+# resources/CMakeLists.txt); the resource compiler embeds them.
 
-set(WINDOWS_BITMAP_DIR "" CACHE PATH "Folder of <id>.bmp files; empty: draw them with a native build")
 set(_table ${PROJECT_SOURCE_DIR}/resources/bitmap_table.h)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_table} ${CMAKE_CURRENT_LIST_DIR}/version.rc.in)
 
@@ -24,25 +21,7 @@ foreach(_row IN LISTS _rows)
   endif()
 endforeach()
 
-if(WINDOWS_BITMAP_DIR)
-  set(_bitmap_dir ${WINDOWS_BITMAP_DIR})
-else()
-  set(_bitmap_dir ${CMAKE_BINARY_DIR}/host/resources/bitmaps)
-  set(_all_bitmaps)
-  foreach(_id IN LISTS WINDOWS_BITMAP_IDS_zeffosmall WINDOWS_BITMAP_IDS_zeffoVC)
-    list(APPEND _all_bitmaps ${_bitmap_dir}/${_id}.bmp)
-  endforeach()
-  list(REMOVE_DUPLICATES _all_bitmaps)
-  include(ExternalProject)
-  ExternalProject_Add(host_bitmaps
-    SOURCE_DIR ${PROJECT_SOURCE_DIR}
-    BINARY_DIR ${CMAKE_BINARY_DIR}/host
-    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target bitmaps
-    INSTALL_COMMAND ""
-    BUILD_ALWAYS ON
-    BUILD_BYPRODUCTS ${_all_bitmaps})
-endif()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/version.rc.in ${CMAKE_BINARY_DIR}/resources/version.rc @ONLY)
 
 # One resource script of bitmaps per module.
 foreach(_module IN ITEMS zeffosmall zeffoVC)
@@ -50,16 +29,12 @@ foreach(_module IN ITEMS zeffosmall zeffoVC)
   string(APPEND _rc "LANGUAGE 0x13, 0x01 // LANG_DUTCH, SUBLANG_DUTCH: 0x0413\n")
   set(_files)
   foreach(_id IN LISTS WINDOWS_BITMAP_IDS_${_module})
-    string(APPEND _rc "${_id} BITMAP \"${_bitmap_dir}/${_id}.bmp\"\n")
-    list(APPEND _files ${_bitmap_dir}/${_id}.bmp)
+    string(APPEND _rc "${_id} BITMAP \"${BITMAP_DIR}/${_id}.bmp\"\n")
+    list(APPEND _files ${BITMAP_DIR}/${_id}.bmp)
   endforeach()
   set(_out ${CMAKE_BINARY_DIR}/resources/${_module}_bitmaps.rc)
-  file(CONFIGURE OUTPUT ${_out} CONTENT "${_rc}" @ONLY)
+  file(CONFIGURE OUTPUT ${_out} CONTENT "${_rc}")
   set_source_files_properties(${_out} PROPERTIES OBJECT_DEPENDS "${_files}")
   target_sources(${_module} PRIVATE ${_out} ${CMAKE_BINARY_DIR}/resources/version.rc)
-  if(TARGET host_bitmaps)
-    add_dependencies(${_module} host_bitmaps)
-  endif()
+  add_dependencies(${_module} bitmaps)
 endforeach()
-
-configure_file(${CMAKE_CURRENT_LIST_DIR}/version.rc.in ${CMAKE_BINARY_DIR}/resources/version.rc @ONLY)
