@@ -1,10 +1,11 @@
 #include "engine/engine_number_text.h"
 
-#include <charconv>
+#include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <system_error>
 
 namespace {
 
@@ -44,13 +45,30 @@ std::size_t run_length(const char* text, std::size_t size, bool& has_digit) {
   return i;
 }
 
-// from_chars knows no leading plus and is independent of the locale.
+// strtod reads the decimal point of the process locale, which the host may
+// have set; the point of the text is swapped for that one first, so the
+// number reads the same in every locale. (from_chars would pull the C++
+// library's exception machinery and its constructors into the module.)
 bool convert(const char* text, std::size_t length, double& value) {
-  const char* first = text;
-  if (*first == '+') ++first;
-  double result = 0.0;
-  const auto [end, error] = std::from_chars(first, text + length, result);
-  if (error != std::errc{} || end == first || !std::isfinite(result)) return false;
+  char copy[64];
+  const char* locale_point = std::localeconv()->decimal_point;
+  const std::size_t point_length = locale_point != nullptr && *locale_point != '\0' ? std::strlen(locale_point) : 0;
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (text[i] == '.' && point_length > 0) {
+      if (n + point_length >= sizeof copy) return false;
+      std::memcpy(copy + n, locale_point, point_length);
+      n += point_length;
+    } else {
+      if (n + 1 >= sizeof copy) return false;
+      copy[n++] = text[i];
+    }
+  }
+  copy[n] = '\0';
+  errno = 0;
+  char* end = nullptr;
+  const double result = std::strtod(copy, &end);
+  if (end == copy || errno == ERANGE || !std::isfinite(result)) return false;
   value = result;
   return true;
 }
