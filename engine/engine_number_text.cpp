@@ -68,7 +68,8 @@ bool convert(const char* text, std::size_t length, double& value) {
   errno = 0;
   char* end = nullptr;
   const double result = std::strtod(copy, &end);
-  if (end == copy || errno == ERANGE || !std::isfinite(result)) return false;
+  // Out of range either way (1e400, 1e-400) is no number; a subnormal is.
+  if (end == copy || !std::isfinite(result) || (errno == ERANGE && result == 0.0)) return false;
   value = result;
   return true;
 }
