@@ -70,6 +70,10 @@ class Bench {
   std::vector<uint32_t> toggles() const;
   std::vector<std::string> sounds() const;
 
+  // While false, placed gauges get no gauge-callback calls: a host that
+  // delivers mouse events before it has ever called them.
+  bool gauge_callbacks = true;
+
   // Called for every key event after it is logged (the simulated aircraft).
   std::function<void(uint32_t id, uint32_t value)> on_key_event;
 

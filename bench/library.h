@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +22,16 @@ class Library {
   std::optional<std::size_t> object_size(const void* address) const;
   // Whether `address` lies inside this library's image.
   bool contains(const void* address) const;
+
+  // Windows DLLs carry their bitmaps as resources; shared objects carry none,
+  // and the bench takes bitmap sizes from the bitmap table instead.
+  static const bool carries_resources;
+  struct Bitmap {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t bits_per_pixel = 0;
+  };
+  std::optional<Bitmap> bitmap(int32_t id) const;
 
  private:
   void* handle_ = nullptr;

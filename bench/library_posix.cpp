@@ -37,4 +37,8 @@ bool Library::contains(const void* address) const {
   return mine.dli_fbase == theirs.dli_fbase;
 }
 
+const bool Library::carries_resources = false;
+
+std::optional<Library::Bitmap> Library::bitmap(int32_t) const { return {}; }
+
 }  // namespace bench

@@ -70,6 +70,10 @@ GAUGEHDR* Module::gauge(std::string_view name) const {
 }
 
 std::optional<Size> Module::bitmap_size(int32_t id) const {
+  if (Library::carries_resources) {
+    if (auto b = library_->bitmap(id)) return Size{b->width, b->height};
+    return {};
+  }
   const std::string stem = name();
   const auto kind = stem == "zeffoVC" ? bitmaps::Module::zeffovc : bitmaps::Module::zeffosmall;
   if (stem != "zeffoVC" && stem != "zeffosmall") return {};

@@ -7,7 +7,14 @@
 
 namespace bench {
 
-inline std::string strprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// mingw's C++ runtime formats as C99 does (%zu and all), not as msvcrt.
+#if defined(__MINGW32__)
+#define BENCH_PRINTF_FORMAT gnu_printf
+#else
+#define BENCH_PRINTF_FORMAT printf
+#endif
+
+inline std::string strprintf(const char* format, ...) __attribute__((format(BENCH_PRINTF_FORMAT, 1, 2)));
 
 inline std::string strprintf(const char* format, ...) {
   va_list args;

@@ -13,7 +13,11 @@ function(add_gauge_module target)
   # No library constructors, no exception tables in a gauge module.
   target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)
   if(WIN32)
+    # Exactly the two records, by their plain names; every library linked in
+    # statically, so the module imports nothing but system DLLs.
     set_target_properties(${target} PROPERTIES SUFFIX ".gau")
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/frame/exports.def)
+    target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp)
   else()
     set_target_properties(${target} PROPERTIES SUFFIX ".so")
     target_link_options(${target} PRIVATE

@@ -1,8 +1,21 @@
 #!/bin/sh
 # Every test: the native build, then the same tests under AddressSanitizer
-# and UndefinedBehaviorSanitizer.
+# and UndefinedBehaviorSanitizer, half a minute of fuzzing the engine-state
+# file reader, then the Windows modules cross-built and every test again
+# under Wine against those very files. One command a line:
+# under `set -e` a failure inside an && list would not stop the script.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh all
-cmake --preset native && cmake --build --preset native && ctest --preset native
-cmake --preset asan && cmake --build --preset asan && ctest --preset asan
+for preset in native asan; do
+  cmake --preset $preset
+  cmake --build --preset $preset
+  ctest --preset $preset
+done
+tests/engine/fuzz/run.sh
+# A fresh Wine prefix each time; the first test program creates it.
+if [ -d build/windows/wine ]; then WINEPREFIX="$PWD/build/windows/wine" wineserver -k 2>/dev/null || true; fi
+rm -rf build/windows/wine build/windows/wine.lock
+cmake --preset windows
+cmake --build --preset windows
+ctest --preset windows

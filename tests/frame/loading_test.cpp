@@ -5,7 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#endif
 
 #include "tests/support/bench_fixture.h"
 
@@ -19,10 +23,19 @@ struct BadModule {
   friend void PrintTo(const BadModule& c, std::ostream* os) { *os << c.fault; }
 };
 
+#if defined(_WIN32)
+// Without symbol sizes the bench sees a list run on where it meets what is
+// not a gauge of the module.
+constexpr const char* NO_END_FAULT = "gauge 2 points outside the module";
+#else
+constexpr const char* NO_END_FAULT = "no null end";
+#endif
+
 class LoadingFails : public ::testing::TestWithParam<BadModule> {};
 
+// Test cases run in parallel processes: each file name is drawn afresh.
 fs::path scratch_file(const std::string& name, const std::string& content) {
-  const fs::path p = fs::temp_directory_path() / ("gauge-bench-" + std::to_string(::getpid()) + "-" + name);
+  const fs::path p = fs::temp_directory_path() / ("gauge-bench-" + std::to_string(std::random_device{}()) + "-" + name);
   std::ofstream(p) << content;
   return p;
 }
@@ -47,30 +60,41 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, LoadingFails,
     ::testing::Values(BadModule{FIXTURE_DIR "/missing.gau", "no such module file"},
                       BadModule{"text", "not a loadable module"},
-                      BadModule{FIXTURE_DIR "/broken_no_linkage.so", "no Linkage export"},
-                      BadModule{FIXTURE_DIR "/broken_wrong_id.so", "module id 0x14, expected 0x13"},
-                      BadModule{FIXTURE_DIR "/broken_wrong_version.so", "linkage version 0x800, expected 0x900"},
-                      BadModule{FIXTURE_DIR "/broken_no_null_end.so", "no null end"}));
+                      BadModule{FIXTURE_DIR "/broken_no_linkage" FIXTURE_SUFFIX, "no Linkage export"},
+                      BadModule{FIXTURE_DIR "/broken_wrong_id" FIXTURE_SUFFIX, "module id 0x14, expected 0x13"},
+                      BadModule{FIXTURE_DIR "/broken_wrong_version" FIXTURE_SUFFIX, "linkage version 0x800, expected 0x900"},
+                      BadModule{FIXTURE_DIR "/broken_no_null_end" FIXTURE_SUFFIX, NO_END_FAULT}));
 
+// A path as the platform's shell takes it.
+std::string shell_path(const fs::path& p) { return fs::path(p).make_preferred().string(); }
+
+// The program's exit code: Windows' shell returns it as it stands, a POSIX
+// shell as a wait status.
 int run(const std::string& command) {
   const int status = std::system(command.c_str());
+#if defined(_WIN32)
+  return status;
+#else
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
 }
 
 TEST(BenchProgram, ExitsNonZeroWithOneLineForABadModule) {
   const fs::path out = scratch_file("stderr.txt", "");
-  EXPECT_EQ(run(std::string(GAUGE_BENCH) + " inspect " + FIXTURE_DIR "/broken_wrong_id.so 2>" + out.string()), 1);
+  EXPECT_EQ(run(shell_path(GAUGE_BENCH) + " inspect " + shell_path(FIXTURE_DIR "/broken_wrong_id" FIXTURE_SUFFIX) + " 2>" +
+                shell_path(out)),
+            1);
   std::ifstream in(out);
   std::string line, rest;
   std::getline(in, line);
-  EXPECT_NE(line.find("broken_wrong_id.so: module id 0x14"), std::string::npos) << line;
+  EXPECT_NE(line.find("broken_wrong_id" FIXTURE_SUFFIX ": module id 0x14"), std::string::npos) << line;
   EXPECT_FALSE(std::getline(in, rest));
 }
 
 TEST(BenchProgram, InspectsBothModules) {
   const fs::path out = scratch_file("stdout.txt", "");
-  ASSERT_EQ(run(std::string(GAUGE_BENCH) + " inspect " + ZEFFOSMALL_MODULE + " " + ZEFFOVC_MODULE + " >" +
-                out.string()),
+  ASSERT_EQ(run(shell_path(GAUGE_BENCH) + " inspect " + shell_path(ZEFFOSMALL_MODULE) + " " + shell_path(ZEFFOVC_MODULE) +
+                " >" + shell_path(out)),
             0);
   std::ifstream in(out);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

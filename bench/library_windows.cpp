@@ -1,0 +1,72 @@
+// Loading a gauge module with the Windows loader, as the simulator does, and
+// reading its bitmaps from its resources.
+#include <windows.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "bench/library.h"
+
+namespace bench {
+
+namespace {
+
+std::string system_reason(DWORD code) {
+  char* text = nullptr;
+  const DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                 nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string reason = n != 0 && text != nullptr ? std::string(text, n) : "error " + std::to_string(code);
+  LocalFree(text);
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ' || reason.back() == '.'))
+    reason.pop_back();
+  return reason;
+}
+
+HMODULE module_of(void* handle) { return static_cast<HMODULE>(handle); }
+
+}  // namespace
+
+const bool Library::carries_resources = true;
+
+Library::Library(const std::filesystem::path& file) {
+  // A bare file name would be searched for on the DLL search path.
+  const std::filesystem::path full = std::filesystem::absolute(file).make_preferred();
+  // No message box for a file that is not a DLL: the caller reports it.
+  const UINT old_mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  handle_ = LoadLibraryW(full.c_str());
+  const DWORD error = GetLastError();
+  SetErrorMode(old_mode);
+  if (handle_ == nullptr) throw std::runtime_error(system_reason(error));
+}
+
+Library::~Library() { FreeLibrary(module_of(handle_)); }
+
+void* Library::symbol(const char* name) const {
+  return reinterpret_cast<void*>(GetProcAddress(module_of(handle_), name));
+}
+
+// A DLL's export table has no object sizes.
+std::optional<std::size_t> Library::object_size(const void*) const { return {}; }
+
+bool Library::contains(const void* address) const {
+  const auto* base = static_cast<const unsigned char*>(handle_);
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  const auto* p = static_cast<const unsigned char*>(address);
+  return p >= base && p < base + nt->OptionalHeader.SizeOfImage;
+}
+
+std::optional<Library::Bitmap> Library::bitmap(int32_t id) const {
+  if (id < 0 || id > 0xFFFF) return {};
+  HRSRC found = FindResourceW(module_of(handle_), MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(2));
+  if (found == nullptr) return {};
+  HGLOBAL loaded = LoadResource(module_of(handle_), found);
+  const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
+  if (data == nullptr || SizeofResource(module_of(handle_), found) < sizeof(BITMAPINFOHEADER)) return {};
+  const auto* info = static_cast<const BITMAPINFOHEADER*>(data);
+  return Bitmap{static_cast<int32_t>(info->biWidth), static_cast<int32_t>(std::abs(info->biHeight)),
+                static_cast<int32_t>(info->biBitCount)};
+}
+
+}  // namespace bench

@@ -1,0 +1,62 @@
+// The heat knob. Its picture follows host variable 365 and its click is the
+// mouse area's own event; its icon callback also keeps the engine-state
+// file schedule.
+#include "engine/engine_state_files.h"
+#include "frame/gauges_zeffosmall.h"
+#include "frame/module_state.h"
+#include "frame/records.h"
+
+namespace {
+
+constexpr uint32_t LOAD_CALL = 10;
+constexpr uint32_t SAVE_CYCLE_END = 400;  // the cycle runs 0 … 400: 401 calls
+constexpr uint32_t SAVE_POSITION = 300;
+constexpr double SAVE_MIN_HOURS = 5.0;
+
+constinit uint32_t heater_load_count = 0;
+constinit uint32_t heater_save_count = 0;
+
+void GAUGE_CALL heater_gauge_cb(GAUGEHDR*, int32_t, uint32_t) {}
+
+double GAUGE_CALL heater_knob_cb(ICON* icon) {
+  if (++heater_load_count == LOAD_CALL) load_engine_state();
+  if (heater_save_count >= SAVE_CYCLE_END) {
+    heater_save_count = 0;
+  } else if (++heater_save_count == SAVE_POSITION && engine_hours > SAVE_MIN_HOURS) {
+    save_engine_state();
+  }
+  return icon->source.value.number;
+}
+
+constinit ICON heater_knob{
+    .header = {.kind = ELEMENT_ICON, .bitmap_id = 1520, .position = {0, 0}, .offset = {0, 0},
+               .gauge = &heater_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x3},
+    .source = token(365),
+    .switch_type = 3,
+    .scale = 0.0,
+    .bias = 0.0,
+    .count = 3,
+    .callback = heater_knob_cb,
+};
+
+constinit ELEMENT_HEADER* heater_panel_next[] = {&heater_knob.header, nullptr};
+
+constinit STATIC_IMAGE heater_panel{
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1510, .position = {0, 0}, .offset = {0, 0},
+               .gauge = &heater_gauge, .next = heater_panel_next, .failures = nullptr, .draw_flags = 0x1},
+};
+
+constinit ELEMENT_HEADER* heater_elements[] = {&heater_panel.header, nullptr};
+
+constinit MOUSERECT heater_mouse[] = {
+    mouse_parent(0, 0, 0, 0, 43802),
+    mouse_parent(0, 0, 201, 256, 0),
+    mouse_child_event(0, 0, 201, 256, CURSOR_HAND, MOUSE_LEFT_SINGLE, 65571),
+    mouse_end_parent(),
+    mouse_end_parent(),
+    mouse_end(),
+};
+
+}  // namespace
+
+constinit GAUGEHDR heater_gauge = gauge_header("heater", heater_elements, heater_mouse, heater_gauge_cb);

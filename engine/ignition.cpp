@@ -1,0 +1,85 @@
+// The ignition key. It never moves itself: each click asks the host for a
+// move by one key event, chosen from the key's position as the host reports
+// it and the half clicked. The starter switch guards the start event.
+#include "frame/gauges_zeffosmall.h"
+#include "frame/module_state.h"
+#include "frame/platform.h"
+#include "frame/records.h"
+
+namespace {
+
+constexpr const char* SWITCH_SOUND = "Quillfen\\sounds\\lightswitch.wav";
+constexpr int32_t KEY_POSITIONS = 5;
+constexpr uint32_t START_EVENT = 65931;
+
+// Events by key position 0 … 4; any other position sends the last entry.
+constexpr uint32_t ignition_down_events[] = {65927, 65635, 66023, 65929, 65930, 65930};
+constexpr uint32_t ignition_up_events[] = {65929, 65930, 66126, START_EVENT, START_EVENT, 65930};
+// With the starter switch off, the start event is replaced.
+constexpr uint32_t ignition_up_events_no_starter[] = {65929, 65930, 66126, 65930, 65930, 65930};
+
+constinit MODULE_VAR ignition_key_record = token(132);
+
+int32_t key_position() {
+  host()->lookup_var(&ignition_key_record);
+  return ignition_key_record.value.integer;
+}
+
+std::size_t event_row(int32_t position) {
+  return position >= 0 && position < KEY_POSITIONS ? static_cast<std::size_t>(position) : KEY_POSITIONS;
+}
+
+double GAUGE_CALL ignition_key_cb(ICON* icon) {
+  const int32_t k = icon->source.value.integer;
+  return k >= 0 && k < KEY_POSITIONS ? k : 3;
+}
+
+int32_t GAUGE_CALL ignition_turn_down_click(PIXPOINT*, uint32_t) {
+  play_sound(SWITCH_SOUND);
+  host()->trigger_key_event(ignition_down_events[event_row(key_position())], 0);
+  return 1;
+}
+
+int32_t GAUGE_CALL ignition_turn_up_click(PIXPOINT*, uint32_t) {
+  const int32_t k = key_position();
+  const bool starter = starter_enable_switch == 1;
+  const uint32_t event = (starter ? ignition_up_events : ignition_up_events_no_starter)[event_row(k)];
+  // Held at start, the key goes on cranking without a click each time.
+  if (!(k == 4 && starter)) play_sound(SWITCH_SOUND);
+  host()->trigger_key_event(event, 0);
+  return 1;
+}
+
+constinit ICON ignition_key{
+    .header = {.kind = ELEMENT_ICON, .bitmap_id = 1710, .position = {0, 0}, .offset = {0, 0},
+               .gauge = &ignition_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x3},
+    .source = token(132),
+    .switch_type = 3,
+    .scale = 0.0,
+    .bias = 0.0,
+    .count = 5,
+    .callback = ignition_key_cb,
+};
+
+constinit ELEMENT_HEADER* ignition_lock_next[] = {&ignition_key.header, nullptr};
+
+constinit STATIC_IMAGE ignition_lock{
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1700, .position = {0, 0}, .offset = {0, 0},
+               .gauge = &ignition_gauge, .next = ignition_lock_next, .failures = nullptr, .draw_flags = 0x11},
+};
+
+constinit ELEMENT_HEADER* ignition_elements[] = {&ignition_lock.header, nullptr};
+
+constinit MOUSERECT ignition_mouse[] = {
+    mouse_parent(0, 0, 0, 0, 0),
+    mouse_parent(0, 0, 261, 280, 43845),
+    mouse_child(0, 0, 131, 280, CURSOR_DOWN, MOUSE_LEFT_SINGLE | MOUSE_REPEAT, ignition_turn_down_click),
+    mouse_child(131, 0, 130, 280, CURSOR_UP, MOUSE_LEFT_SINGLE | MOUSE_REPEAT, ignition_turn_up_click),
+    mouse_end_parent(),
+    mouse_end_parent(),
+    mouse_end(),
+};
+
+}  // namespace
+
+constinit GAUGEHDR ignition_gauge = gauge_header("ignition", ignition_elements, ignition_mouse);

@@ -1,0 +1,58 @@
+// Magnetic compass: a card strip moved sideways by the heading, host variable 83.
+#include "frame/gauges_zeffosmall.h"
+#include "frame/module_state.h"
+#include "frame/records.h"
+
+namespace {
+
+// The strip's headings decrease to the right, so the card runs reversed.
+double GAUGE_CALL magnetic_compass_card_cb(MOVING_IMAGE* card) {
+  const double x = 360.0 - card->x_source.value.number;
+  if (x < 0.0 || x > 360.0) return 0.0;
+  return x;
+}
+
+int32_t GAUGE_CALL magnetic_compass_window_click(PIXPOINT*, uint32_t) {
+  host()->panel_window_toggle(1100);
+  return 0;
+}
+
+constexpr FAILURE_RECORD magnetic_compass_card_failures[] = {{12, 1, 0}, {0, 0, 0}};
+
+constinit MOVING_IMAGE magnetic_compass_card{
+    .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 830, .position = {54, 135}, .offset = {0, 0},
+               .gauge = &magnetic_compass_gauge, .next = nullptr, .failures = magnetic_compass_card_failures,
+               .draw_flags = 0x3},
+    .x_source = token(83),
+    .x_min = 0.0,
+    .x_max = 360.0,
+    .y_source = token(0),
+    .y_min = 0.0,
+    .y_max = 0.0,
+    .x_callback = magnetic_compass_card_cb,
+    .y_callback = constant_one_cb,
+};
+
+constinit ELEMENT_HEADER* magnetic_compass_housing_next[] = {&magnetic_compass_card.header, nullptr};
+
+constinit STATIC_IMAGE magnetic_compass_housing{
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 820, .position = {0, 0}, .offset = {0, 0},
+               .gauge = &magnetic_compass_gauge, .next = magnetic_compass_housing_next, .failures = nullptr,
+               .draw_flags = 0x1},
+};
+
+constinit ELEMENT_HEADER* magnetic_compass_elements[] = {&magnetic_compass_housing.header, nullptr};
+
+constinit MOUSERECT magnetic_compass_mouse[] = {
+    mouse_parent(0, 0, 0, 0, 43895),
+    mouse_parent(128, 128, 256, 256, 43895),
+    mouse_child(0, 0, 256, 256, CURSOR_HAND, MOUSE_LEFT_SINGLE, magnetic_compass_window_click),
+    mouse_end_parent(),
+    mouse_end_parent(),
+    mouse_end(),
+};
+
+}  // namespace
+
+constinit GAUGEHDR magnetic_compass_gauge =
+    gauge_header("magnetic_compass", magnetic_compass_elements, magnetic_compass_mouse);

@@ -1,0 +1,63 @@
+// Ammeter: host variable 754 within ±30 through the dial's table.
+#include "frame/gauges_zeffosmall.h"
+#include "frame/records.h"
+
+namespace {
+
+double GAUGE_CALL amp_needle_cb(NEEDLE* needle) {
+  const double current = needle->source.value.number;
+  if (current < -30.0) return -30.0;
+  if (current > 30.0) return 30.0;
+  return current;
+}
+
+int32_t GAUGE_CALL amp_click(PIXPOINT*, uint32_t) {
+  host()->panel_window_toggle(2100);
+  return 0;
+}
+
+constexpr NONLINEARITY amp_table[] = {
+    {{390, 118}, 30, {}},
+    {{432, 254}, 0, {}},
+    {{390, 391}, -30, {}},
+};
+
+// Drawn after the needle so that it covers the pivot.
+constinit STATIC_IMAGE amp_pivot_cover{
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1430, .position = {181, 196}, .offset = {0, 0},
+               .gauge = &amp_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x1},
+};
+
+constinit ELEMENT_HEADER* amp_needle_next[] = {&amp_pivot_cover.header, nullptr};
+
+constinit NEEDLE amp_needle{
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 1420, .position = {196, 256}, .offset = {0, 8},
+               .gauge = &amp_gauge, .next = amp_needle_next, .failures = nullptr, .draw_flags = 0x83},
+    .source = token(754),
+    .table = amp_table,
+    .table_size = 3,
+    .turn_rate_limit = 88,
+    .callback = amp_needle_cb,
+};
+
+constinit ELEMENT_HEADER* amp_dial_next[] = {&amp_needle.header, nullptr};
+
+constinit STATIC_IMAGE amp_dial{
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 6000, .position = {0, 0}, .offset = {0, 0},
+               .gauge = &amp_gauge, .next = amp_dial_next, .failures = nullptr, .draw_flags = 0x1},
+};
+
+constinit ELEMENT_HEADER* amp_elements[] = {&amp_dial.header, nullptr};
+
+constinit MOUSERECT amp_mouse[] = {
+    mouse_parent(0, 0, 0, 0, 43787),
+    mouse_parent(128, 128, 256, 256, 43787),
+    mouse_child(0, 0, 256, 256, CURSOR_HAND, MOUSE_LEFT_SINGLE, amp_click),
+    mouse_end_parent(),
+    mouse_end_parent(),
+    mouse_end(),
+};
+
+}  // namespace
+
+constinit GAUGEHDR amp_gauge = gauge_header("amp", amp_elements, amp_mouse);

@@ -1,0 +1,113 @@
+// Left side panel: four light switches gated by the master switch, and the
+// left tank's fuel sight gauge. A click only moves a switch; the light
+// callbacks bring the host into line on every update.
+#include "frame/gauges_zeffosmall.h"
+#include "frame/module_state.h"
+#include "frame/records.h"
+#include "panels/side_panels.h"
+
+namespace {
+
+constinit int32_t left_light1_switch = 1;
+constinit int32_t left_light2_switch = 1;
+constinit int32_t left_light3_switch = 1;
+constinit int32_t left_light4_switch = 1;
+
+// Lights 1 and 2 have set events, resent for as long as their condition holds.
+double set_light(int32_t light_switch, uint32_t on_event, uint32_t off_event) {
+  if (light_switch == 1) {
+    if (master_switch == 1) host()->trigger_key_event(on_event, 0);
+  } else if (light_switch == 0) {
+    host()->trigger_key_event(off_event, 0);
+  }
+  return light_switch;
+}
+
+// Lights 3 and 4 only have a toggle, sent while the host's state differs.
+double toggle_light(int32_t light_switch, MODULE_VAR& record, uint32_t toggle_event) {
+  host()->lookup_var(&record);
+  const double lit = record.value.number;
+  if (light_switch == 1) {
+    if (master_switch == 1 && lit == 0.0) host()->trigger_key_event(toggle_event, 0);
+  } else if (light_switch == 0) {
+    if (lit == 1.0) host()->trigger_key_event(toggle_event, 0);
+  }
+  return light_switch;
+}
+
+double GAUGE_CALL left_light1_cb(ICON*) { return set_light(left_light1_switch, 66056, 66057); }
+double GAUGE_CALL left_light2_cb(ICON*) { return set_light(left_light2_switch, 66059, 66060); }
+double GAUGE_CALL left_light3_cb(ICON*) { return toggle_light(left_light3_switch, light3_record, 66379); }
+double GAUGE_CALL left_light4_cb(ICON*) { return toggle_light(left_light4_switch, light4_record, 66239); }
+
+double GAUGE_CALL left_fuel_x_cb(MOVING_IMAGE* element) { return fuel_sight_level(element->x_source.value.number); }
+
+int32_t flip_with_sound(int32_t& light_switch) {
+  play_switch_sound();
+  light_switch = flipped(light_switch);
+  return 0;
+}
+
+int32_t GAUGE_CALL left_light1_click(PIXPOINT*, uint32_t) { return flip_with_sound(left_light1_switch); }
+int32_t GAUGE_CALL left_light2_click(PIXPOINT*, uint32_t) { return flip_with_sound(left_light2_switch); }
+int32_t GAUGE_CALL left_light3_click(PIXPOINT*, uint32_t) { return flip_with_sound(left_light3_switch); }
+int32_t GAUGE_CALL left_light4_click(PIXPOINT*, uint32_t) { return flip_with_sound(left_light4_switch); }
+
+constexpr ICON light_icon(int32_t x, uint32_t source, ICON_CALLBACK callback, ELEMENT_HEADER** next) {
+  return ICON{
+      .header = {.kind = ELEMENT_ICON, .bitmap_id = 1140, .position = {x, 372}, .offset = {0, 0},
+                 .gauge = &left_gauge, .next = next, .failures = nullptr, .draw_flags = 0x3},
+      .source = token(source),
+      .switch_type = 0,
+      .scale = 0.0,
+      .bias = 0.0,
+      .count = 2,
+      .callback = callback,
+  };
+}
+
+constinit MOVING_IMAGE left_fuel{
+    .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 1130, .position = {756, 50}, .offset = {0, 0},
+               .gauge = &left_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x3},
+    .x_source = token(304),
+    .x_min = 14.0,
+    .x_max = 8.1,
+    .y_source = token(304),
+    .y_min = 5.5,
+    .y_max = 16.0,
+    .x_callback = left_fuel_x_cb,
+    .y_callback = fuel_sight_y_cb,
+};
+
+constinit ELEMENT_HEADER* left_light4_next[] = {&left_fuel.header, nullptr};
+constinit ICON left_light4 = light_icon(331, 368, left_light4_cb, left_light4_next);
+constinit ELEMENT_HEADER* left_light3_next[] = {&left_light4.header, nullptr};
+constinit ICON left_light3 = light_icon(263, 619, left_light3_cb, left_light3_next);
+constinit ELEMENT_HEADER* left_light2_next[] = {&left_light3.header, nullptr};
+constinit ICON left_light2 = light_icon(184, 14, left_light2_cb, left_light2_next);
+constinit ELEMENT_HEADER* left_light1_next[] = {&left_light2.header, nullptr};
+constinit ICON left_light1 = light_icon(95, 10, left_light1_cb, left_light1_next);
+constinit ELEMENT_HEADER* left_panel_next[] = {&left_light1.header, nullptr};
+
+constinit STATIC_IMAGE left_panel{
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1120, .position = {0, 0}, .offset = {0, 0},
+               .gauge = &left_gauge, .next = left_panel_next, .failures = nullptr, .draw_flags = 0x1},
+};
+
+constinit ELEMENT_HEADER* left_elements[] = {&left_panel.header, nullptr};
+
+constinit MOUSERECT left_mouse[] = {
+    mouse_parent(0, 0, 0, 0, 43814),
+    mouse_parent(0, 0, 1023, 523, 43814),
+    mouse_child(90, 382, 61, 61, CURSOR_HAND, MOUSE_LEFT_SINGLE, left_light1_click),
+    mouse_child(176, 382, 61, 61, CURSOR_HAND, MOUSE_LEFT_SINGLE, left_light2_click),
+    mouse_child(257, 382, 61, 61, CURSOR_HAND, MOUSE_LEFT_SINGLE, left_light3_click),
+    mouse_child(327, 382, 61, 61, CURSOR_HAND, MOUSE_LEFT_SINGLE, left_light4_click),
+    mouse_end_parent(),
+    mouse_end_parent(),
+    mouse_end(),
+};
+
+}  // namespace
+
+constinit GAUGEHDR left_gauge = gauge_header("left", left_elements, left_mouse);

@@ -1,0 +1,132 @@
+// Right side panel: the module's master and starter switches, a switch that
+// exists only here, two host-event switches, the large host switch, and the
+// right tank's fuel sight gauge.
+#include "frame/gauges_zeffosmall.h"
+#include "frame/module_state.h"
+#include "frame/records.h"
+#include "panels/side_panels.h"
+
+namespace {
+
+constinit int32_t right_upper_right_switch = 1;
+
+// On this panel icon 0 shows a switch that is on, icon 1 one that is off.
+
+double GAUGE_CALL right_host_switch_cb(ICON* icon) { return icon->source.value.number == 0.0 ? 1.0 : 0.0; }
+
+// While the master switch is off it keeps lights 3 and 4 off.
+double GAUGE_CALL right_master_cb(ICON*) {
+  host()->lookup_var(&light4_record);
+  host()->lookup_var(&light3_record);
+  if (master_switch == 1) return 0.0;
+  if (light4_record.value.number == 1.0) host()->trigger_key_event(66239, 0);
+  if (light3_record.value.number == 1.0) host()->trigger_key_event(66379, 0);
+  return 1.0;
+}
+
+double GAUGE_CALL right_upper_right_cb(ICON*) { return right_upper_right_switch == 1 ? 0.0 : 1.0; }
+
+double GAUGE_CALL right_starter_enable_cb(ICON*) { return starter_enable_switch == 1 ? 0.0 : 1.0; }
+
+// The range of this axis runs negative, hence the sign.
+double GAUGE_CALL right_fuel_x_cb(MOVING_IMAGE* element) { return -fuel_sight_level(element->x_source.value.number); }
+
+int32_t GAUGE_CALL right_master_click(PIXPOINT*, uint32_t) {
+  play_switch_sound();
+  master_switch = flipped(master_switch);
+  return 0;
+}
+
+int32_t GAUGE_CALL right_upper_middle_click(PIXPOINT*, uint32_t) {
+  play_switch_sound();
+  host()->trigger_key_event(66293, 0);
+  return 0;
+}
+
+int32_t GAUGE_CALL right_upper_right_click(PIXPOINT*, uint32_t) {
+  play_switch_sound();
+  right_upper_right_switch = flipped(right_upper_right_switch);
+  return 0;
+}
+
+int32_t GAUGE_CALL right_lower_left_click(PIXPOINT*, uint32_t) {
+  play_switch_sound();
+  host()->trigger_key_event(66242, 0);
+  return 0;
+}
+
+int32_t GAUGE_CALL right_starter_enable_click(PIXPOINT*, uint32_t) {
+  play_switch_sound();
+  starter_enable_switch = flipped(starter_enable_switch);
+  return 0;
+}
+
+constexpr ICON switch_icon(int32_t bitmap, PIXPOINT position, uint32_t source, ICON_CALLBACK callback,
+                           ELEMENT_HEADER** next) {
+  return ICON{
+      .header = {.kind = ELEMENT_ICON, .bitmap_id = bitmap, .position = position, .offset = {0, 0},
+                 .gauge = &right_gauge, .next = next, .failures = nullptr, .draw_flags = 0x3},
+      .source = token(source),
+      .switch_type = 0,
+      .scale = 0.0,
+      .bias = 0.0,
+      .count = 2,
+      .callback = callback,
+  };
+}
+
+constinit MOVING_IMAGE right_fuel{
+    .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 1300, .position = {354, 70}, .offset = {0, 0},
+               .gauge = &right_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x3},
+    .x_source = token(303),
+    .x_min = -8.1,
+    .x_max = -20.4,
+    .y_source = token(303),
+    .y_min = 5.5,
+    .y_max = 16.0,
+    .x_callback = right_fuel_x_cb,
+    .y_callback = fuel_sight_y_cb,
+};
+
+// The icons on variable 14 read module switches, not the variable.
+constinit ELEMENT_HEADER* right_starter_next[] = {&right_fuel.header, nullptr};
+constinit ICON right_starter = switch_icon(1240, {800, 239}, 14, right_starter_enable_cb, right_starter_next);
+constinit ELEMENT_HEADER* right_lower_left_next[] = {&right_starter.header, nullptr};
+constinit ICON right_lower_left = switch_icon(1230, {674, 239}, 363, right_host_switch_cb, right_lower_left_next);
+constinit ELEMENT_HEADER* right_upper_right_next[] = {&right_lower_left.header, nullptr};
+constinit ICON right_upper_right = switch_icon(1210, {822, 134}, 14, right_upper_right_cb, right_upper_right_next);
+constinit ELEMENT_HEADER* right_upper_middle_next[] = {&right_upper_right.header, nullptr};
+constinit ICON right_upper_middle = switch_icon(1220, {739, 134}, 740, right_host_switch_cb, right_upper_middle_next);
+constinit ELEMENT_HEADER* right_master_next[] = {&right_upper_middle.header, nullptr};
+constinit ICON right_master = switch_icon(1210, {653, 134}, 14, right_master_cb, right_master_next);
+constinit ELEMENT_HEADER* right_large_next[] = {&right_master.header, nullptr};
+constinit ICON right_large = switch_icon(1400, {932, 305}, 364, right_host_switch_cb, right_large_next);
+constinit ELEMENT_HEADER* right_panel_next[] = {&right_large.header, nullptr};
+
+constinit STATIC_IMAGE right_panel{
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1200, .position = {0, 0}, .offset = {0, 0},
+               .gauge = &right_gauge, .next = right_panel_next, .failures = nullptr, .draw_flags = 0x1},
+};
+
+constinit ELEMENT_HEADER* right_elements[] = {&right_panel.header, nullptr};
+
+constexpr uint32_t MOUSE_LEFT_REPEAT = MOUSE_LEFT_SINGLE | MOUSE_REPEAT;
+
+constinit MOUSERECT right_mouse[] = {
+    mouse_parent(0, 0, 0, 0, 43814),
+    mouse_parent(0, 0, 1024, 545, 43814),
+    // The host sends this switch's event itself.
+    mouse_child_event(909, 361, 115, 127, CURSOR_HAND, MOUSE_LEFT_SINGLE, 66241),
+    mouse_child(645, 125, 78, 81, CURSOR_DOWN, MOUSE_LEFT_REPEAT, right_master_click),
+    mouse_child(730, 125, 78, 81, CURSOR_DOWN, MOUSE_LEFT_REPEAT, right_upper_middle_click),
+    mouse_child(815, 125, 78, 81, CURSOR_DOWN, MOUSE_LEFT_REPEAT, right_upper_right_click),
+    mouse_child(665, 223, 78, 81, CURSOR_DOWN, MOUSE_LEFT_REPEAT, right_lower_left_click),
+    mouse_child(792, 223, 78, 81, CURSOR_DOWN, MOUSE_LEFT_REPEAT, right_starter_enable_click),
+    mouse_end_parent(),
+    mouse_end_parent(),
+    mouse_end(),
+};
+
+}  // namespace
+
+constinit GAUGEHDR right_gauge = gauge_header("right", right_elements, right_mouse);

@@ -1,0 +1,55 @@
+// Voltmeter: host variable 753 within 0 to 30 through the dial's table.
+#include "frame/gauges_zeffosmall.h"
+#include "frame/records.h"
+
+namespace {
+
+double GAUGE_CALL volt_needle_cb(NEEDLE* needle) {
+  const double voltage = needle->source.value.number;
+  if (voltage < 0.0) return 0.0;
+  if (voltage > 30.0) return 30.0;
+  return voltage;
+}
+
+int32_t GAUGE_CALL volt_click(PIXPOINT*, uint32_t) {
+  host()->panel_window_toggle(2000);
+  return 0;
+}
+
+constexpr NONLINEARITY volt_table[] = {
+    {{65, 169}, 0, {}},
+    {{256, 90}, 15, {}},
+    {{445, 171}, 30, {}},
+};
+
+constinit NEEDLE volt_needle{
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 1500, .position = {256, 322}, .offset = {0, 11},
+               .gauge = &volt_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x83},
+    .source = token(753),
+    .table = volt_table,
+    .table_size = 3,
+    .turn_rate_limit = 88,
+    .callback = volt_needle_cb,
+};
+
+constinit ELEMENT_HEADER* volt_dial_next[] = {&volt_needle.header, nullptr};
+
+constinit STATIC_IMAGE volt_dial{
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1440, .position = {0, 0}, .offset = {0, 0},
+               .gauge = &volt_gauge, .next = volt_dial_next, .failures = nullptr, .draw_flags = 0x1},
+};
+
+constinit ELEMENT_HEADER* volt_elements[] = {&volt_dial.header, nullptr};
+
+constinit MOUSERECT volt_mouse[] = {
+    mouse_parent(0, 0, 0, 0, 43787),
+    mouse_parent(128, 128, 256, 256, 43787),
+    mouse_child(0, 0, 256, 256, CURSOR_HAND, MOUSE_LEFT_SINGLE, volt_click),
+    mouse_end_parent(),
+    mouse_end_parent(),
+    mouse_end(),
+};
+
+}  // namespace
+
+constinit GAUGEHDR volt_gauge = gauge_header("volt", volt_elements, volt_mouse);

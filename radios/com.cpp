@@ -1,0 +1,221 @@
+// Communication radio: active and standby frequencies kept by the module,
+// tuning, exchange and power; the host learns the active frequency through
+// event 65707 in BCD.
+#include "frame/convert.h"
+#include "frame/gauges_zeffosmall.h"
+#include "frame/module_state.h"
+#include "frame/platform.h"
+#include "frame/records.h"
+
+namespace {
+
+// Frequencies count hundredths of a megahertz: 121.000 MHz is 12100.0.
+constinit double com_active_frequency = 12100.0;
+constinit double com_standby_frequency = 11900.0;
+constinit uint32_t com_power_off = 0;
+constinit uint32_t com_tune_target = 0;  // 0 active, 1 standby
+
+constexpr uint32_t COM_FREQUENCY_EVENT = 65707;
+
+// Re-weights the base-`digit_base` digits of `value` by powers of
+// `weight_base`; unsigned arithmetic wraps.
+uint32_t decimal_to_bcd(uint32_t value, uint32_t digit_base, uint32_t weight_base) {
+  const uint32_t q = value / digit_base;
+  const uint32_t r = value % digit_base;
+  if (q == 0 && r == 0) return 0;
+  return r + weight_base * decimal_to_bcd(q, digit_base, weight_base);
+}
+
+// The host gets the frequency above 100 MHz in whole hundredths.
+void com_send_frequency(double frequency) {
+  const auto n = static_cast<uint32_t>(to_i32(frequency - 10000.0));
+  host()->trigger_key_event(COM_FREQUENCY_EVENT, decimal_to_bcd(n, 10, 16));
+}
+
+double& com_tuned_frequency() { return com_tune_target == 0 ? com_active_frequency : com_standby_frequency; }
+
+int32_t GAUGE_CALL com_mhz_down_click(PIXPOINT*, uint32_t) {
+  double& f = com_tuned_frequency();
+  f = f >= 11900.0 ? f - 100.0 : 11800.0;
+  com_send_frequency(com_active_frequency);
+  return 0;
+}
+
+int32_t GAUGE_CALL com_mhz_up_click(PIXPOINT*, uint32_t) {
+  double& f = com_tuned_frequency();
+  f = f <= 13500.0 ? f + 100.0 : 13600.0;
+  com_send_frequency(com_active_frequency);
+  return 0;
+}
+
+int32_t GAUGE_CALL com_khz_down_click(PIXPOINT*, uint32_t) {
+  double& f = com_tuned_frequency();
+  f = f >= 11805.0 ? f - 2.5 : 11800.0;
+  com_send_frequency(com_active_frequency);
+  return 0;
+}
+
+int32_t GAUGE_CALL com_khz_up_click(PIXPOINT*, uint32_t) {
+  double& f = com_tuned_frequency();
+  f = f <= 13595.0 ? f + 2.5 : 13600.0;
+  com_send_frequency(com_active_frequency);
+  return 0;
+}
+
+// The host hears of the incoming frequency before the exchange; that
+// frequency loses the half-hundredth of a 25 kHz step on its way in.
+int32_t GAUGE_CALL com_swap_click(PIXPOINT*, uint32_t) {
+  com_send_frequency(com_standby_frequency);
+  const double t = to_i32(com_standby_frequency);
+  com_standby_frequency = com_active_frequency;
+  com_active_frequency = t;
+  return 0;
+}
+
+int32_t GAUGE_CALL com_power_click(PIXPOINT*, uint32_t) {
+  com_power_off = com_power_off == 0 ? 1 : 0;
+  return 0;
+}
+
+int32_t GAUGE_CALL com_selector_click(PIXPOINT*, uint32_t) {
+  com_tune_target = com_tune_target == 0 ? 1 : 0;
+  return 0;
+}
+
+double com_frequency_text(STRING* window, double frequency) {
+  const double mhz = frequency * 0.01;
+  if (com_power_off == 0)
+    format_text(window, "%3.3f", mhz);
+  else
+    format_text(window, "%s", "");
+  return mhz;
+}
+
+double GAUGE_CALL com_active_text_cb(STRING* window) { return com_frequency_text(window, com_active_frequency); }
+double GAUGE_CALL com_standby_text_cb(STRING* window) { return com_frequency_text(window, com_standby_frequency); }
+
+double GAUGE_CALL com_power_knob_cb(ICON*) { return com_power_off; }
+double GAUGE_CALL com_selector_cb(ICON*) { return com_tune_target; }
+
+double GAUGE_CALL com_arrow_cb(ICON*) {
+  if (com_power_off == 1) return 0;
+  return com_tune_target == 0 ? 1 : 2;
+}
+
+constexpr FAILURE_RECORD com_failures[] = {{20, 3, 0}, {21, 3, 0}, {9, 3, 0}, {0, 0, 0}};
+
+constexpr HIGHLIGHT com_active_highlights[] = {{4, 0, 2}, {5, 4, 5}, {0, 0, 0}};
+
+constinit ICON com_arrow{
+    .header = {.kind = ELEMENT_ICON, .bitmap_id = 1740, .position = {324, 112}, .offset = {0, 0},
+               .gauge = &com_gauge, .next = nullptr, .failures = com_failures, .draw_flags = 0x7},
+    .source = token(44),
+    .switch_type = 3,
+    .scale = 0,
+    .bias = 0,
+    .count = 3,
+    .callback = com_arrow_cb,
+};
+
+constinit ELEMENT_HEADER* com_selector_next[] = {&com_arrow.header, nullptr};
+
+constinit ICON com_selector{
+    .header = {.kind = ELEMENT_ICON, .bitmap_id = 1110, .position = {640, 42}, .offset = {0, 0},
+               .gauge = &com_gauge, .next = com_selector_next, .failures = nullptr, .draw_flags = 0x3},
+    .source = token(44),
+    .switch_type = 0,
+    .scale = 0,
+    .bias = 0,
+    .count = 2,
+    .callback = com_selector_cb,
+};
+
+constinit ELEMENT_HEADER* com_power_knob_next[] = {&com_selector.header, nullptr};
+
+constinit ICON com_power_knob{
+    .header = {.kind = ELEMENT_ICON, .bitmap_id = 1100, .position = {649, 185}, .offset = {0, 0},
+               .gauge = &com_gauge, .next = com_power_knob_next, .failures = nullptr, .draw_flags = 0x3},
+    .source = token(44),
+    .switch_type = 0,
+    .scale = 0,
+    .bias = 0,
+    .count = 2,
+    .callback = com_power_knob_cb,
+};
+
+constinit ELEMENT_HEADER* com_standby_next[] = {&com_power_knob.header, nullptr};
+
+constinit STRING com_standby_window{
+    .header = {.kind = ELEMENT_STRING, .bitmap_id = -1, .position = {357, 14}, .offset = {0, 0},
+               .gauge = &com_gauge, .next = com_standby_next, .failures = com_failures, .draw_flags = 0x7},
+    .source = {token(617), token(0), token(0)},
+    .box_w = 225,
+    .box_h = 237,
+    .text_colour = 0x0000FF,
+    .background_colour = 0x000000,
+    .highlight_colour = 0x00FFFF,
+    .font_face = "quartz",
+    .font_weight = 400,
+    .charset = 1,
+    .font_size = 37,
+    .text_flags = 6,
+    .highlights = nullptr,
+    .callback = com_standby_text_cb,
+    .text = nullptr,
+    .text_capacity = 0,
+};
+
+constinit ELEMENT_HEADER* com_active_next[] = {&com_standby_window.header, nullptr};
+
+constinit STRING com_active_window{
+    .header = {.kind = ELEMENT_STRING, .bitmap_id = -1, .position = {90, 14}, .offset = {0, 0},
+               .gauge = &com_gauge, .next = com_active_next, .failures = com_failures, .draw_flags = 0x7},
+    .source = {token(23), token(0), token(0)},
+    .box_w = 225,
+    .box_h = 237,
+    .text_colour = 0x0000FF,
+    .background_colour = 0x000000,
+    .highlight_colour = 0x00FFFF,
+    .font_face = "quartz",
+    .font_weight = 400,
+    .charset = 1,
+    .font_size = 37,
+    .text_flags = 6,
+    .highlights = com_active_highlights,
+    .callback = com_active_text_cb,
+    .text = nullptr,
+    .text_capacity = 0,
+};
+
+constinit ELEMENT_HEADER* com_face_next[] = {&com_active_window.header, nullptr};
+
+constinit STATIC_IMAGE com_face{
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1040, .position = {0, 0}, .offset = {0, 0},
+               .gauge = &com_gauge, .next = com_face_next, .failures = nullptr, .draw_flags = 0x1},
+};
+
+constinit ELEMENT_HEADER* com_elements[] = {&com_face.header, nullptr};
+
+constexpr uint32_t COM_KNOB_FLAGS = MOUSE_LEFT_SINGLE | MOUSE_REPEAT;
+
+// The whole-face area comes first; the host hands a click to the control
+// area inside it that contains the click.
+constinit MOUSERECT com_mouse[] = {
+    mouse_parent(0, 0, 0, 0, 42753),
+    mouse_parent(0, 0, 1024, 288, 42753),
+    mouse_child(0, 0, 1024, 288, CURSOR_HAND, MOUSE_LEFT_SINGLE, panelswitch_1600_click),
+    mouse_child(683, 188, 51, 58, CURSOR_HAND, MOUSE_LEFT_SINGLE, com_power_click),
+    mouse_child(672, 66, 78, 58, CURSOR_HAND, MOUSE_LEFT_SINGLE, com_selector_click),
+    mouse_child(875, 120, 52, 62, CURSOR_DOWN, COM_KNOB_FLAGS, com_mhz_down_click),
+    mouse_child(927, 120, 52, 62, CURSOR_UP, COM_KNOB_FLAGS, com_mhz_up_click),
+    mouse_child(875, 182, 52, 62, CURSOR_DOWN, COM_KNOB_FLAGS, com_khz_down_click),
+    mouse_child(927, 182, 52, 62, CURSOR_UP, COM_KNOB_FLAGS, com_khz_up_click),
+    mouse_child(307, 227, 58, 35, CURSOR_HAND, MOUSE_LEFT_SINGLE, com_swap_click),
+    mouse_end_parent(),
+    mouse_end_parent(),
+    mouse_end(),
+};
+
+}  // namespace
+
+constinit GAUGEHDR com_gauge = gauge_header("com", com_elements, com_mouse);

@@ -1,0 +1,256 @@
+// Navigation receiver: frequency window, course card, deviation and
+// glideslope needles, NAV/TO/FROM and GS flags, and the three-position knob
+// (off, volume, ident) that the module keeps itself.
+#include "frame/gauges_zeffosmall.h"
+#include "frame/platform.h"
+#include "frame/records.h"
+
+namespace {
+
+constinit uint32_t hsi_knob_position = 1;  // 0 off, 1 on (volume), 2 ident
+constinit MODULE_VAR hsi_var740 = token(740);
+
+bool hsi_on() { return hsi_knob_position != 0; }
+
+// The flags show only while host variable 740 is exactly 1.0.
+bool hsi_var740_set() {
+  host()->lookup_var(&hsi_var740);
+  return hsi_var740.value.number == 1.0;
+}
+
+int32_t GAUGE_CALL hsi_knob_left_click(PIXPOINT*, uint32_t) {
+  if (hsi_knob_position == 2) {
+    host()->trigger_key_event(65832, 0);
+    host()->trigger_key_event(65834, 0);
+  }
+  if (hsi_knob_position > 0) --hsi_knob_position;
+  return 0;
+}
+
+int32_t GAUGE_CALL hsi_knob_right_click(PIXPOINT*, uint32_t) {
+  if (hsi_knob_position == 1) {
+    host()->trigger_key_event(65837, 0);
+    host()->trigger_key_event(65839, 0);
+  }
+  if (hsi_knob_position >= 2)
+    hsi_knob_position = 2;
+  else
+    ++hsi_knob_position;
+  return 0;
+}
+
+int32_t GAUGE_CALL hsi_window_click(PIXPOINT*, uint32_t) {
+  host()->panel_window_toggle(200);
+  return 0;
+}
+
+double GAUGE_CALL hsi_knob_cb(ICON*) { return hsi_knob_position; }
+
+double GAUGE_CALL hsi_course_needle_cb(NEEDLE* needle) {
+  return hsi_on() ? needle->source.value.number * -0.25 + 90.0 : 90.0;
+}
+
+double GAUGE_CALL hsi_glideslope_needle_cb(NEEDLE* needle) {
+  return hsi_on() ? needle->source.value.number * 0.2857142857142857 : 0.0;
+}
+
+double GAUGE_CALL hsi_card_cb(SPRITE* card) { return hsi_on() ? card->rotation_source.value.number : 0.0; }
+
+double GAUGE_CALL hsi_gs_flag_cb(ICON* flag) {
+  const bool set = hsi_var740_set();
+  return flag->source.value.number > 0 && set && hsi_on() ? 1 : 0;
+}
+
+double GAUGE_CALL hsi_to_from_flag_cb(ICON* flag) {
+  const bool set = hsi_var740_set();
+  const double s = flag->source.value.number;
+  if (s > 0 && set && hsi_on()) return 1;
+  if (s < 0 && set && hsi_on()) return 2;
+  return 0;
+}
+
+// A 4-bit group above 9 is no decimal digit; printed as a number it would
+// make the text longer than the window. Such a group shows as a dash, so
+// the text keeps its six characters.
+char hsi_frequency_digit(uint32_t group) { return group <= 9 ? static_cast<char>('0' + group) : '-'; }
+
+double GAUGE_CALL hsi_frequency_text_cb(STRING* window) {
+  if (!hsi_on()) {
+    format_text(window, "%s", "");
+    return 0;
+  }
+  const auto v = static_cast<uint32_t>(window->source[0].value.integer);
+  const uint32_t g3 = (v >> 12) & 0xF, g2 = (v >> 8) & 0xF, g1 = (v >> 4) & 0xF, g0 = v & 0xF;
+  if (g3 <= 9 && g2 <= 9 && g1 <= 9 && g0 <= 9)
+    format_text(window, "1%d%d.%d%d", static_cast<int>(g3), static_cast<int>(g2), static_cast<int>(g1),
+                static_cast<int>(g0));
+  else
+    format_text(window, "1%c%c.%c%c", hsi_frequency_digit(g3), hsi_frequency_digit(g2), hsi_frequency_digit(g1),
+                hsi_frequency_digit(g0));
+  return v;
+}
+
+constexpr FAILURE_RECORD hsi_text_failures[] = {{20, 3, 0}, {21, 3, 0}, {9, 3, 0}, {0, 0, 0}};
+constexpr FAILURE_RECORD hsi_needle_failures[] = {{20, 2, 0}, {21, 2, 0}, {13, 2, 0}, {14, 2, 0}, {0, 0, 0}};
+
+constexpr HIGHLIGHT hsi_frequency_highlights[] = {{6, 0, 2}, {7, 4, 5}, {0, 0, 0}};
+
+constinit ICON hsi_knob{
+    .header = {.kind = ELEMENT_ICON, .bitmap_id = 400, .position = {383, 0}, .offset = {0, 0},
+               .gauge = &hsi_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x3},
+    .source = token(44),
+    .switch_type = 3,
+    .scale = 0,
+    .bias = 0,
+    .count = 3,
+    .callback = hsi_knob_cb,
+};
+
+constinit ELEMENT_HEADER* hsi_bezel_next[] = {&hsi_knob.header, nullptr};
+
+constinit STATIC_IMAGE hsi_bezel{
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 340, .position = {0, 0}, .offset = {0, 0},
+               .gauge = &hsi_gauge, .next = hsi_bezel_next, .failures = nullptr, .draw_flags = 0x1},
+};
+
+constinit ELEMENT_HEADER* hsi_card_next[] = {&hsi_bezel.header, nullptr};
+
+constinit SPRITE hsi_card{
+    .header = {.kind = ELEMENT_SPRITE, .bitmap_id = 330, .position = {0, 0}, .offset = {253, 252},
+               .gauge = &hsi_gauge, .next = hsi_card_next, .failures = hsi_needle_failures, .draw_flags = 0x3},
+    .x_source = token(0),
+    .x_scale = 0.0,
+    .y_source = token(77),
+    .y_scale = 0.0,
+    .rotation_source = token(45),
+    .rotation_scale = 1.0,
+    .texture_scale_x = 1.0f,
+    .texture_scale_y = 1.0f,
+    .x_callback = nullptr,
+    .y_callback = nullptr,
+    .rotation_callback = hsi_card_cb,
+};
+
+constinit ELEMENT_HEADER* hsi_lubber_next[] = {&hsi_card.header, nullptr};
+
+constinit STATIC_IMAGE hsi_lubber{
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 410, .position = {175, 100}, .offset = {0, 0},
+               .gauge = &hsi_gauge, .next = hsi_lubber_next, .failures = nullptr, .draw_flags = 0x1},
+};
+
+constinit ELEMENT_HEADER* hsi_glideslope_next[] = {&hsi_lubber.header, nullptr};
+
+constinit NEEDLE hsi_glideslope_needle{
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 1910, .position = {96, 255}, .offset = {0, 3},
+               .gauge = &hsi_gauge, .next = hsi_glideslope_next, .failures = hsi_needle_failures, .draw_flags = 0x83},
+    .source = token(41),
+    .table = nullptr,
+    .table_size = 0,
+    .turn_rate_limit = 88,
+    .callback = hsi_glideslope_needle_cb,
+};
+
+constinit ELEMENT_HEADER* hsi_course_next[] = {&hsi_glideslope_needle.header, nullptr};
+
+constinit NEEDLE hsi_course_needle{
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 300, .position = {255, 96}, .offset = {0, 3},
+               .gauge = &hsi_gauge, .next = hsi_course_next, .failures = hsi_needle_failures, .draw_flags = 0x83},
+    .source = token(40),
+    .table = nullptr,
+    .table_size = 0,
+    .turn_rate_limit = 88,
+    .callback = hsi_course_needle_cb,
+};
+
+constinit ELEMENT_HEADER* hsi_gs_flag_next[] = {&hsi_course_needle.header, nullptr};
+
+constinit ICON hsi_gs_flag{
+    .header = {.kind = ELEMENT_ICON, .bitmap_id = 320, .position = {273, 307}, .offset = {0, 0},
+               .gauge = &hsi_gauge, .next = hsi_gs_flag_next, .failures = nullptr, .draw_flags = 0x3},
+    .source = token(44),
+    .switch_type = 3,
+    .scale = 0,
+    .bias = 0,
+    .count = 3,
+    .callback = hsi_gs_flag_cb,
+};
+
+constinit ELEMENT_HEADER* hsi_to_from_next[] = {&hsi_gs_flag.header, nullptr};
+
+constinit ICON hsi_to_from_flag{
+    .header = {.kind = ELEMENT_ICON, .bitmap_id = 310, .position = {363, 227}, .offset = {0, 0},
+               .gauge = &hsi_gauge, .next = hsi_to_from_next, .failures = nullptr, .draw_flags = 0x3},
+    .source = token(853),
+    .switch_type = 3,
+    .scale = 0,
+    .bias = 0,
+    .count = 3,
+    .callback = hsi_to_from_flag_cb,
+};
+
+constinit ELEMENT_HEADER* hsi_frequency_next[] = {&hsi_to_from_flag.header, nullptr};
+
+constinit STRING hsi_frequency{
+    .header = {.kind = ELEMENT_STRING, .bitmap_id = -1, .position = {172, 365}, .offset = {0, 0},
+               .gauge = &hsi_gauge, .next = hsi_frequency_next, .failures = hsi_text_failures, .draw_flags = 0x6},
+    .source = {token(24), token(0), token(0)},
+    .box_w = 168,
+    .box_h = 41,
+    .text_colour = 0x0000FF,
+    .background_colour = 0x000000,
+    .highlight_colour = 0x00FFFF,
+    .font_face = "quartz",
+    .font_weight = 400,
+    .charset = 1,
+    .font_size = 37,
+    .text_flags = 6,
+    .highlights = hsi_frequency_highlights,
+    .callback = hsi_frequency_text_cb,
+    .text = nullptr,
+    .text_capacity = 0,
+};
+
+constinit ELEMENT_HEADER* hsi_face_next[] = {&hsi_frequency.header, nullptr};
+
+constinit STATIC_IMAGE hsi_face{
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 240, .position = {0, 0}, .offset = {0, 0},
+               .gauge = &hsi_gauge, .next = hsi_face_next, .failures = nullptr, .draw_flags = 0x1},
+};
+
+constinit ELEMENT_HEADER* hsi_disc_next[] = {&hsi_face.header, nullptr};
+
+constinit STATIC_IMAGE hsi_disc{
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1800, .position = {0, 0}, .offset = {0, 0},
+               .gauge = &hsi_gauge, .next = hsi_disc_next, .failures = nullptr, .draw_flags = 0x1},
+};
+
+constinit ELEMENT_HEADER* hsi_elements[] = {&hsi_disc.header, nullptr};
+
+constexpr uint32_t HSI_KNOB_FLAGS = MOUSE_LEFT_SINGLE | MOUSE_REPEAT;
+
+constinit MOUSERECT hsi_mouse[] = {
+    mouse_parent(0, 0, 0, 0, 43890),
+    mouse_parent(128, 128, 256, 256, 43890),
+    mouse_child(0, 0, 256, 256, CURSOR_HAND, MOUSE_LEFT_SINGLE, hsi_window_click),
+    mouse_end_parent(),
+    mouse_parent(15, 415, 76, 74, 43891),
+    mouse_child_event(0, 0, 38, 74, CURSOR_DOWN, HSI_KNOB_FLAGS, 65662),
+    mouse_child_event(37, 0, 38, 74, CURSOR_UP, HSI_KNOB_FLAGS, 65663),
+    mouse_end_parent(),
+    mouse_parent(396, 400, 106, 100, 42772),
+    mouse_child_event(0, 0, 53, 50, CURSOR_DOWN, HSI_KNOB_FLAGS, 65640),
+    mouse_child_event(53, 0, 53, 50, CURSOR_UP, HSI_KNOB_FLAGS, 65641),
+    mouse_child_event(0, 50, 53, 50, CURSOR_DOWN, HSI_KNOB_FLAGS, 65642),
+    mouse_child_event(53, 50, 53, 50, CURSOR_UP, HSI_KNOB_FLAGS, 65643),
+    mouse_end_parent(),
+    mouse_parent(404, 7, 56, 61, 0),
+    mouse_child(0, 0, 28, 61, CURSOR_DOWN, HSI_KNOB_FLAGS, hsi_knob_left_click),
+    mouse_child(28, 0, 56, 61, CURSOR_UP, HSI_KNOB_FLAGS, hsi_knob_right_click),
+    mouse_end_parent(),
+    mouse_end_parent(),
+    mouse_end(),
+};
+
+}  // namespace
+
+constinit GAUGEHDR hsi_gauge = gauge_header("hsi", hsi_elements, hsi_mouse);

@@ -1,0 +1,100 @@
+#include "resources/artwork/canvas.h"
+
+#include <cmath>
+
+namespace artwork {
+
+namespace {
+constexpr double PI = 3.14159265358979323846;
+}
+
+Canvas::Canvas(int width, int height)
+    : width_(width), height_(height), surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)), cr_(cairo_create(surface_)) {}
+
+Canvas::~Canvas() {
+  cairo_destroy(cr_);
+  cairo_surface_destroy(surface_);
+}
+
+void Canvas::colour(Colour c, double alpha) const { cairo_set_source_rgba(cr_, c.r, c.g, c.b, alpha); }
+
+void Canvas::fill_all(Colour c) const {
+  colour(c);
+  cairo_paint(cr_);
+}
+
+void Canvas::rect(double x, double y, double w, double h, Colour c) const {
+  colour(c);
+  cairo_rectangle(cr_, x, y, w, h);
+  cairo_fill(cr_);
+}
+
+void Canvas::rounded(double x, double y, double w, double h, double radius, Colour c) const {
+  cairo_new_sub_path(cr_);
+  cairo_arc(cr_, x + w - radius, y + radius, radius, -PI / 2, 0);
+  cairo_arc(cr_, x + w - radius, y + h - radius, radius, 0, PI / 2);
+  cairo_arc(cr_, x + radius, y + h - radius, radius, PI / 2, PI);
+  cairo_arc(cr_, x + radius, y + radius, radius, PI, 3 * PI / 2);
+  cairo_close_path(cr_);
+  colour(c);
+  cairo_fill(cr_);
+}
+
+void Canvas::circle(double cx, double cy, double radius, Colour c) const {
+  cairo_new_path(cr_);
+  cairo_arc(cr_, cx, cy, radius, 0, 2 * PI);
+  colour(c);
+  cairo_fill(cr_);
+}
+
+void Canvas::ring(double cx, double cy, double radius, double line_width, Colour c) const {
+  cairo_new_path(cr_);
+  cairo_arc(cr_, cx, cy, radius, 0, 2 * PI);
+  colour(c);
+  cairo_set_line_width(cr_, line_width);
+  cairo_stroke(cr_);
+}
+
+void Canvas::line(double x0, double y0, double x1, double y1, double line_width, Colour c) const {
+  cairo_new_path(cr_);
+  cairo_move_to(cr_, x0, y0);
+  cairo_line_to(cr_, x1, y1);
+  colour(c);
+  cairo_set_line_width(cr_, line_width);
+  cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
+  cairo_stroke(cr_);
+}
+
+void Canvas::text(const std::string& s, double x, double y, double size, Colour c, bool bold) const {
+  cairo_select_font_face(cr_, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr_, size);
+  cairo_text_extents_t e;
+  cairo_text_extents(cr_, s.c_str(), &e);
+  cairo_move_to(cr_, x - e.width / 2 - e.x_bearing, y - e.height / 2 - e.y_bearing);
+  colour(c);
+  cairo_show_text(cr_, s.c_str());
+  cairo_new_path(cr_);
+}
+
+void Canvas::text_left(const std::string& s, double x, double y, double size, Colour c, bool bold) const {
+  cairo_select_font_face(cr_, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr_, size);
+  cairo_text_extents_t e;
+  cairo_text_extents(cr_, s.c_str(), &e);
+  cairo_move_to(cr_, x - e.x_bearing, y - e.height / 2 - e.y_bearing);
+  colour(c);
+  cairo_show_text(cr_, s.c_str());
+  cairo_new_path(cr_);
+}
+
+void Canvas::tick(double cx, double cy, double deg, double r0, double r1, double line_width, Colour c) const {
+  const double a = deg * PI / 180.0;
+  line(cx + r0 * std::cos(a), cy + r0 * std::sin(a), cx + r1 * std::cos(a), cy + r1 * std::sin(a), line_width, c);
+}
+
+void Canvas::text_at(const std::string& s, double cx, double cy, double deg, double radius, double size, Colour c, bool bold) const {
+  const double a = deg * PI / 180.0;
+  text(s, cx + radius * std::cos(a), cy + radius * std::sin(a), size, c, bold);
+}
+
+}  // namespace artwork

@@ -1,0 +1,64 @@
+// Small drawing vocabulary over cairo for the panel's pictures.
+#pragma once
+
+#include <string>
+
+#include <cairo.h>
+
+#include "resources/artwork/image.h"
+
+namespace artwork {
+
+struct Colour {
+  double r, g, b;
+};
+
+// Panel colours. Faces are very dark but stay non-black at 5 bits.
+inline constexpr Colour FACE{16 / 255.0, 16 / 255.0, 16 / 255.0};
+inline constexpr Colour BEZEL{44 / 255.0, 44 / 255.0, 46 / 255.0};
+inline constexpr Colour PANEL{70 / 255.0, 72 / 255.0, 76 / 255.0};
+inline constexpr Colour WHITE{0.94, 0.94, 0.92};
+inline constexpr Colour GREY{0.55, 0.55, 0.55};
+inline constexpr Colour RED{0.85, 0.12, 0.10};
+inline constexpr Colour GREEN{0.10, 0.70, 0.20};
+inline constexpr Colour YELLOW{0.95, 0.80, 0.10};
+inline constexpr Colour WINDOW{1 / 255.0, 1 / 255.0, 1 / 255.0};
+
+class Canvas {
+ public:
+  Canvas(int width, int height);
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  cairo_t* cr() const { return cr_; }
+  cairo_surface_t* surface() const { return surface_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  void colour(Colour c, double alpha = 1.0) const;
+  void fill_all(Colour c) const;
+  void rect(double x, double y, double w, double h, Colour c) const;
+  void rounded(double x, double y, double w, double h, double radius, Colour c) const;
+  void circle(double cx, double cy, double radius, Colour c) const;
+  void ring(double cx, double cy, double radius, double line_width, Colour c) const;
+  void line(double x0, double y0, double x1, double y1, double line_width, Colour c) const;
+  // Text centred on (x, y) in DejaVu Sans.
+  void text(const std::string& s, double x, double y, double size, Colour c, bool bold = false) const;
+  void text_left(const std::string& s, double x, double y, double size, Colour c, bool bold = false) const;
+  // A scale mark along the screen angle `deg` (0 along +x, clockwise) from
+  // radius r0 to r1 about (cx, cy).
+  void tick(double cx, double cy, double deg, double r0, double r1, double line_width, Colour c) const;
+  // Text centred on the point at `radius` along `deg` from (cx, cy).
+  void text_at(const std::string& s, double cx, double cy, double deg, double radius, double size, Colour c, bool bold = false) const;
+
+  // The finished pixels of the picture (see flatten).
+  Image image(bool mask = false) const { return flatten(surface_, mask); }
+
+ private:
+  int width_, height_;
+  cairo_surface_t* surface_;
+  cairo_t* cr_;
+};
+
+}  // namespace artwork
