@@ -48,9 +48,9 @@ const std::vector<EventDoc> EVENT_DOCS = {
     {66059, "beacon on", "beacon on (variable 14)"},
     {66060, "beacon off", "beacon off"},
     {66239, "landing light", "toggles the landing light (variable 368)"},
-    {66241, "battery master", "toggles the battery master (variable 364): volts, amps, starter, lights, radios"},
-    {66242, "alternator", "toggles the alternator (variable 363): charges above 900 rpm"},
-    {66293, "avionics master", "toggles the avionics master (variable 740): the navigation receiver's flags"},
+    {66241, "fuel pump", "toggles the electric fuel pump (variable 364): 2 A"},
+    {66242, "pitot heat", "toggles the pitot heat (variable 363): 6 A"},
+    {66293, "avionics master", "toggles the avionics master (variable 740): the navigation receiver's signal, 5 A"},
     {66344, "primer", "one primer stroke: a cold engine starts only primed (one to four strokes)"},
     {66379, "taxi light", "toggles the taxi light (variable 619)"},
 };
@@ -79,15 +79,15 @@ const std::vector<VariableDoc> VARIABLE_DOCS = {
     {304, "fuel_left", "left tank, US gallons"},
     {323, "parked_seconds", "seconds the aircraft has stood still on the ground"},
     {361, "primer_strokes", "primer strokes since the last start"},
-    {363, "alternator", "alternator switch, 0 or 1"},
-    {364, "battery", "battery master, 0 or 1"},
+    {363, "pitot_heat", "pitot heat switch, 0 or 1"},
+    {364, "fuel_pump", "electric fuel pump switch, 0 or 1"},
     {365, "cabin_heat", "cabin heat knob, 0 or 1"},
     {368, "landing_light", "landing light, 0 or 1"},
     {390, "rpm", "engine speed, revolutions per minute"},
     {619, "taxi_light", "taxi light, 0 or 1"},
     {740, "avionics", "avionics master, 0 or 1"},
     {753, "volts", "bus voltage"},
-    {754, "amps", "battery current, amperes, positive while charging"},
+    {754, "amps", "battery current, amperes, positive while the alternator charges"},
     {853, "to_from", "1 TO, -1 FROM, 0 no usable signal"},
 };
 
@@ -141,6 +141,7 @@ std::optional<uint32_t> Aircraft::token(const std::string& name) {
 
 Aircraft::Aircraft(Bench& bench) : bench_(bench) {
   s_.altitude = s_.field_elevation;
+  s_.volts = 24.6;
   bench_.on_key_event = [this](uint32_t id, uint32_t value) { key_event(id, value); };
   publish();
 }
@@ -231,8 +232,8 @@ void Aircraft::key_event(uint32_t id, uint32_t value) {
     case 66060: s_.lights[1] = false; break;
     case 66379: s_.lights[2] = !s_.lights[2]; break;
     case 66239: s_.lights[3] = !s_.lights[3]; break;
-    case 66241: s_.battery = !s_.battery; break;
-    case 66242: s_.alternator = !s_.alternator; break;
+    case 66241: s_.fuel_pump = !s_.fuel_pump; break;
+    case 66242: s_.pitot_heat = !s_.pitot_heat; break;
     case 66293: s_.avionics = !s_.avionics; break;
     case 66344: s_.primer_strokes = std::min(s_.primer_strokes + 1, 10); break;
     default: return;
@@ -253,37 +254,32 @@ void Aircraft::step(double dt) {
   publish();
 }
 
+// The battery is always on the bus (the panel's master switch is the
+// module's own and tells the host nothing); the alternator charges above 900
+// rpm.
 void Aircraft::electrics(double dt) {
-  const bool starter = s_.key == 4 && s_.battery;
-  double load = 0;
-  if (s_.battery) {
-    const double light_amps[4] = {2.0, 3.0, 4.0, 8.0};
-    for (int i = 0; i < 4; ++i)
-      if (s_.lights[i]) load += light_amps[i];
-    if (s_.avionics) load += 5.0;
-    load += 1.0;  // instruments
-    if (starter) load += 60.0;
-  }
-  const bool charging = s_.battery && s_.alternator && s_.running && s_.rpm > 900;
-  if (!s_.battery) {
-    s_.volts = approach(s_.volts, 0.0, 0.3, dt);
-    s_.amps = approach(s_.amps, 0.0, 0.3, dt);
-    return;
-  }
-  if (charging) {
+  const double light_amps[4] = {2.0, 3.0, 4.0, 8.0};
+  double load = 0.5;  // instruments
+  for (int i = 0; i < 4; ++i)
+    if (s_.lights[i]) load += light_amps[i];
+  if (s_.avionics) load += 5.0;
+  if (s_.pitot_heat) load += 6.0;
+  if (s_.fuel_pump) load += 2.0;
+  if (s_.key == 4) load += 60.0;  // the starter
+  if (s_.running && s_.rpm > 900) {
     // The alternator carries the load and puts back what the starter took.
-    s_.charge_deficit = std::max(0.0, s_.charge_deficit - std::min(s_.charge_deficit * 0.02 + 0.002, 0.02) * dt);
+    s_.charge_deficit = std::max(0.0, s_.charge_deficit - std::min(s_.charge_deficit * 0.05 + 0.001, 0.03) * dt);
     s_.volts = approach(s_.volts, 28.2, 1.0, dt);
-    s_.amps = approach(s_.amps, 2.0 + std::min(25.0, s_.charge_deficit * 400.0), 1.0, dt);
+    s_.amps = approach(s_.amps, 1.0 + std::min(25.0, s_.charge_deficit * 600.0), 1.0, dt);
   } else {
     s_.charge_deficit += load * dt / 3600.0;
-    s_.volts = approach(s_.volts, std::max(0.0, 24.4 - load * 0.06 - s_.charge_deficit * 2.0), 0.3, dt);
+    s_.volts = approach(s_.volts, std::max(0.0, 24.6 - load * 0.06 - s_.charge_deficit * 2.0), 0.3, dt);
     s_.amps = approach(s_.amps, -load, 0.3, dt);
   }
 }
 
 void Aircraft::engine(double dt) {
-  const bool starter = s_.key == 4 && s_.battery && s_.volts > 18.0;
+  const bool starter = s_.key == 4 && s_.volts > 18.0;
   const double mixture = s_.mixture / 16384.0;
   const bool fuel = s_.fuel[0] + s_.fuel[1] > 0.05;
   if (s_.running && (s_.key == 0 || mixture < 0.1 || !fuel)) s_.running = false;
@@ -367,7 +363,7 @@ void Aircraft::flight(double dt) {
 void Aircraft::navigation() {
   to_from_ = 0;
   deviation_ = 0;
-  if (!s_.battery || !s_.avionics || s_.nav_bcd != VOR_BCD) return;
+  if (!s_.avionics || s_.nav_bcd != VOR_BCD) return;
   const double dx = -s_.east_nm, dy = VOR_NORTH_NM - s_.north_nm;
   if (std::hypot(dx, dy) > VOR_RANGE_NM) return;
   const double bearing_to = wrap360(std::atan2(dx, dy) * 180 / PI);
@@ -413,8 +409,8 @@ void Aircraft::publish() {
   write(304, s_.fuel[0]);
   write(323, s_.at_rest);
   write(361, s_.primer_strokes);
-  write(363, s_.alternator);
-  write(364, s_.battery);
+  write(363, s_.pitot_heat);
+  write(364, s_.fuel_pump);
   write(365, s_.heater);
   write(390, s_.rpm);
   write(740, s_.avionics);

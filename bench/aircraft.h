@@ -72,7 +72,7 @@ class Aircraft {
     double qnh = 29.92;        // the day's pressure, inHg
     double field_elevation = 480;
     // Switches and settings.
-    bool battery = false, alternator = false, avionics = false;
+    bool fuel_pump = false, pitot_heat = false, avionics = false;
     bool lights[4] = {false, false, false, false};  // nav, beacon, taxi, landing
     bool heater = false;
     int key = 0;                 // 0 off, 1 right, 2 left, 3 both, 4 start
@@ -80,7 +80,7 @@ class Aircraft {
     double mixture = 0;          // lever, 0 … 16384
     int primer_strokes = 0;
     double altimeter_setting = 29.92;
-    uint32_t nav_bcd = 0x1080;   // 110.80
+    uint32_t nav_bcd = 0x1330;   // 113.30
     double obs = 0;
     double com_mhz = 121.0;
     bool nav_ident = false, dme_ident = false;

@@ -164,6 +164,7 @@ void Bench::toggle_window(uint32_t window) {
 }
 
 void Bench::element_list(const char* operation, ELEMENT_HEADER* root, uint32_t argument) {
+  if (!log_element_lists) return;
   std::string gauge = root != nullptr && root->gauge != nullptr && root->gauge->name != nullptr ? root->gauge->name : "";
   log_.push_back({.kind = LogEntry::Kind::element_list, .id = argument, .text = operation, .gauge = std::move(gauge)});
 }

@@ -64,6 +64,9 @@ class Bench {
   }
   const std::set<uint32_t>& shown_windows() const { return windows_; }
 
+  // Element-list calls are logged unless this is off (long runs, timing).
+  bool log_element_lists = true;
+
   const std::vector<LogEntry>& log() const { return log_; }
   void clear_log() { log_.clear(); }
   std::vector<KeyEvent> key_events() const;

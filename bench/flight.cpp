@@ -65,7 +65,39 @@ Flight::Flight(Cockpit& cockpit, Aircraft& aircraft, render::Renderer& renderer,
       renderer_(renderer),
       sim_dir_(std::move(sim_dir)),
       out_dir_(std::move(out_dir)),
-      log_(log) {}
+      log_(log) {
+  // The flight keeps tallies instead: a long flight would fill the log.
+  Bench::current()->log_element_lists = false;
+}
+
+void Flight::drain() {
+  Bench& b = *Bench::current();
+  for (const LogEntry& e : b.log()) {
+    switch (e.kind) {
+      case LogEntry::Kind::key_event:
+        ++result_.key_events;
+        events_since_snapshot_.insert(e.id);
+        break;
+      case LogEntry::Kind::window_toggle:
+        ++result_.window_toggles;
+        break;
+      case LogEntry::Kind::sound:
+        if (result_.sounds[e.text]++ == 0 && log_ != nullptr) {
+          // Windows resolves the path from the simulator's folder.
+          std::string relative = e.text;
+          std::replace(relative.begin(), relative.end(), '\\', '/');
+          std::error_code ec;
+          const bool found = safe_relative(relative) && std::filesystem::is_regular_file(sim_dir_ / relative, ec);
+          *log_ << format_time(static_cast<double>(result_.updates) * Aircraft::UPDATE_SECONDS) << "  sound "
+                << e.text << (found ? "" : " (no such file: Windows would play its default sound)") << "\n";
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  b.clear_log();
+}
 
 FlightResult Flight::run(const std::filesystem::path& script) {
   std::ifstream in(script);
@@ -76,6 +108,7 @@ FlightResult Flight::run(const std::filesystem::path& script) {
     ++number_of_line;
     command(line, strprintf("%s:%d", script.string().c_str(), number_of_line));
   }
+  drain();
   return result_;
 }
 
@@ -84,6 +117,7 @@ void Flight::advance(long updates) {
     aircraft_.step();
     cockpit_.update();
     ++result_.updates;
+    drain();
   }
 }
 
@@ -159,6 +193,53 @@ void Flight::command(const std::string& line, const std::string& where) {
     return {index, PIXPOINT{b.x + b.w / 2, b.y + b.h / 2}};
   };
 
+  // A condition of expect and run until: "" when it holds, else why not.
+  const auto condition = [&](const std::vector<std::string>& c) -> std::string {
+    if (c.size() < 2) throw fail("expected a condition");
+    drain();
+    Bench& b = *Bench::current();
+    if (c[0] == "window") {
+      if (c.size() != 3) throw fail("expected window ID shown|hidden");
+      CockpitWindow* w = cockpit_.window(c[1]);
+      if (w == nullptr) throw fail("the panel has no window \"" + c[1] + "\"");
+      const bool want = c[2] == "shown";
+      if (!want && c[2] != "hidden") throw fail("expected shown or hidden");
+      return cockpit_.shown(*w) == want ? "" : "window " + c[1] + " is not " + c[2];
+    }
+    if (c[0] == "sound") {
+      for (const auto& [path, times] : result_.sounds)
+        if (path.find(c[1]) != std::string::npos) return "";
+      return "no sound with \"" + c[1] + "\" in its path was played";
+    }
+    if (c[0] == "event") {
+      const auto id = static_cast<uint32_t>(value_of(c[1]));
+      return events_since_snapshot_.contains(id) ? "" : "event " + c[1] + " was not sent since the last snapshot";
+    }
+    if (c.size() != 3) throw fail("expected VARIABLE|GAUGE.N OP VALUE");
+    double actual = 0;
+    if (const auto dot = c[0].find('.'); dot != std::string::npos) {
+      std::vector<std::string> none;
+      CockpitGauge& g = gauge_of(c[0].substr(0, dot), none);
+      const double n = value_of(c[0].substr(dot + 1));
+      if (n < 1 || n > static_cast<double>(g.gauge->elements().size()) || n != std::floor(n))
+        throw fail("no element " + c[0]);
+      actual = g.gauge->elements()[static_cast<std::size_t>(n) - 1].value;
+    } else {
+      actual = b.get(variable(c[0]));
+    }
+    const std::string& op = c[1];
+    const double want = value_of(c[2]);
+    bool ok = false;
+    if (op == "<") ok = actual < want;
+    else if (op == "<=") ok = actual <= want;
+    else if (op == "==") ok = actual == want;
+    else if (op == ">=") ok = actual >= want;
+    else if (op == ">") ok = actual > want;
+    else if (op == "!=") ok = actual != want;
+    else throw fail("expected one of < <= == >= > !=");
+    return ok ? "" : strprintf("%s is %g, expected %s %s", c[0].c_str(), actual, op.c_str(), c[2].c_str());
+  };
+
   if (verb == "lighting") {
     need(2, "lighting day|dusk|night");
     try {
@@ -217,8 +298,27 @@ void Flight::command(const std::string& line, const std::string& where) {
       if (follows) g.gauge->press(*area, points[i].x, points[i].y);
     }
   } else if (verb == "run") {
-    need(2, "run TIME");
-    advance(duration(t[1]));
+    need(2, "run TIME | run until CONDITION [max TIME]");
+    if (t[1] != "until") {
+      advance(duration(t[1]));
+    } else {
+      std::vector<std::string> c(t.begin() + 2, t.end());
+      long limit = duration("6h");
+      if (c.size() >= 2 && c[c.size() - 2] == "max") {
+        limit = duration(c.back());
+        c.resize(c.size() - 2);
+      }
+      long n = 0;
+      std::string why;
+      while (!(why = condition(c)).empty() && n < limit) {
+        advance(1);
+        ++n;
+      }
+      if (!why.empty()) {
+        result_.failures.push_back(where + ": still not so after the longest wait: " + why);
+        if (log_ != nullptr) *log_ << where << ": run until gave up: " << why << "\n";
+      }
+    }
   } else if (verb == "window") {
     need(3, "window ID show|hide|toggle");
     CockpitWindow* w = cockpit_.window(t[1]);
@@ -253,49 +353,7 @@ void Flight::command(const std::string& line, const std::string& where) {
     snapshot(t[1], caption, rest, where);
   } else if (verb == "expect") {
     need(3, "expect …");
-    Bench& b = *Bench::current();
-    std::string failure;
-    if (t[1] == "window") {
-      need(4, "expect window ID shown|hidden");
-      CockpitWindow* w = cockpit_.window(t[2]);
-      if (w == nullptr) throw fail("the panel has no window \"" + t[2] + "\"");
-      const bool want = t[3] == "shown";
-      if (!want && t[3] != "hidden") throw fail("expected shown or hidden");
-      if (cockpit_.shown(*w) != want) failure = "window " + t[2] + " is not " + t[3];
-    } else if (t[1] == "sound") {
-      bool heard = false;
-      for (const auto& s : b.sounds()) heard = heard || s.find(t[2]) != std::string::npos;
-      if (!heard) failure = "no sound with \"" + t[2] + "\" in its path was played";
-    } else if (t[1] == "event") {
-      const auto id = static_cast<uint32_t>(value_of(t[2]));
-      bool sent = false;
-      for (std::size_t i = std::min(events_seen_, b.log().size()); i < b.log().size(); ++i)
-        sent = sent || (b.log()[i].kind == LogEntry::Kind::key_event && b.log()[i].id == id);
-      if (!sent) failure = "event " + t[2] + " was not sent since the last snapshot";
-    } else {
-      need(4, "expect VARIABLE|GAUGE.N OP VALUE");
-      double actual = 0;
-      if (const auto dot = t[1].find('.'); dot != std::string::npos) {
-        std::vector<std::string> none;
-        CockpitGauge& g = gauge_of(t[1].substr(0, dot), none);
-        const double n = value_of(t[1].substr(dot + 1));
-        if (n < 1 || n > static_cast<double>(g.gauge->elements().size())) throw fail("no element " + t[1]);
-        actual = g.gauge->elements()[static_cast<std::size_t>(n) - 1].value;
-      } else {
-        actual = b.get(variable(t[1]));
-      }
-      const std::string& op = t[2];
-      const double want = value_of(t[3]);
-      bool ok = false;
-      if (op == "<") ok = actual < want;
-      else if (op == "<=") ok = actual <= want;
-      else if (op == "==") ok = actual == want;
-      else if (op == ">=") ok = actual >= want;
-      else if (op == ">") ok = actual > want;
-      else if (op == "!=") ok = actual != want;
-      else throw fail("expected one of < <= == >= > !=");
-      if (!ok) failure = strprintf("%s is %g, expected %s %s", t[1].c_str(), actual, op.c_str(), t[3].c_str());
-    }
+    const std::string failure = condition(std::vector<std::string>(t.begin() + 1, t.end()));
     if (!failure.empty()) {
       result_.failures.push_back(where + ": " + failure);
       if (log_ != nullptr) *log_ << where << ": expectation failed: " << failure << "\n";
@@ -329,20 +387,49 @@ void Flight::snapshot(const std::string& name, const std::string& caption, const
   render::write_png(picture.get(), s.file);
   if (log_ != nullptr) *log_ << format_time(s.seconds) << "  " << s.file.filename().string() << "  " << caption << "\n";
   result_.snapshots.push_back(std::move(s));
-  events_seen_ = Bench::current()->log().size();
+  drain();
+  events_since_snapshot_.clear();
 }
 
+namespace {
+
+// Splits `text` into lines no wider than `width` at the current font.
+std::vector<std::string> wrap(cairo_t* cr, const std::string& text, double width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    auto end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    const std::string longer = line.empty() ? word : line + " " + word;
+    cairo_text_extents_t te;
+    cairo_text_extents(cr, longer.c_str(), &te);
+    if (te.x_advance > width && !line.empty()) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+    at = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
 std::filesystem::path Flight::write_contact_sheet(const std::string& title) {
-  constexpr int COLUMNS = 3, THUMB_W = 440, GAP = 16, CAPTION = 40, TITLE = 56;
+  constexpr int COLUMNS = 4, THUMB_W = 420, GAP = 16, CAPTION = 62, TITLE = 56;
   std::vector<render::Surface> pictures;
-  int thumb_h = 0;
   for (const auto& s : result_.snapshots) {
     render::Surface p(cairo_image_surface_create_from_png(s.file.string().c_str()));
     if (cairo_surface_status(p.get()) != CAIRO_STATUS_SUCCESS) throw FlightError(s.file.string() + ": cannot be read back");
-    const int w = cairo_image_surface_get_width(p.get()), h = cairo_image_surface_get_height(p.get());
-    thumb_h = std::max(thumb_h, static_cast<int>(std::lround(static_cast<double>(h) * THUMB_W / w)));
     pictures.push_back(std::move(p));
   }
+  // Every picture fits a box of the screen's proportions.
+  const Size screen = cockpit_.screen_size();
+  const int thumb_h = screen.w > 0 ? static_cast<int>(std::lround(static_cast<double>(THUMB_W) * screen.h / screen.w)) : THUMB_W;
   const int count = static_cast<int>(pictures.size());
   const int rows = std::max(1, (count + COLUMNS - 1) / COLUMNS);
   const int width = GAP + COLUMNS * (THUMB_W + GAP);
@@ -358,13 +445,18 @@ std::filesystem::path Flight::write_contact_sheet(const std::string& title) {
   cairo_show_text(cr, title.c_str());
   for (int i = 0; i < count; ++i) {
     const auto& s = result_.snapshots[static_cast<std::size_t>(i)];
+    cairo_surface_t* p = pictures[static_cast<std::size_t>(i)].get();
     const double x = GAP + (i % COLUMNS) * (THUMB_W + GAP);
     const double y = TITLE + (i / COLUMNS) * (thumb_h + CAPTION + GAP);
-    const double scale = static_cast<double>(THUMB_W) / cairo_image_surface_get_width(pictures[i].get());
+    const double pw = cairo_image_surface_get_width(p), ph = cairo_image_surface_get_height(p);
+    const double scale = std::min(THUMB_W / pw, thumb_h / ph);
+    cairo_set_source_rgb(cr, 0.2, 0.2, 0.22);
+    cairo_rectangle(cr, x, y, THUMB_W, thumb_h);
+    cairo_fill(cr);
     cairo_save(cr);
-    cairo_translate(cr, x, y);
+    cairo_translate(cr, x + (THUMB_W - pw * scale) / 2, y + (thumb_h - ph * scale) / 2);
     cairo_scale(cr, scale, scale);
-    cairo_set_source_surface(cr, pictures[i].get(), 0, 0);
+    cairo_set_source_surface(cr, p, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_paint(cr);
     cairo_restore(cr);
@@ -374,8 +466,13 @@ std::filesystem::path Flight::write_contact_sheet(const std::string& title) {
     const std::string head = strprintf("%d. %s  (%s)", i + 1, s.name.c_str(), format_time(s.seconds).c_str());
     cairo_show_text(cr, head.c_str());
     cairo_set_font_size(cr, 12);
-    cairo_move_to(cr, x, y + thumb_h + 33);
-    cairo_show_text(cr, s.caption.c_str());
+    double line_y = y + thumb_h + 33;
+    for (const auto& line : wrap(cr, s.caption, THUMB_W)) {
+      if (line_y > y + thumb_h + CAPTION) break;
+      cairo_move_to(cr, x, line_y);
+      cairo_show_text(cr, line.c_str());
+      line_y += 14;
+    }
   }
   cairo_destroy(cr);
   result_.contact_sheet = out_dir_ / "contact-sheet.png";

@@ -18,6 +18,8 @@
 //   drag GAUGE x,y x,y … [in WINDOW]     pressed at the first point, then one
 //                                   point per update
 //   run TIME                        TIME: 12 (updates), 2.5s, 3m, 1.5h
+//   run until CONDITION [max TIME]  updates until an expectation holds
+//                                   (at most 6h unless told)
 //   window ID show|hide|toggle      as from the simulator's menu
 //   file PATH TEXT                  writes a file under the simulator folder
 //   snapshot NAME ["caption"] [window ID|vc SECTION]   a picture of the
@@ -25,12 +27,14 @@
 //   expect VARIABLE OP VALUE        OP: < <= == >= > != ; a failed
 //                                   expectation is reported at the end
 //   expect window ID shown|hidden
-//   expect sound TEXT               some sound so far has TEXT in its path
+//   expect sound TEXT               some sound so far had TEXT in its path
 //   expect event ID                 the event was sent since the last snapshot
 //   print "text"
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -57,6 +61,9 @@ struct Snapshot {
 
 struct FlightResult {
   std::vector<Snapshot> snapshots;
+  // What the modules did, tallied from the bench's log.
+  long key_events = 0, window_toggles = 0;
+  std::map<std::string, long> sounds;  // path -> times played
   std::vector<std::string> failures;  // expectations that did not hold
   std::filesystem::path contact_sheet;
   long updates = 0;
@@ -81,6 +88,8 @@ class Flight {
   const FlightResult& result() const { return result_; }
 
  private:
+  // Tallies the bench's log into the result and empties it.
+  void drain();
   void snapshot(const std::string& name, const std::string& caption, const std::vector<std::string>& target,
                 const std::string& where);
 
@@ -90,7 +99,7 @@ class Flight {
   std::filesystem::path sim_dir_, out_dir_;
   std::ostream* log_;
   FlightResult result_;
-  std::size_t events_seen_ = 0;  // log entries before the last snapshot
+  std::set<uint32_t> events_since_snapshot_;
 };
 
 }  // namespace bench

@@ -236,10 +236,12 @@ int fly(const Options& o) {
   const auto result = flight.run(script);
   const auto sheet = flight.write_contact_sheet(o.title);
   report_missing(r);
-  std::size_t sounds = b.sounds().size();
-  std::printf("%ld updates (%.0f simulated seconds), %zu key events, %zu window toggles, %zu sounds\n", result.updates,
-              static_cast<double>(result.updates) * bench::Aircraft::UPDATE_SECONDS, b.key_events().size(),
-              b.toggles().size(), sounds);
+  long sounds = 0;
+  for (const auto& [path, times] : result.sounds) sounds += times;
+  std::printf("%ld updates (%.0f simulated seconds), %ld key events, %ld window toggles, %ld sounds\n", result.updates,
+              static_cast<double>(result.updates) * bench::Aircraft::UPDATE_SECONDS, result.key_events,
+              result.window_toggles, sounds);
+  for (const auto& [path, times] : result.sounds) std::printf("  sound %s: %ld times\n", path.c_str(), times);
   std::printf("frames: %s (%zu pictures)\ncontact sheet: %s\n", out.string().c_str(), result.snapshots.size(),
               sheet.string().c_str());
   for (const auto& f : result.failures) std::fprintf(stderr, "gauge-bench: %s\n", f.c_str());

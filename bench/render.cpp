@@ -55,9 +55,9 @@ std::string lower(std::string s) {
 double brightness(Lighting lighting) {
   switch (lighting) {
     case Lighting::dusk:
-      return 0.55;
+      return 0.6;
     case Lighting::night:
-      return 0.22;
+      return 0.33;
     default:
       return 1.0;
   }
@@ -214,12 +214,21 @@ void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& 
       cairo_restore(cr);
       return;
     }
-    cairo_save(cr);
-    cairo_translate(cr, mx + h.offset.x + dx, my + h.offset.y + dy);
-    cairo_rotate(cr, -turn);
-    cairo_scale(cr, sp.texture_scale_x != 0 ? sp.texture_scale_x : 1.0, sp.texture_scale_y != 0 ? sp.texture_scale_y : 1.0);
-    cairo_set_source_surface(cr, picture->surface(variant, light), -h.offset.x, -h.offset.y);
-    cairo_restore(cr);  // the source keeps the turned space it was set in
+    // The pattern's matrix maps the gauge's pixels to the picture's.
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, mx + h.offset.x + dx, my + h.offset.y + dy);
+    cairo_matrix_rotate(&m, -turn);
+    cairo_matrix_scale(&m, sp.texture_scale_x != 0 ? sp.texture_scale_x : 1.0,
+                       sp.texture_scale_y != 0 ? sp.texture_scale_y : 1.0);
+    cairo_matrix_translate(&m, -h.offset.x, -h.offset.y);
+    if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) {
+      cairo_restore(cr);
+      return;
+    }
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(picture->surface(variant, light));
+    cairo_pattern_set_matrix(pattern, &m);
+    cairo_set_source(cr, pattern);
+    cairo_pattern_destroy(pattern);
   }
   set_good_filter(cr);
   cairo_mask_surface(cr, mask->surface(Variant::window), mx, my);
