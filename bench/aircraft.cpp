@@ -309,7 +309,7 @@ void Aircraft::engine(double dt) {
   } else if (starter) {
     target = 180;
   }
-  s_.rpm = approach(s_.rpm, target, s_.running || starter ? 0.8 : 2.0, dt);
+  s_.rpm = approach(s_.rpm, target, s_.running || starter ? 0.8 : 1.0, dt);
   if (s_.rpm < 1) s_.rpm = 0;
 
   const double power = s_.running ? (s_.rpm / MAX_RPM) * (s_.rpm / MAX_RPM) : 0.0;

@@ -157,14 +157,16 @@ void Flight::command(const std::string& line, const std::string& where) {
   // GAUGE … [in WINDOW]: the gauge in a shown window.
   const auto gauge_of = [&](const std::string& name, std::vector<std::string>& rest) -> CockpitGauge& {
     CockpitWindow* in = nullptr;
+    std::string window;
     if (rest.size() >= 2 && rest[rest.size() - 2] == "in") {
-      in = cockpit_.window(rest.back());
-      if (in == nullptr) throw fail("the panel has no window \"" + rest.back() + "\"");
+      window = rest.back();
+      in = cockpit_.window(window);
+      if (in == nullptr) throw fail("the panel has no window \"" + window + "\"");
       rest.resize(rest.size() - 2);
     }
     CockpitGauge* g = nullptr;
     if (in != nullptr) {
-      if (!cockpit_.shown(*in)) throw fail("window " + rest.back() + " is not shown");
+      if (!cockpit_.shown(*in)) throw fail("window " + window + " is not shown");
       g = cockpit_.find(name, in);
     } else {
       for (auto& w : cockpit_.windows())

@@ -74,7 +74,7 @@ char* read_line(char* str, int num, void* stream) {
   ++r->line;
   // inih reads lines of at most num - 1 characters; a longer one would be
   // split into two lines, so it is cut here and refused by the handler.
-  if (text.size() + 2 > static_cast<std::size_t>(num)) text = std::string("\x01too long");
+  if (text.size() + 2 > static_cast<std::size_t>(num)) text = "\x01=\x01";
   text += '\n';
   std::copy(text.begin(), text.end(), str);
   str[text.size()] = '\0';

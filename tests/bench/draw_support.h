@@ -1,0 +1,100 @@
+// Drawing tests: made-up bitmaps, a canvas to draw a placed gauge on, and
+// pixels read back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "bench/render.h"
+#include "bench/render_bitmap.h"
+
+namespace testing_support {
+
+using bench::render::Pixels;
+
+inline Pixels solid(int w, int h, uint32_t rgb) {
+  Pixels p{w, h, std::vector<uint8_t>(static_cast<std::size_t>(w) * h * 3)};
+  for (std::size_t i = 0; i < p.rgb.size(); i += 3) {
+    p.rgb[i] = static_cast<uint8_t>(rgb >> 16);
+    p.rgb[i + 1] = static_cast<uint8_t>(rgb >> 8);
+    p.rgb[i + 2] = static_cast<uint8_t>(rgb);
+  }
+  return p;
+}
+
+inline void paint(Pixels& p, int x0, int y0, int w, int h, uint32_t rgb) {
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) {
+      if (x < 0 || y < 0 || x >= p.width || y >= p.height) continue;
+      uint8_t* d = &p.rgb[(static_cast<std::size_t>(y) * p.width + x) * 3];
+      d[0] = static_cast<uint8_t>(rgb >> 16), d[1] = static_cast<uint8_t>(rgb >> 8), d[2] = static_cast<uint8_t>(rgb);
+    }
+}
+
+// An opaque canvas that a gauge is drawn on.
+class Canvas {
+ public:
+  Canvas(int w, int h, uint32_t background = 0xFFFFFF)
+      : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h)), w_(w), h_(h) {
+    cairo_t* cr = cairo_create(surface_.get());
+    cairo_set_source_rgb(cr, (background >> 16 & 0xFF) / 255.0, (background >> 8 & 0xFF) / 255.0,
+                         (background & 0xFF) / 255.0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+  }
+  void draw(bench::render::Renderer& r, bench::Gauge& g) { draw(r, g, 0, 0, w_, h_); }
+  void draw(bench::render::Renderer& r, bench::Gauge& g, double x, double y, double w, double h) {
+    cairo_t* cr = cairo_create(surface_.get());
+    r.draw(cr, g, x, y, w, h);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface_.get());
+  }
+  // 0xRRGGBB.
+  uint32_t at(int x, int y) const {
+    const unsigned char* data = cairo_image_surface_get_data(surface_.get());
+    uint32_t v;
+    std::memcpy(&v, data + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface_.get()) + x * 4, 4);
+    return v & 0xFFFFFF;
+  }
+  int width() const { return w_; }
+  int height() const { return h_; }
+  cairo_surface_t* surface() const { return surface_.get(); }
+
+ private:
+  bench::render::Surface surface_;
+  int w_, h_;
+};
+
+inline int red_of(uint32_t c) { return static_cast<int>(c >> 16 & 0xFF); }
+inline int green_of(uint32_t c) { return static_cast<int>(c >> 8 & 0xFF); }
+inline int blue_of(uint32_t c) { return static_cast<int>(c & 0xFF); }
+
+// A fresh folder under the system's temporary folder, removed afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() / ("zeffo-bench-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,389 @@
+// The renderer's readings of each element kind, with made-up bitmaps so that
+// every pixel is known: the real modules' records, drawn through the bench.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "resources/geometry.h"
+#include "tests/bench/draw_support.h"
+#include "tests/support/bench_fixture.h"
+#include "tests/support/records.h"
+
+namespace {
+
+using namespace testing_support;
+using bench::render::BitmapStore;
+using bench::render::Lighting;
+using bench::render::Renderer;
+
+constexpr uint32_t WHITE = 0xFFFFFF, RED = 0xFF0000, GREEN = 0x00C000, BLUE = 0x0000FF, YELLOW = 0xFFFF00;
+
+// A needle bitmap: a red bar from the pivot to the right end, black (not
+// drawn) elsewhere.
+Pixels needle_bar(int w, int h, PIXPOINT pivot) {
+  Pixels p = solid(w, h, 0);
+  paint(p, pivot.x, pivot.y - 3, w - pivot.x, 7, RED);
+  return p;
+}
+
+PIXPOINT along(PIXPOINT from, double degrees, double radius) {
+  const double a = degrees * geometry::PI / 180.0;
+  return {static_cast<int32_t>(std::lround(from.x + radius * std::cos(a))),
+          static_cast<int32_t>(std::lround(from.y + radius * std::sin(a)))};
+}
+
+class Render : public ZeffoSmall {
+ protected:
+  BitmapStore store{{}};  // only the bitmaps a test adds
+  Renderer renderer{store};
+
+  Canvas draw(bench::Gauge& g, uint32_t background = WHITE) {
+    const auto size = g.placed_size();
+    Canvas c(size.w, size.h, background);
+    c.draw(renderer, g);
+    return c;
+  }
+};
+
+struct TablelessCase {
+  double altitude;
+  double degrees;  // the hundreds pointer
+};
+
+class TablelessNeedle : public Render, public ::testing::WithParamInterface<TablelessCase> {};
+
+TEST_P(TablelessNeedle, PointsClockwiseFromPlusXAboutItsPivot) {
+  store.add("zeffosmall", 221, needle_bar(279, 38, {71, 24}));
+  auto& alt = bench.place("alt");
+  bench.set(74, GetParam().altitude);
+  alt.update();
+  const Canvas c = draw(alt);
+  const PIXPOINT position{257, 256};
+  const PIXPOINT tip = along(position, GetParam().degrees, 150);
+  EXPECT_EQ(c.at(tip.x, tip.y), RED) << "at " << GetParam().degrees << " degrees";
+  // Nothing of the needle the other way round, behind the pivot's short end.
+  const PIXPOINT behind = along(position, GetParam().degrees + 180, 150);
+  EXPECT_EQ(c.at(behind.x, behind.y), WHITE);
+}
+
+// -90 up, 0 right, 90 down, 180 left.
+INSTANTIATE_TEST_SUITE_P(Directions, TablelessNeedle,
+                         ::testing::Values(TablelessCase{0, -90}, TablelessCase{250, 0}, TablelessCase{500, 90},
+                                           TablelessCase{750, 180}, TablelessCase{1125, 315}));
+
+struct TableCase {
+  double airspeed;
+  double shown;  // the value whose table angle is drawn
+};
+
+class TableNeedle : public Render, public ::testing::WithParamInterface<TableCase> {};
+
+TEST_P(TableNeedle, FollowsTheTableClockwiseAndStopsAtItsEnds) {
+  store.add("zeffosmall", 421, needle_bar(282, 33, {71, 14}));
+  auto& asi = bench.place("asi");
+  bench.set(61, GetParam().airspeed);
+  asi.update();
+  const auto& n = record_of<NEEDLE>(asi.element(1));
+  const double angle = geometry::needle_angle_deg(n.table, n.table_size, n.header.position, GetParam().shown);
+  EXPECT_NEAR(asi.element(1).angle, angle, 1e-9);
+  const Canvas c = draw(asi);
+  const PIXPOINT tip = along(n.header.position, angle, 180);
+  EXPECT_EQ(c.at(tip.x, tip.y), RED) << "airspeed " << GetParam().airspeed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Airspeeds, TableNeedle,
+                         ::testing::Values(TableCase{0, 0}, TableCase{10, 10}, TableCase{40, 40}, TableCase{100, 100},
+                                           TableCase{150, 150}, TableCase{160, 150}, TableCase{-25, 0}));
+
+TEST_F(Render, AStepOverHalfATurnIsTurnedClockwise) {
+  store.add("zeffosmall", 421, needle_bar(282, 33, {71, 14}));
+  auto& asi = bench.place("asi");
+  bench.set(61, 105);  // halfway from 60 to 150
+  asi.update();
+  const auto& n = record_of<NEEDLE>(asi.element(1));
+  const double a60 = geometry::direction_deg(n.header.position, n.table[4].point);
+  const double a150 = geometry::direction_deg(n.header.position, n.table[5].point);
+  double step = a150 - a60;
+  while (step <= 0) step += 360;
+  ASSERT_GT(step, 180.0);
+  const Canvas c = draw(asi);
+  const PIXPOINT clockwise = along(n.header.position, a60 + step / 2, 180);
+  const PIXPOINT short_way = along(n.header.position, a60 + step / 2 - 180, 180);
+  EXPECT_EQ(c.at(clockwise.x, clockwise.y), RED);
+  EXPECT_EQ(c.at(short_way.x, short_way.y), WHITE);
+}
+
+TEST_F(Render, ANeedleTurnsNoFasterThanItsTurnRateLimit) {
+  auto& asi = bench.place("asi");
+  const auto& n = record_of<NEEDLE>(asi.element(1));
+  ASSERT_EQ(n.turn_rate_limit, 88u);
+  bench.set(61, 0);
+  asi.update();
+  const double start = asi.element(1).angle;
+  const double target = geometry::needle_angle_deg(n.table, n.table_size, n.header.position, 150);
+  bench.set(61, 150);
+  std::vector<double> steps;
+  for (int i = 0; i < 6; ++i) {
+    const double before = asi.element(1).angle;
+    asi.update();
+    steps.push_back(asi.element(1).angle - before);
+  }
+  EXPECT_DOUBLE_EQ(steps[0], 88.0);
+  EXPECT_DOUBLE_EQ(steps[1], 88.0);
+  EXPECT_DOUBLE_EQ(asi.element(1).angle, target) << "reached after " << (target - start) / 88 << " updates";
+  EXPECT_EQ(steps.back(), 0.0);
+}
+
+TEST_F(Render, TheOilNeedlesTurnOneDegreeAnUpdate) {
+  auto& rpm = bench.place("rpm");
+  auto& oil = bench.place("oil");
+  bench.set(131, 1);  // running: with the initial oil the pressure reads 40
+  rpm.update();
+  oil.update();
+  const double running = oil.element(1).angle;
+  bench.set(131, 0);  // stopped: the pressure needle heads for 0
+  rpm.update();
+  for (int i = 1; i <= 5; ++i) {
+    oil.update();
+    EXPECT_NEAR(oil.element(1).angle, running - i, 1e-9);
+  }
+}
+
+struct IconCase {
+  double heat;
+  uint32_t colour;  // WHITE: nothing drawn
+};
+
+class Icon : public Render, public ::testing::WithParamInterface<IconCase> {};
+
+TEST_P(Icon, ImageKIsBitmapIdPlusKAndNothingOutsideTheImagesCarried) {
+  store.add("zeffosmall", 1520, solid(201, 256, GREEN));
+  store.add("zeffosmall", 1521, solid(201, 256, BLUE));
+  // A file for 1522 is not drawn: the module carries no such bitmap.
+  store.add("zeffosmall", 1522, solid(201, 256, RED));
+  auto& heater = bench.place("heater");
+  bench.set(365, GetParam().heat);
+  heater.update();
+  EXPECT_EQ(draw(heater).at(100, 128), GetParam().colour) << "heat " << GetParam().heat;
+}
+
+INSTANTIATE_TEST_SUITE_P(Indices, Icon,
+                         ::testing::Values(IconCase{0, GREEN}, IconCase{1, BLUE}, IconCase{1.5, BLUE},
+                                           IconCase{2, WHITE}, IconCase{3, WHITE}, IconCase{-1, WHITE},
+                                           IconCase{-0.5, WHITE}, IconCase{std::nan(""), WHITE}));
+
+// The fuel strip: every row its own colour; the mask: a window on the left,
+// black in the middle, a frame colour on the right.
+uint32_t strip_colour(int row) { return static_cast<uint32_t>((row & 0xFF) << 16 | ((row >> 8) * 40 + 20) << 8 | 200); }
+
+struct StripCase {
+  double fuel;
+  int offset;  // picture rows above the window
+};
+
+class MovingImage : public ZeffoVC, public ::testing::WithParamInterface<StripCase> {
+ protected:
+  BitmapStore store{{}};
+  Renderer renderer{store};
+};
+
+TEST_P(MovingImage, TheMaskShowsThePictureAtItsProportionalOffset) {
+  Pixels picture = solid(93, 2880, 0);
+  for (int y = 0; y < 2880; ++y) paint(picture, 0, y, 93, 1, strip_colour(y));
+  Pixels mask = solid(93, 410, 0);
+  paint(mask, 0, 0, 31, 410, 0x010101);
+  paint(mask, 62, 0, 31, 410, 0x3080FF);
+  store.add("zeffoVC", 110, picture);
+  store.add("zeffoVC", 111, mask);
+  auto& g = bench.place("fuelleft");
+  bench.set(304, GetParam().fuel);
+  g.update();
+  Canvas c(93, 410, WHITE);
+  c.draw(renderer, g);
+  for (int y : {0, 100, 409}) {
+    EXPECT_EQ(c.at(10, y), strip_colour(GetParam().offset + y)) << "window row " << y;
+    EXPECT_EQ(c.at(45, y), WHITE) << "black mask shows what lies under";
+    EXPECT_EQ(c.at(80, y), 0x3080FFu) << "other mask colours are drawn as they are";
+  }
+}
+
+// y min -53, max 75; the travel is 2880 - 410 = 2470 rows.
+INSTANTIATE_TEST_SUITE_P(Fuel, MovingImage,
+                         ::testing::Values(StripCase{-53, 0}, StripCase{11, 1235}, StripCase{75, 2470},
+                                           StripCase{-100, 0}, StripCase{500, 2470}));
+
+TEST_F(Render, TheSpriteTurnsCounterClockwiseAboutItsTextureCentre) {
+  Pixels card = solid(512, 512, 0);
+  paint(card, 243, 10, 21, 21, RED);  // a mark at the top, above the centre (253, 252)
+  store.add("zeffosmall", 330, card);
+  store.add("zeffosmall", 331, solid(512, 512, 0x010101));
+  auto& hsi = bench.place("hsi");
+  bench.set(45, geometry::PI / 2);
+  hsi.update();
+  Canvas turned = draw(hsi);
+  EXPECT_EQ(turned.at(21, 252), RED) << "a quarter turn brings the top mark to the left";
+  EXPECT_EQ(turned.at(253, 20), WHITE);
+  EXPECT_EQ(turned.at(253, 252), WHITE) << "the card's black is not drawn";
+
+  // Failure 13 shows zero: the card stands at its own orientation.
+  bench.set_failure(13);
+  hsi.update();
+  Canvas failed = draw(hsi);
+  EXPECT_EQ(failed.at(253, 20), RED);
+  EXPECT_EQ(failed.at(21, 252), WHITE);
+}
+
+TEST_F(Render, TheSliderShiftsByValueTimesScale) {
+  store.add("zeffosmall", 1640, solid(297, 268, GREEN));
+  auto& mixture = bench.place("mixture");
+  bench.set(130, 0);
+  mixture.update();
+  Canvas lean = draw(mixture);
+  EXPECT_EQ(lean.at(40, 125), GREEN);
+  EXPECT_EQ(lean.at(40, 385), GREEN);
+  bench.set(130, 16384);  // 66 right, 106 up
+  mixture.update();
+  Canvas rich = draw(mixture);
+  EXPECT_EQ(rich.at(40 + 66, 125 - 106), GREEN);
+  EXPECT_EQ(rich.at(40, 385), WHITE);
+  // The left edge moved from 35 to 101.
+  EXPECT_EQ(rich.at(35 + 66 + 3, 120 - 106 + 100), GREEN);
+  EXPECT_EQ(rich.at(35 + 66 - 3, 120 - 106 + 100), WHITE);
+}
+
+// The box of hsi's frequency window.
+struct TextInk {
+  int red = 0, yellow = 0;
+  int red_min_x = 10000, red_max_x = -1, yellow_min_x = 10000, yellow_max_x = -1;
+};
+TextInk ink(const Canvas& c, int x0, int y0, int w, int h) {
+  TextInk t;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) {
+      const uint32_t p = c.at(x, y);
+      if (red_of(p) > 200 && green_of(p) < 60 && blue_of(p) < 60) {
+        ++t.red;
+        t.red_min_x = std::min(t.red_min_x, x), t.red_max_x = std::max(t.red_max_x, x);
+      } else if (red_of(p) > 200 && green_of(p) > 200 && blue_of(p) < 60) {
+        ++t.yellow;
+        t.yellow_min_x = std::min(t.yellow_min_x, x), t.yellow_max_x = std::max(t.yellow_max_x, x);
+      }
+    }
+  return t;
+}
+
+TEST_F(Render, TheTuningSelectionHighlightsItsCharacters) {
+  auto& hsi = bench.place("hsi");
+  bench.set(24, 0x1080);
+  hsi.update();
+  ASSERT_EQ(hsi.element(2).text, "110.80");
+
+  const TextInk plain = ink(draw(hsi), 172, 365, 168, 41);
+  EXPECT_GT(plain.red, 100);
+  EXPECT_EQ(plain.yellow, 0);
+
+  renderer.tuning_selection = 6;  // characters 0 to 2
+  const TextInk mhz = ink(draw(hsi), 172, 365, 168, 41);
+  EXPECT_GT(mhz.yellow, 50);
+  EXPECT_LT(mhz.yellow_max_x, mhz.red_min_x) << "the whole megahertz lead";
+
+  renderer.tuning_selection = 7;  // characters 4 to 5
+  const TextInk khz = ink(draw(hsi), 172, 365, 168, 41);
+  EXPECT_GT(khz.yellow, 50);
+  EXPECT_GT(khz.yellow_min_x, khz.red_max_x) << "the decimals close";
+
+  renderer.tuning_selection = 5;  // another radio's selection
+  EXPECT_EQ(ink(draw(hsi), 172, 365, 168, 41).yellow, 0);
+}
+
+TEST_F(Render, TheTextIsRightAlignedAndCentredInItsBox) {
+  auto& hsi = bench.place("hsi");
+  bench.set(24, 0x1080);
+  hsi.update();
+  const Canvas c = draw(hsi);
+  const TextInk t = ink(c, 172, 365, 168, 41);
+  EXPECT_GT(t.red_max_x, 172 + 168 - 12);
+  EXPECT_GT(t.red_min_x, 172 + 20);
+  int top = 1000, bottom = -1;
+  for (int y = 365; y < 365 + 41; ++y)
+    for (int x = 172; x < 172 + 168; ++x)
+      if (red_of(c.at(x, y)) > 200) top = std::min(top, y), bottom = std::max(bottom, y);
+  EXPECT_NEAR((top + bottom) / 2.0, 365 + 20.5, 4.0);
+}
+
+TEST_F(Render, AStringsBlackBackgroundIsLeftOutOnlyUnderTransparency) {
+  auto& hsi = bench.place("hsi");  // draw flags 0x6
+  auto& com = bench.place("com");  // draw flags 0x7
+  hsi.update();
+  com.update();
+  EXPECT_EQ(draw(hsi).at(174, 367), 0x000000u);
+  EXPECT_EQ(draw(com).at(92, 16), WHITE);
+  EXPECT_GT(ink(draw(com), 90, 14, 225, 237).red, 100) << "121.000";
+}
+
+TEST_F(Render, FailureActionThreeDrawsNothing) {
+  auto& hsi = bench.place("hsi");
+  bench.set(24, 0x1080);
+  bench.set_failure(9);
+  hsi.update();
+  const Canvas c = draw(hsi);
+  EXPECT_EQ(c.at(174, 367), WHITE);
+  EXPECT_EQ(ink(c, 172, 365, 168, 41).red, 0);
+}
+
+TEST_F(Render, PureBlackIsNotDrawnAndLightingDarkensAllButFullBrightElements) {
+  Pixels dial = solid(512, 512, 0xC8C8C8);
+  paint(dial, 200, 200, 100, 100, 0x000000);
+  store.add("zeffosmall", 420, dial);
+  store.add("zeffosmall", 1040, solid(1024, 288, 0xC8C8C8));
+  auto& asi = bench.place("asi");
+  auto& com = bench.place("com");
+  asi.update();
+  com.update();
+  EXPECT_EQ(draw(asi).at(250, 250), WHITE) << "draw flag 0x1: black is not drawn";
+
+  struct Level {
+    Lighting lighting;
+    int grey;
+  };
+  for (const Level l : {Level{Lighting::day, 200}, Level{Lighting::dusk, 120}, Level{Lighting::night, 66}}) {
+    renderer.lighting = l.lighting;
+    EXPECT_NEAR(red_of(draw(asi).at(50, 256)), l.grey, 1) << bench::render::lighting_name(l.lighting);
+    const Canvas radio = draw(com);
+    EXPECT_NEAR(red_of(radio.at(10, 10)), l.grey, 1);
+    // The frequency strings carry 0x4: their red stays at full brightness.
+    int brightest = 0;
+    for (int y = 14; y < 14 + 237; ++y)
+      for (int x = 90; x < 90 + 225; ++x) brightest = std::max(brightest, red_of(radio.at(x, y)) - green_of(radio.at(x, y)));
+    EXPECT_GE(brightest, 250) << bench::render::lighting_name(l.lighting);
+  }
+}
+
+TEST_F(Render, APlacedGaugeIsScaledToItsBox) {
+  Pixels dial = solid(512, 512, BLUE);
+  paint(dial, 0, 0, 256, 256, RED);
+  store.add("zeffosmall", 420, dial);
+  auto& asi = bench.place("asi", bench::Size{128, 64});
+  asi.update();
+  const Canvas c = draw(asi);
+  EXPECT_EQ(c.at(20, 10), RED);
+  EXPECT_EQ(c.at(100, 50), BLUE);
+  EXPECT_EQ(c.at(100, 10), BLUE);
+  // Into a box of another canvas, clipped to it.
+  Canvas wide(300, 200, WHITE);
+  wide.draw(renderer, asi, 100, 50, 100, 100);
+  EXPECT_EQ(wide.at(120, 70), RED);
+  EXPECT_EQ(wide.at(180, 130), BLUE);
+  EXPECT_EQ(wide.at(50, 50), WHITE);
+  EXPECT_EQ(wide.at(250, 180), WHITE);
+}
+
+TEST_F(Render, MissingBitmapsAreNamedAndDrawNothing) {
+  auto& asi = bench.place("asi");
+  asi.update();
+  EXPECT_EQ(draw(asi).at(256, 256), WHITE);
+  EXPECT_TRUE(renderer.missing().contains("zeffosmall:420"));
+  EXPECT_TRUE(renderer.missing().contains("zeffosmall:421"));
+}
+
+}  // namespace
