@@ -11,9 +11,6 @@ namespace {
 
 Bench* current_bench = nullptr;
 
-// Host variables that the modules read as 32-bit integers.
-bool integer_token(uint32_t token) { return token == 24 || token == 132; }
-
 int32_t GAUGE_CALL host_query(ELEMENT_HEADER* e) {
   current_bench->element_list("query", e, 0);
   return 0;
@@ -104,18 +101,9 @@ void Bench::remove(Gauge& gauge) {
   std::erase_if(placed_, [&](const auto& g) { return g.get() == &gauge; });
 }
 
-double Bench::get(uint32_t token) const {
+double Bench::get_other(uint32_t token) const {
   auto it = vars_.find(token);
   return it == vars_.end() ? 0.0 : it->second;
-}
-
-void Bench::fill(MODULE_VAR& var) const {
-  if (integer_token(var.id)) {
-    var.value.number = 0.0;
-    var.value.integer = to_i32(get(var.id));
-  } else {
-    var.value.number = get(var.id);
-  }
 }
 
 void Bench::set_failure(uint32_t key, bool failed) {

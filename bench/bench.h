@@ -17,6 +17,7 @@
 #include "bench/gauge.h"
 #include "bench/log.h"
 #include "bench/module.h"
+#include "frame/convert.h"
 
 namespace bench {
 
@@ -46,13 +47,29 @@ class Bench {
   const std::vector<std::unique_ptr<Gauge>>& placed() const { return placed_; }
 
   // Host variables by token id.
-  void set(uint32_t token, double value) { vars_[token] = value; }
-  double get(uint32_t token) const;
+  void set(uint32_t token, double value) {
+    if (token < DIRECT_TOKENS)
+      direct_vars_[token] = value;
+    else
+      vars_[token] = value;
+  }
+  double get(uint32_t token) const {
+    return token < DIRECT_TOKENS ? direct_vars_[token] : get_other(token);
+  }
   // Fills a record as the host does before a callback and on lookup_var.
-  void fill(MODULE_VAR& var) const;
+  // Host variables 24 and 132 are integers: the modules read 32 bits.
+  void fill(MODULE_VAR& var) const {
+    if (var.id == 24 || var.id == 132) {
+      var.value.number = 0.0;
+      var.value.integer = to_i32(get(var.id));
+    } else {
+      var.value.number = get(var.id);
+    }
+  }
 
   void set_failure(uint32_t key, bool failed = true);
   bool failed(uint32_t key) const { return failures_.contains(key); }
+  bool any_failures() const { return !failures_.empty(); }
 
   bool shown(uint32_t window) const { return windows_.contains(window); }
   // Sets a window's state as the panel configuration starts it; not logged.
@@ -92,6 +109,10 @@ class Bench {
   HOST_FUNCTIONS functions_;
   std::vector<std::unique_ptr<Module>> modules_;
   std::vector<std::unique_ptr<Gauge>> placed_;
+  double get_other(uint32_t token) const;
+  // Every token the modules use is below this: looked up directly.
+  static constexpr uint32_t DIRECT_TOKENS = 1024;
+  std::vector<double> direct_vars_ = std::vector<double>(DIRECT_TOKENS, 0.0);
   std::map<uint32_t, double> vars_;
   std::set<uint32_t> failures_;
   std::set<uint32_t> windows_;

@@ -60,8 +60,17 @@ Gauge::Gauge(Bench& bench, Module& module, GAUGEHDR* original, std::optional<Siz
 
   std::vector<ELEMENT_HEADER*> chain;
   walk(original->elements[0], chain);
-  for (ELEMENT_HEADER* e : chain)
+  for (ELEMENT_HEADER* e : chain) {
     elements_.push_back({.record = e, .kind = e->kind, .bitmap_id = e->bitmap_id});
+    if (e->kind == ELEMENT_NEEDLE) {
+      const auto* n = reinterpret_cast<const NEEDLE*>(e);
+      if (n->table != nullptr && n->table_size > 0) {
+        auto& angles = elements_.back().table_angles;
+        angles.resize(n->table_size);
+        geometry::table_angles(n->table, n->table_size, e->position, angles.data());
+      }
+    }
+  }
 
   header_.query();
   header_.install(static_cast<uint32_t>(bench.placed().size()));
@@ -137,7 +146,7 @@ bool Gauge::text_guards_intact() const {
 
 int Gauge::failure_action(const ELEMENT_HEADER& header) const {
   int action = 0;
-  if (header.failures == nullptr) return 0;
+  if (header.failures == nullptr || !bench_.any_failures()) return 0;
   for (const FAILURE_RECORD* f = header.failures; f->key != 0; ++f)
     if (bench_.failed(f->key) && static_cast<int>(f->action) > action) action = static_cast<int>(f->action);
   return action;
@@ -151,9 +160,9 @@ void Gauge::update() {
 
 void Gauge::update_element(ElementState& s) {
   ELEMENT_HEADER* e = s.record;
-  const int action = failure_action(*e);
+  const int action = e->failures != nullptr && bench_.any_failures() ? failure_action(*e) : 0;
   double value = s.value, x = s.x, y = s.y, rotation = s.rotation;
-  std::string text = s.text;
+  std::string text;
 
   switch (e->kind) {
     case ELEMENT_NEEDLE: {
@@ -223,7 +232,7 @@ void Gauge::update_element(ElementState& s) {
   s.x = x;
   s.y = y;
   s.rotation = rotation;
-  s.text = std::move(text);
+  if (e->kind == ELEMENT_STRING) s.text = std::move(text);
   if (e->kind == ELEMENT_NEEDLE) turn_needle(s);
 }
 
@@ -231,9 +240,9 @@ void Gauge::update_element(ElementState& s) {
 // each new reading by at most its turn-rate limit in degrees per update.
 void Gauge::turn_needle(ElementState& s) {
   const auto* n = reinterpret_cast<const NEEDLE*>(s.record);
-  const double target = n->table != nullptr && n->table_size > 0
-                            ? geometry::needle_angle_deg(n->table, n->table_size, n->header.position, s.value)
-                            : s.value;
+  const double target = s.table_angles.empty()
+                            ? s.value
+                            : geometry::needle_angle_on(n->table, s.table_angles.size(), s.table_angles.data(), s.value);
   if (!std::isfinite(target)) return;
   if (s.updates <= 1 || n->turn_rate_limit == 0) {
     s.angle = target;

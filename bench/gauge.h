@@ -42,6 +42,7 @@ struct ElementState {
   // Needles: the direction shown, in degrees clockwise from +x, after the
   // nonlinearity table and the turn-rate limit.
   double angle = 0;
+  std::vector<double> table_angles;  // of the nonlinearity table's entries
   bool drawn = true;
   int failure_action = 0;  // the strongest action of the failures now set
   int updates = 0;

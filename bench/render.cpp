@@ -118,13 +118,12 @@ Size Renderer::pixel_space(Gauge& gauge) {
 void Renderer::draw(cairo_t* cr, Gauge& gauge, double x, double y, double w, double h) {
   const Size px = pixel_space(gauge);
   if (px.w <= 0 || px.h <= 0 || w <= 0 || h <= 0) return;
+  const Place place{x, y, w / px.w, h / px.h};
   cairo_save(cr);
   cairo_rectangle(cr, x, y, w, h);
   cairo_clip(cr);
-  cairo_translate(cr, x, y);
-  cairo_scale(cr, w / px.w, h / px.h);
   for (const ElementState& e : gauge.elements())
-    if (e.drawn) draw_element(cr, gauge, e);
+    if (e.drawn) draw_element(cr, gauge, e, place);
   cairo_restore(cr);
 }
 
@@ -138,29 +137,75 @@ Surface Renderer::render(Gauge& gauge) {
   return s;
 }
 
-void Renderer::draw_picture(cairo_t* cr, Bitmap* b, uint32_t flags, double x, double y) {
+namespace {
+
+// A whole-pixel corner and the sub-pixel rest, in 1/32 steps.
+std::pair<double, double> split(double v) {
+  double whole = std::floor(v);
+  double phase = std::round((v - whole) * 32) / 32;
+  if (phase >= 1.0) whole += 1, phase = 0;
+  return {whole, phase};
+}
+
+double light_for(uint32_t flags, Lighting lighting) { return (flags & FLAG_BRIGHT) != 0 ? 1.0 : brightness(lighting); }
+Variant variant_for(uint32_t flags) { return (flags & FLAG_TRANSPARENT) != 0 ? Variant::keyed : Variant::opaque; }
+
+}  // namespace
+
+bool Renderer::Place::uniform() const { return std::abs(sx - sy) <= 1e-3 * std::max(sx, sy); }
+
+// A picture at a gauge position. Fixed pictures are pre-scaled with their
+// sub-pixel phase and copied to whole pixels; moving ones are pre-scaled and
+// placed where they fall.
+void Renderer::draw_picture(cairo_t* cr, Bitmap* b, uint32_t flags, const Place& p, double gx, double gy, bool fixed) {
   if (b == nullptr) return;
-  const double light = (flags & FLAG_BRIGHT) != 0 ? 1.0 : brightness(lighting);
-  cairo_set_source_surface(cr, b->surface((flags & FLAG_TRANSPARENT) != 0 ? Variant::keyed : Variant::opaque, light),
-                           x, y);
+  const double dx = p.x + gx * p.sx, dy = p.y + gy * p.sy;
+  cairo_surface_t* s = nullptr;
+  double at_x = dx, at_y = dy;
+  if (fixed) {
+    const auto [wx, fx] = split(dx);
+    const auto [wy, fy] = split(dy);
+    s = b->scaled(variant_for(flags), light_for(flags, lighting), p.sx, p.sy, fx, fy);
+    at_x = wx, at_y = wy;
+  } else {
+    s = b->scaled(variant_for(flags), light_for(flags, lighting), p.sx, p.sy);
+  }
+  cairo_set_source_surface(cr, s, at_x, at_y);
   set_good_filter(cr);
-  cairo_rectangle(cr, x, y, b->width(), b->height());
+  cairo_rectangle(cr, at_x, at_y, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
   cairo_fill(cr);
 }
 
-void Renderer::draw_element(cairo_t* cr, const Gauge& gauge, const ElementState& e) {
+void Renderer::draw_element(cairo_t* cr, const Gauge& gauge, const ElementState& e, const Place& p) {
   const ELEMENT_HEADER& h = *e.record;
   switch (e.kind) {
     case ELEMENT_STATIC_IMAGE:
-      draw_picture(cr, bitmap(gauge, e.bitmap_id), h.draw_flags, h.position.x, h.position.y);
+      draw_picture(cr, bitmap(gauge, e.bitmap_id), h.draw_flags, p, h.position.x, h.position.y, true);
       break;
     case ELEMENT_NEEDLE: {
       Bitmap* b = bitmap(gauge, e.bitmap_id);
       if (b == nullptr || !std::isfinite(e.angle)) break;
+      const double turn = e.angle * geometry::PI / 180.0;
       cairo_save(cr);
-      cairo_translate(cr, h.position.x, h.position.y);
-      cairo_rotate(cr, e.angle * geometry::PI / 180.0);
-      draw_picture(cr, b, h.draw_flags, -h.offset.x, -h.offset.y);
+      cairo_surface_t* s = nullptr;
+      double ox = h.offset.x, oy = h.offset.y;
+      if (p.uniform()) {
+        cairo_translate(cr, p.x + h.position.x * p.sx, p.y + h.position.y * p.sy);
+        cairo_rotate(cr, turn);
+        s = b->scaled(variant_for(h.draw_flags), light_for(h.draw_flags, lighting), p.sx, p.sy);
+        ox *= p.sx, oy *= p.sy;
+      } else {
+        // Turned in the gauge's own pixels, then stretched with the gauge.
+        cairo_translate(cr, p.x, p.y);
+        cairo_scale(cr, p.sx, p.sy);
+        cairo_translate(cr, h.position.x, h.position.y);
+        cairo_rotate(cr, turn);
+        s = b->surface(variant_for(h.draw_flags), light_for(h.draw_flags, lighting));
+      }
+      cairo_set_source_surface(cr, s, -ox, -oy);
+      set_good_filter(cr);
+      cairo_rectangle(cr, -ox, -oy, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
+      cairo_fill(cr);
       cairo_restore(cr);
       break;
     }
@@ -169,43 +214,53 @@ void Renderer::draw_element(cairo_t* cr, const Gauge& gauge, const ElementState&
       if (!std::isfinite(e.value)) break;
       const double k = std::floor(e.value);
       if (k < 0 || k >= static_cast<double>(icon.count)) break;
-      draw_picture(cr, bitmap(gauge, e.bitmap_id + static_cast<int32_t>(k)), h.draw_flags, h.position.x,
-                   h.position.y);
+      draw_picture(cr, bitmap(gauge, e.bitmap_id + static_cast<int32_t>(k)), h.draw_flags, p, h.position.x,
+                   h.position.y, true);
       break;
     }
     case ELEMENT_SLIDER:
       if (std::isfinite(e.x) && std::isfinite(e.y))
-        draw_picture(cr, bitmap(gauge, e.bitmap_id), h.draw_flags, h.position.x + e.x, h.position.y + e.y);
+        draw_picture(cr, bitmap(gauge, e.bitmap_id), h.draw_flags, p, h.position.x + e.x, h.position.y + e.y, false);
       break;
     case ELEMENT_MOVING_IMAGE:
     case ELEMENT_SPRITE:
-      draw_masked(cr, gauge, e);
+      draw_masked(cr, gauge, e, p);
       break;
     case ELEMENT_STRING:
+      cairo_save(cr);
+      cairo_translate(cr, p.x, p.y);
+      cairo_scale(cr, p.sx, p.sy);
       draw_string(cr, e);
+      cairo_restore(cr);
       break;
     default:
       break;
   }
 }
 
-void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& e) {
+void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& e, const Place& p) {
   const ELEMENT_HEADER& h = *e.record;
   Bitmap* picture = bitmap(gauge, e.bitmap_id);
   Bitmap* mask = bitmap(gauge, e.bitmap_id + 1);
   if (picture == nullptr || mask == nullptr) return;
-  const double light = (h.draw_flags & FLAG_BRIGHT) != 0 ? 1.0 : brightness(lighting);
-  const Variant variant = (h.draw_flags & FLAG_TRANSPARENT) != 0 ? Variant::keyed : Variant::opaque;
+  const double light = light_for(h.draw_flags, lighting);
+  const Variant variant = variant_for(h.draw_flags);
   const double mx = h.position.x, my = h.position.y;
+  // The mask's window and frame, pre-scaled to whole pixels.
+  const auto [wx, fx] = split(p.x + mx * p.sx);
+  const auto [wy, fy] = split(p.y + my * p.sy);
+  cairo_surface_t* window = mask->scaled(Variant::window, 1.0, p.sx, p.sy, fx, fy);
+  cairo_surface_t* frame = mask->scaled(Variant::frame, light, p.sx, p.sy, fx, fy);
 
   cairo_save(cr);
-  cairo_rectangle(cr, mx, my, mask->width(), mask->height());
+  cairo_rectangle(cr, wx, wy, cairo_image_surface_get_width(window), cairo_image_surface_get_height(window));
   cairo_clip(cr);
   if (e.kind == ELEMENT_MOVING_IMAGE) {
     const auto& m = *reinterpret_cast<const MOVING_IMAGE*>(e.record);
     const double ox = geometry::travel_offset(e.x, m.x_min, m.x_max, picture->width(), mask->width());
     const double oy = geometry::travel_offset(e.y, m.y_min, m.y_max, picture->height(), mask->height());
-    cairo_set_source_surface(cr, picture->surface(variant, light), mx - ox, my - oy);
+    cairo_set_source_surface(cr, picture->scaled(variant, light, p.sx, p.sy), p.x + (mx - ox) * p.sx,
+                             p.y + (my - oy) * p.sy);
   } else {
     const auto& sp = *reinterpret_cast<const SPRITE*>(e.record);
     const double turn = e.rotation * sp.rotation_scale;
@@ -214,26 +269,38 @@ void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& 
       cairo_restore(cr);
       return;
     }
-    // The pattern's matrix maps the gauge's pixels to the picture's.
+    const double tsx = sp.texture_scale_x != 0 ? sp.texture_scale_x : 1.0;
+    const double tsy = sp.texture_scale_y != 0 ? sp.texture_scale_y : 1.0;
+    // The pattern's matrix maps device pixels to the picture's.
     cairo_matrix_t m;
-    cairo_matrix_init_translate(&m, mx + h.offset.x + dx, my + h.offset.y + dy);
-    cairo_matrix_rotate(&m, -turn);
-    cairo_matrix_scale(&m, sp.texture_scale_x != 0 ? sp.texture_scale_x : 1.0,
-                       sp.texture_scale_y != 0 ? sp.texture_scale_y : 1.0);
-    cairo_matrix_translate(&m, -h.offset.x, -h.offset.y);
+    cairo_surface_t* s = nullptr;
+    if (p.uniform()) {
+      cairo_matrix_init_translate(&m, p.x + (mx + h.offset.x + dx) * p.sx, p.y + (my + h.offset.y + dy) * p.sy);
+      cairo_matrix_rotate(&m, -turn);
+      cairo_matrix_scale(&m, tsx, tsy);
+      cairo_matrix_translate(&m, -h.offset.x * p.sx, -h.offset.y * p.sy);
+      s = picture->scaled(variant, light, p.sx, p.sy);
+    } else {
+      cairo_matrix_init_translate(&m, p.x, p.y);
+      cairo_matrix_scale(&m, p.sx, p.sy);
+      cairo_matrix_translate(&m, mx + h.offset.x + dx, my + h.offset.y + dy);
+      cairo_matrix_rotate(&m, -turn);
+      cairo_matrix_scale(&m, tsx, tsy);
+      cairo_matrix_translate(&m, -h.offset.x, -h.offset.y);
+      s = picture->surface(variant, light);
+    }
     if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) {
       cairo_restore(cr);
       return;
     }
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(picture->surface(variant, light));
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(s);
     cairo_pattern_set_matrix(pattern, &m);
     cairo_set_source(cr, pattern);
     cairo_pattern_destroy(pattern);
   }
   set_good_filter(cr);
-  cairo_mask_surface(cr, mask->surface(Variant::window), mx, my);
-  cairo_set_source_surface(cr, mask->surface(Variant::frame, light), mx, my);
-  set_good_filter(cr);
+  cairo_mask_surface(cr, window, wx, wy);
+  cairo_set_source_surface(cr, frame, wx, wy);
   cairo_paint(cr);
   cairo_restore(cr);
 }

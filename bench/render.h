@@ -29,7 +29,8 @@
 //   highlight colour.
 // - Failure action 3: the element is not drawn (the bench keeps the rest).
 // - A gauge is scaled from its pixel space to its placed size with cairo's
-//   good filter, and clipped to its box.
+//   good filter, and clipped to its box. Each bitmap is scaled once per
+//   placement (and lighting) and kept, so a frame is mostly copies.
 #pragma once
 
 #include <cairo.h>
@@ -83,10 +84,15 @@ class Renderer {
   const std::set<std::string>& missing() const { return missing_; }
 
  private:
+  // A placed gauge: its origin and scale in the drawing's user space.
+  struct Place {
+    double x, y, sx, sy;
+    bool uniform() const;
+  };
   Bitmap* bitmap(const Gauge& gauge, int32_t id);
-  void draw_element(cairo_t* cr, const Gauge& gauge, const ElementState& e);
-  void draw_picture(cairo_t* cr, Bitmap* b, uint32_t flags, double x, double y);
-  void draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& e);
+  void draw_element(cairo_t* cr, const Gauge& gauge, const ElementState& e, const Place& place);
+  void draw_picture(cairo_t* cr, Bitmap* b, uint32_t flags, const Place& place, double gx, double gy, bool fixed);
+  void draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& e, const Place& place);
   void draw_string(cairo_t* cr, const ElementState& e);
 
   BitmapStore& bitmaps_;

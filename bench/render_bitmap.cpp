@@ -168,6 +168,29 @@ cairo_surface_t* Bitmap::surface(Variant variant, double brightness) {
   return surfaces_.emplace(key, std::move(s)).first->second.get();
 }
 
+cairo_surface_t* Bitmap::scaled(Variant variant, double brightness, double sx, double sy, double phase_x,
+                                double phase_y) {
+  const int qx = static_cast<int>(std::lround(phase_x * 32)), qy = static_cast<int>(std::lround(phase_y * 32));
+  if (std::abs(sx - 1.0) < 1e-9 && std::abs(sy - 1.0) < 1e-9 && qx == 0 && qy == 0) return surface(variant, brightness);
+  const auto key = std::make_tuple(static_cast<int>(variant), std::lround(brightness * 1000), std::lround(sx * 1e6),
+                                   std::lround(sy * 1e6), qx, qy);
+  if (auto it = scaled_.find(key); it != scaled_.end()) return it->second.get();
+  cairo_surface_t* full = surface(variant, brightness);
+  const int w = static_cast<int>(std::ceil(pixels_.width * sx + qx / 32.0));
+  const int h = static_cast<int>(std::ceil(pixels_.height * sy + qy / 32.0));
+  Surface s(cairo_image_surface_create(variant == Variant::window ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32,
+                                       std::max(w, 1), std::max(h, 1)));
+  cairo_t* cr = cairo_create(s.get());
+  cairo_translate(cr, qx / 32.0, qy / 32.0);
+  cairo_scale(cr, sx, sy);
+  cairo_set_source_surface(cr, full, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(s.get());
+  return scaled_.emplace(key, std::move(s)).first->second.get();
+}
+
 BitmapStore::BitmapStore(std::vector<std::filesystem::path> directories) : directories_(std::move(directories)) {}
 
 Bitmap* BitmapStore::find(const std::string& module, int32_t id) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace bench::render {
@@ -58,11 +59,17 @@ class Bitmap {
   // A surface for drawing, darkened by `brightness` (0..1) for colour
   // variants; built once per variant and brightness.
   cairo_surface_t* surface(Variant variant, double brightness = 1.0);
+  // The same scaled by (sx, sy) with cairo's good filter and shifted right
+  // and down by a sub-pixel phase (0 … 1, in 1/32 steps), so that a placed
+  // gauge draws it with whole-pixel copies; built once per set of values.
+  cairo_surface_t* scaled(Variant variant, double brightness, double sx, double sy, double phase_x = 0,
+                          double phase_y = 0);
 
  private:
   Surface build(Variant variant) const;
   Pixels pixels_;
   std::map<std::pair<int, long>, Surface> surfaces_;
+  std::map<std::tuple<int, long, long, long, int, int>, Surface> scaled_;
 };
 
 // Bitmap files by module and id: `<dir>/<module>/<id>.bmp` or `<dir>/<id>.bmp`

@@ -53,6 +53,21 @@ inline double needle_angle_deg(const NONLINEARITY* table, std::size_t count, PIX
   return std::abs(value - first) <= std::abs(value - last) ? angles[0] : angles[count - 1];
 }
 
+// needle_angle_deg with the entries' angles already worked out by
+// table_angles (a host that turns needles every frame keeps them).
+inline double needle_angle_on(const NONLINEARITY* table, std::size_t count, const double* angles, double value) {
+  if (count == 0) return value;
+  for (std::size_t i = 0; i + 1 < count; ++i) {
+    const double v0 = table[i].value, v1 = table[i + 1].value;
+    if ((value >= v0 && value <= v1) || (value <= v0 && value >= v1)) {
+      const double t = v1 == v0 ? 0.0 : (value - v0) / (v1 - v0);
+      return angles[i] + t * (angles[i + 1] - angles[i]);
+    }
+  }
+  const double first = table[0].value, last = table[count - 1].value;
+  return std::abs(value - first) <= std::abs(value - last) ? angles[0] : angles[count - 1];
+}
+
 // The table value at which the needle points along `angle_deg` (the
 // inverse, for drawing scale marks between entries), or NaN outside the sweep.
 inline double table_value_at(const NONLINEARITY* table, std::size_t count, PIXPOINT pivot, double angle_deg) {

@@ -19,6 +19,7 @@ struct EventCase {
   std::vector<std::pair<uint32_t, uint32_t>> events;
   uint32_t token;
   double value;
+  friend void PrintTo(const EventCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Events : public ::testing::TestWithParam<EventCase> {};

@@ -48,6 +48,7 @@ class Render : public ZeffoSmall {
 struct TablelessCase {
   double altitude;
   double degrees;  // the hundreds pointer
+  friend void PrintTo(const TablelessCase& c, std::ostream* os) { *os << "altitude " << c.altitude; }
 };
 
 class TablelessNeedle : public Render, public ::testing::WithParamInterface<TablelessCase> {};
@@ -74,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Directions, TablelessNeedle,
 struct TableCase {
   double airspeed;
   double shown;  // the value whose table angle is drawn
+  friend void PrintTo(const TableCase& c, std::ostream* os) { *os << "airspeed " << c.airspeed; }
 };
 
 class TableNeedle : public Render, public ::testing::WithParamInterface<TableCase> {};
@@ -152,6 +154,7 @@ TEST_F(Render, TheOilNeedlesTurnOneDegreeAnUpdate) {
 struct IconCase {
   double heat;
   uint32_t colour;  // WHITE: nothing drawn
+  friend void PrintTo(const IconCase& c, std::ostream* os) { *os << "value " << c.heat; }
 };
 
 class Icon : public Render, public ::testing::WithParamInterface<IconCase> {};
@@ -179,6 +182,7 @@ uint32_t strip_colour(int row) { return static_cast<uint32_t>((row & 0xFF) << 16
 struct StripCase {
   double fuel;
   int offset;  // picture rows above the window
+  friend void PrintTo(const StripCase& c, std::ostream* os) { *os << "fuel " << c.fuel; }
 };
 
 class MovingImage : public ZeffoVC, public ::testing::WithParamInterface<StripCase> {
