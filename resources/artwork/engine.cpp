@@ -38,7 +38,7 @@ void digit_strip(const Canvas& c, Colour ground, Colour figure) {
   c.fill_all(ground);
   for (int i = 0; i <= 10; ++i) {
     const double value = -10.0 + i;
-    const double y = dials::strip_position(value, -10.0, 0.0, 623, 48);
+    const double y = dials::strip_position(value, dials::drum_y, 623, 48);
     c.text(std::to_string((10 - i) % 10), 20.5, y, 36, figure, true);
   }
 }

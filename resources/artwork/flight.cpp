@@ -47,7 +47,7 @@ void alt_pressure_strip(const Canvas& c) {
   // the value at the window's index is the setting.
   for (int tenths = 250; tenths <= 330; ++tenths) {
     const double setting = tenths / 10.0;
-    const double y = dials::strip_position(-setting, -32.0, -28.7, 1003, 79);
+    const double y = dials::strip_position(-setting, dials::alt_pressure_y, 1003, 79);
     if (y < -20 || y > 1023) continue;
     c.text(fixed1(setting), 28.5, y, 17, WHITE, true);
     c.line(0, y, 5, y, 2, WHITE);
@@ -117,9 +117,8 @@ void compass_housing(const Canvas& c) {
 // headings fall from left to right, N at both ends of the travel.
 void compass_card(const Canvas& c) {
   c.fill_all({0.11, 0.11, 0.12});
-  const double per_degree = (2330.0 - 402.0) / 360.0;
   for (int h = -60; h <= 420; h += 5) {
-    const double x = 201.0 + (360.0 - h) * per_degree;
+    const double x = dials::strip_position(360.0 - h, dials::compass_x, 2330, 402);
     if (x < -30 || x > 2360) continue;
     const int heading = ((h % 360) + 360) % 360;
     const bool ten = heading % 10 == 0, thirty = heading % 30 == 0;

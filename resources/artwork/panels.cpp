@@ -59,7 +59,7 @@ constexpr double SURFACE = 380;
 constexpr double TUBE_LEFT = 52, TUBE_WIDTH = 70, TUBE_TOP = 10, TUBE_HEIGHT = 416;
 
 double sight_mark_y(double window_y, double level) {
-  return window_y + SURFACE - geometry::travel_offset(level, 5.5, 16.0, 624, 436);
+  return window_y + SURFACE - geometry::travel_offset(level, dials::fuel_sight_y.min, dials::fuel_sight_y.max, 624, 436);
 }
 
 void sight_tube(const Canvas& c, double window_x, double window_y, const char* label) {
@@ -162,7 +162,7 @@ void panel_selector(const Canvas& c) {
 // picture, at level 0 on the bottom of the scale.
 constexpr double VC_SURFACE = 1423;
 
-double vc_mark_y(double level) { return VC_SURFACE - geometry::travel_offset(level, -53.0, 75.0, 2880, 410); }
+double vc_mark_y(double level) { return VC_SURFACE - geometry::travel_offset(level, dials::vc_fuel_y.min, dials::vc_fuel_y.max, 2880, 410); }
 
 void vc_frame(const Canvas& c) {
   c.fill_all({0.30, 0.31, 0.33});
