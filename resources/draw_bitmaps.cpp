@@ -1,6 +1,7 @@
 // Draws every bitmap of both modules into OUTPUT_DIR as <id>.bmp, and on
 // request a contact sheet of them all for review.
-//   draw_bitmaps OUTPUT_DIR [--contact-sheet FILE]
+//   draw_bitmaps OUTPUT_DIR [--contact-sheet FILE] [--previews DIR]
+// --previews also writes each picture as <id>.png, at full size.
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
@@ -22,6 +23,25 @@ struct Drawn {
   artwork::Image image;
 };
 
+// The picture as the host would show it: transparent black as a
+// checkerboard, the window colour as dark blue.
+cairo_surface_t* preview(const Drawn& d) {
+  cairo_surface_t* pic = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, d.info.width, d.info.height);
+  const int stride = cairo_image_surface_get_stride(pic);
+  unsigned char* data = cairo_image_surface_get_data(pic);
+  for (int y = 0; y < d.info.height; ++y) {
+    auto* out = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+    for (int x = 0; x < d.info.width; ++x) {
+      const uint32_t p = artwork::reduced(d.image.at(x, y), d.info.bits_per_pixel);
+      if (p == 0) out[x] = ((x / 8 + y / 8) % 2) ? 0xFF909090u : 0xFFB0B0B0u;
+      else if (p == artwork::MASK_WINDOW) out[x] = 0xFF202070u;
+      else out[x] = 0xFF000000u | p;
+    }
+  }
+  cairo_surface_mark_dirty(pic);
+  return pic;
+}
+
 // One cell per bitmap, scaled down to fit, over a checkerboard so that the
 // transparent black shows as such; the window colour shows as dark blue.
 bool write_contact_sheet(const std::string& path, const std::vector<Drawn>& drawn) {
@@ -37,19 +57,7 @@ bool write_contact_sheet(const std::string& path, const std::vector<Drawn>& draw
     const double scale = std::min({1.0, (CELL - 8.0) / d.info.width, (CELL - 8.0) / d.info.height});
     const double w = d.info.width * scale, h = d.info.height * scale;
     const double ox = x0 + (CELL - w) / 2, oy = y0 + LABEL + (CELL - h) / 2;
-    cairo_surface_t* pic = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, d.info.width, d.info.height);
-    const int stride = cairo_image_surface_get_stride(pic);
-    unsigned char* data = cairo_image_surface_get_data(pic);
-    for (int y = 0; y < d.info.height; ++y) {
-      auto* out = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
-      for (int x = 0; x < d.info.width; ++x) {
-        const uint32_t p = artwork::reduced(d.image.at(x, y), d.info.bits_per_pixel);
-        if (p == 0) out[x] = ((x / 8 + y / 8) % 2) ? 0xFF909090u : 0xFFB0B0B0u;
-        else if (p == artwork::MASK_WINDOW) out[x] = 0xFF202070u;
-        else out[x] = 0xFF000000u | p;
-      }
-    }
-    cairo_surface_mark_dirty(pic);
+    cairo_surface_t* pic = preview(d);
     cairo_save(cr);
     cairo_translate(cr, ox, oy);
     cairo_scale(cr, scale, scale);
@@ -67,14 +75,15 @@ bool write_contact_sheet(const std::string& path, const std::vector<Drawn>& draw
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string output_dir, sheet_path;
+  std::string output_dir, sheet_path, preview_dir;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--contact-sheet") == 0 && i + 1 < argc) sheet_path = argv[++i];
+    else if (std::strcmp(argv[i], "--previews") == 0 && i + 1 < argc) preview_dir = argv[++i];
     else if (output_dir.empty()) output_dir = argv[i];
     else output_dir.clear(), i = argc;
   }
   if (output_dir.empty()) {
-    std::fprintf(stderr, "usage: %s OUTPUT_DIR [--contact-sheet FILE]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s OUTPUT_DIR [--contact-sheet FILE] [--previews DIR]\n", argv[0]);
     return 2;
   }
   std::error_code ec;
@@ -92,6 +101,19 @@ int main(int argc, char** argv) {
   if (!sheet_path.empty() && !write_contact_sheet(sheet_path, drawn)) {
     std::fprintf(stderr, "draw_bitmaps: cannot write %s\n", sheet_path.c_str());
     return 1;
+  }
+  if (!preview_dir.empty()) {
+    std::filesystem::create_directories(preview_dir, ec);
+    for (const auto& d : drawn) {
+      cairo_surface_t* pic = preview(d);
+      const std::string path = preview_dir + "/" + std::to_string(d.info.id) + ".png";
+      const bool ok = cairo_surface_write_to_png(pic, path.c_str()) == CAIRO_STATUS_SUCCESS;
+      cairo_surface_destroy(pic);
+      if (!ok) {
+        std::fprintf(stderr, "draw_bitmaps: cannot write %s\n", path.c_str());
+        return 1;
+      }
+    }
   }
   return 0;
 }

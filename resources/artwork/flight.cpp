@@ -72,6 +72,7 @@ void asi_dial(const Canvas& c) {
   dial_arc(c, d, 40, 85, 196, 205, WHITE);
   dial_arc(c, d, 48, 110, 206, 214, GREEN);
   dial_arc(c, d, 110, 150, 206, 214, YELLOW);
+  dial_ticks(c, d, 0, 10, 10, 222, 238, 2.5, WHITE);
   dial_ticks(c, d, 20, 150, 5, 222, 238, 2.5, WHITE);
   dial_ticks(c, d, 20, 140, 10, 214, 238, 4.5, WHITE);
   c.tick(d.pivot.x, d.pivot.y, d.angle(150), 196, 240, 6, RED);
@@ -195,17 +196,26 @@ void hsi_card(const Canvas& c) {
 void hsi_card_window(const Canvas& c) { c.arc_band(CARD_X, CARD_Y, 201, 247, 0, 360, WINDOW); }
 
 void hsi_bezel(const Canvas& c) {
-  c.arc_band(256, 256, 246, 256, 0, 360, {0.25, 0.25, 0.27});
+  // The instrument's square case around the round opening.
+  cairo_t* cr = c.cr();
+  cairo_new_path(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_rectangle(cr, 0, 0, 512, 512);
+  cairo_arc(cr, 256, 256, 246, 0, 2 * geometry::PI);
+  c.colour({0.15, 0.15, 0.16});
+  cairo_fill(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  c.arc_band(256, 256, 246, 256, 0, 360, {0.27, 0.27, 0.29});
   c.polygon({{256, 14}, {247, 0}, {265, 0}}, WHITE);
   knob(c, 53, 452, 35);
-  c.text("OBS", 18, 405, 13, DIM, true);
+  c.text("OBS", 22, 402, 13, WHITE, true);
   knob(c, 449, 450, 50);
   c.shaded_circle(449, 450, 27, {0.5, 0.5, 0.52}, KNOB_DARK);
-  c.text("MHz", 496, 392, 12, DIM, true);
-  c.text("kHz", 496, 508, 12, DIM, true);
+  c.text("FREQ", 484, 393, 12, WHITE, true);
   c.text("OFF", 385, 16, 12, WHITE, true);
   c.text("VOL", 446, 90, 12, WHITE, true);
   c.text("ID", 497, 40, 12, WHITE, true);
+  for (double x : {20.0, 492.0}) c.screw(x, 20, 8);
 }
 
 void hsi_knob(const Canvas& c, double deg) {
