@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include "resources/artwork/canvas.h"
 #include "resources/artwork/pictures.h"
@@ -65,16 +66,15 @@ bool write_contact_sheet(const std::string& path, const std::vector<Drawn>& draw
     cairo_paint(cr);
     cairo_restore(cr);
     cairo_surface_destroy(pic);
-    const std::string label = std::to_string(d.info.id) + "  " + std::to_string(d.info.width) + "x" + std::to_string(d.info.height) + "/" +
-                              std::to_string(d.info.bits_per_pixel) + (d.info.module == bitmaps::Module::zeffovc ? " VC" : "");
+    char label[48];
+    std::snprintf(label, sizeof label, "%d  %dx%d/%d%s", static_cast<int>(d.info.id), static_cast<int>(d.info.width), static_cast<int>(d.info.height),
+                  static_cast<int>(d.info.bits_per_pixel), d.info.module == bitmaps::Module::zeffovc ? " VC" : "");
     sheet.text_left(label, x0 + 4, y0 + LABEL / 2.0 + 2, 12, {1, 1, 0.6}, true);
   }
   return cairo_surface_write_to_png(sheet.surface(), path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   std::string output_dir, sheet_path, preview_dir;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--contact-sheet") == 0 && i + 1 < argc) sheet_path = argv[++i];
@@ -116,4 +116,14 @@ int main(int argc, char** argv) {
     }
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = run(argc, argv);
+  // Font caches are the libraries' own; freed so that a leak checker sees only ours.
+  cairo_debug_reset_static_data();
+  FcFini();
+  return status;
 }

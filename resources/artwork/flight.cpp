@@ -213,7 +213,7 @@ void hsi_bezel(const Canvas& c) {
   c.shaded_circle(449, 450, 27, {0.5, 0.5, 0.52}, KNOB_DARK);
   c.text("FREQ", 484, 393, 12, WHITE, true);
   c.text("OFF", 385, 16, 12, WHITE, true);
-  c.text("VOL", 446, 90, 12, WHITE, true);
+  c.text("VOL", 472, 100, 12, WHITE, true);
   c.text("ID", 497, 40, 12, WHITE, true);
   for (double x : {20.0, 492.0}) c.screw(x, 20, 8);
 }
@@ -259,7 +259,7 @@ bool draw_flight(int32_t id, Canvas& c) {
     case 331: hsi_card_window(c); break;
     case 340: hsi_bezel(c); break;
     case 400: hsi_knob(c, -157); break;
-    case 401: hsi_knob(c, 81); break;
+    case 401: hsi_knob(c, 59); break;
     case 402: hsi_knob(c, 2); break;
     default: return false;
   }

@@ -1,6 +1,7 @@
 // Ammeter, voltmeter, side panels, panel-window selector and the virtual
 // cockpit's fuel sight gauges.
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "resources/artwork/parts.h"
@@ -19,7 +20,11 @@ void amp_dial(const Canvas& c) {
   dial_face(c, 256, 256, 252);
   dial_ticks(c, d, -30, 30, 5, 176, 192, 2.5, WHITE);
   dial_ticks(c, d, -30, 30, 10, 168, 196, 5, WHITE);
-  for (int v = -30; v <= 30; v += 10) dial_label(c, d, v, v > 0 ? "+" + std::to_string(v) : std::to_string(v), 222, 22);
+  for (int v = -30; v <= 30; v += 10) {
+    char label[8];
+    std::snprintf(label, sizeof label, v > 0 ? "+%d" : "%d", v);
+    dial_label(c, d, v, label, 222, 22);
+  }
   c.text("AMPS", 96, 256, 26, WHITE, true);
   c.text("CHARGE", 300, 128, 13, DIM, true);
   c.text("DISCHARGE", 300, 386, 13, DIM, true);
@@ -95,13 +100,14 @@ void left_panel(const Canvas& c) {
   const double centres[] = {120, 209, 288, 356};
   for (int i = 0; i < 4; ++i) {
     c.text("ON", centres[i], 366, 11, DIM, true);
-    c.text("LIGHT " + std::to_string(i + 1), centres[i], 466, 12, WHITE, true);
+    char label[16];
+    std::snprintf(label, sizeof label, "LIGHT %d", i + 1);
+    c.text(label, centres[i], 466, 12, WHITE, true);
   }
   sight_tube(c, 756, 50, "LEFT TANK");
   c.rounded(120, 120, 300, 110, 8, {0.85, 0.84, 0.78});
   c.text("FUEL 100LL", 270, 150, 20, {0.1, 0.1, 0.1}, true);
   c.text("MIN GRADE AVGAS", 270, 182, 15, {0.1, 0.1, 0.1}, true);
-  c.text("USABLE 24 GAL", 270, 208, 15, {0.1, 0.1, 0.1});
 }
 
 void left_switch(const Canvas& c, bool on) {
