@@ -152,17 +152,17 @@ void hsi_disc(const Canvas& c) { c.circle(256, 256, 255, {0.09, 0.09, 0.10}); }
 void hsi_face(const Canvas& c) {
   c.circle(CARD_X, CARD_Y, 200, FACE);
   // Course deviation dots across the centre, glideslope dots at the right.
-  for (int k = -5; k <= 5; ++k)
+  for (int k = -4; k <= 4; ++k)
     if (k != 0) c.ring(255 + 19 * k, 252, 5, 2.5, WHITE);
   c.ring(255, 252, 9, 2.5, WHITE);
   for (int k = -2; k <= 2; ++k)
-    if (k != 0) c.ring(322, 255 + 24 * k, 5, 2.5, WHITE);
-  c.line(314, 255, 330, 255, 3, WHITE);
+    if (k != 0) c.ring(348, 255 + 20 * k, 5, 2.5, WHITE);
+  c.line(340, 255, 356, 255, 3, WHITE);
   framed_window(c, 363, 227, 85, 36);
   framed_window(c, 273, 307, 85, 36);
   framed_window(c, 172, 365, 168, 41);
   c.text("NAV", 256, 354, 13, DIM, true);
-  c.text("GS", 315, 294, 11, DIM, true);
+  c.text("GS", 348, 198, 11, DIM, true);
 }
 
 void flag(const Canvas& c, Colour ground, const std::string& s) {
