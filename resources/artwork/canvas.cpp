@@ -98,3 +98,54 @@ void Canvas::text_at(const std::string& s, double cx, double cy, double deg, dou
 }
 
 }  // namespace artwork
+
+namespace artwork {
+
+void Canvas::polygon(std::initializer_list<std::pair<double, double>> points, Colour c) const {
+  cairo_new_path(cr_);
+  for (const auto& [x, y] : points) cairo_line_to(cr_, x, y);
+  cairo_close_path(cr_);
+  colour(c);
+  cairo_fill(cr_);
+}
+
+void Canvas::arc_band(double cx, double cy, double r0, double r1, double deg0, double deg1, Colour c) const {
+  cairo_new_path(cr_);
+  cairo_arc(cr_, cx, cy, r1, deg0 * PI / 180.0, deg1 * PI / 180.0);
+  cairo_arc_negative(cr_, cx, cy, r0, deg1 * PI / 180.0, deg0 * PI / 180.0);
+  cairo_close_path(cr_);
+  colour(c);
+  cairo_fill(cr_);
+}
+
+void Canvas::shaded_circle(double cx, double cy, double radius, Colour light, Colour dark) const {
+  cairo_pattern_t* p = cairo_pattern_create_radial(cx - radius * 0.35, cy - radius * 0.35, radius * 0.1, cx, cy, radius);
+  cairo_pattern_add_color_stop_rgb(p, 0, light.r, light.g, light.b);
+  cairo_pattern_add_color_stop_rgb(p, 1, dark.r, dark.g, dark.b);
+  cairo_new_path(cr_);
+  cairo_arc(cr_, cx, cy, radius, 0, 2 * PI);
+  cairo_set_source(cr_, p);
+  cairo_fill(cr_);
+  cairo_pattern_destroy(p);
+}
+
+void Canvas::screw(double cx, double cy, double radius) const {
+  shaded_circle(cx, cy, radius, {0.75, 0.75, 0.75}, {0.30, 0.30, 0.32});
+  line(cx - radius * 0.7, cy - radius * 0.2, cx + radius * 0.7, cy + radius * 0.2, radius * 0.25, {0.18, 0.18, 0.2});
+}
+
+void Canvas::text_rotated(const std::string& s, double x, double y, double size, double deg, Colour c, bool bold) const {
+  cairo_save(cr_);
+  cairo_translate(cr_, x, y);
+  cairo_rotate(cr_, deg * PI / 180.0);
+  text(s, 0, 0, size, c, bold);
+  cairo_restore(cr_);
+}
+
+void Canvas::pointer(double px, double py, double tail, double tip, double width, Colour c, double hub) const {
+  const double w = width / 2;
+  polygon({{px - tail, py - w * 0.8}, {px, py - w}, {tip - width, py - w * 0.45}, {tip, py}, {tip - width, py + w * 0.45}, {px, py + w}, {px - tail, py + w * 0.8}}, c);
+  if (hub > 0) shaded_circle(px, py, hub, {0.45, 0.45, 0.47}, {0.16, 0.16, 0.17});
+}
+
+}  // namespace artwork

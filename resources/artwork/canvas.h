@@ -1,7 +1,9 @@
 // Small drawing vocabulary over cairo for the panel's pictures.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include <cairo.h>
 
@@ -49,6 +51,17 @@ class Canvas {
   // A scale mark along the screen angle `deg` (0 along +x, clockwise) from
   // radius r0 to r1 about (cx, cy).
   void tick(double cx, double cy, double deg, double r0, double r1, double line_width, Colour c) const;
+  void polygon(std::initializer_list<std::pair<double, double>> points, Colour c) const;
+  // A band between radii r0 and r1 from screen angle deg0 clockwise to deg1.
+  void arc_band(double cx, double cy, double r0, double r1, double deg0, double deg1, Colour c) const;
+  // A knob or cap lit from the upper left.
+  void shaded_circle(double cx, double cy, double radius, Colour light, Colour dark) const;
+  void screw(double cx, double cy, double radius) const;
+  // Text centred on (x, y), turned by `deg` clockwise.
+  void text_rotated(const std::string& s, double x, double y, double size, double deg, Colour c, bool bold = false) const;
+  // A pointer along +x from its pivot at (px, py): tail behind the pivot,
+  // blade out to `tip`, a hub over the pivot.
+  void pointer(double px, double py, double tail, double tip, double width, Colour c, double hub = 0.0) const;
   // Text centred on the point at `radius` along `deg` from (cx, cy).
   void text_at(const std::string& s, double cx, double cy, double deg, double radius, double size, Colour c, bool bold = false) const;
 

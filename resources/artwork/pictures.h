@@ -1,11 +1,16 @@
 // The picture of every bitmap the modules carry, by id.
 #pragma once
 
+#include <cstdint>
+
 #include "resources/artwork/image.h"
 #include "resources/bitmap_table.h"
 
 namespace artwork {
 
 Image draw(const bitmaps::BitmapInfo& info);
+
+// Masks: the window colour marks where the moving picture is seen.
+bool is_mask(int32_t id);
 
 }  // namespace artwork

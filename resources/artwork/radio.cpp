@@ -1,0 +1,87 @@
+// The communication radio.
+#include "resources/artwork/parts.h"
+
+namespace artwork {
+
+namespace {
+
+constexpr Colour RADIO{0.19, 0.19, 0.21};
+constexpr Colour LAMP_DARK{0.22, 0.10, 0.10};
+constexpr Colour LAMP_RED{1.0, 0.16, 0.12};
+
+void display_window(const Canvas& c, double x, double y, double w, double h, const char* label) {
+  c.rounded(x - 4, y - 4, w + 8, h + 8, 6, {0.36, 0.36, 0.38});
+  c.rect(x, y, w, h, {12 / 255.0, 12 / 255.0, 14 / 255.0});
+  c.text(label, x + w / 2, y + 22, 14, {0.45, 0.45, 0.45}, true);
+}
+
+void com_face(const Canvas& c) {
+  c.rounded(0, 0, 1024, 288, 16, {0.28, 0.28, 0.30});
+  c.rounded(5, 5, 1014, 278, 12, RADIO);
+  display_window(c, 90, 14, 225, 237, "USE");
+  display_window(c, 357, 14, 225, 237, "STBY");
+  c.text("COM", 46, 60, 24, WHITE, true);
+  c.text("1", 46, 92, 24, WHITE, true);
+  // The arrow lamp's socket between the windows.
+  c.circle(336.5, 124.5, 15, {0.10, 0.10, 0.11});
+  // Exchange button.
+  c.rounded(307, 227, 58, 35, 6, {0.40, 0.40, 0.42});
+  c.rounded(310, 230, 52, 29, 5, {0.24, 0.24, 0.26});
+  c.line(318, 240, 352, 240, 2.5, WHITE);
+  c.polygon({{316, 240}, {324, 235}, {324, 245}}, WHITE);
+  c.line(318, 250, 352, 250, 2.5, WHITE);
+  c.polygon({{354, 250}, {346, 245}, {346, 255}}, WHITE);
+  c.text("ACT", 672, 30, 13, WHITE, true);
+  c.text("STBY", 752, 30, 13, WHITE, true);
+  c.text("PWR", 708, 176, 13, WHITE, true);
+  c.text("OFF", 664, 200, 12, DIM, true);
+  c.text("ON", 754, 200, 12, DIM, true);
+  // Tuning knob: megahertz on the upper half, 25 kHz steps on the lower.
+  knob(c, 927, 182, 58);
+  c.shaded_circle(927, 182, 34, {0.50, 0.50, 0.52}, KNOB_DARK);
+  c.line(869, 182, 985, 182, 1.5, {0.55, 0.55, 0.55});
+  c.text("MHz", 927, 108, 14, WHITE, true);
+  c.text("kHz", 927, 258, 14, WHITE, true);
+  c.text("-", 858, 150, 22, WHITE, true);
+  c.text("+", 996, 150, 22, WHITE, true);
+  c.text("-", 858, 214, 22, WHITE, true);
+  c.text("+", 996, 214, 22, WHITE, true);
+  for (double x : {16.0, 1008.0})
+    for (double y : {16.0, 272.0}) c.screw(x, y, 7);
+}
+
+void power_knob(const Canvas& c, bool on) {
+  knob(c, 59.5, 32, 27);
+  c.tick(59.5, 32, on ? -25 : -155, 4, 24, 4, on ? WHITE : DIM);
+}
+
+void selector(const Canvas& c, bool right) {
+  c.shaded_circle(71, 53, 28, {0.36, 0.36, 0.38}, KNOB_DARK);
+  c.tick(71, 53, right ? -55 : -125, -14, 30, 12, {0.80, 0.80, 0.78});
+  c.tick(71, 53, right ? -55 : -125, 10, 28, 3, {0.20, 0.20, 0.20});
+}
+
+void lamp(const Canvas& c, int arrow) {
+  c.circle(12.5, 12.5, 12, LAMP_DARK);
+  if (arrow == 1) c.polygon({{3, 12.5}, {14, 4}, {14, 9}, {22, 9}, {22, 16}, {14, 16}, {14, 21}}, LAMP_RED);
+  if (arrow == 2) c.polygon({{22, 12.5}, {11, 4}, {11, 9}, {3, 9}, {3, 16}, {11, 16}, {11, 21}}, LAMP_RED);
+}
+
+}  // namespace
+
+bool draw_radio(int32_t id, Canvas& c) {
+  switch (id) {
+    case 1040: com_face(c); break;
+    case 1100: power_knob(c, true); break;
+    case 1101: power_knob(c, false); break;
+    case 1110: selector(c, false); break;
+    case 1111: selector(c, true); break;
+    case 1740: lamp(c, 0); break;
+    case 1741: lamp(c, 1); break;
+    case 1742: lamp(c, 2); break;
+    default: return false;
+  }
+  return true;
+}
+
+}  // namespace artwork
