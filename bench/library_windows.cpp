@@ -31,6 +31,11 @@ const bool Library::carries_resources = true;
 
 Library::Library(const std::filesystem::path& file) {
   // A bare file name would be searched for on the DLL search path.
+  // A simulator keeps winmm loaded for its own sounds. Without that, the
+  // last module to go would unload winmm while an asynchronous sound is
+  // still playing on winmm's thread.
+  static const HMODULE winmm = LoadLibraryW(L"winmm.dll");
+  (void)winmm;
   const std::filesystem::path full = std::filesystem::absolute(file).make_preferred();
   // No message box for a file that is not a DLL: the caller reports it.
   const UINT old_mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);

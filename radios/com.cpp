@@ -145,47 +145,17 @@ constinit ICON com_power_knob{
 
 constinit ELEMENT_HEADER* com_standby_next[] = {&com_power_knob.header, nullptr};
 
-constinit STRING com_standby_window{
-    .header = {.kind = ELEMENT_STRING, .bitmap_id = -1, .position = {357, 14}, .offset = {0, 0},
-               .gauge = &com_gauge, .next = com_standby_next, .failures = com_failures, .draw_flags = 0x7},
-    .source = {token(617), token(0), token(0)},
-    .box_w = 225,
-    .box_h = 237,
-    .text_colour = 0x0000FF,
-    .background_colour = 0x000000,
-    .highlight_colour = 0x00FFFF,
-    .font_face = "quartz",
-    .font_weight = 400,
-    .charset = 1,
-    .font_size = 37,
-    .text_flags = 6,
-    .highlights = nullptr,
-    .callback = com_standby_text_cb,
-    .text = nullptr,
-    .text_capacity = 0,
-};
+constinit STRING com_standby_window = frequency_string(
+    {.kind = ELEMENT_STRING, .bitmap_id = -1, .position = {357, 14}, .offset = {0, 0},
+     .gauge = &com_gauge, .next = com_standby_next, .failures = com_failures, .draw_flags = 0x7},
+    617, 225, 237, nullptr, com_standby_text_cb);
 
 constinit ELEMENT_HEADER* com_active_next[] = {&com_standby_window.header, nullptr};
 
-constinit STRING com_active_window{
-    .header = {.kind = ELEMENT_STRING, .bitmap_id = -1, .position = {90, 14}, .offset = {0, 0},
-               .gauge = &com_gauge, .next = com_active_next, .failures = com_failures, .draw_flags = 0x7},
-    .source = {token(23), token(0), token(0)},
-    .box_w = 225,
-    .box_h = 237,
-    .text_colour = 0x0000FF,
-    .background_colour = 0x000000,
-    .highlight_colour = 0x00FFFF,
-    .font_face = "quartz",
-    .font_weight = 400,
-    .charset = 1,
-    .font_size = 37,
-    .text_flags = 6,
-    .highlights = com_active_highlights,
-    .callback = com_active_text_cb,
-    .text = nullptr,
-    .text_capacity = 0,
-};
+constinit STRING com_active_window = frequency_string(
+    {.kind = ELEMENT_STRING, .bitmap_id = -1, .position = {90, 14}, .offset = {0, 0},
+     .gauge = &com_gauge, .next = com_active_next, .failures = com_failures, .draw_flags = 0x7},
+    23, 225, 237, com_active_highlights, com_active_text_cb);
 
 constinit ELEMENT_HEADER* com_face_next[] = {&com_active_window.header, nullptr};
 

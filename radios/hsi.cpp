@@ -190,25 +190,10 @@ constinit ICON hsi_to_from_flag{
 
 constinit ELEMENT_HEADER* hsi_frequency_next[] = {&hsi_to_from_flag.header, nullptr};
 
-constinit STRING hsi_frequency{
-    .header = {.kind = ELEMENT_STRING, .bitmap_id = -1, .position = {172, 365}, .offset = {0, 0},
-               .gauge = &hsi_gauge, .next = hsi_frequency_next, .failures = hsi_text_failures, .draw_flags = 0x6},
-    .source = {token(24), token(0), token(0)},
-    .box_w = 168,
-    .box_h = 41,
-    .text_colour = 0x0000FF,
-    .background_colour = 0x000000,
-    .highlight_colour = 0x00FFFF,
-    .font_face = "quartz",
-    .font_weight = 400,
-    .charset = 1,
-    .font_size = 37,
-    .text_flags = 6,
-    .highlights = hsi_frequency_highlights,
-    .callback = hsi_frequency_text_cb,
-    .text = nullptr,
-    .text_capacity = 0,
-};
+constinit STRING hsi_frequency = frequency_string(
+    {.kind = ELEMENT_STRING, .bitmap_id = -1, .position = {172, 365}, .offset = {0, 0},
+     .gauge = &hsi_gauge, .next = hsi_frequency_next, .failures = hsi_text_failures, .draw_flags = 0x6},
+    24, 168, 41, hsi_frequency_highlights, hsi_frequency_text_cb);
 
 constinit ELEMENT_HEADER* hsi_face_next[] = {&hsi_frequency.header, nullptr};
 

@@ -1,6 +1,7 @@
 // Draws every bitmap of both modules into OUTPUT_DIR as <id>.bmp, and on
 // request a contact sheet of them all for review.
-//   draw_bitmaps OUTPUT_DIR [--contact-sheet FILE]
+//   draw_bitmaps OUTPUT_DIR [--contact-sheet FILE] [--previews DIR]
+// --previews also writes each picture as <id>.png, at full size.
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include "resources/artwork/canvas.h"
 #include "resources/artwork/pictures.h"
@@ -21,6 +23,25 @@ struct Drawn {
   bitmaps::BitmapInfo info;
   artwork::Image image;
 };
+
+// The picture as the host would show it: transparent black as a
+// checkerboard, the window colour as dark blue.
+cairo_surface_t* preview(const Drawn& d) {
+  cairo_surface_t* pic = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, d.info.width, d.info.height);
+  const int stride = cairo_image_surface_get_stride(pic);
+  unsigned char* data = cairo_image_surface_get_data(pic);
+  for (int y = 0; y < d.info.height; ++y) {
+    auto* out = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+    for (int x = 0; x < d.info.width; ++x) {
+      const uint32_t p = artwork::reduced(d.image.at(x, y), d.info.bits_per_pixel);
+      if (p == 0) out[x] = ((x / 8 + y / 8) % 2) ? 0xFF909090u : 0xFFB0B0B0u;
+      else if (p == artwork::MASK_WINDOW) out[x] = 0xFF202070u;
+      else out[x] = 0xFF000000u | p;
+    }
+  }
+  cairo_surface_mark_dirty(pic);
+  return pic;
+}
 
 // One cell per bitmap, scaled down to fit, over a checkerboard so that the
 // transparent black shows as such; the window colour shows as dark blue.
@@ -37,19 +58,7 @@ bool write_contact_sheet(const std::string& path, const std::vector<Drawn>& draw
     const double scale = std::min({1.0, (CELL - 8.0) / d.info.width, (CELL - 8.0) / d.info.height});
     const double w = d.info.width * scale, h = d.info.height * scale;
     const double ox = x0 + (CELL - w) / 2, oy = y0 + LABEL + (CELL - h) / 2;
-    cairo_surface_t* pic = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, d.info.width, d.info.height);
-    const int stride = cairo_image_surface_get_stride(pic);
-    unsigned char* data = cairo_image_surface_get_data(pic);
-    for (int y = 0; y < d.info.height; ++y) {
-      auto* out = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
-      for (int x = 0; x < d.info.width; ++x) {
-        const uint32_t p = artwork::reduced(d.image.at(x, y), d.info.bits_per_pixel);
-        if (p == 0) out[x] = ((x / 8 + y / 8) % 2) ? 0xFF909090u : 0xFFB0B0B0u;
-        else if (p == artwork::MASK_WINDOW) out[x] = 0xFF202070u;
-        else out[x] = 0xFF000000u | p;
-      }
-    }
-    cairo_surface_mark_dirty(pic);
+    cairo_surface_t* pic = preview(d);
     cairo_save(cr);
     cairo_translate(cr, ox, oy);
     cairo_scale(cr, scale, scale);
@@ -57,24 +66,24 @@ bool write_contact_sheet(const std::string& path, const std::vector<Drawn>& draw
     cairo_paint(cr);
     cairo_restore(cr);
     cairo_surface_destroy(pic);
-    const std::string label = std::to_string(d.info.id) + "  " + std::to_string(d.info.width) + "x" + std::to_string(d.info.height) + "/" +
-                              std::to_string(d.info.bits_per_pixel) + (d.info.module == bitmaps::Module::zeffovc ? " VC" : "");
+    char label[48];
+    std::snprintf(label, sizeof label, "%d  %dx%d/%d%s", static_cast<int>(d.info.id), static_cast<int>(d.info.width), static_cast<int>(d.info.height),
+                  static_cast<int>(d.info.bits_per_pixel), d.info.module == bitmaps::Module::zeffovc ? " VC" : "");
     sheet.text_left(label, x0 + 4, y0 + LABEL / 2.0 + 2, 12, {1, 1, 0.6}, true);
   }
   return cairo_surface_write_to_png(sheet.surface(), path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::string output_dir, sheet_path;
+int run(int argc, char** argv) {
+  std::string output_dir, sheet_path, preview_dir;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--contact-sheet") == 0 && i + 1 < argc) sheet_path = argv[++i];
+    else if (std::strcmp(argv[i], "--previews") == 0 && i + 1 < argc) preview_dir = argv[++i];
     else if (output_dir.empty()) output_dir = argv[i];
     else output_dir.clear(), i = argc;
   }
   if (output_dir.empty()) {
-    std::fprintf(stderr, "usage: %s OUTPUT_DIR [--contact-sheet FILE]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s OUTPUT_DIR [--contact-sheet FILE] [--previews DIR]\n", argv[0]);
     return 2;
   }
   std::error_code ec;
@@ -93,5 +102,28 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "draw_bitmaps: cannot write %s\n", sheet_path.c_str());
     return 1;
   }
+  if (!preview_dir.empty()) {
+    std::filesystem::create_directories(preview_dir, ec);
+    for (const auto& d : drawn) {
+      cairo_surface_t* pic = preview(d);
+      const std::string path = preview_dir + "/" + std::to_string(d.info.id) + ".png";
+      const bool ok = cairo_surface_write_to_png(pic, path.c_str()) == CAIRO_STATUS_SUCCESS;
+      cairo_surface_destroy(pic);
+      if (!ok) {
+        std::fprintf(stderr, "draw_bitmaps: cannot write %s\n", path.c_str());
+        return 1;
+      }
+    }
+  }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = run(argc, argv);
+  // Font caches are the libraries' own; freed so that a leak checker sees only ours.
+  cairo_debug_reset_static_data();
+  FcFini();
+  return status;
 }

@@ -41,10 +41,24 @@ inline constexpr Dial volt{volt_table, 3, {256, 322}};
 inline constexpr PIXPOINT alt_pivot{257, 256};
 inline double alt_angle(double hundreds_of_feet) { return hundreds_of_feet * 36.0 - 90.0; }
 
-// Moving images: where on its picture a value sits under the window's index
-// (the mask's centre line along the travel).
-inline double strip_position(double value, double min, double max, int picture_length, int mask_length) {
-  return geometry::travel_offset(value, min, max, picture_length, mask_length) + mask_length / 2.0;
+// Moving images: the axis ranges over which each picture travels.
+struct Travel {
+  double min, max;
+};
+inline constexpr Travel alt_pressure_y{-32.0, -28.7};
+inline constexpr Travel compass_x{0.0, 360.0};
+inline constexpr Travel drum_y{-10.0, 0.0};
+inline constexpr Travel left_fuel_x{14.0, 8.1};
+inline constexpr Travel right_fuel_x{-8.1, -20.4};
+inline constexpr Travel fuel_sight_y{5.5, 16.0};
+inline constexpr Travel vc_fuel_y{-53.0, 75.0};
+
+// Moving images: the picture point that the window's centre line shows for
+// `value` (travel_offset plus half the window); beyond the travel the strip
+// goes on at the same pitch, for the figures that peek in at the ends.
+inline double strip_position(double value, Travel t, int picture_length, int mask_length) {
+  const double travel = static_cast<double>(picture_length - mask_length);
+  return mask_length / 2.0 + (value - t.min) / (t.max - t.min) * travel;
 }
 
 }  // namespace artwork::dials

@@ -38,7 +38,7 @@ void digit_strip(const Canvas& c, Colour ground, Colour figure) {
   c.fill_all(ground);
   for (int i = 0; i <= 10; ++i) {
     const double value = -10.0 + i;
-    const double y = dials::strip_position(value, -10.0, 0.0, 623, 48);
+    const double y = dials::strip_position(value, dials::drum_y, 623, 48);
     c.text(std::to_string((10 - i) % 10), 20.5, y, 36, figure, true);
   }
 }
@@ -217,7 +217,9 @@ void mixture_panel(const Canvas& c) {
   c.text("RICH", 318, 120, 20, WHITE, true);
   c.polygon({{292, 150}, {262, 150}, {285, 128}}, WHITE);
   c.text("LEAN", 80, 396, 20, WHITE, true);
-  c.text("PUSH RICH", 196, 430, 13, DIM, true);
+  c.polygon({{104, 370}, {134, 370}, {111, 392}}, WHITE);
+  // The knob's track from lean to rich.
+  c.line(155, 300, 221, 194, 30, {0.10, 0.10, 0.12});
   for (double x : {48.0, 345.0})
     for (double y : {38.0, 433.0}) c.screw(x, y, 9);
 }

@@ -47,7 +47,7 @@ void alt_pressure_strip(const Canvas& c) {
   // the value at the window's index is the setting.
   for (int tenths = 250; tenths <= 330; ++tenths) {
     const double setting = tenths / 10.0;
-    const double y = dials::strip_position(-setting, -32.0, -28.7, 1003, 79);
+    const double y = dials::strip_position(-setting, dials::alt_pressure_y, 1003, 79);
     if (y < -20 || y > 1023) continue;
     c.text(fixed1(setting), 28.5, y, 17, WHITE, true);
     c.line(0, y, 5, y, 2, WHITE);
@@ -72,6 +72,7 @@ void asi_dial(const Canvas& c) {
   dial_arc(c, d, 40, 85, 196, 205, WHITE);
   dial_arc(c, d, 48, 110, 206, 214, GREEN);
   dial_arc(c, d, 110, 150, 206, 214, YELLOW);
+  dial_ticks(c, d, 0, 10, 10, 222, 238, 2.5, WHITE);
   dial_ticks(c, d, 20, 150, 5, 222, 238, 2.5, WHITE);
   dial_ticks(c, d, 20, 140, 10, 214, 238, 4.5, WHITE);
   c.tick(d.pivot.x, d.pivot.y, d.angle(150), 196, 240, 6, RED);
@@ -117,9 +118,8 @@ void compass_housing(const Canvas& c) {
 // headings fall from left to right, N at both ends of the travel.
 void compass_card(const Canvas& c) {
   c.fill_all({0.11, 0.11, 0.12});
-  const double per_degree = (2330.0 - 402.0) / 360.0;
   for (int h = -60; h <= 420; h += 5) {
-    const double x = 201.0 + (360.0 - h) * per_degree;
+    const double x = dials::strip_position(360.0 - h, dials::compass_x, 2330, 402);
     if (x < -30 || x > 2360) continue;
     const int heading = ((h % 360) + 360) % 360;
     const bool ten = heading % 10 == 0, thirty = heading % 30 == 0;
@@ -152,17 +152,17 @@ void hsi_disc(const Canvas& c) { c.circle(256, 256, 255, {0.09, 0.09, 0.10}); }
 void hsi_face(const Canvas& c) {
   c.circle(CARD_X, CARD_Y, 200, FACE);
   // Course deviation dots across the centre, glideslope dots at the right.
-  for (int k = -5; k <= 5; ++k)
+  for (int k = -4; k <= 4; ++k)
     if (k != 0) c.ring(255 + 19 * k, 252, 5, 2.5, WHITE);
   c.ring(255, 252, 9, 2.5, WHITE);
   for (int k = -2; k <= 2; ++k)
-    if (k != 0) c.ring(322, 255 + 24 * k, 5, 2.5, WHITE);
-  c.line(314, 255, 330, 255, 3, WHITE);
+    if (k != 0) c.ring(348, 255 + 20 * k, 5, 2.5, WHITE);
+  c.line(340, 255, 356, 255, 3, WHITE);
   framed_window(c, 363, 227, 85, 36);
   framed_window(c, 273, 307, 85, 36);
   framed_window(c, 172, 365, 168, 41);
   c.text("NAV", 256, 354, 13, DIM, true);
-  c.text("GS", 315, 294, 11, DIM, true);
+  c.text("GS", 348, 198, 11, DIM, true);
 }
 
 void flag(const Canvas& c, Colour ground, const std::string& s) {
@@ -196,17 +196,26 @@ void hsi_card(const Canvas& c) {
 void hsi_card_window(const Canvas& c) { c.arc_band(CARD_X, CARD_Y, 201, 247, 0, 360, WINDOW); }
 
 void hsi_bezel(const Canvas& c) {
-  c.arc_band(256, 256, 246, 256, 0, 360, {0.25, 0.25, 0.27});
+  // The instrument's square case around the round opening.
+  cairo_t* cr = c.cr();
+  cairo_new_path(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_rectangle(cr, 0, 0, 512, 512);
+  cairo_arc(cr, 256, 256, 246, 0, 2 * geometry::PI);
+  c.colour({0.15, 0.15, 0.16});
+  cairo_fill(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  c.arc_band(256, 256, 246, 256, 0, 360, {0.27, 0.27, 0.29});
   c.polygon({{256, 14}, {247, 0}, {265, 0}}, WHITE);
   knob(c, 53, 452, 35);
-  c.text("OBS", 18, 405, 13, DIM, true);
+  c.text("OBS", 22, 402, 13, WHITE, true);
   knob(c, 449, 450, 50);
   c.shaded_circle(449, 450, 27, {0.5, 0.5, 0.52}, KNOB_DARK);
-  c.text("MHz", 496, 392, 12, DIM, true);
-  c.text("kHz", 496, 508, 12, DIM, true);
+  c.text("FREQ", 484, 393, 12, WHITE, true);
   c.text("OFF", 385, 16, 12, WHITE, true);
-  c.text("VOL", 446, 90, 12, WHITE, true);
+  c.text("VOL", 472, 100, 12, WHITE, true);
   c.text("ID", 497, 40, 12, WHITE, true);
+  for (double x : {20.0, 492.0}) c.screw(x, 20, 8);
 }
 
 void hsi_knob(const Canvas& c, double deg) {
@@ -250,7 +259,7 @@ bool draw_flight(int32_t id, Canvas& c) {
     case 331: hsi_card_window(c); break;
     case 340: hsi_bezel(c); break;
     case 400: hsi_knob(c, -157); break;
-    case 401: hsi_knob(c, 81); break;
+    case 401: hsi_knob(c, 59); break;
     case 402: hsi_knob(c, 2); break;
     default: return false;
   }

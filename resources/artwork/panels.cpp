@@ -1,6 +1,7 @@
 // Ammeter, voltmeter, side panels, panel-window selector and the virtual
 // cockpit's fuel sight gauges.
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "resources/artwork/parts.h"
@@ -19,7 +20,11 @@ void amp_dial(const Canvas& c) {
   dial_face(c, 256, 256, 252);
   dial_ticks(c, d, -30, 30, 5, 176, 192, 2.5, WHITE);
   dial_ticks(c, d, -30, 30, 10, 168, 196, 5, WHITE);
-  for (int v = -30; v <= 30; v += 10) dial_label(c, d, v, v > 0 ? "+" + std::to_string(v) : std::to_string(v), 222, 22);
+  for (int v = -30; v <= 30; v += 10) {
+    char label[8];
+    std::snprintf(label, sizeof label, v > 0 ? "+%d" : "%d", v);
+    dial_label(c, d, v, label, 222, 22);
+  }
   c.text("AMPS", 96, 256, 26, WHITE, true);
   c.text("CHARGE", 300, 128, 13, DIM, true);
   c.text("DISCHARGE", 300, 386, 13, DIM, true);
@@ -59,7 +64,7 @@ constexpr double SURFACE = 380;
 constexpr double TUBE_LEFT = 52, TUBE_WIDTH = 70, TUBE_TOP = 10, TUBE_HEIGHT = 416;
 
 double sight_mark_y(double window_y, double level) {
-  return window_y + SURFACE - geometry::travel_offset(level, 5.5, 16.0, 624, 436);
+  return window_y + SURFACE - geometry::travel_offset(level, dials::fuel_sight_y.min, dials::fuel_sight_y.max, 624, 436);
 }
 
 void sight_tube(const Canvas& c, double window_x, double window_y, const char* label) {
@@ -95,13 +100,14 @@ void left_panel(const Canvas& c) {
   const double centres[] = {120, 209, 288, 356};
   for (int i = 0; i < 4; ++i) {
     c.text("ON", centres[i], 366, 11, DIM, true);
-    c.text("LIGHT " + std::to_string(i + 1), centres[i], 466, 12, WHITE, true);
+    char label[16];
+    std::snprintf(label, sizeof label, "LIGHT %d", i + 1);
+    c.text(label, centres[i], 466, 12, WHITE, true);
   }
   sight_tube(c, 756, 50, "LEFT TANK");
   c.rounded(120, 120, 300, 110, 8, {0.85, 0.84, 0.78});
   c.text("FUEL 100LL", 270, 150, 20, {0.1, 0.1, 0.1}, true);
   c.text("MIN GRADE AVGAS", 270, 182, 15, {0.1, 0.1, 0.1}, true);
-  c.text("USABLE 24 GAL", 270, 208, 15, {0.1, 0.1, 0.1});
 }
 
 void left_switch(const Canvas& c, bool on) {
@@ -162,7 +168,7 @@ void panel_selector(const Canvas& c) {
 // picture, at level 0 on the bottom of the scale.
 constexpr double VC_SURFACE = 1423;
 
-double vc_mark_y(double level) { return VC_SURFACE - geometry::travel_offset(level, -53.0, 75.0, 2880, 410); }
+double vc_mark_y(double level) { return VC_SURFACE - geometry::travel_offset(level, dials::vc_fuel_y.min, dials::vc_fuel_y.max, 2880, 410); }
 
 void vc_frame(const Canvas& c) {
   c.fill_all({0.30, 0.31, 0.33});

@@ -34,8 +34,8 @@ void com_face(const Canvas& c) {
   c.text("ACT", 672, 30, 13, WHITE, true);
   c.text("STBY", 752, 30, 13, WHITE, true);
   c.text("PWR", 708, 176, 13, WHITE, true);
-  c.text("OFF", 650, 250, 12, DIM, true);
-  c.text("ON", 768, 250, 12, DIM, true);
+  c.text("OFF", 664, 200, 12, DIM, true);
+  c.text("ON", 754, 200, 12, DIM, true);
   // Tuning knob: megahertz on the upper half, 25 kHz steps on the lower.
   knob(c, 927, 182, 58);
   c.shaded_circle(927, 182, 34, {0.50, 0.50, 0.52}, KNOB_DARK);
@@ -52,7 +52,7 @@ void com_face(const Canvas& c) {
 
 void power_knob(const Canvas& c, bool on) {
   knob(c, 59.5, 32, 27);
-  c.tick(59.5, 32, on ? -40 : -140, 4, 24, 4, on ? WHITE : DIM);
+  c.tick(59.5, 32, on ? -25 : -155, 4, 24, 4, on ? WHITE : DIM);
 }
 
 void selector(const Canvas& c, bool right) {
