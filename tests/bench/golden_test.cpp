@@ -1,1 +1,165 @@
+// Golden pictures: every gauge drawn with the real artwork at a few states,
+// 128 pixels wide, against the pictures kept in tests/bench/golden/.
+// To draw them anew (after the artwork or the renderer changed on purpose):
+//   ZEFFO_UPDATE_GOLDEN=1 build/native/tests/bench/bench_tests --gtest_filter='Golden*'
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "tests/bench/draw_support.h"
+#include "tests/support/bench_fixture.h"
+
+namespace {
+
+using namespace testing_support;
+
+const std::filesystem::path GOLDEN = std::filesystem::path(SOURCE_DIR) / "tests/bench/golden";
+constexpr int WIDTH = 128;
+// A channel may differ by this much (antialiasing of another cairo or
+// FreeType), and a few pixels by more.
+constexpr int TOLERANCE = 12;
+constexpr double OUTLIERS = 0.003;
+
+struct GoldenCase {
+  const char* gauge;
+  const char* state;
+  std::vector<std::pair<uint32_t, double>> vars;
+  std::vector<std::size_t> clicks;  // child areas clicked before the updates
+  int updates = 1;
+  bench::render::Lighting lighting = bench::render::Lighting::day;
+  int selection = 0;
+  std::vector<uint32_t> failures;
+  std::vector<std::pair<const char*, std::vector<std::pair<uint32_t, double>>>> before;  // gauges updated first
+  friend void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.gauge << "-" << c.state; }
+};
+
+std::string name_of(const GoldenCase& c) { return std::string(c.gauge) + "-" + c.state; }
+
+const std::vector<GoldenCase>& cases() {
+  using L = bench::render::Lighting;
+  static const std::vector<GoldenCase> all = {
+      {"alt", "zero", {{74, 0}, {76, 29.92}}},
+      {"alt", "2500-at-30.12", {{74, 2500}, {76, 30.12}}},
+      {"hsi", "to-on-course", {{24, 0x1080}, {740, 1}, {853, 1}, {45, 0.5}, {40, 30}, {41, -40}, {44, 1}}},
+      {"hsi", "from-selected", {{24, 0x1175}, {740, 1}, {853, -1}, {45, 4.0}, {40, -60}}, {}, 1, L::day, 6},
+      {"hsi", "off", {{24, 0x1080}, {740, 1}, {853, 1}, {45, 0.5}}, {7}},
+      {"hsi", "failed", {{24, 0x1080}, {740, 1}, {853, 1}, {45, 0.5}, {40, 50}}, {}, 1, L::day, 0, {9, 13}},
+      {"asi", "rest", {{61, 0}}},
+      {"asi", "cruise", {{61, 105}}},
+      {"asi", "beyond-the-table", {{61, 170}}, {}, 1, L::night},
+      {"vsi", "climb", {{65, 700 / 0.7688247666709092}}},
+      {"vsi", "descent", {{65, -1500 / 0.7688247666709092}}},
+      {"rpm", "stopped", {{390, 0}, {131, 0}}},
+      {"rpm", "cruise", {{390, 2300}, {131, 1}}},
+      {"oil", "stopped", {{148, 0}, {147, 0}}, {}, 1, L::day, 0, {}, {{"rpm", {{131, 0}}}}},
+      {"oil", "low-oil-running", {{148, 3000}, {147, 6400}}, {}, 1, L::day, 0, {}, {{"rpm", {{131, 1}}}}},
+      {"magnetic_compass", "north", {{83, 0}}},
+      {"magnetic_compass", "south-east", {{83, 135}}},
+      {"com", "start", {}},
+      {"com", "standby-selected", {}, {2}, 1, L::day, 4},
+      {"com", "off-at-night", {}, {1}, 1, L::night},
+      {"left", "all-on", {{304, 14}, {78, 0}}},
+      {"left", "switches-off-low-fuel", {{304, 4}, {78, -12}}, {0, 1, 2, 3}},
+      {"right", "start", {{303, 14}, {78, 0}}},
+      {"right", "host-switches-on", {{303, 9}, {364, 1}, {740, 1}, {363, 1}}, {1, 3, 5}},
+      {"oil_level", "dipstick-in", {}},
+      {"oil_level", "dipstick-out-full", {}, {4, 0}},
+      {"amp", "zero", {{754, 0}}},
+      {"amp", "discharge", {{754, -22}}},
+      {"amp", "beyond", {{754, 45}}},
+      {"volt", "zero", {{753, 0}}},
+      {"volt", "charging", {{753, 28.2}}},
+      {"heater", "in", {{365, 0}}},
+      {"heater", "out", {{365, 1}}},
+      {"primer", "in", {}},
+      {"primer", "pulled", {}, {0}},
+      {"mixture", "lean", {{130, 0}}},
+      {"mixture", "rich", {{130, 16384}}},
+      {"ignition", "off", {{132, 0}}},
+      {"ignition", "both", {{132, 3}}},
+      {"ignition", "start", {{132, 4}}},
+      {"panelswitch", "day", {}},
+      {"panelswitch", "dusk", {}, {}, 1, L::dusk},
+      {"fuelleft", "empty", {{304, -60}}},
+      {"fuelleft", "half", {{304, 11}}},
+      {"fuelright", "full", {{303, 75}}},
+  };
+  return all;
+}
+
+class Golden : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(Golden, TheGaugeLooksAsItDid) {
+  const GoldenCase& c = GetParam();
+  bench::Bench b;
+  b.load(ZEFFOSMALL_MODULE);
+  b.load(ZEFFOVC_MODULE);
+  for (const auto& [name, vars] : c.before) {
+    for (auto [token, value] : vars) b.set(token, value);
+    b.place(name).update();
+  }
+  for (auto [token, value] : c.vars) b.set(token, value);
+  for (uint32_t key : c.failures) b.set_failure(key);
+  bench::Gauge& probe = b.place(c.gauge);
+  const bench::Size pixel = *probe.pixel_size();
+  b.remove(probe);
+  bench::Gauge& g = b.place(c.gauge, bench::Size{WIDTH, static_cast<int>(std::lround(WIDTH * pixel.h / double(pixel.w)))});
+  for (std::size_t area : c.clicks) g.click_area(area);
+  for (int i = 0; i < c.updates; ++i) g.update();
+
+  bench::render::BitmapStore store({BITMAP_DIR});
+  bench::render::Renderer renderer(store);
+  renderer.lighting = c.lighting;
+  renderer.tuning_selection = c.selection;
+  const auto picture = renderer.render(g);
+  ASSERT_TRUE(renderer.missing().empty()) << *renderer.missing().begin();
+  const auto file = GOLDEN / (name_of(c) + ".png");
+
+  if (std::getenv("ZEFFO_UPDATE_GOLDEN") != nullptr) {
+    std::filesystem::create_directories(GOLDEN);
+    bench::render::write_png(picture.get(), file);
+    GTEST_SKIP() << "drew " << file;
+  }
+  ASSERT_TRUE(std::filesystem::is_regular_file(file))
+      << file << " is missing; draw it with ZEFFO_UPDATE_GOLDEN=1 (see golden_test.cpp)";
+  bench::render::Surface png(cairo_image_surface_create_from_png(file.string().c_str()));
+  ASSERT_EQ(cairo_surface_status(png.get()), CAIRO_STATUS_SUCCESS);
+  const int w = cairo_image_surface_get_width(picture.get()), h = cairo_image_surface_get_height(picture.get());
+  ASSERT_EQ(cairo_image_surface_get_width(png.get()), w);
+  ASSERT_EQ(cairo_image_surface_get_height(png.get()), h);
+  // An opaque picture is kept without alpha: compare both as ARGB.
+  bench::render::Surface golden(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  cairo_t* cr = cairo_create(golden.get());
+  cairo_set_source_surface(cr, png.get(), 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(golden.get());
+
+  int worst = 0;
+  long beyond = 0;
+  for (int y = 0; y < h; ++y) {
+    const unsigned char* a = cairo_image_surface_get_data(picture.get()) + y * cairo_image_surface_get_stride(picture.get());
+    const unsigned char* e = cairo_image_surface_get_data(golden.get()) + y * cairo_image_surface_get_stride(golden.get());
+    for (int x = 0; x < w * 4; x += 4) {
+      int d = 0;
+      for (int k = 0; k < 4; ++k) d = std::max(d, std::abs(a[x + k] - e[x + k]));
+      worst = std::max(worst, d);
+      if (d > TOLERANCE) ++beyond;
+    }
+  }
+  EXPECT_LE(static_cast<double>(beyond), OUTLIERS * w * h)
+      << name_of(c) << ": " << beyond << " pixels differ by more than " << TOLERANCE << " (worst " << worst << ")";
+}
+
+std::string test_name(const ::testing::TestParamInfo<GoldenCase>& param) {
+  std::string n = name_of(param.param);
+  for (char& ch : n)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Gauges, Golden, ::testing::ValuesIn(cases()), test_name);
+
+}  // namespace

@@ -391,3 +391,28 @@ TEST_F(Render, MissingBitmapsAreNamedAndDrawNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bench keeps each table's angles; what it shows must be what the
+// artwork's geometry reads, over every table needle's whole range.
+TEST_F(Render, KeptTableAnglesGiveTheGeometrysReading) {
+  for (const char* name : {"asi", "vsi", "rpm", "oil", "amp", "volt"}) {
+    auto& g = bench.place(name);
+    for (std::size_t i = 0; i < g.elements().size(); ++i) {
+      const auto& e = g.element(i);
+      if (e.kind != ELEMENT_NEEDLE) continue;
+      const auto& n = testing_support::record_of<NEEDLE>(e);
+      ASSERT_NE(n.table, nullptr) << name;
+      const double first = n.table[0].value, last = n.table[n.table_size - 1].value;
+      for (int k = -10; k <= 110; ++k) {
+        const double v = first + (last - first) * k / 100.0;
+        EXPECT_DOUBLE_EQ(geometry::needle_angle_on(n.table, e.table_angles.size(), e.table_angles.data(), v),
+                         geometry::needle_angle_deg(n.table, n.table_size, n.header.position, v))
+            << name << " element " << i << " at " << v;
+      }
+    }
+  }
+}
+
+}  // namespace
