@@ -83,22 +83,22 @@ struct Window {
   std::size_t position = 0;
   std::size_t length = 0;
   bool at_end = false;
-
-  std::size_t available() const { return length - position; }
-
-  void fill() {
-    std::memmove(buffer, buffer + position, available());
-    length -= position;
-    position = 0;
-    while (length < sizeof buffer && !at_end) {
-      const std::size_t room = sizeof buffer - length;
-      std::size_t n = read(context, buffer + length, room);
-      if (n > room) n = room;
-      if (n == 0) at_end = true;
-      length += n;
-    }
-  }
 };
+
+std::size_t available(const Window& w) { return w.length - w.position; }
+
+void fill(Window& w) {
+  std::memmove(w.buffer, w.buffer + w.position, available(w));
+  w.length -= w.position;
+  w.position = 0;
+  while (w.length < sizeof w.buffer && !w.at_end) {
+    const std::size_t room = sizeof w.buffer - w.length;
+    std::size_t n = w.read(w.context, w.buffer + w.length, room);
+    if (n > room) n = room;
+    if (n == 0) w.at_end = true;
+    w.length += n;
+  }
+}
 
 struct Memory {
   const char* text;
@@ -178,17 +178,17 @@ double read_engine_numbers(EngineTextRead read, void* context, double previous) 
   Window w{.read = read, .context = context};
   double value = previous;
   for (;;) {
-    if (w.available() <= ENGINE_NUMBER_RUN_MAX && !w.at_end) w.fill();
-    while (w.available() > 0 && is_space(w.buffer[w.position])) ++w.position;
-    if (w.available() == 0) {
+    if (available(w) <= ENGINE_NUMBER_RUN_MAX && !w.at_end) fill(w);
+    while (available(w) > 0 && is_space(w.buffer[w.position])) ++w.position;
+    if (available(w) == 0) {
       if (w.at_end) break;
       continue;
     }
     // Decide the run only with enough text in view to see its end.
-    if (w.available() <= ENGINE_NUMBER_RUN_MAX && !w.at_end) continue;
+    if (available(w) <= ENGINE_NUMBER_RUN_MAX && !w.at_end) continue;
     bool has_digit = false;
     const char* text = w.buffer + w.position;
-    const std::size_t length = run_length(text, w.available(), has_digit);
+    const std::size_t length = run_length(text, available(w), has_digit);
     if (!has_digit || length > ENGINE_NUMBER_RUN_MAX || !convert(text, length, value)) break;
     w.position += length;
   }
