@@ -117,4 +117,41 @@ TEST(Reloading, GivesTheModuleFreshState) {
   EXPECT_EQ(asi.element(1).value, 100.0);
 }
 
+// Every module-wide variable starts again from its initial value: both
+// switches on, nothing staged for the service window, the engine counted as
+// running and the sump at 200 until the tachometer first reports.
+TEST(Reloading, RestoresTheModuleWideState) {
+  bench::Bench b;
+  const auto changed_state = [&] {
+    auto& right = b.place("right");
+    right.click_area(1);  // master switch off
+    right.click_area(5);  // starter switch off
+    auto& oil_level = b.place("oil_level");
+    oil_level.click_area(4);  // oil bottle: 1000 staged
+    oil_level.click_area(2);  // OK: into the sump
+    oil_level.click_area(0);  // dipstick out
+    auto& rpm = b.place("rpm");
+    b.set(131, 0);  // engine stopped
+    rpm.update();
+  };
+  const auto observe = [&] {
+    auto& right = b.place("right");
+    auto& oil = b.place("oil");
+    auto& oil_level = b.place("oil_level");
+    oil_level.click_area(0);  // dipstick out
+    right.update();
+    oil.update();
+    oil_level.update();
+    return std::vector<double>{right.element(2).value, right.element(6).value, oil.element(1).value,
+                               oil_level.element(2).value};
+  };
+  auto* m = &b.load(testing_support::zeffosmall_module);
+  changed_state();
+  const std::vector<double> changed = observe();
+  EXPECT_EQ(changed, (std::vector<double>{1.0, 1.0, 0.0, 10.0})) << "off, off, stopped, a full sump staged";
+  b.unload(*m);
+  b.load(testing_support::zeffosmall_module);
+  EXPECT_EQ(observe(), (std::vector<double>{0.0, 0.0, 40.0, 0.0})) << "on, on, running on 200, nothing staged";
+}
+
 }  // namespace

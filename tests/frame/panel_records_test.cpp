@@ -167,6 +167,7 @@ TEST_F(Panel, NeedlesTurnAtTheirLimitsAndSevenCarryTables) {
 TEST_F(Panel, StringsShareOneLook) {
   std::map<std::string, std::pair<int32_t, int32_t>> boxes;
   std::map<std::string, uint32_t> sources;
+  std::map<std::string, std::vector<std::vector<int32_t>>> highlights;
   for (auto* g : gauges)
     for (std::size_t i = 0; i < g->elements().size(); ++i) {
       const auto& e = g->element(i);
@@ -186,10 +187,17 @@ TEST_F(Panel, StringsShareOneLook) {
       EXPECT_EQ(s.source[2].id, 0u);
       boxes[label(*g, i)] = {s.box_w, s.box_h};
       sources[label(*g, i)] = s.source[0].id;
+      auto& h = highlights[label(*g, i)];
+      if (s.highlights != nullptr)
+        for (const HIGHLIGHT* e2 = s.highlights; e2->selection != 0; ++e2) h.push_back({e2->selection, e2->first, e2->last});
     }
   EXPECT_EQ(boxes, (std::map<std::string, std::pair<int32_t, int32_t>>{
                        {"hsi string 2", {168, 41}}, {"com string 1", {225, 237}}, {"com string 2", {225, 237}}}));
   EXPECT_EQ(sources, (std::map<std::string, uint32_t>{{"hsi string 2", 24}, {"com string 1", 23}, {"com string 2", 617}}));
+  EXPECT_EQ(highlights, (std::map<std::string, std::vector<std::vector<int32_t>>>{
+                            {"hsi string 2", {{6, 0, 2}, {7, 4, 5}}},
+                            {"com string 1", {{4, 0, 2}, {5, 4, 5}}},
+                            {"com string 2", {}}}));
 }
 
 TEST_F(Panel, ElementsWithoutAnOffsetKindHaveNone) {
