@@ -2,7 +2,6 @@
 // and the standard routines.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -80,9 +79,7 @@ TEST_P(EveryModule, EveryHeaderSharesTheStandardValues) {
     EXPECT_EQ(g->install, first->install);
     EXPECT_EQ(g->generate, first->generate);
     const std::string name = g->name;
-    if (name != "heater" && name != "mixture") {
-      EXPECT_EQ(g->gauge_callback, nullptr);
-    }
+    EXPECT_EQ(g->gauge_callback != nullptr, name == "heater" || name == "mixture");
   }
 }
 
@@ -135,17 +132,9 @@ TEST(Linkage, ZeffoVCListsItsTwoGaugesInOrder) {
   EXPECT_EQ(names(b.load(zeffovc_module)), (std::vector<std::string>{"fuelleft", "fuelright"}));
 }
 
-// The list grows as gauges are built, always in the module's fixed order.
 TEST(Linkage, ZeffoSmallListsItsGaugesInTheFixedOrder) {
   bench::Bench b;
-  const auto listed = names(b.load(zeffosmall_module));
-  ASSERT_FALSE(listed.empty());
-  auto at = zeffosmall_order.begin();
-  for (const auto& name : listed) {
-    at = std::find(at, zeffosmall_order.end(), name);
-    ASSERT_NE(at, zeffosmall_order.end()) << name << " is out of order or unknown";
-    ++at;
-  }
+  EXPECT_EQ(names(b.load(zeffosmall_module)), zeffosmall_order);
 }
 
 TEST(MouseHandlers, ReturnZeroExceptTheIgnitionKey) {
