@@ -7,6 +7,7 @@
 #include <map>
 #include <numbers>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,12 @@ class Panel : public ::testing::Test {
     for (auto* g : gauges) g->update();
   }
 
+  bench::Gauge& gauge(const std::string& name) const {
+    for (auto* g : gauges)
+      if (g->name() == name) return *g;
+    throw std::invalid_argument(name);
+  }
+
   static bool in_vc(const bench::Gauge& g) { return g.module().name() == "zeffoVC"; }
 
   // An element as the tables name it: gauge, kind and bitmap, or the
@@ -100,6 +107,18 @@ TEST_F(Panel, EveryGaugeHoldsItsElementsAndAreas) {
     std::vector<uint32_t> kinds;
     for (const auto& e : g.elements()) kinds.push_back(e.kind);
     EXPECT_EQ(kinds, row.kinds);
+    // One chain: each next list holds the following element alone, the last has none.
+    for (std::size_t k = 0; k < g.elements().size(); ++k) {
+      ELEMENT_HEADER** next = g.element(k).record->next;
+      if (k + 1 == g.elements().size()) {
+        EXPECT_EQ(next, nullptr);
+      } else {
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next[0], g.element(k + 1).record);
+        EXPECT_EQ(next[1], nullptr);
+      }
+      EXPECT_EQ(g.element(k).record->gauge, &g.original());
+    }
     EXPECT_EQ(g.areas().size(), row.child_areas);
   }
 }
@@ -238,7 +257,7 @@ TEST_F(Panel, FixedAxesOfMovingImagesReturnTheModulesConstant) {
 }
 
 TEST_F(Panel, TheSliderAndTheSpriteHoldTheirParameters) {
-  const auto& slider_state = gauges[15]->element(1);
+  const auto& slider_state = gauge("mixture").element(1);
   ASSERT_EQ(slider_state.kind, L);
   const auto& slider = record_of<SLIDER>(slider_state);
   EXPECT_EQ(slider.x_source.id, 130u);
@@ -250,7 +269,7 @@ TEST_F(Panel, TheSliderAndTheSpriteHoldTheirParameters) {
   EXPECT_EQ(slider.x_callback, nullptr);
   EXPECT_EQ(slider.y_callback, nullptr);
 
-  const auto& sprite_state = gauges[1]->element(8);
+  const auto& sprite_state = gauge("hsi").element(8);
   ASSERT_EQ(sprite_state.kind, P);
   const auto& sprite = record_of<SPRITE>(sprite_state);
   EXPECT_EQ(sprite.x_source.id, 0u);
@@ -345,12 +364,12 @@ TEST_F(Panel, CursorsAndMouseFlagsOccurAsCounted) {
                                                              {{0x20200000, false}, 13},
                                                              {{0x20200000, true}, 8},
                                                              {{0x20800000, false}, 1}}));
-  auto& mixture = *gauges[15];
+  auto& mixture = gauge("mixture");
   ASSERT_EQ(mixture.areas().size(), 1u);
   EXPECT_EQ(mixture.areas()[0].flags, 0x20800000u);
   // The five switches of the right panel point down.
   int right_down = 0;
-  for (const auto& a : gauges[9]->areas()) right_down += a.cursor == 2;
+  for (const auto& a : gauge("right").areas()) right_down += a.cursor == 2;
   EXPECT_EQ(right_down, 5);
 }
 
