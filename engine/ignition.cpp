@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr const char* SWITCH_SOUND = "Quillfen\\sounds\\lightswitch.wav";
 constexpr int32_t KEY_POSITIONS = 5;
 constexpr uint32_t START_EVENT = 65931;
 

@@ -38,7 +38,7 @@ double GAUGE_CALL oil_temperature_cb(NEEDLE* needle) {
   double t = 0.0;
   if (engine_running != 0)
     t = oil_quantity < LOW_OIL ? (LOW_OIL - oil_quantity) * 0.5 + 200.0 : needle->source.value.number * 0.0125 + 100.0;
-  if (oil_quantity < 100.0 && oil_quantity > 99.9) play_sound("Quillfen\\sounds\\outofoil.wav");
+  if (oil_quantity < 100.0 && oil_quantity > 99.9) play_sound(OUT_OF_OIL_SOUND);
   return clamped(t, 60.0, 280.0);
 }
 

@@ -8,7 +8,7 @@ constinit MODULE_VAR light3_record = token(619);
 constinit MODULE_VAR light4_record = token(368);
 constinit MODULE_VAR fuel_sight_condition_record = token(78);
 
-void play_switch_sound() { play_sound("Quillfen\\sounds\\lightswitch.wav"); }
+void play_switch_sound() { play_sound(SWITCH_SOUND); }
 
 double fuel_sight_level(double fuel) {
   host()->lookup_var(&fuel_sight_condition_record);
