@@ -53,17 +53,9 @@ int32_t GAUGE_CALL left_light2_click(PIXPOINT*, uint32_t) { return flip_with_sou
 int32_t GAUGE_CALL left_light3_click(PIXPOINT*, uint32_t) { return flip_with_sound(left_light3_switch); }
 int32_t GAUGE_CALL left_light4_click(PIXPOINT*, uint32_t) { return flip_with_sound(left_light4_switch); }
 
+// The four light switches sit side by side.
 constexpr ICON light_icon(int32_t x, uint32_t source, ICON_CALLBACK callback, ELEMENT_HEADER** next) {
-  return ICON{
-      .header = {.kind = ELEMENT_ICON, .bitmap_id = 1140, .position = {x, 372}, .offset = {0, 0},
-                 .gauge = &left_gauge, .next = next, .failures = nullptr, .draw_flags = 0x3},
-      .source = token(source),
-      .switch_type = 0,
-      .scale = 0.0,
-      .bias = 0.0,
-      .count = 2,
-      .callback = callback,
-  };
+  return switch_icon(&left_gauge, 1140, {x, 372}, source, callback, next);
 }
 
 constinit MOVING_IMAGE left_fuel{

@@ -61,20 +61,6 @@ int32_t GAUGE_CALL right_starter_enable_click(PIXPOINT*, uint32_t) {
   return 0;
 }
 
-constexpr ICON switch_icon(int32_t bitmap, PIXPOINT position, uint32_t source, ICON_CALLBACK callback,
-                           ELEMENT_HEADER** next) {
-  return ICON{
-      .header = {.kind = ELEMENT_ICON, .bitmap_id = bitmap, .position = position, .offset = {0, 0},
-                 .gauge = &right_gauge, .next = next, .failures = nullptr, .draw_flags = 0x3},
-      .source = token(source),
-      .switch_type = 0,
-      .scale = 0.0,
-      .bias = 0.0,
-      .count = 2,
-      .callback = callback,
-  };
-}
-
 constinit MOVING_IMAGE right_fuel{
     .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 1300, .position = {354, 70}, .offset = {0, 0},
                .gauge = &right_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x3},
@@ -90,17 +76,21 @@ constinit MOVING_IMAGE right_fuel{
 
 // The icons on variable 14 read module switches, not the variable.
 constinit ELEMENT_HEADER* right_starter_next[] = {&right_fuel.header, nullptr};
-constinit ICON right_starter = switch_icon(1240, {800, 239}, 14, right_starter_enable_cb, right_starter_next);
+constinit ICON right_starter =
+    switch_icon(&right_gauge, 1240, {800, 239}, 14, right_starter_enable_cb, right_starter_next);
 constinit ELEMENT_HEADER* right_lower_left_next[] = {&right_starter.header, nullptr};
-constinit ICON right_lower_left = switch_icon(1230, {674, 239}, 363, right_host_switch_cb, right_lower_left_next);
+constinit ICON right_lower_left =
+    switch_icon(&right_gauge, 1230, {674, 239}, 363, right_host_switch_cb, right_lower_left_next);
 constinit ELEMENT_HEADER* right_upper_right_next[] = {&right_lower_left.header, nullptr};
-constinit ICON right_upper_right = switch_icon(1210, {822, 134}, 14, right_upper_right_cb, right_upper_right_next);
+constinit ICON right_upper_right =
+    switch_icon(&right_gauge, 1210, {822, 134}, 14, right_upper_right_cb, right_upper_right_next);
 constinit ELEMENT_HEADER* right_upper_middle_next[] = {&right_upper_right.header, nullptr};
-constinit ICON right_upper_middle = switch_icon(1220, {739, 134}, 740, right_host_switch_cb, right_upper_middle_next);
+constinit ICON right_upper_middle =
+    switch_icon(&right_gauge, 1220, {739, 134}, 740, right_host_switch_cb, right_upper_middle_next);
 constinit ELEMENT_HEADER* right_master_next[] = {&right_upper_middle.header, nullptr};
-constinit ICON right_master = switch_icon(1210, {653, 134}, 14, right_master_cb, right_master_next);
+constinit ICON right_master = switch_icon(&right_gauge, 1210, {653, 134}, 14, right_master_cb, right_master_next);
 constinit ELEMENT_HEADER* right_large_next[] = {&right_master.header, nullptr};
-constinit ICON right_large = switch_icon(1400, {932, 305}, 364, right_host_switch_cb, right_large_next);
+constinit ICON right_large = switch_icon(&right_gauge, 1400, {932, 305}, 364, right_host_switch_cb, right_large_next);
 constinit ELEMENT_HEADER* right_panel_next[] = {&right_large.header, nullptr};
 
 constinit STATIC_IMAGE right_panel{

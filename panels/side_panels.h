@@ -1,8 +1,9 @@
 // What the two side panels share: the host records that both refresh, the
-// switch sound and the fuel sight level.
+// switch sound, the fuel sight level and the records of their switch icons.
 #pragma once
 
 #include "frame/gauge_abi.h"
+#include "frame/records.h"
 
 // Module-level records, refreshed with lookup_var immediately before each read.
 extern MODULE_VAR light3_record;                // host variable 619
@@ -16,3 +17,18 @@ double fuel_sight_level(double fuel);
 
 // The y axis of both fuel sight gauges.
 double GAUGE_CALL fuel_sight_y_cb(MOVING_IMAGE* element);
+
+// A switch of a side panel: a two-image icon, off and on.
+constexpr ICON switch_icon(GAUGEHDR* gauge, int32_t bitmap, PIXPOINT position, uint32_t source,
+                           ICON_CALLBACK callback, ELEMENT_HEADER** next) {
+  return ICON{
+      .header = {.kind = ELEMENT_ICON, .bitmap_id = bitmap, .position = position, .offset = {0, 0},
+                 .gauge = gauge, .next = next, .failures = nullptr, .draw_flags = 0x3},
+      .source = token(source),
+      .switch_type = 0,
+      .scale = 0.0,
+      .bias = 0.0,
+      .count = 2,
+      .callback = callback,
+  };
+}
