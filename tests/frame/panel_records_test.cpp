@@ -194,16 +194,7 @@ TEST_F(Panel, StringsShareOneLook) {
       const auto& s = record_of<STRING>(e);
       SCOPED_TRACE(label(*g, i));
       EXPECT_EQ(e.bitmap_id, -1);
-      EXPECT_EQ(s.text_colour, 0x0000FFu);
-      EXPECT_EQ(s.background_colour, 0x000000u);
-      EXPECT_EQ(s.highlight_colour, 0x00FFFFu);
-      EXPECT_STREQ(s.font_face, "quartz");
-      EXPECT_EQ(s.font_weight, 400);
-      EXPECT_EQ(s.charset, 1u);
-      EXPECT_EQ(s.font_size, 37);
-      EXPECT_EQ(s.text_flags, 6u);
-      EXPECT_EQ(s.source[1].id, 0u);
-      EXPECT_EQ(s.source[2].id, 0u);
+      expect_string_look(s);
       boxes[label(*g, i)] = {s.box_w, s.box_h};
       sources[label(*g, i)] = s.source[0].id;
       auto& h = highlights[label(*g, i)];

@@ -271,18 +271,9 @@ TEST_F(Com, RecordsMatchTheTables) {
     SCOPED_TRACE(index);
     const auto& s = record_of<STRING>(com.element(index));
     EXPECT_EQ(s.source[0].id, source);
-    EXPECT_EQ(s.source[1].id, 0u);
-    EXPECT_EQ(s.source[2].id, 0u);
+    expect_string_look(s);
     EXPECT_EQ(s.box_w, 225);
     EXPECT_EQ(s.box_h, 237);
-    EXPECT_EQ(s.text_colour, 0x0000FFu);
-    EXPECT_EQ(s.background_colour, 0x000000u);
-    EXPECT_EQ(s.highlight_colour, 0x00FFFFu);
-    EXPECT_STREQ(s.font_face, "quartz");
-    EXPECT_EQ(s.font_weight, 400);
-    EXPECT_EQ(s.charset, 1u);
-    EXPECT_EQ(s.font_size, 37);
-    EXPECT_EQ(s.text_flags, 6u);
   }
   const auto& active_string = record_of<STRING>(com.element(ACTIVE));
   ASSERT_NE(active_string.highlights, nullptr);

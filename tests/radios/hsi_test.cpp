@@ -306,18 +306,9 @@ TEST_F(Hsi, RecordsMatchTheTables) {
 
   const auto& s = record_of<STRING>(hsi.element(FREQUENCY));
   EXPECT_EQ(s.source[0].id, NAV_FREQUENCY);
-  EXPECT_EQ(s.source[1].id, 0u);
-  EXPECT_EQ(s.source[2].id, 0u);
+  expect_string_look(s);
   EXPECT_EQ(s.box_w, 168);
   EXPECT_EQ(s.box_h, 41);
-  EXPECT_EQ(s.text_colour, 0x0000FFu);
-  EXPECT_EQ(s.background_colour, 0x000000u);
-  EXPECT_EQ(s.highlight_colour, 0x00FFFFu);
-  EXPECT_STREQ(s.font_face, "quartz");
-  EXPECT_EQ(s.font_weight, 400);
-  EXPECT_EQ(s.charset, 1u);
-  EXPECT_EQ(s.font_size, 37);
-  EXPECT_EQ(s.text_flags, 6u);
   ASSERT_NE(s.highlights, nullptr);
   EXPECT_EQ((std::vector<int32_t>{s.highlights[0].selection, s.highlights[0].first, s.highlights[0].last,
                                   s.highlights[1].selection, s.highlights[1].first, s.highlights[1].last,

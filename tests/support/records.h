@@ -57,6 +57,20 @@ inline void expect_elements(const bench::Gauge& gauge, const std::vector<Element
   EXPECT_EQ(gauge.original().elements[1], nullptr) << "one root element";
 }
 
+// The look every string of the panel shares, and its unused sources.
+inline void expect_string_look(const STRING& s) {
+  EXPECT_EQ(s.source[1].id, 0u);
+  EXPECT_EQ(s.source[2].id, 0u);
+  EXPECT_EQ(s.text_colour, 0x0000FFu);
+  EXPECT_EQ(s.background_colour, 0x000000u);
+  EXPECT_EQ(s.highlight_colour, 0x00FFFFu);
+  EXPECT_STREQ(s.font_face, "quartz");
+  EXPECT_EQ(s.font_weight, 400);
+  EXPECT_EQ(s.charset, 1u);
+  EXPECT_EQ(s.font_size, 37);
+  EXPECT_EQ(s.text_flags, 6u);
+}
+
 // A mouse-area record as the tables give it.
 struct MouseRow {
   uint32_t kind;
