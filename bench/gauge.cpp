@@ -60,8 +60,10 @@ Gauge::Gauge(Bench& bench, Module& module, GAUGEHDR* original, std::optional<Siz
 
   std::vector<ELEMENT_HEADER*> chain;
   walk(original->elements[0], chain);
+  std::size_t strings = 0;
   for (ELEMENT_HEADER* e : chain) {
     elements_.push_back({.record = e, .kind = e->kind, .bitmap_id = e->bitmap_id});
+    if (e->kind == ELEMENT_STRING) elements_.back().text_slot = strings++;
     if (e->kind == ELEMENT_NEEDLE) {
       const auto* n = reinterpret_cast<const NEEDLE*>(e);
       if (n->table != nullptr && n->table_size > 0) {
@@ -173,13 +175,8 @@ void Gauge::update_element(ElementState& s) {
     }
     case ELEMENT_STRING: {
       auto* str = reinterpret_cast<STRING*>(e);
-      std::size_t index = 0;
-      for (const auto& other : elements_) {
-        if (&other == &s) break;
-        if (other.kind == ELEMENT_STRING) ++index;
-      }
       for (auto& src : str->source) bench_.fill(src);
-      str->text = text_buffer(index);
+      str->text = text_buffer(s.text_slot);
       str->text_capacity = text_capacity_;
       if (str->callback != nullptr) value = str->callback(str);
       text.assign(str->text, strnlen(str->text, text_capacity_));

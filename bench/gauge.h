@@ -43,6 +43,7 @@ struct ElementState {
   // nonlinearity table and the turn-rate limit.
   double angle = 0;
   std::vector<double> table_angles;  // of the nonlinearity table's entries
+  std::size_t text_slot = 0;         // strings: which of the gauge's text buffers
   bool drawn = true;
   int failure_action = 0;  // the strongest action of the failures now set
   int updates = 0;
