@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "bench/host/module_records.h"
 #include "frame/convert.h"
 
 namespace bench {
@@ -153,7 +154,15 @@ void Bench::toggle_window(uint32_t window) {
 
 void Bench::element_list(const char* operation, ELEMENT_HEADER* root, uint32_t argument) {
   if (!log_element_lists) return;
-  std::string gauge = root != nullptr && root->gauge != nullptr && root->gauge->name != nullptr ? root->gauge->name : "";
+  // The module passes any pointer it likes: the name is read only where
+  // the pointers lead into a loaded module.
+  std::string gauge;
+  for (const auto& m : modules_) {
+    const ModuleImage& image = m->image();
+    if (!image.holds_records(root) || !image.holds_records(root->gauge)) continue;
+    if (const auto name = image.text(root->gauge->name, MAX_NAME)) gauge = *name;
+    break;
+  }
   log_.push_back({.kind = LogEntry::Kind::element_list, .id = argument, .text = operation, .gauge = std::move(gauge)});
 }
 

@@ -74,15 +74,15 @@ Gauge::Gauge(Bench& bench, Module& module, GAUGEHDR* original, std::optional<Siz
     }
   }
 
-  header_.query();
-  header_.install(static_cast<uint32_t>(bench.placed().size()));
-  header_.initialize();
+  if (header_.query != nullptr) header_.query();
+  if (header_.install != nullptr) header_.install(static_cast<uint32_t>(bench.placed().size()));
+  if (header_.initialize != nullptr) header_.initialize();
   if (header_.gauge_callback != nullptr && bench.gauge_callbacks) header_.gauge_callback(&header_, SERVICE_INSTALL, 0);
 }
 
 Gauge::~Gauge() {
   if (header_.gauge_callback != nullptr && bench_.gauge_callbacks) header_.gauge_callback(&header_, SERVICE_KILL, 0);
-  header_.kill();
+  if (header_.kill != nullptr) header_.kill();
 }
 
 void Gauge::build_areas() {
@@ -155,7 +155,7 @@ int Gauge::failure_action(const ELEMENT_HEADER& header) const {
 }
 
 void Gauge::update() {
-  header_.update();
+  if (header_.update != nullptr) header_.update();
   if (header_.gauge_callback != nullptr && bench_.gauge_callbacks) header_.gauge_callback(&header_, SERVICE_UPDATE, 0);
   for (auto& state : elements_) update_element(state);
 }

@@ -66,8 +66,12 @@ class Gauge {
   // Calls every callback of every element once, in chain order.
   void update();
   // The remaining standard routines, called through this gauge's header.
-  void generate(uint32_t value) { header_.generate(value); }
-  void plot() { header_.draw(); }
+  void generate(uint32_t value) {
+    if (header_.generate != nullptr) header_.generate(value);
+  }
+  void plot() {
+    if (header_.draw != nullptr) header_.draw();
+  }
   const std::vector<ElementState>& elements() const { return elements_; }
   const ElementState& element(std::size_t chain_index) const;
   const ElementState& element_by_bitmap(int32_t bitmap_id) const;

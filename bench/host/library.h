@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -17,11 +19,19 @@ class Library {
   Library(const Library&) = delete;
   Library& operator=(const Library&) = delete;
 
+  // The first fault in a file's structure that this platform's loader
+  // would trip on (a phrase), or empty: to be asked before loading it.
+  static std::optional<std::string> file_fault(std::span<const uint8_t> file);
+
   void* symbol(const char* name) const;
   // Size in bytes of the exported object at `address`, where the platform tells.
   std::optional<std::size_t> object_size(const void* address) const;
-  // Whether `address` lies inside this library's image.
-  bool contains(const void* address) const;
+  // The memory of the loaded image, piece by piece, as it may be used.
+  struct Region {
+    uintptr_t begin = 0, end = 0;
+    bool readable = false, writable = false, code = false;
+  };
+  std::vector<Region> regions() const;
 
   // Windows DLLs carry their bitmaps as resources; shared objects carry none,
   // and the bench takes bitmap sizes from the bitmap table instead.

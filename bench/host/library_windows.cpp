@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench/host/library.h"
+#include "bench/host/pe_check.h"
 
 namespace bench {
 
@@ -54,12 +55,23 @@ void* Library::symbol(const char* name) const {
 // A DLL's export table has no object sizes.
 std::optional<std::size_t> Library::object_size(const void*) const { return {}; }
 
-bool Library::contains(const void* address) const {
-  const auto* base = static_cast<const unsigned char*>(handle_);
+std::optional<std::string> Library::file_fault(std::span<const uint8_t> file) { return pe_fault(file); }
+
+// The headers and each section as the loader mapped them, read from the
+// mapped headers (which the file's check has vouched for).
+std::vector<Library::Region> Library::regions() const {
+  const auto base = reinterpret_cast<uintptr_t>(handle_);
   const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
   const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-  const auto* p = static_cast<const unsigned char*>(address);
-  return p >= base && p < base + nt->OptionalHeader.SizeOfImage;
+  std::vector<Region> out{{base, base + nt->OptionalHeader.SizeOfHeaders, true, false, false}};
+  const IMAGE_SECTION_HEADER* s = IMAGE_FIRST_SECTION(nt);
+  for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++s) {
+    const DWORD size = s->Misc.VirtualSize != 0 ? s->Misc.VirtualSize : s->SizeOfRawData;
+    const DWORD flags = s->Characteristics;
+    out.push_back({base + s->VirtualAddress, base + s->VirtualAddress + size, (flags & IMAGE_SCN_MEM_READ) != 0,
+                   (flags & IMAGE_SCN_MEM_WRITE) != 0, (flags & (IMAGE_SCN_MEM_EXECUTE | IMAGE_SCN_CNT_CODE)) != 0});
+  }
+  return out;
 }
 
 std::optional<Library::Bitmap> Library::bitmap(int32_t id) const {

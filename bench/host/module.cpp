@@ -2,21 +2,41 @@
 
 #include <charconv>
 #include <cstring>
+#include <fstream>
 
 #include "bench/host/bmp_header.h"
+#include "bench/host/module_records.h"
 #include "bench/host/text.h"
 
 namespace bench {
 
 namespace {
-// Without a symbol size to go by, a list this long has lost its end.
-constexpr std::size_t MAX_GAUGES = 256;
+
+constexpr std::uintmax_t MAX_MODULE_FILE = std::uintmax_t{64} << 20;
+
+std::optional<std::vector<uint8_t>> read_whole(const std::filesystem::path& file, std::uintmax_t size) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
+  return bytes;
+}
+
 }  // namespace
 
 Module::Module(const std::filesystem::path& file, HOST_FUNCTIONS* host) : file_(file) {
   const auto fail = [&](const std::string& fault) { return LoadError(strprintf("%s: %s", file.string().c_str(), fault.c_str())); };
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) throw fail("no such module file");
+  // The system loader trusts the file's headers; a file that lies in them
+  // would bring the whole bench down inside the loader.
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec) throw fail("cannot be read");
+  if (size > MAX_MODULE_FILE) throw fail("not a loadable module (larger than the 64 MiB a module may have)");
+  {
+    const auto bytes = read_whole(file, size);
+    if (!bytes) throw fail("cannot be read");
+    if (const auto fault = Library::file_fault(*bytes)) throw fail("not a loadable module (" + *fault + ")");
+  }
   try {
     library_ = std::make_unique<Library>(file);
   } catch (const std::runtime_error& e) {
@@ -28,6 +48,12 @@ Module::Module(const std::filesystem::path& file, HOST_FUNCTIONS* host) : file_(
   import_table_ = static_cast<IMPORT_TABLE*>(library_->symbol("ImportTable"));
   if (linkage_ == nullptr) throw fail("not a gauge module: no Linkage export");
   if (import_table_ == nullptr) throw fail("not a gauge module: no ImportTable export");
+  image_ = ModuleImage(library_->regions());
+  try {
+    check_linkage(image_, linkage_, import_table_);
+  } catch (const RecordFault& e) {
+    throw fail(e.what());
+  }
   if (linkage_->module_id != LINKAGE_MODULE_ID)
     throw fail(strprintf("module id 0x%X, expected 0x%X", linkage_->module_id, +LINKAGE_MODULE_ID));
   if (linkage_->version != LINKAGE_VERSION)
@@ -35,24 +61,16 @@ Module::Module(const std::filesystem::path& file, HOST_FUNCTIONS* host) : file_(
   if (import_table_->entries[0].id != IMPORT_HOST_FUNCTIONS || import_table_->entries[1].id != 0)
     throw fail("ImportTable does not hold the function-table entry and its end");
 
-  auto* const list =
-      reinterpret_cast<GAUGEHDR* const*>(reinterpret_cast<const char*>(linkage_) + LINKAGE_GAUGES_OFFSET);
   std::size_t capacity = MAX_GAUGES;
-  if (auto size = library_->object_size(linkage_)) {
-    if (*size < LINKAGE_GAUGES_OFFSET + sizeof(GAUGEHDR*)) throw fail("Linkage is too small to hold a gauge list");
-    capacity = (*size - LINKAGE_GAUGES_OFFSET) / sizeof(GAUGEHDR*);
+  if (auto object = library_->object_size(linkage_)) {
+    if (*object < LINKAGE_GAUGES_OFFSET + sizeof(GAUGEHDR*)) throw fail("Linkage is too small to hold a gauge list");
+    capacity = std::min(capacity, (*object - LINKAGE_GAUGES_OFFSET) / sizeof(GAUGEHDR*));
   }
-  std::size_t i = 0;
-  for (; i < capacity && list[i] != nullptr; ++i) {
-    GAUGEHDR* g = list[i];
-    if (!library_->contains(g)) throw fail(strprintf("gauge %zu points outside the module", i + 1));
-    if (g->version != GAUGE_HEADER_VERSION)
-      throw fail(strprintf("gauge %zu: header version %u, expected %u", i + 1, g->version, +GAUGE_HEADER_VERSION));
-    if (g->name == nullptr || g->elements == nullptr || g->elements[0] == nullptr)
-      throw fail(strprintf("gauge %zu: no name or no root element", i + 1));
-    gauges_.push_back(g);
+  try {
+    gauges_ = checked_gauges(image_, linkage_, capacity);
+  } catch (const RecordFault& e) {
+    throw fail(e.what());
   }
-  if (i == capacity) throw fail("the gauge list in Linkage has no null end");
 
   if (!Library::carries_resources) read_bitmap_folder();
   import_table_->entries[0].pointer = host;

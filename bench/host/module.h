@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/host/library.h"
+#include "bench/host/module_image.h"
 #include "frame/gauge_abi.h"
 
 namespace bench {
@@ -49,12 +50,16 @@ class Module {
   // Whether the module carries the bitmap; empty where nothing tells (a
   // native module without its folder).
   std::optional<bool> carries_bitmap(int32_t id) const;
+  // Where the module's memory lies: every pointer taken from it is checked
+  // against this before it is followed.
+  const ModuleImage& image() const { return image_; }
   // The native bitmap folder, when there is one.
   const std::optional<std::filesystem::path>& bitmap_folder() const { return bitmap_folder_; }
 
  private:
   std::filesystem::path file_;
   std::unique_ptr<Library> library_;
+  ModuleImage image_;
   LINKAGE_HEAD* linkage_ = nullptr;
   IMPORT_TABLE* import_table_ = nullptr;
   std::vector<GAUGEHDR*> gauges_;

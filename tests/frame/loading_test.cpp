@@ -65,6 +65,32 @@ INSTANTIATE_TEST_SUITE_P(
                       BadModule{FIXTURE_DIR "/broken_wrong_version" FIXTURE_SUFFIX, "linkage version 0x800, expected 0x900"},
                       BadModule{FIXTURE_DIR "/broken_no_null_end" FIXTURE_SUFFIX, NO_END_FAULT}));
 
+#define CRAFTED(name) FIXTURE_DIR "/crafted_" name FIXTURE_SUFFIX
+
+// Every pointer the bench follows from a module, broken one at a time.
+const BadModule POINTER_FAULTS[] = {
+#if !defined(_WIN32)
+        BadModule{CRAFTED("absolute_linkage"), "Linkage points outside the module"},
+#endif
+        BadModule{CRAFTED("read_only_import_table"), "ImportTable lies in read-only memory"},
+        BadModule{CRAFTED("gauge_outside"), "gauge 1 points outside the module"},
+        BadModule{CRAFTED("gauge_misaligned"), "gauge 1 is misaligned"},
+        BadModule{CRAFTED("name_outside"), "gauge 1: its name lies outside the module"},
+        BadModule{CRAFTED("update_in_data"), "gauge 1 (crafted): its update routine is not code of the module"},
+        BadModule{CRAFTED("root_outside"), "gauge 1 (crafted): element 1 points outside the module"},
+        BadModule{CRAFTED("child_outside"), "gauge 1 (crafted): element 2 points outside the module"},
+        BadModule{CRAFTED("looping_chain"), "gauge 1 (crafted): element 2 is one met before: the element chain loops"},
+        BadModule{CRAFTED("read_only_element"), "gauge 1 (crafted): element 2 lies in read-only memory"},
+        BadModule{CRAFTED("callback_in_data"), "gauge 1 (crafted): element 2: its callback is not code of the module"},
+        BadModule{CRAFTED("table_outside"), "gauge 1 (crafted): element 2: its nonlinearity table runs outside the module"},
+        BadModule{CRAFTED("table_too_long"), "gauge 1 (crafted): element 2: a nonlinearity table of 100000 entries"},
+        BadModule{CRAFTED("failures_outside"), "gauge 1 (crafted): element 3: its failure list runs outside the module"},
+        BadModule{CRAFTED("highlights_outside"), "gauge 1 (crafted): element 3: its highlight list runs outside the module"},
+        BadModule{CRAFTED("mouse_outside"), "gauge 1 (crafted): mouse area 1 lies outside the module"},
+        BadModule{CRAFTED("mouse_kind"), "gauge 1 (crafted): mouse area 2 is of unknown kind 9"},
+        BadModule{CRAFTED("handler_in_data"), "gauge 1 (crafted): mouse area 2: its handler is not code of the module"}};
+INSTANTIATE_TEST_SUITE_P(Pointers, LoadingFails, ::testing::ValuesIn(POINTER_FAULTS));
+
 // A path as the platform's shell takes it.
 std::string shell_path(const fs::path& p) { return fs::path(p).make_preferred().string(); }
 
