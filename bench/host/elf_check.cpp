@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <array>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "bench/host/text.h"
@@ -136,7 +138,11 @@ enum : int64_t {
 constexpr uint64_t DF_TEXTREL = 0x4;
 constexpr uint16_t SHN_UNDEF = 0, SHN_LORESERVE = 0xFF00, SHN_ABS = 0xFFF1;
 constexpr uint8_t STT_TLS = 6, STT_GNU_IFUNC = 10;
-constexpr uint32_t SHT_NULL = 0, SHT_NOBITS = 8;
+constexpr uint32_t SHT_NULL = 0, SHT_STRTAB = 3, SHT_RELA = 4, SHT_HASH = 5, SHT_DYNAMIC = 6, SHT_NOBITS = 8,
+                   SHT_REL = 9, SHT_DYNSYM = 11, SHT_INIT_ARRAY = 14, SHT_FINI_ARRAY = 15, SHT_RELR = 19,
+                   SHT_GNU_HASH = 0x6FFFFFF6, SHT_GNU_VERDEF = 0x6FFFFFFD, SHT_GNU_VERNEED = 0x6FFFFFFE,
+                   SHT_GNU_VERSYM = 0x6FFFFFFF;
+constexpr uint64_t SHF_ALLOC = 0x2, SHF_TLS = 0x400;
 
 // Limits no module comes near; past them the file is taken as broken.
 constexpr uint64_t MAX_IMAGE = uint64_t{1} << 30;
@@ -341,7 +347,49 @@ class Checker {
       const auto s = read<Shdr>(eh_.shoff + uint64_t{i} * sizeof(Shdr));
       if (s.type != SHT_NULL && s.type != SHT_NOBITS && !in_file(s.offset, s.size))
         fault(strprintf("section %u ends past the end of the file", i));
+      if ((s.flags & SHF_ALLOC) == 0 || s.size == 0 || ((s.flags & SHF_TLS) != 0 && s.type == SHT_NOBITS)) continue;
+      // The loader maps segments, the linker wrote sections: the two views
+      // of the same bytes agree in a sound file.
+      const Phdr* p = segment(s.addr, s.size, s.type != SHT_NOBITS);
+      if (p == nullptr || (s.type != SHT_NOBITS && s.addr - p->vaddr != s.offset - p->offset))
+        fault(strprintf("section %u's place in memory does not match the load segments", i));
+      sections_.push_back(s);
     }
+  }
+
+  // The sections the loader's tables must coincide with, where the file has
+  // section headers at all.
+  std::vector<Shdr> sections_;
+  bool section_starts(uint64_t addr, uint32_t type) const {
+    return sections_.empty() || std::any_of(sections_.begin(), sections_.end(), [&](const Shdr& s) {
+             return s.addr == addr && s.type == type;
+           });
+  }
+  bool within_section(uint64_t addr, uint64_t size, const std::array<uint32_t, 2>& types) const {
+    return sections_.empty() || std::any_of(sections_.begin(), sections_.end(), [&](const Shdr& s) {
+             return std::find(types.begin(), types.end(), s.type) != types.end() && addr >= s.addr &&
+                    addr - s.addr <= s.size && size <= s.size - (addr - s.addr);
+           });
+  }
+  void matches_sections() const {
+    const std::pair<int64_t, uint32_t> starts[] = {
+        {DT_SYMTAB, SHT_DYNSYM}, {DT_STRTAB, SHT_STRTAB}, {DT_HASH, SHT_HASH}, {DT_GNU_HASH, SHT_GNU_HASH},
+        {DT_VERSYM, SHT_GNU_VERSYM}, {DT_VERNEED, SHT_GNU_VERNEED}, {DT_VERDEF, SHT_GNU_VERDEF}};
+    for (const auto& [tag, type] : starts)
+      if (has(tag) && !section_starts(value(tag), type))
+        fault(strprintf("the dynamic section's entry %lld does not name the section it should", static_cast<long long>(tag)));
+    if (!section_starts(dyn_addr_, SHT_DYNAMIC)) fault("the dynamic section does not lie where its section does");
+    const std::tuple<int64_t, int64_t, std::array<uint32_t, 2>> ranges[] = {
+        {DT_STRTAB, DT_STRSZ, {SHT_STRTAB, SHT_STRTAB}},
+        {DT_RELA, DT_RELASZ, {SHT_RELA, SHT_RELA}},
+        {DT_REL, DT_RELSZ, {SHT_REL, SHT_REL}},
+        {DT_JMPREL, DT_PLTRELSZ, {SHT_RELA, SHT_REL}},
+        {DT_RELR, DT_RELRSZ, {SHT_RELR, SHT_RELR}},
+        {DT_INIT_ARRAY, DT_INIT_ARRAYSZ, {SHT_INIT_ARRAY, SHT_INIT_ARRAY}},
+        {DT_FINI_ARRAY, DT_FINI_ARRAYSZ, {SHT_FINI_ARRAY, SHT_FINI_ARRAY}}};
+    for (const auto& [tag, size_tag, types] : ranges)
+      if (has(tag) && has(size_tag) && !within_section(value(tag), value(size_tag), types))
+        fault(strprintf("the dynamic section's entry %lld names more than its section holds", static_cast<long long>(tag)));
   }
 
   uint64_t dyn_addr_ = 0, dyn_size_ = 0;
@@ -375,6 +423,7 @@ class Checker {
     if (!ended) fault("the dynamic section has no end");
     textrel_ = has(DT_TEXTREL) || (has(DT_FLAGS) && (value(DT_FLAGS) & DF_TEXTREL) != 0);
 
+    matches_sections();
     if (!has(DT_STRTAB) || !has(DT_STRSZ)) fault("no dynamic string table");
     strsz_ = value(DT_STRSZ);
     strtab_ = offset_of(value(DT_STRTAB), strsz_, "the dynamic string table");
@@ -470,7 +519,9 @@ class Checker {
   // offsets (not by their counts) and asserts that every library a need
   // names is one the module needs.
   void versions() {
-    if (!has(DT_VERSYM)) return;
+    if (!has(DT_VERSYM) && !has(DT_VERNEED) && !has(DT_VERDEF)) return;
+    // With either kind of version records the loader reads the table.
+    if (!has(DT_VERSYM)) fault("version records without a symbol version table");
     uint64_t highest = 0, records = 0;
     const auto count_record = [&](const char* what) {
       if (++records > MAX_VERSION_RECORDS) fault(std::string("too many ") + what);

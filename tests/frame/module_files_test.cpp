@@ -1,0 +1,144 @@
+// Module files cut short or with broken headers: the bench refuses each
+// with one line (or loads it, where what was broken is of no consequence)
+// and never dies inside the system's loader.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/host/elf_check.h"
+#include "bench/host/pe_check.h"
+#include "tests/support/bench_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> read_bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ModuleFiles : public ::testing::Test {
+ protected:
+  fs::path dir = fs::temp_directory_path() / ("gauge-bench-files-" + std::to_string(std::random_device{}()));
+  void SetUp() override { fs::create_directories(dir); }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  // Loads `bytes` as a module file: refused with one line naming the file,
+  // or loaded (then the gauges are there). A crash ends the test program.
+  void load(const std::vector<uint8_t>& bytes, const std::string& what) {
+    const fs::path file = dir / (std::string("module") + fs::path(testing_support::zeffovc_module).extension().string());
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bench::Bench b;
+    try {
+      b.load(file);
+      ++loaded;
+    } catch (const bench::LoadError& e) {
+      const std::string message = e.what();
+      EXPECT_EQ(message.rfind(file.string() + ": ", 0), 0u) << what << ": " << message;
+      EXPECT_EQ(message.find('\n'), std::string::npos) << what << ": " << message;
+      ++refused;
+    }
+  }
+  int loaded = 0, refused = 0;
+};
+
+TEST_F(ModuleFiles, CutShortAnywhereAreRefused) {
+  const auto whole = read_bytes(testing_support::zeffovc_module);
+  ASSERT_GT(whole.size(), 4096u);
+  std::vector<std::size_t> cuts = {0, 1, 4, 16, 63, 64, 200, 1000, 4095, 4096};
+  // Under Wine every load is slow: fewer cuts there.
+#if defined(_WIN32)
+  constexpr std::size_t STEPS = 60;
+#else
+  constexpr std::size_t STEPS = 400;
+#endif
+  for (std::size_t i = 1; i < STEPS; ++i) cuts.push_back(whole.size() * i / STEPS);
+  cuts.push_back(whole.size() - 1);
+  for (std::size_t cut : cuts) load(std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)),
+                                    "cut at " + std::to_string(cut));
+  EXPECT_GT(refused, static_cast<int>(cuts.size()) * 9 / 10) << "loaded " << loaded << " of " << cuts.size();
+}
+
+// The bytes the loader reads as headers: natively the ELF header, the
+// program and section headers and the dynamic section, less the addresses
+// of the init and fini routines (no check can tell the start of a routine
+// from the middle of one); on Windows the PE headers with the section table.
+std::vector<std::size_t> header_bytes(const std::vector<uint8_t>& b) {
+  std::vector<std::size_t> out;
+#if defined(_WIN32)
+  uint32_t pe = 0, headers = 0;
+  std::memcpy(&pe, &b[0x3C], 4);
+  std::memcpy(&headers, &b[pe + 24 + 60], 4);
+  for (std::size_t i = 0; i < headers; ++i) out.push_back(i);
+#else
+  const auto u16 = [&](std::size_t at) { return static_cast<std::size_t>(b[at] | b[at + 1] << 8); };
+  const auto u64 = [&](std::size_t at) {
+    uint64_t v = 0;
+    std::memcpy(&v, &b[at], 8);
+    return static_cast<std::size_t>(v);
+  };
+  const std::size_t phoff = u64(32), shoff = u64(40), phnum = u16(56), shnum = u16(60);
+  for (std::size_t i = 0; i < phoff + phnum * 56; ++i) out.push_back(i);
+  for (std::size_t i = shoff; i < shoff + shnum * 64; ++i) out.push_back(i);
+  for (std::size_t p = 0; p < phnum; ++p) {
+    const std::size_t at = phoff + p * 56;
+    if (b[at] != 2) continue;  // PT_DYNAMIC
+    for (std::size_t d = u64(at + 8); d + 16 <= u64(at + 8) + u64(at + 32); d += 16) {
+      const std::size_t tag = u64(d);
+      const bool routine = tag == 12 || tag == 13 || tag == 25 || tag == 26;  // INIT, FINI, INIT_ARRAY, FINI_ARRAY
+      for (std::size_t k = 0; k < (routine ? 8u : 16u); ++k) out.push_back(d + k);
+      if (tag == 0) break;
+    }
+  }
+#endif
+  return out;
+}
+
+TEST_F(ModuleFiles, BrokenHeadersAreRefused) {
+  const auto whole = read_bytes(testing_support::zeffosmall_module);
+  const auto where = header_bytes(whole);
+#if defined(_WIN32)
+  constexpr int MUTATIONS = 150;
+#else
+  constexpr int MUTATIONS = 1500;
+#endif
+  std::mt19937 random(17);
+  for (int i = 0; i < MUTATIONS; ++i) {
+    std::vector<uint8_t> b = whole;
+    std::string what = "bytes";
+    for (unsigned k = 0, n = 1 + random() % 4; k < n; ++k) {
+      const std::size_t at = where[random() % where.size()];
+      b[at] = random() % 3 == 0 ? 0xFF : random() % 2 == 0 ? static_cast<uint8_t>(random()) : static_cast<uint8_t>(b[at] ^ (1u << random() % 8));
+      what += " " + std::to_string(at);
+    }
+    load(b, what);
+  }
+  RecordProperty("refused", refused);
+  RecordProperty("loaded", loaded);
+  EXPECT_GT(refused, MUTATIONS / 3);
+}
+
+// The checks on their own, on every module the tests build: sound files pass.
+TEST(ModuleFileChecks, PassTheRealModules) {
+  for (const char* m : {testing_support::zeffosmall_module, testing_support::zeffovc_module}) {
+    const auto bytes = read_bytes(m);
+#if defined(_WIN32)
+    EXPECT_EQ(bench::pe_fault(bytes), std::nullopt) << m;
+#else
+    EXPECT_EQ(bench::elf_fault(bytes), std::nullopt) << m;
+#endif
+  }
+}
+
+}  // namespace
