@@ -1,18 +1,21 @@
 #!/bin/sh
 # Installs the Debian packages the build needs, when they are missing.
 #   install-deps.sh native   what the Linux build and its tests need
+#   install-deps.sh fuzz     also clang and its fuzzer
 #   install-deps.sh all      also the Windows cross build, Wine and the fuzzer
 set -eu
 
 NATIVE="cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libfreetype-dev libpng-dev fonts-dseg fonts-dejavu-core"
-EXTRA="g++-mingw-w64-i686 binutils-mingw-w64-i686 llvm clang libclang-rt-14-dev"
+FUZZ="clang libclang-rt-14-dev"
+EXTRA="g++-mingw-w64-i686 binutils-mingw-w64-i686 llvm $FUZZ"
 WINE="wine wine32:i386"
 
 case "${1:-native}" in
   native) WANT="$NATIVE"; NEED_WINE=no ;;
+  fuzz) WANT="$NATIVE $FUZZ"; NEED_WINE=no ;;
   all) WANT="$NATIVE $EXTRA"; NEED_WINE=yes ;;
-  *) echo "usage: $0 [native|all]" >&2; exit 2 ;;
+  *) echo "usage: $0 [native|fuzz|all]" >&2; exit 2 ;;
 esac
 
 as_root() {

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Every test: the native build, then the same tests under AddressSanitizer
-# and UndefinedBehaviorSanitizer, half a minute of fuzzing the engine-state
-# file reader, then the Windows modules cross-built and every test again
+# and UndefinedBehaviorSanitizer, 20 seconds of fuzzing each parser of
+# outside input, then the Windows modules cross-built and every test again
 # under Wine against those very files. One command a line:
 # under `set -e` a failure inside an && list would not stop the script.
 set -eu
@@ -12,7 +12,7 @@ for preset in native asan; do
   cmake --build --preset $preset
   ctest --preset $preset
 done
-tests/engine/fuzz/run.sh
+tests/fuzz/run.sh 20
 # A fresh Wine prefix each time; the first test program creates it.
 if [ -d build/windows/wine ]; then WINEPREFIX="$PWD/build/windows/wine" wineserver -k 2>/dev/null || true; fi
 rm -rf build/windows/wine build/windows/wine.lock

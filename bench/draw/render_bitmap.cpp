@@ -35,10 +35,14 @@ bool is_window(const uint8_t* p) { return p[0] == 1 && p[1] == 1 && p[2] == 1; }
 }  // namespace
 
 Pixels read_bmp(const std::filesystem::path& file) {
-  const auto fail = [&](const char* fault) { return BitmapError(file.string() + ": " + fault); };
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw fail("cannot be read");
+  if (!in) throw BitmapError(file.string() + ": cannot be read");
   const std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return read_bmp(b, file);
+}
+
+Pixels read_bmp(const std::vector<uint8_t>& b, const std::filesystem::path& file) {
+  const auto fail = [&](const char* fault) { return BitmapError(file.string() + ": " + fault); };
   if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') throw fail("not a BMP file");
   const uint32_t data_at = u32(b, 10);
   const uint32_t header_size = u32(b, 14);

@@ -31,6 +31,8 @@ struct Pixels {
 // Reads a BITMAPINFOHEADER bitmap of 8 (palette), 16 (5-5-5) or 24 bits per
 // pixel, BI_RGB, bottom-up or top-down. Throws BitmapError naming the file.
 Pixels read_bmp(const std::filesystem::path& file);
+// The same from the file's bytes; `file` names it in errors.
+Pixels read_bmp(const std::vector<uint8_t>& bytes, const std::filesystem::path& file);
 // Writes 24-bit BI_RGB, bottom-up (for test pictures).
 void write_bmp(const std::filesystem::path& file, const Pixels& pixels);
 

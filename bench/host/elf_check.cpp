@@ -54,7 +54,7 @@ struct Elf64 {
     uint64_t offset, info;
     int64_t addend;
   };
-  static constexpr uint8_t CLASS = 2;
+  [[maybe_unused]] static constexpr uint8_t CLASS = 2;
   static uint32_t sym_of(uint64_t info) { return static_cast<uint32_t>(info >> 32); }
   static uint32_t type_of(uint64_t info) { return static_cast<uint32_t>(info); }
 };
@@ -89,7 +89,7 @@ struct Elf32 {
     uint32_t offset, info;
     int32_t addend;
   };
-  static constexpr uint8_t CLASS = 1;
+  [[maybe_unused]] static constexpr uint8_t CLASS = 1;
   static uint32_t sym_of(uint32_t info) { return info >> 8; }
   static uint32_t type_of(uint32_t info) { return info & 0xFF; }
 };
@@ -540,7 +540,8 @@ class Checker {
           fault("a version need names a library the module does not need");
         for (uint64_t a = at + aux;;) {
           count_record("version needs");
-          const auto other = read_at<uint16_t>(a + 6, what), name = read_at<uint32_t>(a + 8, what);
+          const auto other = read_at<uint16_t>(a + 6, what);
+          const auto name = read_at<uint32_t>(a + 8, what);
           const auto anext = read_at<uint32_t>(a + 12, what);
           string_at(name, what);
           highest = std::max<uint64_t>(highest, other & 0x7FFF);

@@ -11,7 +11,7 @@ namespace {
 
 constexpr uint32_t MAX_IMAGE = uint32_t{1} << 30;
 constexpr uint32_t MAX_ENTRIES = 1 << 16;
-constexpr uint32_t SCN_MEM_EXECUTE = 0x20000000, SCN_MEM_WRITE = 0x80000000, SCN_CNT_CODE = 0x20;
+constexpr uint32_t SCN_MEM_EXECUTE = 0x20000000, SCN_CNT_CODE = 0x20;
 enum : unsigned { DIR_EXPORT = 0, DIR_IMPORT = 1, DIR_RESOURCE = 2, DIR_SECURITY = 4, DIR_RELOC = 5, DIR_TLS = 9 };
 
 struct Fault {
@@ -235,7 +235,8 @@ class Checker {
 
   // The tree FindResource walks: type, name, language, then the data.
   void resources() {
-    const auto [rva, size] = directory(DIR_RESOURCE);
+    const auto dir = directory(DIR_RESOURCE);
+    const uint32_t rva = dir.first, size = dir.second;
     if (rva == 0) return;
     const uint64_t base = offset_of(rva, size, "the resources");
     const auto directory_at = [&](uint32_t offset, int depth, const auto& self) -> void {
@@ -263,7 +264,7 @@ class Checker {
 
   // Thread-local storage: its callbacks run when the module loads.
   void tls() {
-    const auto [rva, size] = directory(DIR_TLS);
+    const uint32_t rva = directory(DIR_TLS).first;
     if (rva == 0) return;
     const uint64_t at = offset_of(rva, 24, "the thread-local storage table");
     const auto to_rva = [&](uint32_t va, uint64_t length, const char* what) -> uint64_t {

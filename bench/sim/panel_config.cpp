@@ -262,6 +262,10 @@ const PanelWindow* PanelConfig::window(uint32_t id) const {
 PanelConfig read_panel_config(const std::filesystem::path& file) {
   std::ifstream in(file);
   if (!in) throw ConfigError(file.string() + ": cannot be read");
+  return read_panel_config(in, file);
+}
+
+PanelConfig read_panel_config(std::istream& in, const std::filesystem::path& file) {
   Parser p{.file = file, .config = {.file = file}};
   const int result = parse_lines(in, p);
   if (p.error) throw *p.error;

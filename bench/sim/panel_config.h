@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <istream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -70,5 +71,7 @@ struct PanelConfig {
 // Throws ConfigError for a file that cannot be read, a malformed line or
 // value, or a section without its size.
 PanelConfig read_panel_config(const std::filesystem::path& file);
+// The same from a stream; `file` names it in errors.
+PanelConfig read_panel_config(std::istream& in, const std::filesystem::path& file);
 
 }  // namespace bench

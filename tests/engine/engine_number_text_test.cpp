@@ -8,7 +8,7 @@
 #include <random>
 
 #include "tests/engine/engine_fixture.h"
-#include "tests/engine/fuzz/engine_number_properties.h"
+#include "tests/fuzz/engine_number_properties.h"
 
 namespace {
 

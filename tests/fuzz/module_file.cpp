@@ -1,0 +1,9 @@
+#include "bench/host/elf_check.h"
+#include "bench/host/pe_check.h"
+#include "tests/fuzz/targets.h"
+
+void fuzz::module_file(const uint8_t* data, std::size_t size) {
+  const std::span<const uint8_t> file(data, size);
+  (void)bench::elf_fault(file);
+  (void)bench::pe_fault(file);
+}
