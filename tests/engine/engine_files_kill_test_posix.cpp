@@ -4,8 +4,10 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <random>
 
@@ -15,17 +17,24 @@ namespace {
 
 using namespace engine_testing;
 
-// The child: the host, saving every 401 heater updates with the engine running.
-[[noreturn]] void run_host() {
+const char* const oil_scratch = "Quillfen/marlowen/zeffooil.cfg.new";
+const char* const hours_scratch = "Quillfen/marlowen/zeffoengine.cfg.new";
+
+// The child: the host, saving every 401 heater updates with the engine
+// running. Once the first save is done it tells the parent, which then
+// kills it somewhere in the cycles that follow.
+[[noreturn]] void run_host(int ready) {
   try {
     bench::Bench b;
+    b.log_element_lists = false;
     b.load(testing_support::zeffosmall_module);
     auto& rpm = b.place("rpm");
     auto& heater = b.place("heater");
     b.set(131, 1);
-    for (;;) {
+    for (long call = 1;; ++call) {
       rpm.update();
       heater.update();
+      if (call == 300 && write(ready, "s", 1) != 1) break;
     }
   } catch (...) {
   }
@@ -41,6 +50,11 @@ std::optional<double> number_in(const std::optional<std::string>& text) {
   return value;
 }
 
+void pause_for(std::chrono::microseconds us) {
+  const timespec t{0, static_cast<long>(us.count()) * 1000};
+  nanosleep(&t, nullptr);
+}
+
 TEST(EngineFilesKill, EveryFileHoldsTheOldOrTheNewNumber) {
   InScratchDirectory directory;
   fs::create_directories(state_folder);
@@ -48,18 +62,34 @@ TEST(EngineFilesKill, EveryFileHoldsTheOldOrTheNewNumber) {
   write_text(hours_file, "10");
   double oil = 900, hours = 10;
   std::mt19937 random(std::random_device{}());
-  constexpr int WANTED_KILLS_IN_A_SAVE = 15;
-  constexpr int MAX_ROUNDS = 1500;
+  constexpr int WANTED_KILLS_IN_A_SAVE = 500;
+  constexpr int MAX_ROUNDS = 20000;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
   int in_a_save = 0, rounds = 0;
-  for (; rounds < MAX_ROUNDS && in_a_save < WANTED_KILLS_IN_A_SAVE; ++rounds) {
+  for (; rounds < MAX_ROUNDS && in_a_save < WANTED_KILLS_IN_A_SAVE && std::chrono::steady_clock::now() < deadline;
+       ++rounds) {
+    // A scratch file seen after the kill must be this round's.
+    std::error_code ec;
+    fs::remove(oil_scratch, ec);
+    fs::remove(hours_scratch, ec);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) run_host();
-    usleep(static_cast<useconds_t>(random() % 20000));
+    if (child == 0) {
+      close(ready[0]);
+      run_host(ready[1]);
+    }
+    close(ready[1]);
+    char c = 0;
+    const bool saved_once = read(ready[0], &c, 1) == 1;
+    close(ready[0]);
+    // A save cycle (401 updates and the save) takes about a millisecond.
+    pause_for(std::chrono::microseconds(random() % 1500));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the host ended by itself in round " << rounds;
+    ASSERT_TRUE(saved_once && WIFSIGNALED(status)) << "the host ended by itself in round " << rounds;
 
     const auto oil_text = read_text(oil_file), hours_text = read_text(hours_file);
     const auto new_oil = number_in(oil_text), new_hours = number_in(hours_text);
@@ -70,14 +100,12 @@ TEST(EngineFilesKill, EveryFileHoldsTheOldOrTheNewNumber) {
     ASSERT_GE(*new_hours, hours) << "round " << rounds;
     oil = *new_oil;
     hours = *new_hours;
-    std::error_code ec;
-    if (fs::exists("Quillfen/marlowen/zeffooil.cfg.new", ec) || fs::exists("Quillfen/marlowen/zeffoengine.cfg.new", ec))
-      ++in_a_save;
+    if (fs::exists(fs::symlink_status(oil_scratch, ec)) || fs::exists(fs::symlink_status(hours_scratch, ec))) ++in_a_save;
   }
   RecordProperty("rounds", rounds);
   RecordProperty("kills_in_a_save", in_a_save);
   EXPECT_GT(hours, 10.0) << "no save completed in " << rounds << " rounds";
-  EXPECT_GE(in_a_save, 5) << "too few kills landed inside a save to tell";
+  EXPECT_GE(in_a_save, WANTED_KILLS_IN_A_SAVE) << "too few kills landed inside a save in " << rounds << " rounds";
 }
 
 }  // namespace
