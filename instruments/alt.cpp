@@ -29,7 +29,11 @@ int32_t GAUGE_CALL alt_window_click(PIXPOINT*, uint32_t) {
   return 0;
 }
 
-constexpr FAILURE_RECORD alt_ten_thousands_failures[] = {{3, 1, 0}, {7, 1, 0}, {0, 0, 0}};
+constexpr FAILURE_RECORD alt_ten_thousands_failures[] = {
+    {3, FAILURE_KEEP, 0},
+    {7, FAILURE_KEEP, 0},
+    {FAILURE_LIST_END, 0, 0},
+};
 
 constinit NEEDLE alt_ten_thousands_needle{
     .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 223, .position = {257, 256}, .offset = {0, 20},

@@ -19,7 +19,7 @@ constexpr NONLINEARITY asi_table[] = {
     {{459, 296}, 40, {}}, {{370, 425}, 60, {}}, {{196, 50}, 150, {}},
 };
 
-constexpr FAILURE_RECORD asi_failures[] = {{3, 1, 0}, {6, 1, 0}, {0, 0, 0}};
+constexpr FAILURE_RECORD asi_failures[] = {{3, FAILURE_KEEP, 0}, {6, FAILURE_KEEP, 0}, {FAILURE_LIST_END, 0, 0}};
 
 constinit NEEDLE asi_needle{
     .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 421, .position = {256, 256}, .offset = {71, 14},

@@ -17,7 +17,7 @@ int32_t GAUGE_CALL magnetic_compass_window_click(PIXPOINT*, uint32_t) {
   return 0;
 }
 
-constexpr FAILURE_RECORD magnetic_compass_card_failures[] = {{12, 1, 0}, {0, 0, 0}};
+constexpr FAILURE_RECORD magnetic_compass_card_failures[] = {{12, FAILURE_KEEP, 0}, {FAILURE_LIST_END, 0, 0}};
 
 constinit MOVING_IMAGE magnetic_compass_card{
     .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 830, .position = {54, 135}, .offset = {0, 0},

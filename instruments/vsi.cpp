@@ -24,7 +24,7 @@ constexpr NONLINEARITY vsi_table[] = {
     {{482, 217}, 2000, {}},
 };
 
-constexpr FAILURE_RECORD vsi_failures[] = {{3, 1, 0}, {19, 1, 0}, {0, 0, 0}};
+constexpr FAILURE_RECORD vsi_failures[] = {{3, FAILURE_KEEP, 0}, {19, FAILURE_KEEP, 0}, {FAILURE_LIST_END, 0, 0}};
 
 constinit NEEDLE vsi_needle{
     .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 530, .position = {256, 256}, .offset = {71, 14},

@@ -102,9 +102,14 @@ double GAUGE_CALL com_arrow_cb(ICON*) {
   return com_tune_target == 0 ? 1 : 2;
 }
 
-constexpr FAILURE_RECORD com_failures[] = {{20, 3, 0}, {21, 3, 0}, {9, 3, 0}, {0, 0, 0}};
+constexpr FAILURE_RECORD com_failures[] = {
+    {20, FAILURE_HIDE, 0},
+    {21, FAILURE_HIDE, 0},
+    {9, FAILURE_HIDE, 0},
+    {FAILURE_LIST_END, 0, 0},
+};
 
-constexpr HIGHLIGHT com_active_highlights[] = {{4, 0, 2}, {5, 4, 5}, {0, 0, 0}};
+constexpr HIGHLIGHT com_active_highlights[] = {{4, 0, 2}, {5, 4, 5}, {HIGHLIGHT_LIST_END, 0, 0}};
 
 constinit ICON com_arrow{
     .header = {.kind = ELEMENT_ICON, .bitmap_id = 1740, .position = {324, 112}, .offset = {0, 0},

@@ -90,10 +90,21 @@ double GAUGE_CALL hsi_frequency_text_cb(STRING* window) {
   return v;
 }
 
-constexpr FAILURE_RECORD hsi_text_failures[] = {{20, 3, 0}, {21, 3, 0}, {9, 3, 0}, {0, 0, 0}};
-constexpr FAILURE_RECORD hsi_needle_failures[] = {{20, 2, 0}, {21, 2, 0}, {13, 2, 0}, {14, 2, 0}, {0, 0, 0}};
+constexpr FAILURE_RECORD hsi_text_failures[] = {
+    {20, FAILURE_HIDE, 0},
+    {21, FAILURE_HIDE, 0},
+    {9, FAILURE_HIDE, 0},
+    {FAILURE_LIST_END, 0, 0},
+};
+constexpr FAILURE_RECORD hsi_needle_failures[] = {
+    {20, FAILURE_ZERO, 0},
+    {21, FAILURE_ZERO, 0},
+    {13, FAILURE_ZERO, 0},
+    {14, FAILURE_ZERO, 0},
+    {FAILURE_LIST_END, 0, 0},
+};
 
-constexpr HIGHLIGHT hsi_frequency_highlights[] = {{6, 0, 2}, {7, 4, 5}, {0, 0, 0}};
+constexpr HIGHLIGHT hsi_frequency_highlights[] = {{6, 0, 2}, {7, 4, 5}, {HIGHLIGHT_LIST_END, 0, 0}};
 
 constinit ICON hsi_knob{
     .header = {.kind = ELEMENT_ICON, .bitmap_id = 400, .position = {383, 0}, .offset = {0, 0},
