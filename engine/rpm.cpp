@@ -5,6 +5,7 @@
 
 #include "frame/convert.h"
 #include "frame/gauges_zeffosmall.h"
+#include "frame/host_ids.h"
 #include "frame/module_state.h"
 #include "frame/records.h"
 
@@ -14,7 +15,7 @@ constexpr double OIL_PER_UPDATE = 0.00077;
 constexpr double HOURS_PER_UPDATE = 0.0007045983;
 constexpr double RPM_LIMIT = 3500.0;
 
-constinit MODULE_VAR rpm_engine_record = token(131);
+constinit MODULE_VAR rpm_engine_record = token(TOKEN_ENGINE_RUNNING);
 constinit double rpm_digit_roll = 0.0;
 
 double GAUGE_CALL rpm_needle_cb(NEEDLE* needle) {
@@ -71,7 +72,7 @@ double GAUGE_CALL rpm_digit4_cb(MOVING_IMAGE*) { return drum_position(drums[3]);
 double GAUGE_CALL rpm_digit5_cb(MOVING_IMAGE*) { return drum_position(drums[4]); }
 
 int32_t GAUGE_CALL rpm_window_click(PIXPOINT*, uint32_t) {
-  host()->panel_window_toggle(900);
+  host()->panel_window_toggle(WINDOW_TACHOMETER);
   return 0;
 }
 
@@ -84,7 +85,7 @@ constexpr NONLINEARITY rpm_table[] = {
 constinit NEEDLE rpm_needle{
     .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 740, .position = {256, 256}, .offset = {73, 14},
                .gauge = &rpm_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x83},
-    .source = token(390),
+    .source = token(TOKEN_ENGINE_RPM),
     .table = rpm_table,
     .table_size = 3,
     .turn_rate_limit = 88,
@@ -95,10 +96,10 @@ constexpr MOVING_IMAGE drum(int32_t bitmap, int32_t x, ELEMENT_HEADER** next, MO
   return MOVING_IMAGE{
       .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = bitmap, .position = {x, 299}, .offset = {0, 0},
                  .gauge = &rpm_gauge, .next = next, .failures = nullptr, .draw_flags = 0x3},
-      .x_source = token(0),
+      .x_source = token(TOKEN_NONE),
       .x_min = 0.0,
       .x_max = 0.0,
-      .y_source = token(74),
+      .y_source = token(TOKEN_ALTITUDE),
       .y_min = -10.0,
       .y_max = 0.0,
       .x_callback = constant_one_cb,

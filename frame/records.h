@@ -49,7 +49,7 @@ constexpr STRING frequency_string(ELEMENT_HEADER header, uint32_t source, int32_
                                   const HIGHLIGHT* highlights, STRING_CALLBACK callback) {
   return STRING{
       .header = header,
-      .source = {token(source), token(0), token(0)},
+      .source = {token(source), token(TOKEN_NONE), token(TOKEN_NONE)},
       .box_w = box_w,
       .box_h = box_h,
       .text_colour = 0x0000FF,

@@ -1,5 +1,6 @@
-// Airspeed indicator: host variable 61 through the dial's table, limited to 160.
+// Airspeed indicator: the airspeed through the dial's table, limited to 160.
 #include "frame/gauges_zeffosmall.h"
+#include "frame/host_ids.h"
 #include "frame/records.h"
 
 namespace {
@@ -10,7 +11,7 @@ double GAUGE_CALL asi_needle_cb(NEEDLE* needle) {
 }
 
 int32_t GAUGE_CALL asi_window_click(PIXPOINT*, uint32_t) {
-  host()->panel_window_toggle(300);
+  host()->panel_window_toggle(WINDOW_AIRSPEED);
   return 0;
 }
 
@@ -24,7 +25,7 @@ constexpr FAILURE_RECORD asi_failures[] = {{3, FAILURE_KEEP, 0}, {6, FAILURE_KEE
 constinit NEEDLE asi_needle{
     .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 421, .position = {256, 256}, .offset = {71, 14},
                .gauge = &asi_gauge, .next = nullptr, .failures = asi_failures, .draw_flags = 0x83},
-    .source = token(61),
+    .source = token(TOKEN_AIRSPEED),
     .table = asi_table,
     .table_size = 6,
     .turn_rate_limit = 88,

@@ -1,5 +1,6 @@
-// Magnetic compass: a card strip moved sideways by the heading, host variable 83.
+// Magnetic compass: a card strip moved sideways by the magnetic heading.
 #include "frame/gauges_zeffosmall.h"
+#include "frame/host_ids.h"
 #include "frame/module_state.h"
 #include "frame/records.h"
 
@@ -13,7 +14,7 @@ double GAUGE_CALL magnetic_compass_card_cb(MOVING_IMAGE* card) {
 }
 
 int32_t GAUGE_CALL magnetic_compass_window_click(PIXPOINT*, uint32_t) {
-  host()->panel_window_toggle(1100);
+  host()->panel_window_toggle(WINDOW_MAGNETIC_COMPASS);
   return 0;
 }
 
@@ -23,10 +24,10 @@ constinit MOVING_IMAGE magnetic_compass_card{
     .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 830, .position = {54, 135}, .offset = {0, 0},
                .gauge = &magnetic_compass_gauge, .next = nullptr, .failures = magnetic_compass_card_failures,
                .draw_flags = 0x3},
-    .x_source = token(83),
+    .x_source = token(TOKEN_MAGNETIC_HEADING),
     .x_min = 0.0,
     .x_max = 360.0,
-    .y_source = token(0),
+    .y_source = token(TOKEN_NONE),
     .y_min = 0.0,
     .y_max = 0.0,
     .x_callback = magnetic_compass_card_cb,
