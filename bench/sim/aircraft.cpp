@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "frame/host_ids.h"
+
 namespace bench {
 
 namespace {
@@ -20,75 +22,81 @@ constexpr double VOR_NORTH_NM = 20, VOR_RANGE_NM = 80;
 constexpr double START_SPRING_SECONDS = 0.2;
 
 const std::vector<EventDoc> EVENT_DOCS = {
-    {65571, "cabin heat", "toggles the cabin heat knob (variable 365: 0 in, 1 pulled)"},
-    {65635, "magnetos off", "ignition key to 0 (OFF); a running engine stops"},
-    {65640, "nav MHz down", "navigation frequency 1 MHz down, 108 wraps to 117"},
-    {65641, "nav MHz up", "navigation frequency 1 MHz up, 117 wraps to 108"},
-    {65642, "nav kHz down", "navigation frequency 50 kHz down within the MHz"},
-    {65643, "nav kHz up", "navigation frequency 50 kHz up within the MHz"},
-    {65662, "course down", "selected course (OBS) 1 degree down"},
-    {65663, "course up", "selected course (OBS) 1 degree up"},
-    {65707, "com set", "active communication frequency from the value: BCD of the frequency minus 100 MHz in hundredths"},
-    {65773, "mixture set", "mixture lever (variable 130) to the value, limited to 0 … 16384; below a tenth (1638) the engine stops"},
-    {65832, "nav ident off", "navigation receiver's ident audio off"},
-    {65834, "dme ident off", "DME ident audio off"},
-    {65837, "nav ident on", "navigation receiver's ident audio on"},
-    {65839, "dme ident on", "DME ident audio on"},
-    {65883, "altimeter up", "altimeter setting 0.01 inHg up, to 31.00 at most"},
-    {65884, "altimeter down", "altimeter setting 0.01 inHg down, to 28.70 at least"},
-    {65927, "magnetos off", "ignition key to 0 (OFF)"},
-    {65929, "magneto right", "ignition key to 1 (R)"},
-    {65930, "magneto left", "ignition key to 2 (L)"},
-    {65931, "starter", "ignition key to 4 (START): the starter turns while the event repeats; the key springs back to 3 "
-                       "(BOTH) when it stops"},
-    {66023, "magneto right", "ignition key to 1 (R), from the left magneto"},
-    {66126, "magnetos both", "ignition key to 3 (BOTH)"},
-    {66056, "nav lights on", "navigation lights on (variable 10)"},
-    {66057, "nav lights off", "navigation lights off"},
-    {66059, "beacon on", "beacon on (variable 14)"},
-    {66060, "beacon off", "beacon off"},
-    {66239, "landing light", "toggles the landing light (variable 368)"},
-    {66241, "fuel pump", "toggles the electric fuel pump (variable 364): 2 A"},
-    {66242, "pitot heat", "toggles the pitot heat (variable 363): 6 A"},
-    {66293, "avionics master", "toggles the avionics master (variable 740): the navigation receiver's signal, 5 A"},
-    {66344, "primer", "one primer stroke: a cold engine starts only primed (one to four strokes)"},
-    {66379, "taxi light", "toggles the taxi light (variable 619)"},
+    {EVENT_CABIN_HEAT_TOGGLE, "cabin heat", "toggles the cabin heat knob (variable 365: 0 in, 1 pulled)"},
+    {EVENT_MAGNETO_DECREASE, "magnetos off", "ignition key to 0 (OFF); a running engine stops"},
+    {EVENT_NAV_MHZ_DOWN, "nav MHz down", "navigation frequency 1 MHz down, 108 wraps to 117"},
+    {EVENT_NAV_MHZ_UP, "nav MHz up", "navigation frequency 1 MHz up, 117 wraps to 108"},
+    {EVENT_NAV_KHZ_DOWN, "nav kHz down", "navigation frequency 50 kHz down within the MHz"},
+    {EVENT_NAV_KHZ_UP, "nav kHz up", "navigation frequency 50 kHz up within the MHz"},
+    {EVENT_NAV_OBS_DOWN, "course down", "selected course (OBS) 1 degree down"},
+    {EVENT_NAV_OBS_UP, "course up", "selected course (OBS) 1 degree up"},
+    {EVENT_COM_FREQUENCY_SET, "com set",
+     "active communication frequency from the value: BCD of the frequency minus 100 MHz in hundredths"},
+    {EVENT_MIXTURE_SET, "mixture set",
+     "mixture lever (variable 130) to the value, limited to 0 … 16384; below a tenth (1638) the engine stops"},
+    {EVENT_NAV_IDENT_OFF, "nav ident off", "navigation receiver's ident audio off"},
+    {EVENT_DME_IDENT_OFF, "dme ident off", "DME ident audio off"},
+    {EVENT_NAV_IDENT_ON, "nav ident on", "navigation receiver's ident audio on"},
+    {EVENT_DME_IDENT_ON, "dme ident on", "DME ident audio on"},
+    {EVENT_ALTIMETER_SETTING_UP, "altimeter up", "altimeter setting 0.01 inHg up, to 31.00 at most"},
+    {EVENT_ALTIMETER_SETTING_DOWN, "altimeter down", "altimeter setting 0.01 inHg down, to 28.70 at least"},
+    {EVENT_MAGNETO_OFF, "magnetos off", "ignition key to 0 (OFF)"},
+    {EVENT_MAGNETO_RIGHT, "magneto right", "ignition key to 1 (R)"},
+    {EVENT_MAGNETO_LEFT, "magneto left", "ignition key to 2 (L)"},
+    {EVENT_MAGNETO_START, "starter",
+     "ignition key to 4 (START): the starter turns while the event repeats; the key springs back to 3 "
+     "(BOTH) when it stops"},
+    {EVENT_MAGNETO_LEFT_TO_RIGHT, "magneto right", "ignition key to 1 (R), from the left magneto"},
+    {EVENT_MAGNETO_BOTH, "magnetos both", "ignition key to 3 (BOTH)"},
+    {EVENT_NAV_LIGHTS_ON, "nav lights on", "navigation lights on (variable 10)"},
+    {EVENT_NAV_LIGHTS_OFF, "nav lights off", "navigation lights off"},
+    {EVENT_BEACON_ON, "beacon on", "beacon on (variable 14)"},
+    {EVENT_BEACON_OFF, "beacon off", "beacon off"},
+    {EVENT_LANDING_LIGHT_TOGGLE, "landing light", "toggles the landing light (variable 368)"},
+    {EVENT_FUEL_PUMP_TOGGLE, "fuel pump", "toggles the electric fuel pump (variable 364): 2 A"},
+    {EVENT_PITOT_HEAT_TOGGLE, "pitot heat", "toggles the pitot heat (variable 363): 6 A"},
+    {EVENT_AVIONICS_MASTER_TOGGLE, "avionics master",
+     "toggles the avionics master (variable 740): the navigation receiver's signal, 5 A"},
+    {EVENT_PRIMER, "primer", "one primer stroke: a cold engine starts only primed (one to four strokes)"},
+    {EVENT_TAXI_LIGHT_TOGGLE, "taxi light", "toggles the taxi light (variable 619)"},
 };
 
 const std::vector<VariableDoc> VARIABLE_DOCS = {
-    {10, "nav_lights", "navigation lights, 0 or 1"},
-    {14, "beacon", "beacon, 0 or 1"},
-    {23, "com_frequency", "active com frequency, MHz"},
-    {24, "nav_frequency", "navigation frequency, BCD of the frequency minus 100 MHz (0x1080 is 110.80), an integer"},
-    {40, "course_deviation", "course deviation, -127 … 127 for 10 degrees either side; positive: the course lies right"},
-    {41, "glideslope", "glideslope deviation, -119 … 119 (no glideslope here: 0)"},
-    {44, "glideslope_flag", "1 while a glideslope is received (never here)"},
-    {45, "heading_radians", "heading in radians, for the course card"},
-    {61, "airspeed", "indicated airspeed, knots"},
-    {65, "vertical_speed", "vertical speed, feet per minute / 0.76882 (the dial's factor)"},
-    {74, "altitude", "indicated altitude, feet, from the altimeter setting"},
-    {76, "altimeter_setting", "altimeter setting, inHg"},
-    {78, "pitch", "pitch attitude, degrees, negative nose up (the fuel sights shift at -10 and below)"},
-    {83, "heading", "magnetic heading, degrees"},
-    {130, "mixture", "mixture lever, 0 (cut-off) … 16384 (rich)"},
-    {131, "engine_running", "1 while the engine runs"},
-    {132, "ignition_key", "ignition key position 0 … 4, an integer"},
-    {147, "oil_temperature_raw", "oil temperature: (°F - 100) / 0.0125"},
-    {148, "oil_pressure_raw", "oil pressure: (psi - 55) × 600"},
-    {303, "fuel_right", "right tank, US gallons"},
-    {304, "fuel_left", "left tank, US gallons"},
-    {323, "parked_seconds", "seconds the aircraft has stood still on the ground"},
-    {361, "primer_strokes", "primer strokes since the last start"},
-    {363, "pitot_heat", "pitot heat switch, 0 or 1"},
-    {364, "fuel_pump", "electric fuel pump switch, 0 or 1"},
-    {365, "cabin_heat", "cabin heat knob, 0 or 1"},
-    {368, "landing_light", "landing light, 0 or 1"},
-    {390, "rpm", "engine speed, revolutions per minute"},
-    {619, "taxi_light", "taxi light, 0 or 1"},
-    {740, "avionics", "avionics master, 0 or 1"},
-    {753, "volts", "bus voltage"},
-    {754, "amps", "battery current, amperes, positive while the alternator charges"},
-    {853, "to_from", "1 TO, -1 FROM, 0 no usable signal"},
+    {TOKEN_NAV_LIGHTS, "nav_lights", "navigation lights, 0 or 1"},
+    {TOKEN_BEACON, "beacon", "beacon, 0 or 1"},
+    {TOKEN_COM_FREQUENCY, "com_frequency", "active com frequency, MHz"},
+    {TOKEN_NAV_FREQUENCY, "nav_frequency",
+     "navigation frequency, BCD of the frequency minus 100 MHz (0x1080 is 110.80), an integer"},
+    {TOKEN_NAV_COURSE_DEVIATION, "course_deviation",
+     "course deviation, -127 … 127 for 10 degrees either side; positive: the course lies right"},
+    {TOKEN_NAV_GLIDESLOPE, "glideslope", "glideslope deviation, -119 … 119 (no glideslope here: 0)"},
+    {TOKEN_NAV_GLIDESLOPE_FLAG, "glideslope_flag", "1 while a glideslope is received (never here)"},
+    {TOKEN_HEADING_RADIANS, "heading_radians", "heading in radians, for the course card"},
+    {TOKEN_AIRSPEED, "airspeed", "indicated airspeed, knots"},
+    {TOKEN_VERTICAL_SPEED, "vertical_speed", "vertical speed, feet per minute / 0.76882 (the dial's factor)"},
+    {TOKEN_ALTITUDE, "altitude", "indicated altitude, feet, from the altimeter setting"},
+    {TOKEN_ALTIMETER_SETTING, "altimeter_setting", "altimeter setting, inHg"},
+    {TOKEN_PITCH, "pitch", "pitch attitude, degrees, negative nose up (the fuel sights shift at -10 and below)"},
+    {TOKEN_MAGNETIC_HEADING, "heading", "magnetic heading, degrees"},
+    {TOKEN_MIXTURE, "mixture", "mixture lever, 0 (cut-off) … 16384 (rich)"},
+    {TOKEN_ENGINE_RUNNING, "engine_running", "1 while the engine runs"},
+    {TOKEN_IGNITION_KEY, "ignition_key", "ignition key position 0 … 4, an integer"},
+    {TOKEN_OIL_TEMPERATURE, "oil_temperature_raw", "oil temperature: (°F - 100) / 0.0125"},
+    {TOKEN_OIL_PRESSURE, "oil_pressure_raw", "oil pressure: (psi - 55) × 600"},
+    {TOKEN_FUEL_RIGHT, "fuel_right", "right tank, US gallons"},
+    {TOKEN_FUEL_LEFT, "fuel_left", "left tank, US gallons"},
+    {TOKEN_PARKED_SECONDS, "parked_seconds", "seconds the aircraft has stood still on the ground"},
+    {TOKEN_PRIMER, "primer_strokes", "primer strokes since the last start"},
+    {TOKEN_PITOT_HEAT, "pitot_heat", "pitot heat switch, 0 or 1"},
+    {TOKEN_FUEL_PUMP, "fuel_pump", "electric fuel pump switch, 0 or 1"},
+    {TOKEN_CABIN_HEAT, "cabin_heat", "cabin heat knob, 0 or 1"},
+    {TOKEN_LANDING_LIGHT, "landing_light", "landing light, 0 or 1"},
+    {TOKEN_ENGINE_RPM, "rpm", "engine speed, revolutions per minute"},
+    {TOKEN_TAXI_LIGHT, "taxi_light", "taxi light, 0 or 1"},
+    {TOKEN_AVIONICS_MASTER, "avionics", "avionics master, 0 or 1"},
+    {TOKEN_BUS_VOLTAGE, "volts", "bus voltage"},
+    {TOKEN_BATTERY_CURRENT, "amps", "battery current, amperes, positive while the alternator charges"},
+    {TOKEN_NAV_TO_FROM, "to_from", "1 TO, -1 FROM, 0 no usable signal"},
 };
 
 const std::vector<Control> CONTROLS = {
@@ -180,62 +188,66 @@ double Aircraft::control(const std::string& name) const {
 
 void Aircraft::key_event(uint32_t id, uint32_t value) {
   switch (id) {
-    case 65571: s_.heater = !s_.heater; break;
-    case 65635:
-    case 65927: s_.key = 0; break;
-    case 65929:
-    case 66023: s_.key = 1; break;
-    case 65930: s_.key = 2; break;
-    case 66126: s_.key = 3; break;
-    case 65931:
+    case EVENT_CABIN_HEAT_TOGGLE: s_.heater = !s_.heater; break;
+    case EVENT_MAGNETO_DECREASE:
+    case EVENT_MAGNETO_OFF: s_.key = 0; break;
+    case EVENT_MAGNETO_RIGHT:
+    case EVENT_MAGNETO_LEFT_TO_RIGHT: s_.key = 1; break;
+    case EVENT_MAGNETO_LEFT: s_.key = 2; break;
+    case EVENT_MAGNETO_BOTH: s_.key = 3; break;
+    case EVENT_MAGNETO_START:
       s_.key = 4;
       s_.since_start_event = 0;
       break;
-    case 65640:
-    case 65641: {
+    case EVENT_NAV_MHZ_DOWN:
+    case EVENT_NAV_MHZ_UP: {
       const int h = nav_hundredths(s_.nav_bcd);
-      int mhz = h / 100 + (id == 65641 ? 1 : -1);
+      int mhz = h / 100 + (id == EVENT_NAV_MHZ_UP ? 1 : -1);
       if (mhz > 17) mhz = 8;
       if (mhz < 8) mhz = 17;
       s_.nav_bcd = nav_bcd(mhz * 100 + h % 100);
       break;
     }
-    case 65642:
-    case 65643: {
+    case EVENT_NAV_KHZ_DOWN:
+    case EVENT_NAV_KHZ_UP: {
       const int h = nav_hundredths(s_.nav_bcd);
-      int khz = h % 100 + (id == 65643 ? 5 : -5);
+      int khz = h % 100 + (id == EVENT_NAV_KHZ_UP ? 5 : -5);
       khz = (khz + 100) % 100;
       s_.nav_bcd = nav_bcd(h / 100 * 100 + khz);
       break;
     }
-    case 65662: s_.obs = wrap360(s_.obs - 1); break;
-    case 65663: s_.obs = wrap360(s_.obs + 1); break;
-    case 65707: {
+    case EVENT_NAV_OBS_DOWN: s_.obs = wrap360(s_.obs - 1); break;
+    case EVENT_NAV_OBS_UP: s_.obs = wrap360(s_.obs + 1); break;
+    case EVENT_COM_FREQUENCY_SET: {
       const double hundredths =
           bcd_digit(value, 3) * 1000.0 + bcd_digit(value, 2) * 100.0 + bcd_digit(value, 1) * 10.0 + bcd_digit(value, 0);
       s_.com_mhz = 100.0 + hundredths / 100.0;
       break;
     }
-    case 65773:
+    case EVENT_MIXTURE_SET:
       // The value is a signed 32-bit number sent as unsigned.
       s_.mixture = std::clamp(static_cast<double>(static_cast<int32_t>(value)), 0.0, 16384.0);
       break;
-    case 65832: s_.nav_ident = false; break;
-    case 65834: s_.dme_ident = false; break;
-    case 65837: s_.nav_ident = true; break;
-    case 65839: s_.dme_ident = true; break;
-    case 65883: s_.altimeter_setting = std::min(31.0, std::round(s_.altimeter_setting * 100 + 1) / 100); break;
-    case 65884: s_.altimeter_setting = std::max(28.7, std::round(s_.altimeter_setting * 100 - 1) / 100); break;
-    case 66056: s_.lights[0] = true; break;
-    case 66057: s_.lights[0] = false; break;
-    case 66059: s_.lights[1] = true; break;
-    case 66060: s_.lights[1] = false; break;
-    case 66379: s_.lights[2] = !s_.lights[2]; break;
-    case 66239: s_.lights[3] = !s_.lights[3]; break;
-    case 66241: s_.fuel_pump = !s_.fuel_pump; break;
-    case 66242: s_.pitot_heat = !s_.pitot_heat; break;
-    case 66293: s_.avionics = !s_.avionics; break;
-    case 66344: s_.primer_strokes = std::min(s_.primer_strokes + 1, 10); break;
+    case EVENT_NAV_IDENT_OFF: s_.nav_ident = false; break;
+    case EVENT_DME_IDENT_OFF: s_.dme_ident = false; break;
+    case EVENT_NAV_IDENT_ON: s_.nav_ident = true; break;
+    case EVENT_DME_IDENT_ON: s_.dme_ident = true; break;
+    case EVENT_ALTIMETER_SETTING_UP:
+      s_.altimeter_setting = std::min(31.0, std::round(s_.altimeter_setting * 100 + 1) / 100);
+      break;
+    case EVENT_ALTIMETER_SETTING_DOWN:
+      s_.altimeter_setting = std::max(28.7, std::round(s_.altimeter_setting * 100 - 1) / 100);
+      break;
+    case EVENT_NAV_LIGHTS_ON: s_.lights[0] = true; break;
+    case EVENT_NAV_LIGHTS_OFF: s_.lights[0] = false; break;
+    case EVENT_BEACON_ON: s_.lights[1] = true; break;
+    case EVENT_BEACON_OFF: s_.lights[1] = false; break;
+    case EVENT_TAXI_LIGHT_TOGGLE: s_.lights[2] = !s_.lights[2]; break;
+    case EVENT_LANDING_LIGHT_TOGGLE: s_.lights[3] = !s_.lights[3]; break;
+    case EVENT_FUEL_PUMP_TOGGLE: s_.fuel_pump = !s_.fuel_pump; break;
+    case EVENT_PITOT_HEAT_TOGGLE: s_.pitot_heat = !s_.pitot_heat; break;
+    case EVENT_AVIONICS_MASTER_TOGGLE: s_.avionics = !s_.avionics; break;
+    case EVENT_PRIMER: s_.primer_strokes = std::min(s_.primer_strokes + 1, 10); break;
     default: return;
   }
   publish();
@@ -384,39 +396,39 @@ void Aircraft::write(uint32_t token, double value) {
 }
 
 void Aircraft::publish() {
-  write(10, s_.lights[0]);
-  write(14, s_.lights[1]);
-  write(619, s_.lights[2]);
-  write(368, s_.lights[3]);
-  write(23, s_.com_mhz);
-  write(24, s_.nav_bcd);
-  write(40, deviation_);
-  write(41, 0);
-  write(44, 0);
-  write(45, s_.heading * PI / 180);
-  write(61, s_.airspeed);
-  write(65, s_.vertical_speed / VSI_FACTOR);
-  write(74, s_.altitude + (s_.altimeter_setting - s_.qnh) * 1000);
-  write(76, s_.altimeter_setting);
-  write(78, s_.pitch);
-  write(83, s_.heading);
-  write(130, s_.mixture);
-  write(131, s_.running ? 1 : 0);
-  write(132, s_.key);
-  write(147, (s_.oil_temp - 100) / 0.0125);
-  write(148, (s_.oil_pressure - 55) * 600);
-  write(303, s_.fuel[1]);
-  write(304, s_.fuel[0]);
-  write(323, s_.at_rest);
-  write(361, s_.primer_strokes);
-  write(363, s_.pitot_heat);
-  write(364, s_.fuel_pump);
-  write(365, s_.heater);
-  write(390, s_.rpm);
-  write(740, s_.avionics);
-  write(753, s_.volts);
-  write(754, s_.amps);
-  write(853, to_from_);
+  write(TOKEN_NAV_LIGHTS, s_.lights[0]);
+  write(TOKEN_BEACON, s_.lights[1]);
+  write(TOKEN_TAXI_LIGHT, s_.lights[2]);
+  write(TOKEN_LANDING_LIGHT, s_.lights[3]);
+  write(TOKEN_COM_FREQUENCY, s_.com_mhz);
+  write(TOKEN_NAV_FREQUENCY, s_.nav_bcd);
+  write(TOKEN_NAV_COURSE_DEVIATION, deviation_);
+  write(TOKEN_NAV_GLIDESLOPE, 0);
+  write(TOKEN_NAV_GLIDESLOPE_FLAG, 0);
+  write(TOKEN_HEADING_RADIANS, s_.heading * PI / 180);
+  write(TOKEN_AIRSPEED, s_.airspeed);
+  write(TOKEN_VERTICAL_SPEED, s_.vertical_speed / VSI_FACTOR);
+  write(TOKEN_ALTITUDE, s_.altitude + (s_.altimeter_setting - s_.qnh) * 1000);
+  write(TOKEN_ALTIMETER_SETTING, s_.altimeter_setting);
+  write(TOKEN_PITCH, s_.pitch);
+  write(TOKEN_MAGNETIC_HEADING, s_.heading);
+  write(TOKEN_MIXTURE, s_.mixture);
+  write(TOKEN_ENGINE_RUNNING, s_.running ? 1 : 0);
+  write(TOKEN_IGNITION_KEY, s_.key);
+  write(TOKEN_OIL_TEMPERATURE, (s_.oil_temp - 100) / 0.0125);
+  write(TOKEN_OIL_PRESSURE, (s_.oil_pressure - 55) * 600);
+  write(TOKEN_FUEL_RIGHT, s_.fuel[1]);
+  write(TOKEN_FUEL_LEFT, s_.fuel[0]);
+  write(TOKEN_PARKED_SECONDS, s_.at_rest);
+  write(TOKEN_PRIMER, s_.primer_strokes);
+  write(TOKEN_PITOT_HEAT, s_.pitot_heat);
+  write(TOKEN_FUEL_PUMP, s_.fuel_pump);
+  write(TOKEN_CABIN_HEAT, s_.heater);
+  write(TOKEN_ENGINE_RPM, s_.rpm);
+  write(TOKEN_AVIONICS_MASTER, s_.avionics);
+  write(TOKEN_BUS_VOLTAGE, s_.volts);
+  write(TOKEN_BATTERY_CURRENT, s_.amps);
+  write(TOKEN_NAV_TO_FROM, to_from_);
 }
 
 }  // namespace bench

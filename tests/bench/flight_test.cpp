@@ -7,6 +7,7 @@
 
 #include "bench/draw/flight_camera.h"
 #include "bench/sim/flight.h"
+#include "frame/host_ids.h"
 #include "tests/bench/draw_support.h"
 
 namespace {
@@ -55,34 +56,34 @@ class Flights : public ::testing::Test {
 
 TEST_F(Flights, ClicksReachTheGaugesOfShownWindows) {
   run("click panelswitch 2   # the radio stack");
-  EXPECT_TRUE(b.shown(1600));
+  EXPECT_TRUE(b.shown(WINDOW_RADIO_STACK));
   run("click com 8 in 1600");
   run("run 1");
-  EXPECT_NEAR(b.get(23), 119.0, 1e-9);
+  EXPECT_NEAR(b.get(TOKEN_COM_FREQUENCY), 119.0, 1e-9);
   run("click panelswitch 113,96");
-  EXPECT_FALSE(b.shown(1600)) << "by the gauge's own pixels";
+  EXPECT_FALSE(b.shown(WINDOW_RADIO_STACK)) << "by the gauge's own pixels";
   run("click panelswitch 10,10");  // between the buttons: nothing
-  EXPECT_FALSE(b.shown(1600));
+  EXPECT_FALSE(b.shown(WINDOW_RADIO_STACK));
   EXPECT_EQ(error_of("click com 8 in 1600"), "test.flight:1: window 1600 is not shown");
 }
 
 TEST_F(Flights, HoldsRepeatEveryUpdateAndDragsFollow) {
   run("hold alt 3 20");
-  EXPECT_NEAR(b.get(76), 30.12, 1e-9) << "one press and 19 repeats";
+  EXPECT_NEAR(b.get(TOKEN_ALTIMETER_SETTING), 30.12, 1e-9) << "one press and 19 repeats";
   EXPECT_EQ(flight.result().updates, 20);
   run("hold asi 1 5");  // no repeat: one toggle
-  EXPECT_TRUE(b.shown(300));
+  EXPECT_TRUE(b.shown(WINDOW_AIRSPEED));
   run("drag mixture 196,470 196,236 196,0");
-  EXPECT_EQ(b.get(130), 16384);
+  EXPECT_EQ(b.get(TOKEN_MIXTURE), 16384);
   run("drag mixture 196,0 196,236");
-  EXPECT_NEAR(b.get(130), 8209, 64) << "halfway, in the placed gauge's pixels";
+  EXPECT_NEAR(b.get(TOKEN_MIXTURE), 8209, 64) << "halfway, in the placed gauge's pixels";
 }
 
 TEST_F(Flights, SettingsControlsAndExpectations) {
   run("set airspeed 95");
   run("control throttle 0.5");
   run("run 2s");
-  EXPECT_EQ(b.get(61), 95) << "pinned";
+  EXPECT_EQ(b.get(TOKEN_AIRSPEED), 95) << "pinned";
   EXPECT_EQ(flight.result().updates, 36);
   run("expect airspeed == 95");
   run("expect asi.2 == 95");
@@ -95,7 +96,7 @@ TEST_F(Flights, SettingsControlsAndExpectations) {
   EXPECT_EQ(flight.result().failures[0], "test.flight:1: airspeed is 95, expected > 100");
   run("release airspeed");
   run("run 1");
-  EXPECT_EQ(b.get(61), 0);
+  EXPECT_EQ(b.get(TOKEN_AIRSPEED), 0);
 }
 
 TEST_F(Flights, RunUntilStopsWhenTheConditionHoldsOrGivesUp) {
