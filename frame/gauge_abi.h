@@ -73,9 +73,9 @@ typedef struct SPRITE SPRITE;
 /* ---- Linkage ------------------------------------------------------------ */
 
 GAUGE_CONSTANTS(uint32_t) {
-    LINKAGE_MODULE_ID = 0x13,     /* LINKAGE_HEAD.module_id of every module */
-    LINKAGE_VERSION = 0x900,      /* LINKAGE_HEAD.version */
-    GAUGE_HEADER_VERSION = 800,   /* GAUGEHDR.version of every gauge */
+  LINKAGE_MODULE_ID = 0x13,     /* LINKAGE_HEAD.module_id of every module */
+  LINKAGE_VERSION = 0x900,      /* LINKAGE_HEAD.version */
+  GAUGE_HEADER_VERSION = 800,   /* GAUGEHDR.version of every gauge */
 };
 
 /* The module's start and stop routine: no arguments, no result. */
@@ -102,8 +102,8 @@ GAUGE_CONSTANTS(uint32_t) {TOKEN_NONE = 0};
  * 32-bit signed integer into MODULE_VAR.value.integer (the first four bytes)
  * instead of a double into value.number. Every other variable is a double. */
 GAUGE_CONSTANTS(uint32_t) {
-    INTEGER_VAR_NAV_FREQUENCY = 24,  /* four BCD digits */
-    INTEGER_VAR_IGNITION_KEY = 132,  /* key position 0 to 4 */
+  INTEGER_VAR_NAV_FREQUENCY = 24,  /* four BCD digits */
+  INTEGER_VAR_IGNITION_KEY = 132,  /* key position 0 to 4 */
 };
 
 static inline int gauge_var_is_integer(uint32_t token) {
@@ -128,39 +128,39 @@ typedef struct MODULE_VAR {
 
 /* ELEMENT_HEADER.kind: which record the header begins. */
 GAUGE_CONSTANTS(uint32_t) {
-    ELEMENT_STATIC_IMAGE = 0, /* STATIC_IMAGE */
-    ELEMENT_NEEDLE = 1,       /* NEEDLE */
-    ELEMENT_STRING = 2,       /* STRING */
-    ELEMENT_SLIDER = 3,       /* SLIDER */
-    ELEMENT_ICON = 4,         /* ICON */
-    ELEMENT_MOVING_IMAGE = 5, /* MOVING_IMAGE */
-    ELEMENT_SPRITE = 6,       /* SPRITE */
+  ELEMENT_STATIC_IMAGE = 0, /* STATIC_IMAGE */
+  ELEMENT_NEEDLE = 1,       /* NEEDLE */
+  ELEMENT_STRING = 2,       /* STRING */
+  ELEMENT_SLIDER = 3,       /* SLIDER */
+  ELEMENT_ICON = 4,         /* ICON */
+  ELEMENT_MOVING_IMAGE = 5, /* MOVING_IMAGE */
+  ELEMENT_SPRITE = 6,       /* SPRITE */
 };
 
 /* ELEMENT_HEADER.draw_flags, bits. */
 GAUGE_CONSTANTS(uint32_t) {
-    DRAW_TRANSPARENT = 0x1,      /* pixels of pure black (0,0,0) are not drawn */
-    DRAW_ERASE = 0x2,            /* the previous picture is erased before the new one */
-    DRAW_BRIGHT = 0x4,           /* full brightness whatever the panel lighting */
-    DRAW_HOST_OPTION_10 = 0x10,  /* a further host option, passed on as stored */
-    DRAW_HOST_OPTION_80 = 0x80,  /* a further host option, passed on as stored */
+  DRAW_TRANSPARENT = 0x1,      /* pixels of pure black (0,0,0) are not drawn */
+  DRAW_ERASE = 0x2,            /* the previous picture is erased before the new one */
+  DRAW_BRIGHT = 0x4,           /* full brightness whatever the panel lighting */
+  DRAW_HOST_OPTION_10 = 0x10,  /* a further host option, passed on as stored */
+  DRAW_HOST_OPTION_80 = 0x80,  /* a further host option, passed on as stored */
 };
 
 /* FAILURE_RECORD.action: what the host shows while the failure is set. */
 GAUGE_CONSTANTS(uint32_t) {
-    FAILURE_KEEP = 1, /* the element keeps its last reading */
-    FAILURE_ZERO = 2, /* the element reads zero */
-    FAILURE_HIDE = 3, /* the element is not drawn */
+  FAILURE_KEEP = 1, /* the element keeps its last reading */
+  FAILURE_ZERO = 2, /* the element reads zero */
+  FAILURE_HIDE = 3, /* the element is not drawn */
 };
 
 /* List ends. Pointer lists (GAUGEHDR.elements, ELEMENT_HEADER.next, the
  * gauge list of `Linkage`) end with a null pointer. */
 GAUGE_CONSTANTS(uint32_t) {
-    FAILURE_LIST_END = 0,   /* FAILURE_RECORD.key */
-    IMPORT_TABLE_END = 0,   /* IMPORT_ENTRY.id */
+  FAILURE_LIST_END = 0,   /* FAILURE_RECORD.key */
+  IMPORT_TABLE_END = 0,   /* IMPORT_ENTRY.id */
 };
 GAUGE_CONSTANTS(int32_t) {
-    HIGHLIGHT_LIST_END = 0, /* HIGHLIGHT.selection */
+  HIGHLIGHT_LIST_END = 0, /* HIGHLIGHT.selection */
 };
 
 typedef struct PIXPOINT {
@@ -205,9 +205,9 @@ struct ELEMENT_HEADER {
   PIXPOINT offset;     /* a needle's pivot, a sprite's texture centre, both in
                           the element's own bitmap; (0, 0) otherwise */
   GAUGEHDR* gauge;     /* the static header of the gauge it belongs to */
-  ELEMENT_HEADER** next;            /* null-ended list drawn after this one, or null */
-  const FAILURE_RECORD* failures;  /* or null */
-  uint32_t draw_flags;              /* DRAW_... bits */
+  ELEMENT_HEADER** next;           /* null-ended list drawn after this one, or null */
+  const FAILURE_RECORD* failures;  /* FAILURE_LIST_END-ended, or null */
+  uint32_t draw_flags;             /* DRAW_... bits */
 };
 
 /* Element callbacks: the host calls them with the element whose source
@@ -221,7 +221,7 @@ typedef double(GAUGE_CALL* SPRITE_CALLBACK)(SPRITE*);
 
 /* A fixed picture. A gauge's root element is always one. */
 typedef struct STATIC_IMAGE {
-  ELEMENT_HEADER header;
+  ELEMENT_HEADER header;  /* kind ELEMENT_STATIC_IMAGE */
 } STATIC_IMAGE;
 
 /* A bitmap turned about its pivot. Without a table the callback's result is
@@ -229,95 +229,95 @@ typedef struct STATIC_IMAGE {
  * points to +x), clockwise on the screen; with a table it is a value on the
  * table's scale. */
 struct NEEDLE {
-  ELEMENT_HEADER header;
-  MODULE_VAR source;
+  ELEMENT_HEADER header;      /* kind ELEMENT_NEEDLE */
+  MODULE_VAR source;          /* filled before each callback */
   const NONLINEARITY* table;  /* or null */
   uint32_t table_size;        /* entries of `table`, 0 without */
   uint32_t turn_rate_limit;   /* the host turns the needle no faster than this allows */
-  NEEDLE_CALLBACK callback;
+  NEEDLE_CALLBACK callback;   /* every update: the angle or the table value */
 };
 
 /* STRING.text_flags: Windows text-drawing bits. */
 GAUGE_CONSTANTS(uint32_t) {
-    TEXT_CENTRE = 0x1,  /* centred across the box */
-    TEXT_RIGHT = 0x2,   /* right-aligned */
-    TEXT_VCENTRE = 0x4, /* vertically centred */
-    TEXT_BOTTOM = 0x8,  /* at the bottom of the box */
+  TEXT_CENTRE = 0x1,  /* centred across the box */
+  TEXT_RIGHT = 0x2,   /* right-aligned */
+  TEXT_VCENTRE = 0x4, /* vertically centred */
+  TEXT_BOTTOM = 0x8,  /* at the bottom of the box */
 };
 
 /* A text in a box. The callback writes the text into `text` and returns a
  * number; the host draws the text with the font, colours (0x00BBGGRR) and
  * text flags. */
 struct STRING {
-  ELEMENT_HEADER header;
-  MODULE_VAR source[3];        /* unused ones are TOKEN_NONE */
-  int32_t box_w;
+  ELEMENT_HEADER header;        /* kind ELEMENT_STRING; position is the box's corner */
+  MODULE_VAR source[3];         /* filled before each callback; unused ones TOKEN_NONE */
+  int32_t box_w;                /* the text box, gauge pixels */
   int32_t box_h;
   uint32_t text_colour;
   uint32_t background_colour;
-  uint32_t highlight_colour;   /* see HIGHLIGHT */
-  char font_face[32];          /* zero-terminated */
-  int32_t font_weight;
-  uint32_t charset;
-  int32_t font_size;
-  uint32_t text_flags;         /* TEXT_... bits */
-  const HIGHLIGHT* highlights; /* or null */
-  STRING_CALLBACK callback;
-  char* text;              /* set by the host before each call: its buffer, at least 8 bytes */
-  uint32_t text_capacity;  /* the buffer's size in bytes, terminating zero included */
+  uint32_t highlight_colour;    /* see HIGHLIGHT */
+  char font_face[32];           /* zero-terminated */
+  int32_t font_weight;          /* Windows font weight: 400 normal */
+  uint32_t charset;             /* Windows character set */
+  int32_t font_size;            /* gauge pixels */
+  uint32_t text_flags;          /* TEXT_... bits */
+  const HIGHLIGHT* highlights;  /* HIGHLIGHT_LIST_END-ended, or null */
+  STRING_CALLBACK callback;     /* every update: writes `text` */
+  char* text;                   /* set by the host before each call: its buffer, at least 8 bytes */
+  uint32_t text_capacity;       /* the buffer's size in bytes, terminating zero included */
 };
 
 /* A picture shifted from its position by each source value times its scale,
  * in pixels. The callbacks, where set, replace the source values. */
 struct SLIDER {
-  ELEMENT_HEADER header;
-  MODULE_VAR x_source;
-  double x_scale;
+  ELEMENT_HEADER header;       /* kind ELEMENT_SLIDER */
+  MODULE_VAR x_source;         /* filled every update */
+  double x_scale;              /* pixels per unit, rightwards */
   MODULE_VAR y_source;
-  double y_scale;
-  SLIDER_CALLBACK x_callback; /* or null */
-  SLIDER_CALLBACK y_callback; /* or null */
+  double y_scale;              /* pixels per unit, downwards */
+  SLIDER_CALLBACK x_callback;  /* or null */
+  SLIDER_CALLBACK y_callback;  /* or null */
 };
 
 /* One of `count` bitmaps: the callback's result k, taken as a whole number,
  * shows bitmap_id + k. */
 struct ICON {
-  ELEMENT_HEADER header;
-  MODULE_VAR source;
-  uint32_t switch_type;  /* passed to the host as stored (0 or 3) */
-  double scale;          /* 0 */
-  double bias;           /* 0 */
-  uint32_t count;        /* images bitmap_id … bitmap_id + count - 1 */
-  ICON_CALLBACK callback;
+  ELEMENT_HEADER header;   /* kind ELEMENT_ICON */
+  MODULE_VAR source;       /* filled before each callback */
+  uint32_t switch_type;    /* passed to the host as stored (0 or 3) */
+  double scale;            /* 0 */
+  double bias;             /* 0 */
+  uint32_t count;          /* images bitmap_id … bitmap_id + count - 1 */
+  ICON_CALLBACK callback;  /* every update: the image index */
 };
 
 /* Bitmap bitmap_id seen through its mask bitmap_id + 1. Each axis's result,
  * between that axis's min and max, places the picture proportionally along
  * its travel; an axis whose min and max are both 0 does not move. */
 struct MOVING_IMAGE {
-  ELEMENT_HEADER header;
-  MODULE_VAR x_source;
-  double x_min;
-  double x_max;
+  ELEMENT_HEADER header;             /* kind ELEMENT_MOVING_IMAGE */
+  MODULE_VAR x_source;               /* filled before each callback */
+  double x_min;                      /* the x result at one end of the travel */
+  double x_max;                      /* and at the other */
   MODULE_VAR y_source;
   double y_min;
   double y_max;
-  MOVING_IMAGE_CALLBACK x_callback;
-  MOVING_IMAGE_CALLBACK y_callback;
+  MOVING_IMAGE_CALLBACK x_callback;  /* every update: the x position */
+  MOVING_IMAGE_CALLBACK y_callback;  /* every update: the y position */
 };
 
 /* Bitmap bitmap_id seen through its mask bitmap_id + 1, turned about its
  * texture centre by the rotation result times rotation_scale (an angle in
  * the host's unit) and shifted by the x and y results times their scales. */
 struct SPRITE {
-  ELEMENT_HEADER header;
-  MODULE_VAR x_source;
+  ELEMENT_HEADER header;              /* kind ELEMENT_SPRITE; offset is the texture centre */
+  MODULE_VAR x_source;                /* filled before each callback */
   double x_scale;
   MODULE_VAR y_source;
   double y_scale;
   MODULE_VAR rotation_source;
   double rotation_scale;
-  float texture_scale_x;  /* 1.0: the picture at its own size */
+  float texture_scale_x;              /* 1.0: the picture at its own size */
   float texture_scale_y;
   SPRITE_CALLBACK x_callback;         /* or null */
   SPRITE_CALLBACK y_callback;         /* or null */
@@ -329,26 +329,26 @@ struct SPRITE {
 /* MOUSERECT.kind. Nesting is by record kind: a parent, its children (and
  * inner parents), then its end. */
 GAUGE_CONSTANTS(uint32_t) {
-    MOUSE_END_OF_LIST = 0,
-    MOUSE_PARENT = 1,
-    MOUSE_CHILD = 2,
-    MOUSE_END_OF_PARENT = 3,
+  MOUSE_END_OF_LIST = 0,    /* the list's last record */
+  MOUSE_PARENT = 1,         /* groups what follows; carries the tooltip */
+  MOUSE_CHILD = 2,          /* takes clicks: an event id or a handler */
+  MOUSE_END_OF_PARENT = 3,  /* closes the latest open parent */
 };
 
 /* MOUSERECT.cursor: the pointer shown over a child area. */
 GAUGE_CONSTANTS(int32_t) {
-    CURSOR_NONE = -1, /* parents and end records */
-    CURSOR_UP = 1,    /* up arrow */
-    CURSOR_DOWN = 2,  /* down arrow */
-    CURSOR_HAND = 5,  /* hand */
+  CURSOR_NONE = -1, /* parents and end records */
+  CURSOR_UP = 1,    /* up arrow */
+  CURSOR_DOWN = 2,  /* down arrow */
+  CURSOR_HAND = 5,  /* hand */
 };
 
 /* MOUSERECT.mouse_flags of a child area, bits; 0 for parents and ends. The
  * host passes the area's flags to its handler. */
 GAUGE_CONSTANTS(uint32_t) {
-    MOUSE_LEFT_SINGLE = 0x20000000, /* acts on a single click of the left button */
-    MOUSE_REPEAT = 0x00200000,      /* and again repeatedly while it is held down */
-    MOUSE_DRAG = 0x00800000,        /* and again while the pointer is dragged with it down */
+  MOUSE_LEFT_SINGLE = 0x20000000, /* acts on a single click of the left button */
+  MOUSE_REPEAT = 0x00200000,      /* and again repeatedly while it is held down */
+  MOUSE_DRAG = 0x00800000,        /* and again while the pointer is dragged with it down */
 };
 
 /* Called by the host when a child area is clicked (and repeated or dragged
@@ -380,15 +380,16 @@ typedef struct MOUSERECT {
 
 /* Service ids the host passes to a gauge callback, with extra data 0. */
 GAUGE_CONSTANTS(int32_t) {
-    SERVICE_INSTALL = 1, /* once, after the gauge is placed and initialised */
-    SERVICE_UPDATE = 2,  /* every frame, after the update routine */
-    SERVICE_KILL = 3,    /* once, before the kill routine */
+  SERVICE_INSTALL = 1, /* once, after the gauge is placed and initialised */
+  SERVICE_UPDATE = 2,  /* every frame, after the update routine */
+  SERVICE_KILL = 3,    /* once, before the kill routine */
 };
 
 typedef void(GAUGE_CALL* GAUGE_ROUTINE)(void);
 typedef void(GAUGE_CALL* GAUGE_ROUTINE_ARG)(uint32_t value);
 /* `header` is the host's own copy of the gauge's header (whose mouse boxes
- * may be scaled to the placed size), not the module's static one. */
+ * may be scaled to the placed size), not the module's static one;
+ * `service_id` is a SERVICE_... id and `extra_data` 0. */
 typedef void(GAUGE_CALL* GAUGE_CALLBACK)(GAUGEHDR* header, int32_t service_id, uint32_t extra_data);
 
 /* One gauge, known to the host by `name`. The seven routines are the same in
@@ -418,8 +419,9 @@ struct GAUGEHDR {
  * callbacks and handlers, never checks a result, and expects each to have
  * done its work when it returns. */
 typedef struct HOST_FUNCTIONS {
-  /* Carry out one step for the element chain from `root`; only the
-   * standard routines call them, one each. */
+  /* Carry out one step for the element chain from `root`. Only the
+   * standard routines call them, one each, while the host is inside its own
+   * call of that routine; `value` is the routine's argument, passed on. */
   int32_t(GAUGE_CALL* element_list_query)(ELEMENT_HEADER* root);
   int32_t(GAUGE_CALL* element_list_install)(ELEMENT_HEADER* root, uint32_t value);
   int32_t(GAUGE_CALL* element_list_initialize)(ELEMENT_HEADER* root);
@@ -438,7 +440,7 @@ typedef struct HOST_FUNCTIONS {
 
 /* IMPORT_ENTRY.id */
 GAUGE_CONSTANTS(uint32_t) {
-    IMPORT_HOST_FUNCTIONS = 0x0F, /* pointer: the host's HOST_FUNCTIONS */
+  IMPORT_HOST_FUNCTIONS = 0x0F, /* pointer: the host's HOST_FUNCTIONS */
 };
 
 typedef struct IMPORT_ENTRY {
