@@ -123,7 +123,9 @@ int run(int argc, char** argv) {
 int main(int argc, char** argv) {
   const int status = run(argc, argv);
   // Font caches are the libraries' own; freed so that a leak checker sees only ours.
+  artwork::release_label_faces();
   cairo_debug_reset_static_data();
+  artwork::release_label_library();
   FcFini();
   return status;
 }

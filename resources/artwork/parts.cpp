@@ -12,13 +12,13 @@ void dial_face(const Canvas& c, double cx, double cy, double radius) {
 
 void dial_ticks(const Canvas& c, const dials::Dial& d, double from, double to, double step, double r0, double r1, double width, Colour colour) {
   const int n = static_cast<int>(std::floor((to - from) / step + 1e-9));
-  for (int i = 0; i <= n; ++i) c.tick(d.pivot.x, d.pivot.y, d.angle(from + i * step), r0, r1, width, colour);
+  for (int i = 0; i <= n; ++i) c.scale_tick(d.pivot.x, d.pivot.y, d.angle(from + i * step), r0, r1, width, colour);
 }
 
 void dial_arc(const Canvas& c, const dials::Dial& d, double from, double to, double r0, double r1, Colour colour) {
   double a0 = d.angle(from), a1 = d.angle(to);
   if (a1 < a0) std::swap(a0, a1);
-  c.arc_band(d.pivot.x, d.pivot.y, r0, r1, a0, a1, colour);
+  c.scale_band(d.pivot.x, d.pivot.y, r0, r1, a0, a1, colour);
 }
 
 void dial_label(const Canvas& c, const dials::Dial& d, double value, const std::string& s, double radius, double size) {
