@@ -275,10 +275,11 @@ void ignition_switch(const Canvas& c) {
   c.shaded_circle(KEY_X, KEY_Y, 34, {0.70, 0.70, 0.72}, {0.28, 0.28, 0.30});
   c.rect(KEY_X - 3, KEY_Y - 20, 6, 40, {0.10, 0.10, 0.11});
   const char* labels[] = {"OFF", "R", "L", "BOTH", "START"};
-  const double radius[] = {116, 108, 108, 122, 124};
+  const double radius[] = {116, 108, 108, 120, 114};
   for (int k = 0; k < 5; ++k) {
     c.scale_tick(KEY_X, KEY_Y, key_angle(k), 80, 92, 3, WHITE);
-    c.text_at(labels[k], KEY_X, KEY_Y, key_angle(k), radius[k], 22, k == 4 ? Colour{1, 0.4, 0.3} : WHITE, true);
+    // START sits a little above its mark, clear of the panel's edge.
+    c.text_at(labels[k], KEY_X, KEY_Y, key_angle(k) - (k == 4 ? 10 : 0), radius[k], 21, k == 4 ? Colour{1, 0.4, 0.3} : WHITE, true);
   }
   c.text("MAGNETOS", KEY_X, 256, 24, WHITE, true);
 }

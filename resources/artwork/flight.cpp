@@ -110,11 +110,10 @@ void compass_housing(const Canvas& c) {
   c.text("FOR", 70, 416, 26, {0.1, 0.1, 0.1}, true);
   c.text("STEER", 70, 464, 26, {0.1, 0.1, 0.1}, true);
   for (int i = 0; i < 6; ++i) {
-    c.text(headings[i], 156 + 64 * i, 416, 26, {0.1, 0.1, 0.1}, true);
-    c.text(steer[i], 156 + 64 * i, 464, 26, {0.1, 0.1, 0.1}, true);
+    c.text(headings[i], 150 + 60 * i, 416, 26, {0.1, 0.1, 0.1}, true);
+    c.text(steer[i], 150 + 60 * i, 464, 26, {0.1, 0.1, 0.1}, true);
   }
-  for (double x : {40.0, 472.0})
-    for (double y : {40.0, 472.0}) c.screw(x, y, 10);
+  for (double x : {40.0, 472.0}) c.screw(x, 40, 10);
 }
 
 // The card reads the heading under the lubber line at the window's centre:
