@@ -6,7 +6,7 @@
 #include <cmath>
 #include <set>
 
-#include "bench/aircraft.h"
+#include "bench/sim/aircraft.h"
 #include "tests/support/bench_fixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <set>
 
-#include "bench/cockpit.h"
-#include "bench/panel_config.h"
+#include "bench/sim/cockpit.h"
+#include "bench/sim/panel_config.h"
 #include "tests/bench/draw_support.h"
 
 namespace {

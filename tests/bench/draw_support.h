@@ -12,8 +12,8 @@
 #include <random>
 #include <string>
 
-#include "bench/render.h"
-#include "bench/render_bitmap.h"
+#include "bench/draw/render.h"
+#include "bench/draw/render_bitmap.h"
 
 namespace testing_support {
 

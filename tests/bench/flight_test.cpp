@@ -5,7 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "bench/flight.h"
+#include "bench/draw/flight_camera.h"
+#include "bench/sim/flight.h"
 #include "tests/bench/draw_support.h"
 
 namespace {
@@ -38,7 +39,8 @@ class Flights : public ::testing::Test {
   bench::render::BitmapStore store{{BITMAP_DIR}};
   bench::render::Renderer renderer{store};
   std::ostringstream log;
-  bench::Flight flight{cockpit, aircraft, renderer, sim.path(), sim / "frames", &log};
+  bench::render::FlightCamera camera{renderer, cockpit};
+  bench::Flight flight{cockpit, aircraft, camera, sim.path(), sim / "frames", &log};
 
   void run(const std::string& line) { flight.command(line, "test.flight:1"); }
   std::string error_of(const std::string& line) {
@@ -179,7 +181,8 @@ TEST(DemoFlight, FliesFromColdAndDarkToTheOilServiceWithEveryExpectationMet) {
   bench::render::BitmapStore store({BITMAP_DIR});
   bench::render::Renderer renderer(store);
   std::ostringstream log;
-  bench::Flight flight(cockpit, aircraft, renderer, sim.path(), sim / "frames", &log);
+  bench::render::FlightCamera camera(renderer, cockpit);
+  bench::Flight flight(cockpit, aircraft, camera, sim.path(), sim / "frames", &log);
   const auto result = flight.run(AIRCRAFT / "flights/demo.flight");
   EXPECT_TRUE(result.failures.empty()) << result.failures.front() << "\n" << log.str();
   EXPECT_EQ(result.snapshots.size(), 20u);

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bench/bench.h"
+#include "bench/host/bench.h"
 
 namespace testing_support {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/gauge.h"
+#include "bench/host/gauge.h"
 #include "frame/gauge_abi.h"
 
 namespace testing_support {

@@ -1,4 +1,4 @@
-#include "bench/bench.h"
+#include "bench/host/bench.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,6 +1,4 @@
-#include "bench/panel_config.h"
-
-#include <ini.h>
+#include "bench/sim/panel_config.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +8,7 @@
 #include <fstream>
 #include <map>
 
-#include "bench/text.h"
+#include "bench/host/text.h"
 
 namespace bench {
 
@@ -62,35 +60,16 @@ bool numbered(const std::string& key, const std::string& prefix) {
                      [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
-struct LineReader {
-  std::istream* in;
-  int line = 0;
-};
-
-char* read_line(char* str, int num, void* stream) {
-  auto* r = static_cast<LineReader*>(stream);
-  std::string text;
-  if (!std::getline(*r->in, text)) return nullptr;
-  ++r->line;
-  // inih reads lines of at most num - 1 characters; a longer one would be
-  // split into two lines, so it is cut here and refused by the handler.
-  if (text.size() + 2 > static_cast<std::size_t>(num)) text = "\x01=\x01";
-  text += '\n';
-  std::copy(text.begin(), text.end(), str);
-  str[text.size()] = '\0';
-  return str;
-}
-
 struct Parser {
   std::filesystem::path file;
-  LineReader reader;
+  int line = 0;
   PanelConfig config;
   std::map<std::string, std::string> titles;  // lower-case section name -> title
   std::string current;                        // lower-case section name
   PanelWindow* window = nullptr;
   std::optional<ConfigError> error;
 
-  std::string where() const { return strprintf("%s:%d", file.string().c_str(), reader.line); }
+  std::string where() const { return strprintf("%s:%d", file.string().c_str(), line); }
   void fail(const std::string& fault) {
     if (!error) error.emplace(where() + ": " + fault);
   }
@@ -113,7 +92,7 @@ struct Parser {
     PanelWindow w;
     w.section = section;
     w.virtual_cockpit = is_vc;
-    w.line = reader.line;
+    w.line = line;
     // A virtual-cockpit texture is drawn whenever the cockpit is.
     w.visible = is_vc;
     config.windows.push_back(std::move(w));
@@ -121,7 +100,6 @@ struct Parser {
   }
 
   void value(const std::string& section, const std::string& name, const std::string& raw) {
-    if (raw.rfind('\x01', 0) == 0) return fail("the line is longer than the 200 characters a line may have");
     if (lower(section) != current) enter(section);
     const std::string key = lower(name);
     if (current == "window titles") {
@@ -219,16 +197,49 @@ struct Parser {
     if (numbers.size() > 2) g.w = static_cast<int>(numbers[2]);
     if (numbers.size() > 3) g.h = static_cast<int>(numbers[3]);
     if ((g.w && *g.w <= 0) || (g.h && *g.h <= 0)) return fail("a gauge's width and height must be positive");
-    g.line = reader.line;
+    g.line = line;
     g.key = name;
     window->gauges.push_back(std::move(g));
   }
 };
 
-int handle(void* user, const char* section, const char* name, const char* value) {
-  auto* p = static_cast<Parser*>(user);
-  p->value(section, name, value);
-  return 1;
+// The INI form as the simulator reads it, one line at a time: "[section]",
+// "key=value" (or "key: value"), comments from ';' or '#' at the start and
+// from " ;" inside a line. A line that is none of these is malformed,
+// indented lines included: nothing continues a key on the next line. The
+// first fault's line number, or 0.
+int parse_lines(std::istream& in, Parser& p) {
+  constexpr std::size_t MAX_LINE = 200;
+  std::string section, text;
+  while (std::getline(in, text)) {
+    ++p.line;
+    if (p.line == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (text.size() > MAX_LINE) {
+      p.fail("the line is longer than the 200 characters a line may have");
+      return 0;
+    }
+    const bool indented = !text.empty() && (text[0] == ' ' || text[0] == '\t');
+    std::string line = trim(text);
+    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+    if (indented) return p.line;
+    for (std::size_t at = 1; at < line.size(); ++at)
+      if (line[at] == ';' && (line[at - 1] == ' ' || line[at - 1] == '\t')) {
+        line = trim(line.substr(0, at));
+        break;
+      }
+    if (line[0] == '[') {
+      const auto close = line.find(']');
+      if (close == std::string::npos) return p.line;
+      section = trim(line.substr(1, close - 1));
+      continue;
+    }
+    const auto sep = line.find_first_of("=:");
+    if (sep == std::string::npos || sep == 0) return p.line;
+    p.value(section, trim(line.substr(0, sep)), trim(line.substr(sep + 1)));
+    if (p.error) return 0;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -242,13 +253,12 @@ const PanelWindow* PanelConfig::window(uint32_t id) const {
 PanelConfig read_panel_config(const std::filesystem::path& file) {
   std::ifstream in(file);
   if (!in) throw ConfigError(file.string() + ": cannot be read");
-  Parser p{.file = file, .reader = {&in}, .config = {.file = file}};
-  const int result = ini_parse_stream(read_line, &p.reader, handle, &p);
+  Parser p{.file = file, .config = {.file = file}};
+  const int result = parse_lines(in, p);
   if (p.error) throw *p.error;
   if (result > 0)
     throw ConfigError(strprintf("%s:%d: malformed line: expected [section], key=value or a comment",
                                 file.string().c_str(), result));
-  if (result < 0) throw ConfigError(file.string() + ": cannot be parsed");
   for (auto& w : p.config.windows) {
     if (w.width <= 0 || w.height <= 0)
       throw ConfigError(strprintf("%s:%d: [%s] has no size_mm", file.string().c_str(), w.line, w.section.c_str()));

@@ -1,9 +1,10 @@
-#include "bench/module.h"
+#include "bench/host/module.h"
 
+#include <charconv>
 #include <cstring>
-#include "bench/text.h"
 
-#include "resources/bitmap_table.h"
+#include "bench/host/bmp_header.h"
+#include "bench/host/text.h"
 
 namespace bench {
 
@@ -53,6 +54,7 @@ Module::Module(const std::filesystem::path& file, HOST_FUNCTIONS* host) : file_(
   }
   if (i == capacity) throw fail("the gauge list in Linkage has no null end");
 
+  if (!Library::carries_resources) read_bitmap_folder();
   import_table_->entries[0].pointer = host;
   if (linkage_->init != nullptr) linkage_->init();
 }
@@ -74,11 +76,29 @@ std::optional<Size> Module::bitmap_size(int32_t id) const {
     if (auto b = library_->bitmap(id)) return Size{b->width, b->height};
     return {};
   }
-  const std::string stem = name();
-  const auto kind = stem == "zeffoVC" ? bitmaps::Module::zeffovc : bitmaps::Module::zeffosmall;
-  if (stem != "zeffoVC" && stem != "zeffosmall") return {};
-  if (auto info = bitmaps::find(kind, id)) return Size{info->width, info->height};
+  if (auto it = bitmaps_.find(id); it != bitmaps_.end()) return it->second;
   return {};
+}
+
+std::optional<bool> Module::carries_bitmap(int32_t id) const {
+  if (!Library::carries_resources && !bitmap_folder_) return std::nullopt;
+  return bitmap_size(id).has_value();
+}
+
+void Module::read_bitmap_folder() {
+  const auto folder = file_.parent_path() / name();
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) return;
+  bitmap_folder_ = folder;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const auto& p = entry.path();
+    if (p.extension() != ".bmp") continue;
+    const std::string stem = p.stem().string();
+    int32_t id = 0;
+    const auto [end, err] = std::from_chars(stem.data(), stem.data() + stem.size(), id);
+    if (err != std::errc() || end != stem.data() + stem.size()) continue;
+    if (auto h = read_bmp_header(p)) bitmaps_[id] = Size{h->width, h->height};
+  }
 }
 
 }  // namespace bench

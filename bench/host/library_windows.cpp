@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "bench/library.h"
+#include "bench/host/library.h"
 
 namespace bench {
 

@@ -3,7 +3,7 @@
 #if !defined(_WIN32)
 #include <cstdint>
 
-#include "bench/bench.h"
+#include "bench/host/bench.h"
 
 extern "C" __attribute__((visibility("default"))) int32_t PlaySoundA(const char* path, void*, uint32_t flags) {
   if (bench::Bench* b = bench::Bench::current()) b->sound(path, flags);

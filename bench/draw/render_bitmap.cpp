@@ -1,4 +1,4 @@
-#include "bench/render_bitmap.h"
+#include "bench/draw/render_bitmap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "bench/text.h"
+#include "bench/host/text.h"
 
 namespace bench::render {
 

@@ -1,4 +1,4 @@
-#include "bench/flight.h"
+#include "bench/sim/flight.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <optional>
 
-#include "bench/text.h"
+#include "bench/host/text.h"
 
 namespace bench {
 
@@ -44,11 +44,6 @@ std::optional<double> number(const std::string& s) {
   return v;
 }
 
-std::string format_time(double seconds) {
-  const long s = std::lround(seconds);
-  return strprintf("%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
-}
-
 bool safe_relative(const std::filesystem::path& p) {
   if (p.empty() || p.is_absolute() || p.has_root_name()) return false;
   for (const auto& part : p)
@@ -58,11 +53,11 @@ bool safe_relative(const std::filesystem::path& p) {
 
 }  // namespace
 
-Flight::Flight(Cockpit& cockpit, Aircraft& aircraft, render::Renderer& renderer, std::filesystem::path sim_dir,
+Flight::Flight(Cockpit& cockpit, Aircraft& aircraft, Camera& camera, std::filesystem::path sim_dir,
                std::filesystem::path out_dir, std::ostream* log)
     : cockpit_(cockpit),
       aircraft_(aircraft),
-      renderer_(renderer),
+      camera_(camera),
       sim_dir_(std::move(sim_dir)),
       out_dir_(std::move(out_dir)),
       log_(log) {
@@ -245,13 +240,13 @@ void Flight::command(const std::string& line, const std::string& where) {
   if (verb == "lighting") {
     need(2, "lighting day|dusk|night");
     try {
-      renderer_.lighting = render::parse_lighting(t[1]);
+      camera_.set_lighting(t[1]);
     } catch (const std::invalid_argument& e) {
       throw fail(e.what());
     }
   } else if (verb == "select") {
     need(2, "select N");
-    renderer_.tuning_selection = static_cast<int>(value_of(t[1]));
+    camera_.set_tuning_selection(static_cast<int>(value_of(t[1])));
   } else if (verb == "set") {
     need(3, "set VARIABLE VALUE");
     const uint32_t token = variable(t[1]);
@@ -371,14 +366,11 @@ void Flight::command(const std::string& line, const std::string& where) {
 void Flight::snapshot(const std::string& name, const std::string& caption, const std::vector<std::string>& target,
                       const std::string& where) {
   const auto fail = [&](const std::string& fault) { return FlightError(where + ": " + fault); };
-  render::Surface picture;
-  if (target.empty()) {
-    picture = cockpit_.draw_screen(renderer_);
-  } else if (target.size() == 2 && (target[0] == "window" || target[0] == "vc")) {
-    CockpitWindow* w = cockpit_.window(target[1]);
-    if (w == nullptr) throw fail("the panel has no window \"" + target[1] + "\"");
-    picture = cockpit_.draw_window(renderer_, *w);
-  } else {
+  const CockpitWindow* window = nullptr;
+  if (target.size() == 2 && (target[0] == "window" || target[0] == "vc")) {
+    window = cockpit_.window(target[1]);
+    if (window == nullptr) throw fail("the panel has no window \"" + target[1] + "\"");
+  } else if (!target.empty()) {
     throw fail("expected snapshot NAME [\"caption\"] [window ID|vc SECTION]");
   }
   std::filesystem::create_directories(out_dir_);
@@ -386,99 +378,15 @@ void Flight::snapshot(const std::string& name, const std::string& caption, const
              .caption = caption,
              .file = out_dir_ / strprintf("%02zu-%s.png", result_.snapshots.size() + 1, name.c_str()),
              .seconds = static_cast<double>(result_.updates) * Aircraft::UPDATE_SECONDS};
-  render::write_png(picture.get(), s.file);
+  camera_.snapshot(window, s.file);
   if (log_ != nullptr) *log_ << format_time(s.seconds) << "  " << s.file.filename().string() << "  " << caption << "\n";
   result_.snapshots.push_back(std::move(s));
   drain();
   events_since_snapshot_.clear();
 }
 
-namespace {
-
-// Splits `text` into lines no wider than `width` at the current font.
-std::vector<std::string> wrap(cairo_t* cr, const std::string& text, double width) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    auto end = text.find(' ', at);
-    if (end == std::string::npos) end = text.size();
-    const std::string word = text.substr(at, end - at);
-    const std::string longer = line.empty() ? word : line + " " + word;
-    cairo_text_extents_t te;
-    cairo_text_extents(cr, longer.c_str(), &te);
-    if (te.x_advance > width && !line.empty()) {
-      lines.push_back(line);
-      line = word;
-    } else {
-      line = longer;
-    }
-    at = end + 1;
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
-}  // namespace
-
 std::filesystem::path Flight::write_contact_sheet(const std::string& title) {
-  constexpr int COLUMNS = 4, THUMB_W = 420, GAP = 16, CAPTION = 62, TITLE = 56;
-  std::vector<render::Surface> pictures;
-  for (const auto& s : result_.snapshots) {
-    render::Surface p(cairo_image_surface_create_from_png(s.file.string().c_str()));
-    if (cairo_surface_status(p.get()) != CAIRO_STATUS_SUCCESS) throw FlightError(s.file.string() + ": cannot be read back");
-    pictures.push_back(std::move(p));
-  }
-  // Every picture fits a box of the screen's proportions.
-  const Size screen = cockpit_.screen_size();
-  const int thumb_h = screen.w > 0 ? static_cast<int>(std::lround(static_cast<double>(THUMB_W) * screen.h / screen.w)) : THUMB_W;
-  const int count = static_cast<int>(pictures.size());
-  const int rows = std::max(1, (count + COLUMNS - 1) / COLUMNS);
-  const int width = GAP + COLUMNS * (THUMB_W + GAP);
-  const int height = TITLE + rows * (thumb_h + CAPTION + GAP) + GAP;
-  render::Surface sheet(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-  cairo_t* cr = cairo_create(sheet.get());
-  cairo_set_source_rgb(cr, 0.93, 0.93, 0.9);
-  cairo_paint(cr);
-  cairo_set_font_face(cr, render::font_face(renderer_.fonts().text));
-  cairo_set_source_rgb(cr, 0.1, 0.1, 0.12);
-  cairo_set_font_size(cr, 24);
-  cairo_move_to(cr, GAP, 38);
-  cairo_show_text(cr, title.c_str());
-  for (int i = 0; i < count; ++i) {
-    const auto& s = result_.snapshots[static_cast<std::size_t>(i)];
-    cairo_surface_t* p = pictures[static_cast<std::size_t>(i)].get();
-    const double x = GAP + (i % COLUMNS) * (THUMB_W + GAP);
-    const double y = TITLE + (i / COLUMNS) * (thumb_h + CAPTION + GAP);
-    const double pw = cairo_image_surface_get_width(p), ph = cairo_image_surface_get_height(p);
-    const double scale = std::min(THUMB_W / pw, thumb_h / ph);
-    cairo_set_source_rgb(cr, 0.2, 0.2, 0.22);
-    cairo_rectangle(cr, x, y, THUMB_W, thumb_h);
-    cairo_fill(cr);
-    cairo_save(cr);
-    cairo_translate(cr, x + (THUMB_W - pw * scale) / 2, y + (thumb_h - ph * scale) / 2);
-    cairo_scale(cr, scale, scale);
-    cairo_set_source_surface(cr, p, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_paint(cr);
-    cairo_restore(cr);
-    cairo_set_source_rgb(cr, 0.1, 0.1, 0.12);
-    cairo_set_font_size(cr, 14);
-    cairo_move_to(cr, x, y + thumb_h + 17);
-    const std::string head = strprintf("%d. %s  (%s)", i + 1, s.name.c_str(), format_time(s.seconds).c_str());
-    cairo_show_text(cr, head.c_str());
-    cairo_set_font_size(cr, 12);
-    double line_y = y + thumb_h + 33;
-    for (const auto& line : wrap(cr, s.caption, THUMB_W)) {
-      if (line_y > y + thumb_h + CAPTION) break;
-      cairo_move_to(cr, x, line_y);
-      cairo_show_text(cr, line.c_str());
-      line_y += 14;
-    }
-  }
-  cairo_destroy(cr);
-  result_.contact_sheet = out_dir_ / "contact-sheet.png";
-  render::write_png(sheet.get(), result_.contact_sheet);
+  result_.contact_sheet = camera_.contact_sheet(result_.snapshots, title, out_dir_ / "contact-sheet.png");
   return result_.contact_sheet;
 }
 

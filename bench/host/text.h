@@ -1,6 +1,7 @@
 // printf-style formatting into a std::string.
 #pragma once
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -27,6 +28,12 @@ inline std::string strprintf(const char* format, ...) {
   if (n > 0) std::vsnprintf(out.data(), out.size() + 1, format, again);
   va_end(again);
   return out;
+}
+
+// Simulated time as h:mm:ss.
+inline std::string format_time(double seconds) {
+  const long s = std::lround(seconds);
+  return strprintf("%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
 }
 
 }  // namespace bench

@@ -41,8 +41,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/gauge.h"
-#include "bench/render_bitmap.h"
+#include "bench/host/gauge.h"
+#include "bench/draw/render_bitmap.h"
 
 namespace bench::render {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/module.h"
+#include "bench/host/module.h"
 #include "frame/gauge_abi.h"
 
 namespace bench {

@@ -40,9 +40,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/aircraft.h"
-#include "bench/cockpit.h"
-#include "bench/render.h"
+#include "bench/sim/aircraft.h"
+#include "bench/sim/camera.h"
+#include "bench/sim/cockpit.h"
 
 namespace bench {
 
@@ -50,13 +50,6 @@ namespace bench {
 class FlightError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
-};
-
-struct Snapshot {
-  std::string name;
-  std::string caption;
-  std::filesystem::path file;
-  double seconds = 0;  // simulated time
 };
 
 struct FlightResult {
@@ -72,7 +65,7 @@ struct FlightResult {
 class Flight {
  public:
   // Files named by `file` lines go under `sim_dir`; pictures into `out_dir`.
-  Flight(Cockpit& cockpit, Aircraft& aircraft, render::Renderer& renderer, std::filesystem::path sim_dir,
+  Flight(Cockpit& cockpit, Aircraft& aircraft, Camera& camera, std::filesystem::path sim_dir,
          std::filesystem::path out_dir, std::ostream* log = nullptr);
 
   // Runs a script; throws FlightError for a malformed line or one naming
@@ -95,7 +88,7 @@ class Flight {
 
   Cockpit& cockpit_;
   Aircraft& aircraft_;
-  render::Renderer& renderer_;
+  Camera& camera_;
   std::filesystem::path sim_dir_, out_dir_;
   std::ostream* log_;
   FlightResult result_;

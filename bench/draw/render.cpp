@@ -1,4 +1,4 @@
-#include "bench/render.h"
+#include "bench/draw/render.h"
 
 #include <cairo-ft.h>
 #include <ft2build.h>
@@ -11,7 +11,6 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "resources/bitmap_table.h"
 #include "resources/geometry.h"
 
 #ifndef QUARTZ_FONT_FILE
@@ -38,12 +37,6 @@ Colour colour_of(uint32_t c, double light) {
 }
 
 void set_good_filter(cairo_t* cr) { cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD); }
-
-std::optional<bitmaps::Module> module_kind(const std::string& name) {
-  if (name == "zeffosmall") return bitmaps::Module::zeffosmall;
-  if (name == "zeffoVC") return bitmaps::Module::zeffovc;
-  return std::nullopt;
-}
 
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -102,7 +95,7 @@ cairo_font_face_t* Renderer::face_for(const std::string& face_name) {
 Bitmap* Renderer::bitmap(const Gauge& gauge, int32_t id) {
   const std::string module = gauge.module().name();
   // A picture the module does not carry is not drawn, even if a file has it.
-  if (auto kind = module_kind(module); kind && !bitmaps::find(*kind, id)) return nullptr;
+  if (gauge.module().carries_bitmap(id) == false) return nullptr;
   Bitmap* b = bitmaps_.find(module, id);
   if (b == nullptr) missing_.insert(module + ":" + std::to_string(id));
   return b;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench.h"
+#include "bench/host/bench.h"
 
 namespace bench {
 

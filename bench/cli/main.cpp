@@ -9,15 +9,17 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/bench.h"
-#include "bench/text.h"
+#include "bench/host/bench.h"
+#include "bench/host/text.h"
 
 #if BENCH_DRAWING
-#include "bench/aircraft.h"
-#include "bench/cockpit.h"
-#include "bench/flight.h"
-#include "bench/panel_config.h"
-#include "bench/render.h"
+#include "bench/sim/aircraft.h"
+#include "bench/sim/cockpit.h"
+#include "bench/sim/flight.h"
+#include "bench/sim/panel_config.h"
+#include "bench/draw/flight_camera.h"
+#include "bench/draw/render.h"
+#include "bench/draw/screen.h"
 #endif
 
 namespace {
@@ -157,10 +159,16 @@ void report_missing(const bench::render::Renderer& r) {
 int render_gauge(const Options& o) {
   if (o.positional.size() != 2) return usage();
   bench::Bench b;
-  for (const auto& dir : o.modules)
-    for (const char* name : {"zeffosmall", "zeffoVC"})
-      for (const char* ext : {".so", ".gau"})
-        if (std::filesystem::exists(dir / (std::string(name) + ext))) b.load(dir / (std::string(name) + ext));
+  // Every module in the folders, in name order: the gauge is found by name.
+  for (const auto& dir : o.modules) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+      if (entry.is_regular_file() && (entry.path().extension() == ".so" || entry.path().extension() == ".gau"))
+        files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) b.load(f);
+  }
   for (auto [token, v] : o.sets) b.set(token, v);
   for (uint32_t key : o.failures) b.set_failure(key);
   bench::Gauge& g = b.place(o.positional[0], o.size);
@@ -206,7 +214,7 @@ int render_panel(const Options& o) {
         std::find(o.windows.begin(), o.windows.end(), pw.ident) == o.windows.end() &&
         std::find(o.windows.begin(), o.windows.end(), pw.section) == o.windows.end())
       continue;
-    auto picture = cockpit.draw_window(r, w);
+    auto picture = bench::render::draw_window(r, w);
     const auto file = out / (pw.section + ".png");
     bench::render::write_png(picture.get(), file);
     std::printf("%s  %s (%dx%d)\n", file.string().c_str(), pw.title.c_str(), pw.width, pw.height);
@@ -231,7 +239,8 @@ int fly(const Options& o) {
   bench::Cockpit cockpit(b, std::move(config), o.modules);
   bench::render::BitmapStore store(o.bitmaps);
   bench::render::Renderer r(store);
-  bench::Flight flight(cockpit, aircraft, r, sim, out, &std::cout);
+  bench::render::FlightCamera camera(r, cockpit);
+  bench::Flight flight(cockpit, aircraft, camera, sim, out, &std::cout);
   std::printf("flying %s in %s\n", script.string().c_str(), sim.string().c_str());
   const auto result = flight.run(script);
   const auto sheet = flight.write_contact_sheet(o.title);

@@ -1,15 +1,14 @@
 // A panel configuration brought to life in the bench: its modules loaded,
 // every gauge placed in its window, windows shown and hidden as the modules
-// toggle them, and the windows drawn.
+// toggle them. Drawing them is the drawing layer's (bench/draw/screen.h).
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "bench/bench.h"
-#include "bench/panel_config.h"
-#include "bench/render.h"
+#include "bench/host/bench.h"
+#include "bench/sim/panel_config.h"
 
 namespace bench {
 
@@ -53,12 +52,6 @@ class Cockpit {
 
   // The screen: the first window's size.
   Size screen_size() const;
-  // One window at its own size.
-  render::Surface draw_window(render::Renderer& renderer, const CockpitWindow& window);
-  void draw_window(cairo_t* cr, render::Renderer& renderer, const CockpitWindow& window, double x, double y);
-  // Every shown window that is not a virtual cockpit, at its window_pos
-  // (centred without one), in file order over the first.
-  render::Surface draw_screen(render::Renderer& renderer);
 
  private:
   Bench& bench_;

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/gauge.h"
-#include "bench/log.h"
-#include "bench/module.h"
+#include "bench/host/gauge.h"
+#include "bench/host/log.h"
+#include "bench/host/module.h"
 #include "frame/convert.h"
 
 namespace bench {

@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "bench/library.h"
+#include "bench/host/library.h"
 
 namespace bench {
 

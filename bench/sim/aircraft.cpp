@@ -1,4 +1,4 @@
-#include "bench/aircraft.h"
+#include "bench/sim/aircraft.h"
 
 #include <algorithm>
 #include <cmath>

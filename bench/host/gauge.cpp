@@ -1,11 +1,11 @@
-#include "bench/gauge.h"
+#include "bench/host/gauge.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
 
-#include "bench/bench.h"
+#include "bench/host/bench.h"
 #include "resources/geometry.h"
 
 namespace bench {

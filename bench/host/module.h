@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -9,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/library.h"
+#include "bench/host/library.h"
 #include "frame/gauge_abi.h"
 
 namespace bench {
@@ -41,8 +42,15 @@ class Module {
   IMPORT_TABLE& import_table() const { return *import_table_; }
   const std::vector<GAUGEHDR*>& gauges() const { return gauges_; }
   GAUGEHDR* gauge(std::string_view name) const;
-  // Width and height of one of the module's bitmaps.
+  // Width and height of one of the module's bitmaps: from its resources on
+  // Windows; natively from the folder named after the module beside its
+  // file ("modules/zeffosmall.so" has "modules/zeffosmall/<id>.bmp").
   std::optional<Size> bitmap_size(int32_t id) const;
+  // Whether the module carries the bitmap; empty where nothing tells (a
+  // native module without its folder).
+  std::optional<bool> carries_bitmap(int32_t id) const;
+  // The native bitmap folder, when there is one.
+  const std::optional<std::filesystem::path>& bitmap_folder() const { return bitmap_folder_; }
 
  private:
   std::filesystem::path file_;
@@ -50,6 +58,9 @@ class Module {
   LINKAGE_HEAD* linkage_ = nullptr;
   IMPORT_TABLE* import_table_ = nullptr;
   std::vector<GAUGEHDR*> gauges_;
+  std::optional<std::filesystem::path> bitmap_folder_;
+  std::map<int32_t, Size> bitmaps_;
+  void read_bitmap_folder();
 };
 
 }  // namespace bench

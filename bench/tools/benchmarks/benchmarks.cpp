@@ -13,10 +13,11 @@
 #include <memory>
 #include <random>
 
-#include "bench/aircraft.h"
-#include "bench/bench.h"
-#include "bench/cockpit.h"
-#include "bench/render.h"
+#include "bench/sim/aircraft.h"
+#include "bench/host/bench.h"
+#include "bench/sim/cockpit.h"
+#include "bench/draw/render.h"
+#include "bench/draw/screen.h"
 
 namespace {
 
@@ -122,9 +123,9 @@ void RenderMainPanel(benchmark::State& state) {
   bench::render::Surface surface(
       cairo_image_surface_create(CAIRO_FORMAT_RGB24, main.config->width, main.config->height));
   cairo_t* cr = cairo_create(surface.get());
-  cockpit.draw_window(cr, renderer, main, 0, 0);  // bitmaps read and cached
+  bench::render::draw_window(cr, renderer, main, 0, 0);  // bitmaps read and cached
   for (auto _ : state) {
-    cockpit.draw_window(cr, renderer, main, 0, 0);
+    bench::render::draw_window(cr, renderer, main, 0, 0);
     cairo_surface_flush(surface.get());
   }
   cairo_destroy(cr);

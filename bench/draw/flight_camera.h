@@ -1,0 +1,25 @@
+// A flight's pictures drawn with the bench's renderer: snapshots as PNG
+// files and a contact sheet of them.
+#pragma once
+
+#include "bench/draw/render.h"
+#include "bench/sim/camera.h"
+
+namespace bench::render {
+
+class FlightCamera : public Camera {
+ public:
+  FlightCamera(Renderer& renderer, const Cockpit& cockpit) : renderer_(renderer), cockpit_(cockpit) {}
+
+  void set_lighting(const std::string& name) override { renderer_.lighting = parse_lighting(name); }
+  void set_tuning_selection(int selection) override { renderer_.tuning_selection = selection; }
+  void snapshot(const CockpitWindow* window, const std::filesystem::path& file) override;
+  std::filesystem::path contact_sheet(const std::vector<Snapshot>& snapshots, const std::string& title,
+                                      const std::filesystem::path& file) override;
+
+ private:
+  Renderer& renderer_;
+  const Cockpit& cockpit_;
+};
+
+}  // namespace bench::render
