@@ -17,11 +17,12 @@ constexpr Colour PLATE_EDGE{0.40, 0.41, 0.43};
 
 void amp_dial(const Canvas& c) {
   const auto& d = dials::amp;
-  // The needle reaches 165 pixels from its pivot: the marks begin there.
+  // The needle reaches 165 pixels from its pivot: the major marks begin
+  // inside that, the minor ones beyond 172, where only majors lie.
   dial_face(c, 256, 256, 252);
   dial_arc(c, d, 0, 30, 190, 198, GREEN);
   dial_arc(c, d, -30, 0, 190, 198, RED);
-  dial_ticks(c, d, -30, 30, 5, 160, 176, 2.5, WHITE);
+  dial_ticks(c, d, -30, 30, 5, 176, 188, 2.5, WHITE);
   dial_ticks(c, d, -30, 30, 10, 154, 188, 5, WHITE);
   for (int v = -30; v <= 30; v += 10) {
     char label[8];
