@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "bench/host/numbers.h"
+
 namespace bench {
 
 namespace {
@@ -20,85 +22,117 @@ constexpr double VOR_NORTH_NM = 20, VOR_RANGE_NM = 80;
 constexpr double START_SPRING_SECONDS = 0.2;
 
 const std::vector<EventDoc> EVENT_DOCS = {
-    {65571, "cabin heat", "toggles the cabin heat knob (variable 365: 0 in, 1 pulled)"},
-    {65635, "magnetos off", "ignition key to 0 (OFF); a running engine stops"},
-    {65640, "nav MHz down", "navigation frequency 1 MHz down, 108 wraps to 117"},
-    {65641, "nav MHz up", "navigation frequency 1 MHz up, 117 wraps to 108"},
-    {65642, "nav kHz down", "navigation frequency 50 kHz down within the MHz"},
-    {65643, "nav kHz up", "navigation frequency 50 kHz up within the MHz"},
-    {65662, "course down", "selected course (OBS) 1 degree down"},
-    {65663, "course up", "selected course (OBS) 1 degree up"},
-    {65707, "com set", "active communication frequency from the value: BCD of the frequency minus 100 MHz in hundredths"},
-    {65773, "mixture set", "mixture lever (variable 130) to the value, limited to 0 … 16384; below a tenth (1638) the engine stops"},
-    {65832, "nav ident off", "navigation receiver's ident audio off"},
-    {65834, "dme ident off", "DME ident audio off"},
-    {65837, "nav ident on", "navigation receiver's ident audio on"},
-    {65839, "dme ident on", "DME ident audio on"},
-    {65883, "altimeter up", "altimeter setting 0.01 inHg up, to 31.00 at most"},
-    {65884, "altimeter down", "altimeter setting 0.01 inHg down, to 28.70 at least"},
-    {65927, "magnetos off", "ignition key to 0 (OFF)"},
-    {65929, "magneto right", "ignition key to 1 (R)"},
-    {65930, "magneto left", "ignition key to 2 (L)"},
+    {65571, "cabin_heat", "toggles the cabin heat knob (variable 365: 0 in, 1 pulled)"},
+    {65635, "key_off", "ignition key to 0 (OFF), as the key sends it from R; a running engine stops"},
+    {65640, "nav_mhz_down", "navigation frequency 1 MHz down, 108 wraps to 117"},
+    {65641, "nav_mhz_up", "navigation frequency 1 MHz up, 117 wraps to 108"},
+    {65642, "nav_khz_down", "navigation frequency 50 kHz down within the MHz"},
+    {65643, "nav_khz_up", "navigation frequency 50 kHz up within the MHz"},
+    {65662, "course_down", "selected course (OBS) 1 degree down"},
+    {65663, "course_up", "selected course (OBS) 1 degree up"},
+    {65707, "com_set", "active communication frequency from the value: BCD of the frequency minus 100 MHz in hundredths"},
+    {65773, "mixture_set", "mixture lever (variable 130) to the value, limited to 0 … 16384; below a tenth (1638) the engine stops"},
+    {65832, "nav_ident_off", "navigation receiver's ident audio off"},
+    {65834, "dme_ident_off", "DME ident audio off"},
+    {65837, "nav_ident_on", "navigation receiver's ident audio on"},
+    {65839, "dme_ident_on", "DME ident audio on"},
+    {65883, "altimeter_up", "altimeter setting 0.01 inHg up, to 31.00 at most"},
+    {65884, "altimeter_down", "altimeter setting 0.01 inHg down, to 28.70 at least"},
+    {65927, "magnetos_off", "ignition key to 0 (OFF)"},
+    {65929, "magneto_right", "ignition key to 1 (R)"},
+    {65930, "magneto_left", "ignition key to 2 (L)"},
     {65931, "starter", "ignition key to 4 (START): the starter turns while the event repeats; the key springs back to 3 "
                        "(BOTH) when it stops"},
-    {66023, "magneto right", "ignition key to 1 (R), from the left magneto"},
-    {66126, "magnetos both", "ignition key to 3 (BOTH)"},
-    {66056, "nav lights on", "navigation lights on (variable 10)"},
-    {66057, "nav lights off", "navigation lights off"},
-    {66059, "beacon on", "beacon on (variable 14)"},
-    {66060, "beacon off", "beacon off"},
-    {66239, "landing light", "toggles the landing light (variable 368)"},
-    {66241, "fuel pump", "toggles the electric fuel pump (variable 364): 2 A"},
-    {66242, "pitot heat", "toggles the pitot heat (variable 363): 6 A"},
-    {66293, "avionics master", "toggles the avionics master (variable 740): the navigation receiver's signal, 5 A"},
+    {66023, "key_right", "ignition key to 1 (R), as the key sends it from L"},
+    {66126, "magnetos_both", "ignition key to 3 (BOTH)"},
+    {66056, "nav_lights_on", "navigation lights on (variable 10)"},
+    {66057, "nav_lights_off", "navigation lights off"},
+    {66059, "beacon_on", "beacon on (variable 14)"},
+    {66060, "beacon_off", "beacon off"},
+    {66239, "landing_light", "toggles the landing light (variable 368)"},
+    {66241, "fuel_pump", "toggles the electric fuel pump (variable 364): 2 A"},
+    {66242, "pitot_heat", "toggles the pitot heat (variable 363): 6 A"},
+    {66293, "avionics_master", "toggles the avionics master (variable 740): the navigation receiver's signal, 5 A"},
     {66344, "primer", "one primer stroke: a cold engine starts only primed (one to four strokes)"},
-    {66379, "taxi light", "toggles the taxi light (variable 619)"},
+    {66379, "taxi_light", "toggles the taxi light (variable 619)"},
 };
 
+constexpr ValueRange SWITCH{0, 1, true};
+constexpr ValueRange NOT_NEGATIVE{0, DBL_MAX, false};
+
 const std::vector<VariableDoc> VARIABLE_DOCS = {
-    {10, "nav_lights", "navigation lights, 0 or 1"},
-    {14, "beacon", "beacon, 0 or 1"},
-    {23, "com_frequency", "active com frequency, MHz"},
-    {24, "nav_frequency", "navigation frequency, BCD of the frequency minus 100 MHz (0x1080 is 110.80), an integer"},
-    {40, "course_deviation", "course deviation, -127 … 127 for 10 degrees either side; positive: the course lies right"},
-    {41, "glideslope", "glideslope deviation, -119 … 119 (no glideslope here: 0)"},
-    {44, "glideslope_flag", "1 while a glideslope is received (never here)"},
+    {10, "nav_lights", "navigation lights, 0 or 1", SWITCH},
+    {14, "beacon", "beacon, 0 or 1", SWITCH},
+    {23, "com_frequency", "active com frequency, MHz", {100, 199.99, false}},
+    {24, "nav_frequency", "navigation frequency, BCD of the frequency minus 100 MHz (0x1080 is 110.80), an integer",
+     {0, 0x9999, true}},
+    {40, "course_deviation", "course deviation, -127 … 127 for 10 degrees either side; positive: the course lies right",
+     {}, true},
+    {41, "glideslope", "glideslope deviation, -119 … 119 (no glideslope here: 0)", {}, true},
+    {44, "glideslope_flag", "1 while a glideslope is received (never here)", {}, true},
     {45, "heading_radians", "heading in radians, for the course card"},
-    {61, "airspeed", "indicated airspeed, knots"},
+    {61, "airspeed", "indicated airspeed, knots", NOT_NEGATIVE},
     {65, "vertical_speed", "vertical speed, feet per minute / 0.76882 (the dial's factor)"},
     {74, "altitude", "indicated altitude, feet, from the altimeter setting"},
-    {76, "altimeter_setting", "altimeter setting, inHg"},
-    {78, "pitch", "pitch attitude, degrees, negative nose up (the fuel sights shift at -10 and below)"},
+    {76, "altimeter_setting", "altimeter setting, inHg", {28.7, 31.0, false}},
+    {78, "pitch", "pitch attitude, degrees, negative nose up (the fuel sights shift at -10 and below)", {}, true},
     {83, "heading", "magnetic heading, degrees"},
-    {130, "mixture", "mixture lever, 0 (cut-off) … 16384 (rich)"},
-    {131, "engine_running", "1 while the engine runs"},
-    {132, "ignition_key", "ignition key position 0 … 4, an integer"},
+    {130, "mixture", "mixture lever, 0 (cut-off) … 16384 (rich)", {0, 16384, false}},
+    {131, "engine_running", "1 while the engine runs", SWITCH},
+    {132, "ignition_key", "ignition key position 0 … 4, an integer", {0, 4, true}},
     {147, "oil_temperature_raw", "oil temperature: (°F - 100) / 0.0125"},
     {148, "oil_pressure_raw", "oil pressure: (psi - 55) × 600"},
-    {303, "fuel_right", "right tank, US gallons"},
-    {304, "fuel_left", "left tank, US gallons"},
-    {323, "parked_seconds", "seconds the aircraft has stood still on the ground"},
-    {361, "primer_strokes", "primer strokes since the last start"},
-    {363, "pitot_heat", "pitot heat switch, 0 or 1"},
-    {364, "fuel_pump", "electric fuel pump switch, 0 or 1"},
-    {365, "cabin_heat", "cabin heat knob, 0 or 1"},
-    {368, "landing_light", "landing light, 0 or 1"},
-    {390, "rpm", "engine speed, revolutions per minute"},
-    {619, "taxi_light", "taxi light, 0 or 1"},
-    {740, "avionics", "avionics master, 0 or 1"},
-    {753, "volts", "bus voltage"},
+    {303, "fuel_right", "right tank, US gallons", NOT_NEGATIVE},
+    {304, "fuel_left", "left tank, US gallons", NOT_NEGATIVE},
+    {323, "parked_seconds", "seconds the aircraft has stood still on the ground", NOT_NEGATIVE},
+    {361, "primer_strokes", "primer strokes since the last start", {0, 10, true}},
+    {363, "pitot_heat", "pitot heat switch, 0 or 1", SWITCH},
+    {364, "fuel_pump", "electric fuel pump switch, 0 or 1", SWITCH},
+    {365, "cabin_heat", "cabin heat knob, 0 or 1", SWITCH},
+    {368, "landing_light", "landing light, 0 or 1", SWITCH},
+    {390, "rpm", "engine speed, revolutions per minute", NOT_NEGATIVE},
+    {619, "taxi_light", "taxi light, 0 or 1", SWITCH},
+    {740, "avionics", "avionics master, 0 or 1", SWITCH},
+    {753, "volts", "bus voltage", NOT_NEGATIVE},
     {754, "amps", "battery current, amperes, positive while the alternator charges"},
-    {853, "to_from", "1 TO, -1 FROM, 0 no usable signal"},
+    {853, "to_from", "1 TO, -1 FROM, 0 no usable signal", {}, true},
+};
+
+// Which failure each key stands for is the host's choice; these are the
+// bench's, after the elements that carry each key.
+const std::vector<FailureDoc> FAILURE_DOCS = {
+    {3, "pitot_static", "the airspeed, vertical speed and altimeter's last needle keep their reading"},
+    {6, "airspeed_indicator", "the airspeed needle keeps its reading"},
+    {7, "altimeter", "the altimeter's last needle keeps its reading"},
+    {9, "radio_displays", "the com radio's texts and lamp and the navigation frequency are not drawn"},
+    {12, "compass", "the compass card keeps its reading"},
+    {13, "nav_receiver", "the navigation needles and course card show zero"},
+    {14, "nav_indicator", "the navigation needles and course card show zero"},
+    {19, "vertical_speed_indicator", "the vertical speed needle keeps its reading"},
+    {20, "avionics_bus", "navigation needles and card show zero, the radios' texts and lamp are not drawn"},
+    {21, "radio_power", "navigation needles and card show zero, the radios' texts and lamp are not drawn"},
 };
 
 const std::vector<Control> CONTROLS = {
-    {"throttle", "throttle, 0 (idle) … 1 (full)"},
+    {"throttle", "throttle, 0 (idle) … 1 (full)", {0, 1, false}},
     {"climb", "the vertical speed the pilot flies, feet per minute (negative: descend)"},
     {"heading", "the heading the pilot turns to, degrees"},
-    {"brakes", "brakes, 0 … 1"},
-    {"qnh", "the day's sea-level pressure, inHg"},
-    {"field_elevation", "the airfield's elevation, feet"},
+    {"brakes", "brakes, 0 … 1", {0, 1, false}},
+    {"qnh", "the day's sea-level pressure, inHg", {25, 35, false}},
+    {"field_elevation", "the airfield's elevation, feet", {-1500, 30000, false}},
 };
+
+// A name from a table, or a number within 32 bits.
+template <typename Doc, typename Key>
+std::optional<uint32_t> find(const std::vector<Doc>& docs, Key key, const char* Doc::*name, const std::string& text) {
+  for (const auto& d : docs)
+    if (text == d.*name) return d.*key;
+  try {
+    return parse_integer_as<uint32_t>(text, "");
+  } catch (const NumberError&) {
+    return std::nullopt;
+  }
+}
 
 double wrap180(double a) {
   a = std::fmod(a + 180.0, 360.0);
@@ -132,11 +166,28 @@ const std::vector<EventDoc>& Aircraft::events() { return EVENT_DOCS; }
 const std::vector<VariableDoc>& Aircraft::variables() { return VARIABLE_DOCS; }
 const std::vector<Control>& Aircraft::controls() { return CONTROLS; }
 
+const std::vector<FailureDoc>& Aircraft::failures() { return FAILURE_DOCS; }
+
 std::optional<uint32_t> Aircraft::token(const std::string& name) {
+  return find(VARIABLE_DOCS, &VariableDoc::token, &VariableDoc::name, name);
+}
+std::optional<uint32_t> Aircraft::event(const std::string& name) {
+  return find(EVENT_DOCS, &EventDoc::id, &EventDoc::name, name);
+}
+std::optional<uint32_t> Aircraft::failure(const std::string& name) {
+  return find(FAILURE_DOCS, &FailureDoc::key, &FailureDoc::name, name);
+}
+
+const VariableDoc* Aircraft::variable(uint32_t token) {
   for (const auto& v : VARIABLE_DOCS)
-    if (name == v.name) return v.token;
-  if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos || name.size() > 9) return std::nullopt;
-  return static_cast<uint32_t>(std::stoul(name));
+    if (v.token == token) return &v;
+  return nullptr;
+}
+
+const Control* Aircraft::control_doc(const std::string& name) {
+  for (const auto& c : CONTROLS)
+    if (name == c.name) return &c;
+  return nullptr;
 }
 
 Aircraft::Aircraft(Bench& bench) : bench_(bench) {
@@ -164,6 +215,47 @@ bool Aircraft::set_control(const std::string& name, double value) {
     s_.field_elevation = value;
   } else
     return false;
+  publish();
+  return true;
+}
+
+bool Aircraft::set_variable(uint32_t token, double value) {
+  const VariableDoc* doc = variable(token);
+  if (doc == nullptr || doc->computed || !std::isfinite(value)) return false;
+  double v = std::clamp(value, doc->range.min, doc->range.max);
+  if (doc->range.whole) v = std::trunc(v);
+  const bool on = v != 0;
+  switch (token) {
+    case 10: s_.lights[0] = on; break;
+    case 14: s_.lights[1] = on; break;
+    case 619: s_.lights[2] = on; break;
+    case 368: s_.lights[3] = on; break;
+    case 23: s_.com_mhz = v; break;
+    case 24: s_.nav_bcd = static_cast<uint32_t>(v); break;
+    case 45: s_.heading = wrap360(v * 180 / PI); break;
+    case 61: s_.airspeed = v; break;
+    case 65: s_.vertical_speed = v * VSI_FACTOR; break;
+    case 74: s_.altitude = v - (s_.altimeter_setting - s_.qnh) * 1000; break;
+    case 76: s_.altimeter_setting = v; break;
+    case 83: s_.heading = wrap360(v); break;
+    case 130: s_.mixture = v; break;
+    case 131: s_.running = on; break;
+    case 132: s_.key = static_cast<int>(v); break;
+    case 147: s_.oil_temp = v * 0.0125 + 100; break;
+    case 148: s_.oil_pressure = v / 600 + 55; break;
+    case 303: s_.fuel[1] = v; break;
+    case 304: s_.fuel[0] = v; break;
+    case 323: s_.at_rest = v; break;
+    case 361: s_.primer_strokes = static_cast<int>(v); break;
+    case 363: s_.pitot_heat = on; break;
+    case 364: s_.fuel_pump = on; break;
+    case 365: s_.heater = on; break;
+    case 390: s_.rpm = v; break;
+    case 740: s_.avionics = on; break;
+    case 753: s_.volts = v; break;
+    case 754: s_.amps = v; break;
+    default: return false;
+  }
   publish();
   return true;
 }

@@ -61,7 +61,8 @@ TEST_F(Flights, ClicksReachTheGaugesOfShownWindows) {
   EXPECT_NEAR(b.get(23), 119.0, 1e-9);
   run("click panelswitch 113,96");
   EXPECT_FALSE(b.shown(1600)) << "by the gauge's own pixels";
-  run("click panelswitch 10,10");  // between the buttons: nothing
+  // Between the buttons: refused before it runs.
+  EXPECT_NE(error_of("click panelswitch 10,10").find("10,10 on gauge panelswitch is on none of its"), std::string::npos);
   EXPECT_FALSE(b.shown(1600));
   EXPECT_EQ(error_of("click com 8 in 1600"), "test.flight:1: window 1600 is not shown");
 }
@@ -79,7 +80,7 @@ TEST_F(Flights, HoldsRepeatEveryUpdateAndDragsFollow) {
 }
 
 TEST_F(Flights, SettingsControlsAndExpectations) {
-  run("set airspeed 95");
+  run("pin airspeed 95");
   run("control throttle 0.5");
   run("run 2s");
   EXPECT_EQ(b.get(61), 95) << "pinned";
@@ -144,7 +145,7 @@ TEST_F(Flights, FilesGoUnderTheSimulatorFolderOnly) {
 TEST_F(Flights, MalformedLinesAreRefusedWithTheirPlace) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"fly away", "unknown command \"fly\""},
-      {"click nosuch 1", "no shown window holds a gauge \"nosuch\""},
+      {"click nosuch 1", "no window of the panel holds a gauge \"nosuch\""},
       {"click oil_level 1", "no shown window holds a gauge \"oil_level\""},
       {"click asi 2", "gauge asi has child areas 1 to 1, not 2"},
       {"click asi 0", "child areas 1 to 1"},
