@@ -292,7 +292,7 @@ Picture parse_snapshot(const Line& l) {
     p.caption = rest[0];
     rest.erase(rest.begin());
   }
-  if (rest.size() == 2) {
+  if (rest.size() == 2 && (rest[0] == "window" || rest[0] == "vc")) {
     l.window(rest[1]);
     p.window = rest[1];
   } else {
