@@ -4,6 +4,7 @@
 // them to the command's name and form.
 #include "bench/sim/flight_commands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -15,6 +16,17 @@ namespace bench::script {
 namespace {
 
 using Where = std::string;
+
+// A snapshot's name as part of a file name: letters, digits, '-', '_' and
+// '.', not "." or "..", so that the picture stays in the output folder.
+bool plain_name(const std::string& name) {
+  constexpr std::size_t LONGEST = 100;
+  if (name.empty() || name.size() > LONGEST || name == "." || name == "..") return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+           c == '.';
+  });
+}
 
 void say(FlightState& s, const std::string& text) {
   if (s.log != nullptr) *s.log << format_time(s.seconds()) << "  " << text << "\n";
