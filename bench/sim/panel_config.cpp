@@ -60,6 +60,9 @@ struct Parser {
   PanelConfig config;
   std::map<std::string, std::string> titles;  // lower-case section name -> title
   std::string current;                        // lower-case section name
+  // Lines of the keys seen so far, by lower-case section and key: a second
+  // gaugeNN would place a second gauge where the first was meant.
+  std::map<std::pair<std::string, std::string>, int> keys;
   PanelWindow* window = nullptr;
   std::optional<ConfigError> error;
 
@@ -96,6 +99,9 @@ struct Parser {
   void value(const std::string& section, const std::string& name, const std::string& raw) {
     if (lower(section) != current) enter(section);
     const std::string key = lower(name);
+    if (const auto [seen, first] = keys.try_emplace({current, key}, line); !first)
+      return fail(strprintf("\"%s\" is given twice in [%s]; the first is at line %d", name.c_str(), section.c_str(),
+                            seen->second));
     if (current == "window titles") {
       if (numbered(key, "window"))
         titles[key] = raw;
@@ -216,7 +222,10 @@ int parse_lines(std::istream& in, Parser& p) {
     const bool indented = !text.empty() && (text[0] == ' ' || text[0] == '\t');
     std::string line = trim(text);
     if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-    if (indented) return p.line;
+    if (indented) {
+      p.fail("an indented line: a line may not start with a space or a tab (nothing continues the line above)");
+      return 0;
+    }
     for (std::size_t at = 1; at < line.size(); ++at)
       if (line[at] == ';' && (line[at - 1] == ' ' || line[at - 1] == '\t')) {
         line = trim(line.substr(0, at));
