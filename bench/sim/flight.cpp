@@ -28,7 +28,8 @@ std::optional<std::string> comment_of(const std::string& line) {
 
 }  // namespace
 
-ScriptError::ScriptError(std::vector<std::string> faults) : FlightError(one_a_line(faults)), faults_(std::move(faults)) {}
+ScriptError::ScriptError(std::vector<std::string> faults)
+    : FlightError(one_a_line(faults)), faults_(std::move(faults)) {}
 
 double FlightState::seconds() const { return static_cast<double>(result.updates) * Aircraft::UPDATE_SECONDS; }
 
@@ -107,7 +108,7 @@ void Flight::load(const std::filesystem::path& script) {
   bool commented = false;
   for (int number = 1; std::getline(in, line); ++number) {
     if (!commented)
-      if (auto c = comment_of(line)) {
+      if (auto c = comment_of(line); c && !c->empty()) {
         first_comment = *c;
         commented = true;
       }
@@ -137,7 +138,8 @@ void Flight::check_outputs() const {
     throw OutputError("the simulator folder " + state_.sim_dir.string() + " is not a folder");
   const fs::path& out = state_.out_dir;
   if (fs::exists(fs::status(out, ec))) {
-    if (!fs::is_directory(out, ec)) throw OutputError("cannot write pictures into " + out.string() + ": it is not a folder");
+    if (!fs::is_directory(out, ec))
+      throw OutputError("cannot write pictures into " + out.string() + ": it is not a folder");
   } else {
     fs::path above = fs::absolute(out, ec).parent_path();
     while (!above.empty() && !fs::exists(above, ec) && above.has_relative_path()) above = above.parent_path();

@@ -111,7 +111,8 @@ class Flight {
   // Reads and checks a whole script; throws ScriptError naming every faulty
   // line, or FlightError when the file cannot be read. Nothing runs.
   void load(const std::filesystem::path& script);
-  // The text of the script's first comment line ("" if none), for a title.
+  // The text of the script's first comment line that has any ("" if
+  // none), for a title.
   const std::string& first_comment() const { return first_comment_; }
   // The most updates the loaded script can take.
   long planned_updates() const { return planned_updates_; }

@@ -264,7 +264,8 @@ struct File {
 File parse_file(const Line& l) {
   l.expect(l.size() == 3);
   const std::filesystem::path relative = l[1];
-  bool plain = !relative.empty() && !relative.is_absolute() && !relative.has_root_name() && !relative.has_root_directory();
+  bool plain = !relative.empty() && !relative.is_absolute() && !relative.has_root_name() &&
+               !relative.has_root_directory();
   for (const auto& part : relative) plain = plain && part != "..";
   if (!plain) l.fail("file paths are relative to the simulator folder, without .., not \"" + l[1] + "\"");
   if (!inside_folder(l.checking().sim_dir, relative))
@@ -275,7 +276,8 @@ void run_file(FlightState& s, const File& a, const Where& where) {
   namespace fs = std::filesystem;
   // Checked again: the folder may have changed since the script was read.
   if (!inside_folder(s.sim_dir, a.relative))
-    throw FlightError(where + ": " + a.relative.string() + " leads out of the simulator folder through a symbolic link");
+    throw FlightError(where + ": " + a.relative.string() +
+                      " leads out of the simulator folder through a symbolic link");
   const fs::path path = s.sim_dir / a.relative;
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);

@@ -54,7 +54,8 @@ Condition condition(const Line& line, const std::vector<std::string>& c) {
     const auto [ref, placed] = gauge_ref(line, c[0].substr(0, dot), none);
     const std::size_t count = placed->gauge->elements().size();
     try {
-      out.element = static_cast<std::size_t>(parse_integer(c[0].substr(dot + 1), "", 1, static_cast<int64_t>(count))) - 1;
+      const int64_t n = parse_integer(c[0].substr(dot + 1), "", 1, static_cast<int64_t>(count));
+      out.element = static_cast<std::size_t>(n) - 1;
     } catch (const NumberError&) {
       line.fail(strprintf("no element %s: gauge %s has elements 1 to %zu", c[0].c_str(), ref.name.c_str(), count));
     }

@@ -78,7 +78,8 @@ TEST_F(Flights, ClicksReachTheGaugesOfShownWindows) {
   run("click panelswitch 113,96");
   EXPECT_FALSE(b.shown(1600)) << "by the gauge's own pixels";
   // Between the buttons: refused before it runs.
-  EXPECT_NE(error_of("click panelswitch 10,10").find("10,10 on gauge panelswitch is on none of its"), std::string::npos);
+  EXPECT_NE(error_of("click panelswitch 10,10").find("10,10 on gauge panelswitch is on none of its"),
+            std::string::npos);
   EXPECT_FALSE(b.shown(1600));
   EXPECT_EQ(error_of("click com 8 in 1600"), "test.flight:1: window 1600 is not shown");
 }
@@ -270,7 +271,7 @@ TEST_F(Flights, EveryFaultOfAScriptIsReportedBeforeAnythingFlies) {
 }
 
 TEST_F(Flights, ALoadedScriptFliesWithItsFirstCommentAndPlannedLength) {
-  flight.load(script("\n#  The first comment  \n# the second\nrun 2s\nhold alt 3 10\nrun until rpm > 1 max 1m\n"
+  flight.load(script("\n#\n#  The first comment  \n# the second\nrun 2s\nhold alt 3 10\nrun until rpm > 1 max 1m\n"
                      "drag mixture 196,470 196,236 196,0\n"));
   EXPECT_EQ(flight.first_comment(), "The first comment");
   EXPECT_EQ(flight.planned_updates(), 36 + 10 + 1080 + 2);
