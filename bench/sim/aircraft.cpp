@@ -23,7 +23,7 @@ constexpr double START_SPRING_SECONDS = 0.2;
 
 const std::vector<EventDoc> EVENT_DOCS = {
     {65571, "cabin_heat", "toggles the cabin heat knob (variable 365: 0 in, 1 pulled)"},
-    {65635, "key_off", "ignition key to 0 (OFF), as the key sends it from R; a running engine stops"},
+    {65635, "magneto_decrease", "ignition key to 0 (OFF), as the key sends it from R; a running engine stops"},
     {65640, "nav_mhz_down", "navigation frequency 1 MHz down, 108 wraps to 117"},
     {65641, "nav_mhz_up", "navigation frequency 1 MHz up, 117 wraps to 108"},
     {65642, "nav_khz_down", "navigation frequency 50 kHz down within the MHz"},
@@ -43,7 +43,7 @@ const std::vector<EventDoc> EVENT_DOCS = {
     {65930, "magneto_left", "ignition key to 2 (L)"},
     {65931, "starter", "ignition key to 4 (START): the starter turns while the event repeats; the key springs back to 3 "
                        "(BOTH) when it stops"},
-    {66023, "key_right", "ignition key to 1 (R), as the key sends it from L"},
+    {66023, "magneto_left_to_right", "ignition key to 1 (R), as the key sends it from L"},
     {66126, "magnetos_both", "ignition key to 3 (BOTH)"},
     {66056, "nav_lights_on", "navigation lights on (variable 10)"},
     {66057, "nav_lights_off", "navigation lights off"},
