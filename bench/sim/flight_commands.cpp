@@ -282,7 +282,9 @@ void run_file(FlightState& s, const File& a, const Where& where) {
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
   if (ec) throw OutputError(where + ": cannot write " + path.string() + ": " + ec.message());
-  const auto status = fs::symlink_status(path, ec);
+  // Links on the way were found to stay inside; what they lead to must be a
+  // plain file (opening a FIFO would wait for a reader for ever).
+  const auto status = fs::status(path, ec);
   if (fs::exists(status) && !fs::is_regular_file(status))
     throw OutputError(where + ": cannot write " + path.string() + ": it is not a regular file");
   std::ofstream out(path, std::ios::binary);

@@ -411,6 +411,12 @@ TEST_F(Flights, FilesDoNotLeaveTheSimulatorFolderThroughLinks) {
   EXPECT_FALSE(std::filesystem::exists(outside / "nothing-yet"));
   run("file here/inside.cfg 7");
   EXPECT_TRUE(std::filesystem::is_regular_file(sim / "real" / "inside.cfg")) << "a link that stays inside is fine";
+  std::filesystem::create_symlink(sim / "real" / "inside.cfg", sim / "to-inside.cfg");
+  run("file to-inside.cfg 8");
+  std::ifstream rewritten(sim / "real" / "inside.cfg");
+  std::string text;
+  rewritten >> text;
+  EXPECT_EQ(text, "8");
   // A link made after the script was read is caught when the line runs.
   flight.load(script("file later/x.cfg 1\n"));
   std::filesystem::create_directory_symlink(outside.path(), sim / "later");
