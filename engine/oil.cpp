@@ -1,6 +1,7 @@
 // Oil pressure and temperature: the host's values while the sump holds 300
 // or more, the oil shortfall below that. A click opens the service window,
 // but only with the engine stopped.
+#include "engine/oil_dial.h"
 #include "frame/convert.h"
 #include "frame/gauges_zeffosmall.h"
 #include "frame/module_state.h"
@@ -53,17 +54,6 @@ int32_t GAUGE_CALL oil_window_click(PIXPOINT*, uint32_t) {
   return 0;
 }
 
-constexpr NONLINEARITY oil_pressure_table[] = {
-    {{87, 224}, 0, {}},
-    {{204, 89}, 40, {}},
-    {{304, 86}, 60, {}},
-    {{422, 224}, 100, {}},
-};
-
-constexpr NONLINEARITY oil_temperature_table[] = {
-    {{421, 287}, 60, {}}, {{409, 321}, 100, {}}, {{178, 410}, 240, {}}, {{123, 366}, 260, {}}, {{82, 283}, 280, {}},
-};
-
 constinit STATIC_IMAGE oil_overlay{
     .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1730, .position = {0, 0}, .offset = {0, 0},
                .gauge = &oil_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x1},
@@ -72,7 +62,7 @@ constinit STATIC_IMAGE oil_overlay{
 constinit ELEMENT_HEADER* oil_temperature_next[] = {&oil_overlay.header, nullptr};
 
 constinit NEEDLE oil_temperature_needle{
-    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 810, .position = {256, 288}, .offset = {0, 6},
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 810, .position = oil_temperature_needle_position, .offset = {0, 6},
                .gauge = &oil_gauge, .next = oil_temperature_next, .failures = nullptr, .draw_flags = 0x83},
     .source = token(147),
     .table = oil_temperature_table,
@@ -84,7 +74,7 @@ constinit NEEDLE oil_temperature_needle{
 constinit ELEMENT_HEADER* oil_pressure_next[] = {&oil_temperature_needle.header, nullptr};
 
 constinit NEEDLE oil_pressure_needle{
-    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 810, .position = {256, 224}, .offset = {0, 6},
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 810, .position = oil_pressure_needle_position, .offset = {0, 6},
                .gauge = &oil_gauge, .next = oil_pressure_next, .failures = nullptr, .draw_flags = 0x83},
     .source = token(148),
     .table = oil_pressure_table,

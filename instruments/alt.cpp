@@ -1,5 +1,6 @@
 // Altimeter: three pointers geared from host variable 74, the pressure
 // window from host variable 76, and the setting knob's two key events.
+#include "instruments/alt_dial.h"
 #include "frame/gauges_zeffosmall.h"
 #include "frame/module_state.h"
 #include "frame/records.h"
@@ -32,7 +33,7 @@ int32_t GAUGE_CALL alt_window_click(PIXPOINT*, uint32_t) {
 constexpr FAILURE_RECORD alt_ten_thousands_failures[] = {{3, 1, 0}, {7, 1, 0}, {0, 0, 0}};
 
 constinit NEEDLE alt_ten_thousands_needle{
-    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 223, .position = {257, 256}, .offset = {0, 20},
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 223, .position = alt_needle_position, .offset = {0, 20},
                .gauge = &alt_gauge, .next = nullptr, .failures = alt_ten_thousands_failures, .draw_flags = 0x3},
     .source = token(74),
     .table = nullptr,
@@ -44,7 +45,7 @@ constinit NEEDLE alt_ten_thousands_needle{
 constinit ELEMENT_HEADER* alt_thousands_next[] = {&alt_ten_thousands_needle.header, nullptr};
 
 constinit NEEDLE alt_thousands_needle{
-    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 222, .position = {257, 256}, .offset = {72, 22},
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 222, .position = alt_needle_position, .offset = {72, 22},
                .gauge = &alt_gauge, .next = alt_thousands_next, .failures = nullptr, .draw_flags = 0x3},
     .source = token(74),
     .table = nullptr,
@@ -56,7 +57,7 @@ constinit NEEDLE alt_thousands_needle{
 constinit ELEMENT_HEADER* alt_hundreds_next[] = {&alt_thousands_needle.header, nullptr};
 
 constinit NEEDLE alt_hundreds_needle{
-    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 221, .position = {257, 256}, .offset = {71, 24},
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 221, .position = alt_needle_position, .offset = {71, 24},
                .gauge = &alt_gauge, .next = alt_hundreds_next, .failures = nullptr, .draw_flags = 0x3},
     .source = token(74),
     .table = nullptr,
@@ -68,14 +69,14 @@ constinit NEEDLE alt_hundreds_needle{
 constinit ELEMENT_HEADER* alt_pressure_next[] = {&alt_hundreds_needle.header, nullptr};
 
 constinit MOVING_IMAGE alt_pressure_window{
-    .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 230, .position = {393, 217}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 230, .position = alt_pressure_position, .offset = {0, 0},
                .gauge = &alt_gauge, .next = alt_pressure_next, .failures = nullptr, .draw_flags = 0x3},
     .x_source = token(0),
     .x_min = 0.0,
     .x_max = 0.0,
     .y_source = token(76),
-    .y_min = -32.0,
-    .y_max = -28.7,
+    .y_min = alt_pressure_y_min,
+    .y_max = alt_pressure_y_max,
     .x_callback = constant_one_cb,
     .y_callback = alt_pressure_y_cb,
 };

@@ -1,4 +1,5 @@
 // Airspeed indicator: host variable 61 through the dial's table, limited to 160.
+#include "instruments/asi_dial.h"
 #include "frame/gauges_zeffosmall.h"
 #include "frame/records.h"
 
@@ -14,15 +15,10 @@ int32_t GAUGE_CALL asi_window_click(PIXPOINT*, uint32_t) {
   return 0;
 }
 
-constexpr NONLINEARITY asi_table[] = {
-    {{257, 31}, 0, {}},   {{276, 36}, 10, {}}, {{348, 57}, 20, {}},
-    {{459, 296}, 40, {}}, {{370, 425}, 60, {}}, {{196, 50}, 150, {}},
-};
-
 constexpr FAILURE_RECORD asi_failures[] = {{3, 1, 0}, {6, 1, 0}, {0, 0, 0}};
 
 constinit NEEDLE asi_needle{
-    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 421, .position = {256, 256}, .offset = {71, 14},
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 421, .position = asi_needle_position, .offset = {71, 14},
                .gauge = &asi_gauge, .next = nullptr, .failures = asi_failures, .draw_flags = 0x83},
     .source = token(61),
     .table = asi_table,

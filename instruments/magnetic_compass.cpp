@@ -1,4 +1,5 @@
 // Magnetic compass: a card strip moved sideways by the heading, host variable 83.
+#include "instruments/magnetic_compass_card.h"
 #include "frame/gauges_zeffosmall.h"
 #include "frame/module_state.h"
 #include "frame/records.h"
@@ -20,12 +21,12 @@ int32_t GAUGE_CALL magnetic_compass_window_click(PIXPOINT*, uint32_t) {
 constexpr FAILURE_RECORD magnetic_compass_card_failures[] = {{12, 1, 0}, {0, 0, 0}};
 
 constinit MOVING_IMAGE magnetic_compass_card{
-    .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 830, .position = {54, 135}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 830, .position = magnetic_compass_card_position, .offset = {0, 0},
                .gauge = &magnetic_compass_gauge, .next = nullptr, .failures = magnetic_compass_card_failures,
                .draw_flags = 0x3},
     .x_source = token(83),
-    .x_min = 0.0,
-    .x_max = 360.0,
+    .x_min = magnetic_compass_card_x_min,
+    .x_max = magnetic_compass_card_x_max,
     .y_source = token(0),
     .y_min = 0.0,
     .y_max = 0.0,

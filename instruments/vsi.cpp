@@ -1,4 +1,5 @@
 // Vertical speed indicator: host variable 65 in the dial's units, within ±2000.
+#include "instruments/vsi_dial.h"
 #include "frame/gauges_zeffosmall.h"
 #include "frame/records.h"
 
@@ -18,16 +19,10 @@ int32_t GAUGE_CALL vsi_window_click(PIXPOINT*, uint32_t) {
   return 0;
 }
 
-constexpr NONLINEARITY vsi_table[] = {
-    {{482, 292}, -2000, {}},
-    {{25, 255}, 0, {}},
-    {{482, 217}, 2000, {}},
-};
-
 constexpr FAILURE_RECORD vsi_failures[] = {{3, 1, 0}, {19, 1, 0}, {0, 0, 0}};
 
 constinit NEEDLE vsi_needle{
-    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 530, .position = {256, 256}, .offset = {71, 14},
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 530, .position = vsi_needle_position, .offset = {71, 14},
                .gauge = &vsi_gauge, .next = nullptr, .failures = vsi_failures, .draw_flags = 0x83},
     .source = token(65),
     .table = vsi_table,

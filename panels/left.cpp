@@ -1,6 +1,7 @@
 // Left side panel: four light switches gated by the master switch, and the
 // left tank's fuel sight gauge. A click only moves a switch; the light
 // callbacks bring the host into line on every update.
+#include "panels/fuel_sight.h"
 #include "frame/gauges_zeffosmall.h"
 #include "frame/module_state.h"
 #include "frame/records.h"
@@ -59,14 +60,14 @@ constexpr ICON light_icon(int32_t x, uint32_t source, ICON_CALLBACK callback, EL
 }
 
 constinit MOVING_IMAGE left_fuel{
-    .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 1130, .position = {756, 50}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 1130, .position = left_fuel_position, .offset = {0, 0},
                .gauge = &left_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x3},
     .x_source = token(304),
-    .x_min = 14.0,
-    .x_max = 8.1,
+    .x_min = left_fuel_x_min,
+    .x_max = left_fuel_x_max,
     .y_source = token(304),
-    .y_min = 5.5,
-    .y_max = 16.0,
+    .y_min = fuel_sight_y_min,
+    .y_max = fuel_sight_y_max,
     .x_callback = left_fuel_x_cb,
     .y_callback = fuel_sight_y_cb,
 };

@@ -1,6 +1,7 @@
 // Right side panel: the module's master and starter switches, a switch that
 // exists only here, two host-event switches, the large host switch, and the
 // right tank's fuel sight gauge.
+#include "panels/fuel_sight.h"
 #include "frame/gauges_zeffosmall.h"
 #include "frame/module_state.h"
 #include "frame/records.h"
@@ -62,14 +63,14 @@ int32_t GAUGE_CALL right_starter_enable_click(PIXPOINT*, uint32_t) {
 }
 
 constinit MOVING_IMAGE right_fuel{
-    .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 1300, .position = {354, 70}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 1300, .position = right_fuel_position, .offset = {0, 0},
                .gauge = &right_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x3},
     .x_source = token(303),
-    .x_min = -8.1,
-    .x_max = -20.4,
+    .x_min = right_fuel_x_min,
+    .x_max = right_fuel_x_max,
     .y_source = token(303),
-    .y_min = 5.5,
-    .y_max = 16.0,
+    .y_min = fuel_sight_y_min,
+    .y_max = fuel_sight_y_max,
     .x_callback = right_fuel_x_cb,
     .y_callback = fuel_sight_y_cb,
 };

@@ -1,4 +1,5 @@
 // Voltmeter: host variable 753 within 0 to 30 through the dial's table.
+#include "panels/volt_dial.h"
 #include "frame/gauges_zeffosmall.h"
 #include "frame/records.h"
 
@@ -16,14 +17,8 @@ int32_t GAUGE_CALL volt_click(PIXPOINT*, uint32_t) {
   return 0;
 }
 
-constexpr NONLINEARITY volt_table[] = {
-    {{65, 169}, 0, {}},
-    {{256, 90}, 15, {}},
-    {{445, 171}, 30, {}},
-};
-
 constinit NEEDLE volt_needle{
-    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 1500, .position = {256, 322}, .offset = {0, 11},
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 1500, .position = volt_needle_position, .offset = {0, 11},
                .gauge = &volt_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x83},
     .source = token(753),
     .table = volt_table,

@@ -1,3 +1,4 @@
+#include "vc/fuel_travel.h"
 #include "frame/records.h"
 #include "vc/gauges.h"
 
@@ -10,8 +11,8 @@ constinit MOVING_IMAGE fuelleft_level{
     .x_min = 0.0,
     .x_max = 0.0,
     .y_source = token(304),
-    .y_min = -53.0,
-    .y_max = 75.0,
+    .y_min = vc_fuel_y_min,
+    .y_max = vc_fuel_y_max,
     .x_callback = vc_fuel_x_cb,
     .y_callback = vc_fuel_y_cb,
 };

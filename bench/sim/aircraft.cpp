@@ -118,6 +118,7 @@ const std::vector<Control> CONTROLS = {
     {"throttle", "throttle, 0 (idle) … 1 (full)", {0, 1, false}},
     {"climb", "the vertical speed the pilot flies, feet per minute (negative: descend)"},
     {"heading", "the heading the pilot turns to, degrees"},
+    {"runway", "the runway's heading: the aircraft stands on it facing that way, degrees"},
     {"brakes", "brakes, 0 … 1", {0, 1, false}},
     {"qnh", "the day's sea-level pressure, inHg", {25, 35, false}},
     {"field_elevation", "the airfield's elevation, feet", {-1500, 30000, false}},
@@ -207,6 +208,8 @@ bool Aircraft::set_control(const std::string& name, double value) {
     s_.target_climb = value;
   else if (name == "heading")
     s_.target_heading = wrap360(value);
+  else if (name == "runway")
+    s_.heading = s_.target_heading = wrap360(value);
   else if (name == "brakes")
     s_.brakes = std::clamp(value, 0.0, 1.0);
   else if (name == "qnh")
@@ -265,6 +268,7 @@ double Aircraft::control(const std::string& name) const {
   if (name == "throttle") return s_.throttle;
   if (name == "climb") return s_.target_climb;
   if (name == "heading") return s_.target_heading;
+  if (name == "runway") return s_.heading;
   if (name == "brakes") return s_.brakes;
   if (name == "qnh") return s_.qnh;
   if (name == "field_elevation") return s_.field_elevation;

@@ -149,6 +149,15 @@ struct Parser {
       window->background = rgb;
       return;
     }
+    if (key == "file") {
+      // Only a file beside the configuration: a name, no folder, no way up.
+      if (raw.empty() || raw == "." || raw == ".." || raw.find_first_of("/\\:") != std::string::npos)
+        return fail("file must name a bitmap beside the configuration, not \"" + raw + "\"");
+      const std::filesystem::path picture = file.parent_path() / raw;
+      if (!std::filesystem::is_regular_file(picture)) return fail("file \"" + raw + "\" is not beside the configuration");
+      window->background_file = picture;
+      return;
+    }
     if (key == "texture" && window->virtual_cockpit) {
       window->texture = raw;
       return;
