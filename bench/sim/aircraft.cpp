@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "frame/host_ids.h"
+#include "bench/host/numbers.h"
 
 namespace bench {
 
@@ -22,92 +23,119 @@ constexpr double VOR_NORTH_NM = 20, VOR_RANGE_NM = 80;
 constexpr double START_SPRING_SECONDS = 0.2;
 
 const std::vector<EventDoc> EVENT_DOCS = {
-    {EVENT_CABIN_HEAT_TOGGLE, "cabin heat", "toggles the cabin heat knob (variable 365: 0 in, 1 pulled)"},
-    {EVENT_MAGNETO_DECREASE, "magnetos off", "ignition key to 0 (OFF); a running engine stops"},
-    {EVENT_NAV_MHZ_DOWN, "nav MHz down", "navigation frequency 1 MHz down, 108 wraps to 117"},
-    {EVENT_NAV_MHZ_UP, "nav MHz up", "navigation frequency 1 MHz up, 117 wraps to 108"},
-    {EVENT_NAV_KHZ_DOWN, "nav kHz down", "navigation frequency 50 kHz down within the MHz"},
-    {EVENT_NAV_KHZ_UP, "nav kHz up", "navigation frequency 50 kHz up within the MHz"},
-    {EVENT_NAV_OBS_DOWN, "course down", "selected course (OBS) 1 degree down"},
-    {EVENT_NAV_OBS_UP, "course up", "selected course (OBS) 1 degree up"},
-    {EVENT_COM_FREQUENCY_SET, "com set",
-     "active communication frequency from the value: BCD of the frequency minus 100 MHz in hundredths"},
-    {EVENT_MIXTURE_SET, "mixture set",
-     "mixture lever (variable 130) to the value, limited to 0 … 16384; below a tenth (1638) the engine stops"},
-    {EVENT_NAV_IDENT_OFF, "nav ident off", "navigation receiver's ident audio off"},
-    {EVENT_DME_IDENT_OFF, "dme ident off", "DME ident audio off"},
-    {EVENT_NAV_IDENT_ON, "nav ident on", "navigation receiver's ident audio on"},
-    {EVENT_DME_IDENT_ON, "dme ident on", "DME ident audio on"},
-    {EVENT_ALTIMETER_SETTING_UP, "altimeter up", "altimeter setting 0.01 inHg up, to 31.00 at most"},
-    {EVENT_ALTIMETER_SETTING_DOWN, "altimeter down", "altimeter setting 0.01 inHg down, to 28.70 at least"},
-    {EVENT_MAGNETO_OFF, "magnetos off", "ignition key to 0 (OFF)"},
-    {EVENT_MAGNETO_RIGHT, "magneto right", "ignition key to 1 (R)"},
-    {EVENT_MAGNETO_LEFT, "magneto left", "ignition key to 2 (L)"},
-    {EVENT_MAGNETO_START, "starter",
-     "ignition key to 4 (START): the starter turns while the event repeats; the key springs back to 3 "
-     "(BOTH) when it stops"},
-    {EVENT_MAGNETO_LEFT_TO_RIGHT, "magneto right", "ignition key to 1 (R), from the left magneto"},
-    {EVENT_MAGNETO_BOTH, "magnetos both", "ignition key to 3 (BOTH)"},
-    {EVENT_NAV_LIGHTS_ON, "nav lights on", "navigation lights on (variable 10)"},
-    {EVENT_NAV_LIGHTS_OFF, "nav lights off", "navigation lights off"},
-    {EVENT_BEACON_ON, "beacon on", "beacon on (variable 14)"},
-    {EVENT_BEACON_OFF, "beacon off", "beacon off"},
-    {EVENT_LANDING_LIGHT_TOGGLE, "landing light", "toggles the landing light (variable 368)"},
-    {EVENT_FUEL_PUMP_TOGGLE, "fuel pump", "toggles the electric fuel pump (variable 364): 2 A"},
-    {EVENT_PITOT_HEAT_TOGGLE, "pitot heat", "toggles the pitot heat (variable 363): 6 A"},
-    {EVENT_AVIONICS_MASTER_TOGGLE, "avionics master",
-     "toggles the avionics master (variable 740): the navigation receiver's signal, 5 A"},
+    {EVENT_CABIN_HEAT_TOGGLE, "cabin_heat", "toggles the cabin heat knob (variable 365: 0 in, 1 pulled)"},
+    {EVENT_MAGNETO_DECREASE, "magneto_decrease", "ignition key to 0 (OFF), as the key sends it from R; a running engine stops"},
+    {EVENT_NAV_MHZ_DOWN, "nav_mhz_down", "navigation frequency 1 MHz down, 108 wraps to 117"},
+    {EVENT_NAV_MHZ_UP, "nav_mhz_up", "navigation frequency 1 MHz up, 117 wraps to 108"},
+    {EVENT_NAV_KHZ_DOWN, "nav_khz_down", "navigation frequency 50 kHz down within the MHz"},
+    {EVENT_NAV_KHZ_UP, "nav_khz_up", "navigation frequency 50 kHz up within the MHz"},
+    {EVENT_NAV_OBS_DOWN, "course_down", "selected course (OBS) 1 degree down"},
+    {EVENT_NAV_OBS_UP, "course_up", "selected course (OBS) 1 degree up"},
+    {EVENT_COM_FREQUENCY_SET, "com_set", "active communication frequency from the value: BCD of the frequency minus 100 MHz in hundredths"},
+    {EVENT_MIXTURE_SET, "mixture_set", "mixture lever (variable 130) to the value, limited to 0 … 16384; below a tenth (1638) the engine stops"},
+    {EVENT_NAV_IDENT_OFF, "nav_ident_off", "navigation receiver's ident audio off"},
+    {EVENT_DME_IDENT_OFF, "dme_ident_off", "DME ident audio off"},
+    {EVENT_NAV_IDENT_ON, "nav_ident_on", "navigation receiver's ident audio on"},
+    {EVENT_DME_IDENT_ON, "dme_ident_on", "DME ident audio on"},
+    {EVENT_ALTIMETER_SETTING_UP, "altimeter_up", "altimeter setting 0.01 inHg up, to 31.00 at most"},
+    {EVENT_ALTIMETER_SETTING_DOWN, "altimeter_down", "altimeter setting 0.01 inHg down, to 28.70 at least"},
+    {EVENT_MAGNETO_OFF, "magnetos_off", "ignition key to 0 (OFF)"},
+    {EVENT_MAGNETO_RIGHT, "magneto_right", "ignition key to 1 (R)"},
+    {EVENT_MAGNETO_LEFT, "magneto_left", "ignition key to 2 (L)"},
+    {EVENT_MAGNETO_START, "starter", "ignition key to 4 (START): the starter turns while the event repeats; the key springs back to 3 "
+                       "(BOTH) when it stops"},
+    {EVENT_MAGNETO_LEFT_TO_RIGHT, "magneto_left_to_right", "ignition key to 1 (R), as the key sends it from L"},
+    {EVENT_MAGNETO_BOTH, "magnetos_both", "ignition key to 3 (BOTH)"},
+    {EVENT_NAV_LIGHTS_ON, "nav_lights_on", "navigation lights on (variable 10)"},
+    {EVENT_NAV_LIGHTS_OFF, "nav_lights_off", "navigation lights off"},
+    {EVENT_BEACON_ON, "beacon_on", "beacon on (variable 14)"},
+    {EVENT_BEACON_OFF, "beacon_off", "beacon off"},
+    {EVENT_LANDING_LIGHT_TOGGLE, "landing_light", "toggles the landing light (variable 368)"},
+    {EVENT_FUEL_PUMP_TOGGLE, "fuel_pump", "toggles the electric fuel pump (variable 364): 2 A"},
+    {EVENT_PITOT_HEAT_TOGGLE, "pitot_heat", "toggles the pitot heat (variable 363): 6 A"},
+    {EVENT_AVIONICS_MASTER_TOGGLE, "avionics_master", "toggles the avionics master (variable 740): the navigation receiver's signal, 5 A"},
     {EVENT_PRIMER, "primer", "one primer stroke: a cold engine starts only primed (one to four strokes)"},
-    {EVENT_TAXI_LIGHT_TOGGLE, "taxi light", "toggles the taxi light (variable 619)"},
+    {EVENT_TAXI_LIGHT_TOGGLE, "taxi_light", "toggles the taxi light (variable 619)"},
 };
 
+constexpr ValueRange SWITCH{0, 1, true};
+constexpr ValueRange NOT_NEGATIVE{0, DBL_MAX, false};
+
 const std::vector<VariableDoc> VARIABLE_DOCS = {
-    {TOKEN_NAV_LIGHTS, "nav_lights", "navigation lights, 0 or 1"},
-    {TOKEN_BEACON, "beacon", "beacon, 0 or 1"},
-    {TOKEN_COM_FREQUENCY, "com_frequency", "active com frequency, MHz"},
-    {TOKEN_NAV_FREQUENCY, "nav_frequency",
-     "navigation frequency, BCD of the frequency minus 100 MHz (0x1080 is 110.80), an integer"},
-    {TOKEN_NAV_COURSE_DEVIATION, "course_deviation",
-     "course deviation, -127 … 127 for 10 degrees either side; positive: the course lies right"},
-    {TOKEN_NAV_GLIDESLOPE, "glideslope", "glideslope deviation, -119 … 119 (no glideslope here: 0)"},
-    {TOKEN_NAV_GLIDESLOPE_FLAG, "glideslope_flag", "1 while a glideslope is received (never here)"},
+    {TOKEN_NAV_LIGHTS, "nav_lights", "navigation lights, 0 or 1", SWITCH},
+    {TOKEN_BEACON, "beacon", "beacon, 0 or 1", SWITCH},
+    {TOKEN_COM_FREQUENCY, "com_frequency", "active com frequency, MHz", {100, 199.99, false}},
+    {TOKEN_NAV_FREQUENCY, "nav_frequency", "navigation frequency, BCD of the frequency minus 100 MHz (0x1080 is 110.80), an integer",
+     {0, 0x9999, true}},
+    {TOKEN_NAV_COURSE_DEVIATION, "course_deviation", "course deviation, -127 … 127 for 10 degrees either side; positive: the course lies right",
+     {}, true},
+    {TOKEN_NAV_GLIDESLOPE, "glideslope", "glideslope deviation, -119 … 119 (no glideslope here: 0)", {}, true},
+    {TOKEN_NAV_GLIDESLOPE_FLAG, "glideslope_flag", "1 while a glideslope is received (never here)", {}, true},
     {TOKEN_HEADING_RADIANS, "heading_radians", "heading in radians, for the course card"},
-    {TOKEN_AIRSPEED, "airspeed", "indicated airspeed, knots"},
+    {TOKEN_AIRSPEED, "airspeed", "indicated airspeed, knots", NOT_NEGATIVE},
     {TOKEN_VERTICAL_SPEED, "vertical_speed", "vertical speed, feet per minute / 0.76882 (the dial's factor)"},
     {TOKEN_ALTITUDE, "altitude", "indicated altitude, feet, from the altimeter setting"},
-    {TOKEN_ALTIMETER_SETTING, "altimeter_setting", "altimeter setting, inHg"},
-    {TOKEN_PITCH, "pitch", "pitch attitude, degrees, negative nose up (the fuel sights shift at -10 and below)"},
+    {TOKEN_ALTIMETER_SETTING, "altimeter_setting", "altimeter setting, inHg", {28.7, 31.0, false}},
+    {TOKEN_PITCH, "pitch", "pitch attitude, degrees, negative nose up (the fuel sights shift at -10 and below)", {}, true},
     {TOKEN_MAGNETIC_HEADING, "heading", "magnetic heading, degrees"},
-    {TOKEN_MIXTURE, "mixture", "mixture lever, 0 (cut-off) … 16384 (rich)"},
-    {TOKEN_ENGINE_RUNNING, "engine_running", "1 while the engine runs"},
-    {TOKEN_IGNITION_KEY, "ignition_key", "ignition key position 0 … 4, an integer"},
+    {TOKEN_MIXTURE, "mixture", "mixture lever, 0 (cut-off) … 16384 (rich)", {0, 16384, false}},
+    {TOKEN_ENGINE_RUNNING, "engine_running", "1 while the engine runs", SWITCH},
+    {TOKEN_IGNITION_KEY, "ignition_key", "ignition key position 0 … 4, an integer", {0, 4, true}},
     {TOKEN_OIL_TEMPERATURE, "oil_temperature_raw", "oil temperature: (°F - 100) / 0.0125"},
     {TOKEN_OIL_PRESSURE, "oil_pressure_raw", "oil pressure: (psi - 55) × 600"},
-    {TOKEN_FUEL_RIGHT, "fuel_right", "right tank, US gallons"},
-    {TOKEN_FUEL_LEFT, "fuel_left", "left tank, US gallons"},
-    {TOKEN_PARKED_SECONDS, "parked_seconds", "seconds the aircraft has stood still on the ground"},
-    {TOKEN_PRIMER, "primer_strokes", "primer strokes since the last start"},
-    {TOKEN_PITOT_HEAT, "pitot_heat", "pitot heat switch, 0 or 1"},
-    {TOKEN_FUEL_PUMP, "fuel_pump", "electric fuel pump switch, 0 or 1"},
-    {TOKEN_CABIN_HEAT, "cabin_heat", "cabin heat knob, 0 or 1"},
-    {TOKEN_LANDING_LIGHT, "landing_light", "landing light, 0 or 1"},
-    {TOKEN_ENGINE_RPM, "rpm", "engine speed, revolutions per minute"},
-    {TOKEN_TAXI_LIGHT, "taxi_light", "taxi light, 0 or 1"},
-    {TOKEN_AVIONICS_MASTER, "avionics", "avionics master, 0 or 1"},
-    {TOKEN_BUS_VOLTAGE, "volts", "bus voltage"},
+    {TOKEN_FUEL_RIGHT, "fuel_right", "right tank, US gallons", NOT_NEGATIVE},
+    {TOKEN_FUEL_LEFT, "fuel_left", "left tank, US gallons", NOT_NEGATIVE},
+    {TOKEN_PARKED_SECONDS, "parked_seconds", "seconds the aircraft has stood still on the ground", NOT_NEGATIVE},
+    {TOKEN_PRIMER, "primer_strokes", "primer strokes since the last start", {0, 10, true}},
+    {TOKEN_PITOT_HEAT, "pitot_heat", "pitot heat switch, 0 or 1", SWITCH},
+    {TOKEN_FUEL_PUMP, "fuel_pump", "electric fuel pump switch, 0 or 1", SWITCH},
+    {TOKEN_CABIN_HEAT, "cabin_heat", "cabin heat knob, 0 or 1", SWITCH},
+    {TOKEN_LANDING_LIGHT, "landing_light", "landing light, 0 or 1", SWITCH},
+    {TOKEN_ENGINE_RPM, "rpm", "engine speed, revolutions per minute", NOT_NEGATIVE},
+    {TOKEN_TAXI_LIGHT, "taxi_light", "taxi light, 0 or 1", SWITCH},
+    {TOKEN_AVIONICS_MASTER, "avionics", "avionics master, 0 or 1", SWITCH},
+    {TOKEN_BUS_VOLTAGE, "volts", "bus voltage", NOT_NEGATIVE},
     {TOKEN_BATTERY_CURRENT, "amps", "battery current, amperes, positive while the alternator charges"},
-    {TOKEN_NAV_TO_FROM, "to_from", "1 TO, -1 FROM, 0 no usable signal"},
+    {TOKEN_NAV_TO_FROM, "to_from", "1 TO, -1 FROM, 0 no usable signal", {}, true},
+};
+
+// Which failure each key stands for is the host's choice; these are the
+// bench's, after the elements that carry each key.
+const std::vector<FailureDoc> FAILURE_DOCS = {
+    {3, "pitot_static",
+     "the pitot-static system: airspeed, vertical speed and the altimeter's last needle keep their reading"},
+    {6, "airspeed_indicator", "the airspeed needle keeps its reading"},
+    {7, "altimeter", "the altimeter's last needle keeps its reading"},
+    {9, "com_radio", "the com radio's texts and lamp and the navigation frequency are not drawn"},
+    {12, "magnetic_compass", "the compass card keeps its reading"},
+    {13, "nav_receiver", "the navigation needles and course card show zero"},
+    {TOKEN_BEACON, "nav_indicator", "the navigation needles and course card show zero"},
+    {19, "vertical_speed_indicator", "the vertical speed needle keeps its reading"},
+    {20, "avionics", "navigation needles and card show zero, the radios' texts and lamp are not drawn"},
+    {21, "electrical", "as avionics"},
 };
 
 const std::vector<Control> CONTROLS = {
-    {"throttle", "throttle, 0 (idle) … 1 (full)"},
+    {"throttle", "throttle, 0 (idle) … 1 (full)", {0, 1, false}},
     {"climb", "the vertical speed the pilot flies, feet per minute (negative: descend)"},
     {"heading", "the heading the pilot turns to, degrees"},
     {"runway", "the runway's heading: the aircraft stands on it facing that way, degrees"},
-    {"brakes", "brakes, 0 … 1"},
-    {"qnh", "the day's sea-level pressure, inHg"},
-    {"field_elevation", "the airfield's elevation, feet"},
+    {"brakes", "brakes, 0 … 1", {0, 1, false}},
+    {"qnh", "the day's sea-level pressure, inHg", {25, 35, false}},
+    {"field_elevation", "the airfield's elevation, feet", {-1500, 30000, false}},
 };
+
+// A name from a table, or a number within 32 bits.
+template <typename Doc, typename Key>
+std::optional<uint32_t> find(const std::vector<Doc>& docs, Key key, const char* Doc::*name, const std::string& text) {
+  for (const auto& d : docs)
+    if (text == d.*name) return d.*key;
+  try {
+    return parse_integer_as<uint32_t>(text, "");
+  } catch (const NumberError&) {
+    return std::nullopt;
+  }
+}
 
 double wrap180(double a) {
   a = std::fmod(a + 180.0, 360.0);
@@ -141,11 +169,28 @@ const std::vector<EventDoc>& Aircraft::events() { return EVENT_DOCS; }
 const std::vector<VariableDoc>& Aircraft::variables() { return VARIABLE_DOCS; }
 const std::vector<Control>& Aircraft::controls() { return CONTROLS; }
 
+const std::vector<FailureDoc>& Aircraft::failures() { return FAILURE_DOCS; }
+
 std::optional<uint32_t> Aircraft::token(const std::string& name) {
+  return find(VARIABLE_DOCS, &VariableDoc::token, &VariableDoc::name, name);
+}
+std::optional<uint32_t> Aircraft::event(const std::string& name) {
+  return find(EVENT_DOCS, &EventDoc::id, &EventDoc::name, name);
+}
+std::optional<uint32_t> Aircraft::failure(const std::string& name) {
+  return find(FAILURE_DOCS, &FailureDoc::key, &FailureDoc::name, name);
+}
+
+const VariableDoc* Aircraft::variable(uint32_t token) {
   for (const auto& v : VARIABLE_DOCS)
-    if (name == v.name) return v.token;
-  if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos || name.size() > 9) return std::nullopt;
-  return static_cast<uint32_t>(std::stoul(name));
+    if (v.token == token) return &v;
+  return nullptr;
+}
+
+const Control* Aircraft::control_doc(const std::string& name) {
+  for (const auto& c : CONTROLS)
+    if (name == c.name) return &c;
+  return nullptr;
 }
 
 Aircraft::Aircraft(Bench& bench) : bench_(bench) {
@@ -175,6 +220,47 @@ bool Aircraft::set_control(const std::string& name, double value) {
     s_.field_elevation = value;
   } else
     return false;
+  publish();
+  return true;
+}
+
+bool Aircraft::set_variable(uint32_t token, double value) {
+  const VariableDoc* doc = variable(token);
+  if (doc == nullptr || doc->computed || !std::isfinite(value)) return false;
+  double v = std::clamp(value, doc->range.min, doc->range.max);
+  if (doc->range.whole) v = std::trunc(v);
+  const bool on = v != 0;
+  switch (token) {
+    case 10: s_.lights[0] = on; break;
+    case 14: s_.lights[1] = on; break;
+    case 619: s_.lights[2] = on; break;
+    case 368: s_.lights[3] = on; break;
+    case 23: s_.com_mhz = v; break;
+    case 24: s_.nav_bcd = static_cast<uint32_t>(v); break;
+    case 45: s_.heading = wrap360(v * 180 / PI); break;
+    case 61: s_.airspeed = v; break;
+    case 65: s_.vertical_speed = v * VSI_FACTOR; break;
+    case 74: s_.altitude = v - (s_.altimeter_setting - s_.qnh) * 1000; break;
+    case 76: s_.altimeter_setting = v; break;
+    case 83: s_.heading = wrap360(v); break;
+    case 130: s_.mixture = v; break;
+    case 131: s_.running = on; break;
+    case 132: s_.key = static_cast<int>(v); break;
+    case 147: s_.oil_temp = v * 0.0125 + 100; break;
+    case 148: s_.oil_pressure = v / 600 + 55; break;
+    case 303: s_.fuel[1] = v; break;
+    case 304: s_.fuel[0] = v; break;
+    case 323: s_.at_rest = v; break;
+    case 361: s_.primer_strokes = static_cast<int>(v); break;
+    case 363: s_.pitot_heat = on; break;
+    case 364: s_.fuel_pump = on; break;
+    case 365: s_.heater = on; break;
+    case 390: s_.rpm = v; break;
+    case 740: s_.avionics = on; break;
+    case 753: s_.volts = v; break;
+    case 754: s_.amps = v; break;
+    default: return false;
+  }
   publish();
   return true;
 }

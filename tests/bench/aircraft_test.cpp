@@ -3,6 +3,7 @@
 // with the real gauges' clicks.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <set>
 
@@ -137,6 +138,54 @@ TEST(AircraftDocs, EveryEventTheModulesSendIsDescribedOnce) {
   EXPECT_EQ(Aircraft::token("390"), 390u);
   EXPECT_FALSE(Aircraft::token("rpmx").has_value());
   EXPECT_FALSE(Aircraft::token("-1").has_value());
+}
+
+TEST(AircraftDocs, NamesAreWrittenAsScriptsWriteThemAndFoundByNameOrNumber) {
+  const auto script_form = [](const std::string& name) {
+    return !name.empty() && name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos;
+  };
+  std::set<std::string> names;
+  for (const auto& e : Aircraft::events()) {
+    EXPECT_TRUE(script_form(e.name)) << e.name;
+    EXPECT_TRUE(names.insert(e.name).second) << e.name << " twice";
+    EXPECT_EQ(Aircraft::event(e.name), e.id);
+    EXPECT_EQ(Aircraft::event(std::to_string(e.id)), e.id);
+  }
+  names.clear();
+  for (const auto& f : Aircraft::failures()) {
+    EXPECT_TRUE(script_form(f.name)) << f.name;
+    EXPECT_TRUE(names.insert(f.name).second) << f.name << " twice";
+    EXPECT_EQ(Aircraft::failure(f.name), f.key);
+  }
+  for (const auto& v : Aircraft::variables()) EXPECT_TRUE(script_form(v.name)) << v.name;
+  EXPECT_EQ(Aircraft::event("0x1018B"), 65931u);
+  EXPECT_EQ(Aircraft::event("4294967295"), 4294967295u);
+  for (const char* bad : {"", "Starter", "starter ", "4294967296", "-1", "1.5", "65931x"})
+    EXPECT_FALSE(Aircraft::event(bad).has_value()) << bad;
+}
+
+TEST(AircraftDocs, EveryVariableTheAircraftKeepsIsSetInItsStateAndReadsBack) {
+  for (const auto& v : Aircraft::variables()) {
+    bench::Bench b;
+    Aircraft aircraft(b);
+    if (v.computed) {
+      EXPECT_FALSE(aircraft.set_variable(v.token, 1)) << v.name;
+      continue;
+    }
+    const bool bounded = v.range.min > -DBL_MAX && v.range.max < DBL_MAX;
+    const double value = v.range.whole ? 1 : bounded ? (v.range.min + v.range.max) / 2 : 1.25;
+    ASSERT_TRUE(aircraft.set_variable(v.token, value)) << v.name;
+    EXPECT_NEAR(b.get(v.token), value, 1e-9) << v.name;
+    aircraft.pin(v.token);
+    b.set(v.token, -7);
+    aircraft.step();
+    EXPECT_EQ(b.get(v.token), -7) << v.name << " pinned";
+  }
+  bench::Bench b;
+  Aircraft aircraft(b);
+  EXPECT_FALSE(aircraft.set_variable(77, 1)) << "not the aircraft's";
+  EXPECT_TRUE(aircraft.set_variable(130, 99999));
+  EXPECT_EQ(b.get(TOKEN_MIXTURE), 16384) << "kept within the lever's range";
 }
 
 class Model : public ::testing::Test {
