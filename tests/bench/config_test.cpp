@@ -99,13 +99,13 @@ TEST_F(Config, SizesFollowTheLine) {
 
 TEST_F(Config, UnknownKeysAndSectionsAreIgnoredWithAWarning) {
   const auto file = write(
-      "; comment\n[Window Titles]\nWindow00=Main\n\n[Window00]\nfile=panel.bmp\nsize_mm=10,10\n"
+      "; comment\n[Window Titles]\nWindow00=Main\n\n[Window00]\nfile_size=3\nsize_mm=10,10\n"
       "zorder=3 ; inline comment\n[Default View]\nX=1\n");
   const auto config = bench::read_panel_config(file);
   ASSERT_EQ(config.windows.size(), 1u);
   EXPECT_EQ(config.windows[0].title, "Main");
   ASSERT_EQ(config.warnings.size(), 3u);
-  EXPECT_NE(config.warnings[0].find(file.string() + ":6: unknown key \"file\""), std::string::npos)
+  EXPECT_NE(config.warnings[0].find(file.string() + ":6: unknown key \"file_size\""), std::string::npos)
       << config.warnings[0];
   EXPECT_NE(config.warnings[1].find(":8: unknown key \"zorder\""), std::string::npos) << config.warnings[1];
   EXPECT_NE(config.warnings[2].find(":10: section [Default View]"), std::string::npos) << config.warnings[2];
@@ -147,6 +147,11 @@ TEST_F(Config, MalformedLinesNameTheFileAndLine) {
       {"unknown gauge", head + "gauge00=zeffosmall!altimeter, 1,2\n", ":4: module zeffosmall has no gauge named \"altimeter\""},
       {"no module", head + "gauge00=zeffobig!alt, 1,2\n", ":4: no module file for \"zeffobig\""},
       {"path", head + "gauge00=../zeffosmall!alt, 1,2\n", ":4: module name \"../zeffosmall\" is not a plain file name"},
+      {"picture missing", head + "file=panel.bmp\n", ":4: file \"panel.bmp\" is not beside the configuration"},
+      {"picture up", head + "file=../panel.bmp\n", ":4: file must name a bitmap beside the configuration"},
+      {"picture in a folder", head + "file=pictures/panel.bmp\n", ":4: file must name a bitmap beside the configuration"},
+      {"picture absolute", head + "file=/etc/passwd\n", ":4: file must name a bitmap beside the configuration"},
+      {"picture backslash", head + "file=..\\panel.bmp\n", ":4: file must name a bitmap beside the configuration"},
   };
   for (const auto& c : cases) {
     const std::string e = error_of(c.text);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "frame/host_ids.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {
@@ -30,7 +31,7 @@ const char* const hours_scratch = "Quillfen/marlowen/zeffoengine.cfg.new";
     b.load(testing_support::zeffosmall_module);
     auto& rpm = b.place("rpm");
     auto& heater = b.place("heater");
-    b.set(131, 1);
+    b.set(TOKEN_ENGINE_RUNNING, 1);
     for (long call = 1;; ++call) {
       rpm.update();
       heater.update();
