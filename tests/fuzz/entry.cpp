@@ -4,7 +4,9 @@
 #include "tests/fuzz/targets.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (const char* dir = std::getenv("FUZZ_MODULE_DIR")) fuzz::set_module_dir(dir);
+  const char* modules = std::getenv("FUZZ_MODULE_DIR");
+  const char* panel = std::getenv("FUZZ_SAMPLE_PANEL");
+  fuzz::set_paths(modules != nullptr ? modules : "", panel != nullptr ? panel : "");
   return 0;
 }
 

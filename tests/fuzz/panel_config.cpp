@@ -1,29 +1,48 @@
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
 #include "bench/host/bench.h"
 #include "bench/sim/cockpit.h"
 #include "bench/sim/panel_config.h"
+#include "tests/fuzz/paths.h"
 #include "tests/fuzz/targets.h"
 
 namespace {
 
-std::filesystem::path module_dir;
+std::filesystem::path modules, panel;
 
-// One host for every input, with both modules loaded once: loading them
-// anew each time would leave little time for the configurations.
-bench::Bench& host() {
+}  // namespace
+
+bench::Bench& fuzz::host() {
   static bench::Bench* b = [] {
     auto* made = new bench::Bench;
     made->log_element_lists = false;
+    // Without the modules every input would end in the same error.
+    try {
+      for (const char* name : {"zeffosmall.so", "zeffoVC.so"}) made->load(modules / name);
+    } catch (const bench::LoadError& e) {
+      std::fprintf(stderr, "fuzz: %s\n", e.what());
+      std::abort();
+    }
     return made;
   }();
   return *b;
 }
 
-}  // namespace
+void fuzz::clean(bench::Bench& b) {
+  while (!b.placed().empty()) b.remove(*b.placed().back());
+  for (uint32_t w : std::set<uint32_t>(b.shown_windows())) b.show_window(w, false);
+  b.clear_log();
+}
 
-void fuzz::set_module_dir(const std::filesystem::path& dir) { module_dir = dir; }
+void fuzz::set_paths(const std::filesystem::path& module_dir, const std::filesystem::path& sample_panel) {
+  modules = module_dir;
+  panel = sample_panel;
+}
+const std::filesystem::path& fuzz::module_dir() { return modules; }
+const std::filesystem::path& fuzz::sample_panel() { return panel; }
 
 void fuzz::panel_config(const uint8_t* data, std::size_t size) {
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
@@ -35,7 +54,7 @@ void fuzz::panel_config(const uint8_t* data, std::size_t size) {
   }
   bench::Bench& b = host();
   try {
-    bench::Cockpit cockpit(b, std::move(config), {module_dir});
+    bench::Cockpit cockpit(b, std::move(config), {modules});
     for (int i = 0; i < 3; ++i) cockpit.update();
     for (auto& w : cockpit.windows())
       for (auto& g : w.gauges)
@@ -43,8 +62,5 @@ void fuzz::panel_config(const uint8_t* data, std::size_t size) {
     cockpit.update();
   } catch (const bench::ConfigError&) {
   }
-  // The cockpit's gauges and windows go with it; the modules stay.
-  while (!b.placed().empty()) b.remove(*b.placed().back());
-  for (uint32_t w : std::set<uint32_t>(b.shown_windows())) b.show_window(w, false);
-  b.clear_log();
+  fuzz::clean(b);
 }

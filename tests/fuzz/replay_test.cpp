@@ -24,7 +24,7 @@ struct Target {
 class FuzzInputs : public ::testing::TestWithParam<Target> {};
 
 TEST_P(FuzzInputs, PassTheirTargetAgain) {
-  fuzz::set_module_dir(MODULE_DIR);
+  fuzz::set_paths(MODULE_DIR, SAMPLE_PANEL);
   std::vector<fs::path> inputs;
   for (const char* folder : {"corpus", "regressions"}) {
     const fs::path dir = fs::path(FUZZ_DIR) / GetParam().name / folder;
@@ -44,7 +44,8 @@ TEST_P(FuzzInputs, PassTheirTargetAgain) {
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzInputs,
                          ::testing::Values(Target{"engine_number", fuzz::engine_number},
                                            Target{"panel_config", fuzz::panel_config}, Target{"bmp", fuzz::bmp},
-                                           Target{"module_file", fuzz::module_file}),
+                                           Target{"module_file", fuzz::module_file},
+                                           Target{"flight_script", fuzz::flight_script}),
                          [](const ::testing::TestParamInfo<Target>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -15,7 +15,7 @@ case "$seconds" in
   ''|*[!0-9]*) echo "fuzz: SECONDS must be a whole number, not \"$seconds\"" >&2; exit 2 ;;
 esac
 [ $# -gt 0 ] && shift
-targets="${*:-engine_number panel_config bmp module_file}"
+targets="${*:-engine_number panel_config bmp module_file flight_script}"
 modules="$root/build/native/modules"
 if [ ! -f "$modules/zeffosmall.so" ]; then
   echo "fuzz: no modules in $modules: build the native preset first" >&2
@@ -28,7 +28,7 @@ cmake --build "$build" -j 2 >/dev/null
 failed=0
 for target in $targets; do
   if [ ! -d "$here/$target/corpus" ]; then
-    echo "fuzz: no target \"$target\" (one of: engine_number panel_config bmp module_file)" >&2
+    echo "fuzz: no target \"$target\" (one of: engine_number panel_config bmp module_file flight_script)" >&2
     exit 2
   fi
   work="$build/$target/corpus"
@@ -40,7 +40,8 @@ for target in $targets; do
   log="$build/$target/fuzz.log"
   status=0
   # Each run in a folder of its own: modules write their files relative to it.
-  (cd "$build/$target" && FUZZ_MODULE_DIR="$modules" ASAN_OPTIONS=detect_leaks=0 \
+  (cd "$build/$target" && FUZZ_MODULE_DIR="$modules" FUZZ_SAMPLE_PANEL="$root/aircraft/zeffo/panel/panel.cfg" \
+    ASAN_OPTIONS=detect_leaks=0 \
     "$build/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$artifacts/" -print_final_stats=1 "$work" >"$log" 2>&1) || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)

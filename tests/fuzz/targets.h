@@ -19,8 +19,12 @@ void panel_config(const uint8_t* data, std::size_t size);
 void bmp(const uint8_t* data, std::size_t size);
 // A module file's structure checked, as ELF and as PE.
 void module_file(const uint8_t* data, std::size_t size);
+// A flight script read and checked against the sample aircraft's panel,
+// and flown when it is short.
+void flight_script(const uint8_t* data, std::size_t size);
 
-// Where panel_config finds the modules; set once before the first input.
-void set_module_dir(const std::filesystem::path& dir);
+// Where the targets find the modules and the sample panel; set once before
+// the first input.
+void set_paths(const std::filesystem::path& module_dir, const std::filesystem::path& sample_panel);
 
 }  // namespace fuzz
