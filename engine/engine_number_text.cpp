@@ -108,7 +108,7 @@ struct Memory {
 std::size_t read_memory(void* context, char* buffer, std::size_t size) {
   auto* m = static_cast<Memory*>(context);
   const std::size_t n = size < m->left ? size : m->left;
-  std::memcpy(buffer, m->text, n);
+  if (n != 0) std::memcpy(buffer, m->text, n);
   m->text += n;
   m->left -= n;
   return n;

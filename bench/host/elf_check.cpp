@@ -351,7 +351,10 @@ class Checker {
       // The loader maps segments, the linker wrote sections: the two views
       // of the same bytes agree in a sound file.
       const Phdr* p = segment(s.addr, s.size, s.type != SHT_NOBITS);
-      if (p == nullptr || (s.type != SHT_NOBITS && s.addr - p->vaddr != s.offset - p->offset))
+      // Zero-filled sections lie past the file's part: there the file's
+      // bytes would stand in for the zeros.
+      if (p == nullptr || (s.type != SHT_NOBITS && s.addr - p->vaddr != s.offset - p->offset) ||
+          (s.type == SHT_NOBITS && s.addr - p->vaddr < p->filesz))
         fault(strprintf("section %u's place in memory does not match the load segments", i));
       sections_.push_back(s);
     }
@@ -365,11 +368,22 @@ class Checker {
              return s.addr == addr && s.type == type;
            });
   }
-  bool within_section(uint64_t addr, uint64_t size, const std::array<uint32_t, 2>& types) const {
-    return sections_.empty() || std::any_of(sections_.begin(), sections_.end(), [&](const Shdr& s) {
-             return std::find(types.begin(), types.end(), s.type) != types.end() && addr >= s.addr &&
-                    addr - s.addr <= s.size && size <= s.size - (addr - s.addr);
-           });
+  // Whether [addr, addr + size) is exactly one section of one of `types`,
+  // or several of them one after another: a table that begins or ends
+  // inside a section is one the loader would read from the wrong place.
+  bool covers_sections(uint64_t addr, uint64_t size, const std::array<uint32_t, 2>& types) const {
+    if (sections_.empty()) return true;
+    const auto at = [&](uint64_t start) -> const Shdr* {
+      for (const Shdr& s : sections_)
+        if (s.addr == start && s.size > 0 && std::find(types.begin(), types.end(), s.type) != types.end()) return &s;
+      return nullptr;
+    };
+    for (uint64_t covered = 0; covered < size;) {
+      const Shdr* s = at(addr + covered);
+      if (s == nullptr || s->size > size - covered) return false;
+      covered += s->size;
+    }
+    return size > 0 || at(addr) != nullptr;
   }
   void matches_sections() const {
     const std::pair<int64_t, uint32_t> starts[] = {
@@ -388,8 +402,8 @@ class Checker {
         {DT_INIT_ARRAY, DT_INIT_ARRAYSZ, {SHT_INIT_ARRAY, SHT_INIT_ARRAY}},
         {DT_FINI_ARRAY, DT_FINI_ARRAYSZ, {SHT_FINI_ARRAY, SHT_FINI_ARRAY}}};
     for (const auto& [tag, size_tag, types] : ranges)
-      if (has(tag) && has(size_tag) && !within_section(value(tag), value(size_tag), types))
-        fault(strprintf("the dynamic section's entry %lld names more than its section holds", static_cast<long long>(tag)));
+      if (has(tag) && has(size_tag) && !covers_sections(value(tag), value(size_tag), types))
+        fault(strprintf("the dynamic section's entry %lld does not name whole sections", static_cast<long long>(tag)));
   }
 
   uint64_t dyn_addr_ = 0, dyn_size_ = 0;

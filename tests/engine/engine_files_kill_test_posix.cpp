@@ -4,7 +4,6 @@
 
 #include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -21,23 +20,14 @@ using namespace engine_testing;
 const char* const oil_scratch = "Quillfen/marlowen/zeffooil.cfg.new";
 const char* const hours_scratch = "Quillfen/marlowen/zeffoengine.cfg.new";
 
-// The child: the host, saving every 401 heater updates with the engine
-// running. Once the first save is done it tells the parent, which then
-// kills it somewhere in the cycles that follow.
-[[noreturn]] void run_host(int ready) {
-  try {
-    bench::Bench b;
-    b.log_element_lists = false;
-    b.load(testing_support::zeffosmall_module);
-    auto& rpm = b.place("rpm");
-    auto& heater = b.place("heater");
-    b.set(TOKEN_ENGINE_RUNNING, 1);
-    for (long call = 1;; ++call) {
-      rpm.update();
-      heater.update();
-      if (call == 300 && write(ready, "s", 1) != 1) break;
-    }
-  } catch (...) {
+// The child: the host as the parent set it up (the module loaded, the
+// engine running, no update yet), saving every 401 heater updates. Just
+// before its second save it tells the parent, which then kills it.
+[[noreturn]] void run_host(bench::Gauge& rpm, bench::Gauge& heater, int ready) {
+  for (long call = 1;; ++call) {
+    rpm.update();
+    heater.update();
+    if (call == 700 && write(ready, "s", 1) != 1) break;
   }
   _exit(1);
 }
@@ -51,9 +41,15 @@ std::optional<double> number_in(const std::optional<std::string>& text) {
   return value;
 }
 
-void pause_for(std::chrono::microseconds us) {
-  const timespec t{0, static_cast<long>(us.count()) * 1000};
-  nanosleep(&t, nullptr);
+void busy_wait(std::chrono::microseconds us) {
+  const auto until = std::chrono::steady_clock::now() + us;
+  while (std::chrono::steady_clock::now() < until) {
+  }
+}
+
+bool scratch_present() {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(oil_scratch, ec)) || fs::exists(fs::symlink_status(hours_scratch, ec));
 }
 
 TEST(EngineFilesKill, EveryFileHoldsTheOldOrTheNewNumber) {
@@ -65,7 +61,15 @@ TEST(EngineFilesKill, EveryFileHoldsTheOldOrTheNewNumber) {
   std::mt19937 random(std::random_device{}());
   constexpr int WANTED_KILLS_IN_A_SAVE = 500;
   constexpr int MAX_ROUNDS = 20000;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  // Forked from a host with the module loaded: each child loads the files
+  // at its 10th update, as a freshly loaded module does.
+  bench::Bench b;
+  b.log_element_lists = false;
+  b.load(testing_support::zeffosmall_module);
+  auto& rpm = b.place("rpm");
+  auto& heater = b.place("heater");
+  b.set(TOKEN_ENGINE_RUNNING, 1);
   int in_a_save = 0, rounds = 0;
   for (; rounds < MAX_ROUNDS && in_a_save < WANTED_KILLS_IN_A_SAVE && std::chrono::steady_clock::now() < deadline;
        ++rounds) {
@@ -79,14 +83,22 @@ TEST(EngineFilesKill, EveryFileHoldsTheOldOrTheNewNumber) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       close(ready[0]);
-      run_host(ready[1]);
+      run_host(rpm, heater, ready[1]);
     }
     close(ready[1]);
     char c = 0;
     const bool saved_once = read(ready[0], &c, 1) == 1;
     close(ready[0]);
-    // A save cycle (401 updates and the save) takes about a millisecond.
-    pause_for(std::chrono::microseconds(random() % 1500));
+    if (rounds % 4 == 0) {
+      // Anywhere around the save, before, inside or after it.
+      busy_wait(std::chrono::microseconds(random() % 2000));
+    } else {
+      // Inside it: once its first scratch file is there, a little later.
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+      while (!scratch_present() && std::chrono::steady_clock::now() < give_up) {
+      }
+      busy_wait(std::chrono::microseconds(random() % (rounds % 2 == 0 ? 300 : 30)));
+    }
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
@@ -101,7 +113,7 @@ TEST(EngineFilesKill, EveryFileHoldsTheOldOrTheNewNumber) {
     ASSERT_GE(*new_hours, hours) << "round " << rounds;
     oil = *new_oil;
     hours = *new_hours;
-    if (fs::exists(fs::symlink_status(oil_scratch, ec)) || fs::exists(fs::symlink_status(hours_scratch, ec))) ++in_a_save;
+    if (scratch_present()) ++in_a_save;
   }
   RecordProperty("rounds", rounds);
   RecordProperty("kills_in_a_save", in_a_save);

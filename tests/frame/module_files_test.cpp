@@ -119,7 +119,8 @@ TEST_F(ModuleFiles, BrokenHeadersAreRefused) {
     std::string what = "bytes";
     for (unsigned k = 0, n = 1 + random() % 4; k < n; ++k) {
       const std::size_t at = where[random() % where.size()];
-      b[at] = random() % 3 == 0 ? 0xFF : random() % 2 == 0 ? static_cast<uint8_t>(random()) : static_cast<uint8_t>(b[at] ^ (1u << random() % 8));
+      const auto old = b[at];
+      b[at] = static_cast<uint8_t>(random() % 3 == 0 ? 0xFF : random() % 2 == 0 ? random() : old ^ (1u << random() % 8));
       what += " " + std::to_string(at);
     }
     load(b, what);
