@@ -20,7 +20,7 @@ inline std::size_t read_in_pieces(void* context, char* buffer, std::size_t size)
   auto* c = static_cast<Chunks*>(context);
   std::size_t n = size < c->piece ? size : c->piece;
   if (n > c->left) n = c->left;
-  std::memcpy(buffer, c->text, n);
+  if (n != 0) std::memcpy(buffer, c->text, n);
   c->text += n;
   c->left -= n;
   return n;

@@ -37,7 +37,9 @@ TEST_P(FuzzInputs, PassTheirTargetAgain) {
     SCOPED_TRACE(file.string());
     std::ifstream in(file, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    GetParam().run(bytes.data(), bytes.size());
+    // As libFuzzer passes them: never a null pointer, even for no bytes.
+    static const uint8_t none = 0;
+    GetParam().run(bytes.empty() ? &none : bytes.data(), bytes.size());
   }
 }
 
