@@ -414,7 +414,7 @@ class Checker {
   std::string string_at(uint64_t offset, const std::string& what) const {
     if (offset >= strsz_) fault(what + ": its name lies outside the string table");
     const auto* begin = reinterpret_cast<const char*>(file_.data() + strtab_ + offset);
-    const auto* end = static_cast<const char*>(std::memchr(begin, 0, strsz_ - offset));
+    const auto* end = static_cast<const char*>(std::memchr(begin, 0, static_cast<std::size_t>(strsz_ - offset)));
     if (end == nullptr) fault(what + ": its name has no end within the string table");
     return std::string(begin, end);
   }
@@ -509,10 +509,11 @@ class Checker {
   // A symbol the hash tables count or a relocation names, checked once.
   std::vector<bool> checked_;
   void check_symbol(uint64_t i) {
-    if (i < checked_.size() && checked_[i]) return;
     if (i >= (uint64_t{1} << 24)) fault("a relocation names a symbol beyond the symbol table");
-    if (i >= checked_.size()) checked_.resize(i + 1);
-    checked_[i] = true;
+    const auto index = static_cast<std::size_t>(i);
+    if (index < checked_.size() && checked_[index]) return;
+    if (index >= checked_.size()) checked_.resize(index + 1);
+    checked_[index] = true;
     const Sym s = symbol(i);
     const std::string name = string_at(s.name, strprintf("symbol %llu", static_cast<unsigned long long>(i)));
     if (versym_ != 0 &&

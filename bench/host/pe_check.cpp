@@ -53,13 +53,13 @@ class Checker {
   }
   uint16_t u16(uint64_t offset) const {
     if (!in_file(offset, 2)) fault("the headers are cut short");
-    return static_cast<uint16_t>(file_[offset] | file_[offset + 1] << 8);
+    const uint8_t* p = file_.data() + offset;
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
   }
   uint32_t u32(uint64_t offset) const {
     if (!in_file(offset, 4)) fault("the headers are cut short");
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = v << 8 | file_[offset + static_cast<uint64_t>(i)];
-    return v;
+    const uint8_t* p = file_.data() + offset;
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
   }
 
   // The section (or the headers, as null) holding [rva, rva + length) in memory.
@@ -97,7 +97,7 @@ class Checker {
     const uint64_t at = offset_of(rva, 1, what + "'s name");
     const uint64_t room = s == nullptr ? std::min<uint64_t>(headers_size_, file_.size()) - rva : s->raw_size - (rva - s->va);
     const auto* begin = reinterpret_cast<const char*>(file_.data() + at);
-    const auto* end = static_cast<const char*>(std::memchr(begin, 0, room));
+    const auto* end = static_cast<const char*>(std::memchr(begin, 0, static_cast<std::size_t>(room)));
     if (end == nullptr) fault(what + ": its name has no end");
     return std::string(begin, end);
   }
