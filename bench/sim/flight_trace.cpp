@@ -245,8 +245,8 @@ TraceComparison compare_traces(const std::filesystem::path& a_file, const std::f
     const bool more_a = a.next(), more_b = b.next();
     if (!more_a && !more_b) break;
     if (more_a != more_b || a.update != b.update) {
-      differ(std::min(a.update, b.update), strprintf("one trace ends at update %ld, the other goes on to %ld",
-                                                     std::min(a.update, b.update), std::max(a.update, b.update)));
+      const long last = more_a && more_b ? std::min(a.update, b.update) : more_a ? b.update : a.update;
+      differ(last + 1, strprintf("one trace ends after update %ld, the other goes on", last));
       ++result.differing_updates;
       break;
     }

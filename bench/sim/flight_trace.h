@@ -61,7 +61,9 @@ class FlightTrace {
 };
 
 struct TraceDifference {
-  long update = 0;   // the update after which it was seen
+  // The update whose block holds it: host calls made before or during
+  // update N (calls after the last update count with it), results after it.
+  long update = 0;
   std::string what;  // one line
 };
 
