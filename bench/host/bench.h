@@ -96,6 +96,9 @@ class Bench {
 
   // Called for every key event after it is logged (the simulated aircraft).
   std::function<void(uint32_t id, uint32_t value)> on_key_event;
+  // Called for every entry as it happens, element-list calls included while
+  // they are not logged (a trace).
+  std::function<void(const LogEntry&)> on_log;
 
   // The host's side of the module calls.
   void key_event(uint32_t id, uint32_t value, bool from_area);

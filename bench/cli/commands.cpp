@@ -1,0 +1,54 @@
+#include "bench/cli/commands.h"
+
+namespace cli {
+
+namespace {
+
+using enum Opt;
+
+const std::vector<Command> COMMANDS = {
+    {"inspect", "MODULE [GAUGE]", "lists a module's gauges: elements, mouse areas, windows, events, selections",
+     "MODULE is a module file or a module's name, looked up in the --modules\n"
+     "folders. For each gauge (or GAUGE alone): its size, its elements in chain\n"
+     "order (N as a flight script's GAUGE.N takes it), its mouse areas as a tree\n"
+     "with the child areas numbered as 'click GAUGE N' takes them, the windows it\n"
+     "toggles and the events it sends, and the tuning selections its strings\n"
+     "highlight. What it toggles and sends is found by pressing every area five\n"
+     "times and updating, against the simulated aircraft, in a temporary folder.\n",
+     {format, modules}, 1, 2, inspect},
+#if BENCH_DRAWING
+    {"render", "GAUGE OUT.png", "draws one gauge to a PNG file",
+     "The gauge is looked up in every module of the --modules folders.\n",
+     {size, set, fail, updates, lighting, select, areas, modules, bitmaps}, 2, 2, render_gauge},
+    {"panel", "PANEL.cfg", "draws the windows of a panel configuration, one PNG file each",
+     "Each window is drawn to <section>.png in --out (default: the current folder),\n"
+     "after --updates updates of the simulated aircraft and every shown gauge.\n",
+     {window, out, updates, lighting, set, fail, select, areas, trace, modules, bitmaps}, 1, 1, render_panel},
+    {"fly", "PANEL.cfg SCRIPT", "flies a flight script through a panel and draws its snapshots",
+     "Without --sim the flight runs in a fresh temporary simulator folder holding\n"
+     "the aircraft's sound files (found beside the configuration's folder, as\n"
+     "aircraft/zeffo/Quillfen/sounds is beside aircraft/zeffo/panel); without\n"
+     "--out the pictures go to a frames folder beside it. The contact sheet is\n"
+     "titled from --title, else the script's first comment line, else its name.\n"
+     "'gauge-bench aircraft' lists the variables, events and controls a script\n"
+     "names.\n",
+     {out, sim, title, trace, modules, bitmaps}, 2, 2, fly},
+#endif
+    {"aircraft", "", "lists the names the bench knows: events, variables, controls, failures, selections", "", {}, 0,
+     0, aircraft},
+    {"completion", "bash", "prints a bash completion script",
+     "Load it with: source <(gauge-bench completion bash)\n", {}, 1, 1, completion},
+    {"help", "[COMMAND]", "prints the commands, or one command's usage", "", {}, 0, 1, help},
+};
+
+}  // namespace
+
+const std::vector<Command>& commands() { return COMMANDS; }
+
+const Command* find_command(std::string_view name) {
+  for (const auto& c : COMMANDS)
+    if (name == c.name) return &c;
+  return nullptr;
+}
+
+}  // namespace cli
