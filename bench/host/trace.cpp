@@ -61,8 +61,8 @@ void Trace::write(const Line& l) {
 
 void Trace::write_repeats() {
   if (repeats_ == 0) return;
-  out_ << time_text(repeats_last_) << "  (the " << (previous_.size() == 1 ? "line" : "lines") << " above again in "
-       << repeats_ << (repeats_ == 1 ? " more update" : " more updates") << ", the last at this time)\n";
+  out_ << time_text(repeats_last_) << "  (" << repeats_ << (repeats_ == 1 ? " more update" : " more updates")
+       << " like the one above, the last at this time)\n";
   repeats_ = 0;
 }
 
