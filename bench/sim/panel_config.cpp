@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 
+#include "bench/host/numbers.h"
 #include "bench/host/text.h"
 
 namespace bench {
@@ -37,21 +38,14 @@ std::vector<std::string> split(const std::string& s, char sep) {
 }
 
 std::optional<long> parse_int(const std::string& s) {
-  if (s.empty()) return std::nullopt;
-  errno = 0;
-  char* end = nullptr;
-  const long v = std::strtol(s.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || v < -1000000 || v > 1000000) return std::nullopt;
-  return v;
+  try {
+    return parse_integer_as<long>(s, "", -1000000, 1000000);
+  } catch (const NumberError&) {
+    return std::nullopt;
+  }
 }
 
-std::optional<double> parse_number(const std::string& s) {
-  if (s.empty()) return std::nullopt;
-  char* end = nullptr;
-  const double v = std::strtod(s.c_str(), &end);
-  if (*end != '\0' || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
+std::optional<double> parse_number(const std::string& s) { return read_decimal(s); }
 
 // "<prefix>NN" with at least one digit after the prefix.
 bool numbered(const std::string& key, const std::string& prefix) {
@@ -121,7 +115,7 @@ struct Parser {
       const auto parts = split(raw, ',');
       const auto w = parts.size() == 2 ? parse_int(parts[0]) : std::nullopt;
       const auto h = parts.size() == 2 ? parse_int(parts[1]) : std::nullopt;
-      if (!w || !h || *w <= 0 || *h <= 0) return fail("size_mm must be two positive whole numbers, width,height");
+      if (!w || !h || *w <= 0 || *h <= 0) return fail("size_mm must be two positive whole numbers, width,height, not \"" + raw + "\"");
       window->width = static_cast<int>(*w);
       window->height = static_cast<int>(*h);
       return;
@@ -130,7 +124,7 @@ struct Parser {
       const auto parts = split(raw, ',');
       const auto x = parts.size() == 2 ? parse_number(parts[0]) : std::nullopt;
       const auto y = parts.size() == 2 ? parse_number(parts[1]) : std::nullopt;
-      if (!x || !y) return fail("window_pos must be two numbers, x,y");
+      if (!x || !y) return fail("window_pos must be two numbers, x,y, not \"" + raw + "\"");
       window->pos_x = *x;
       window->pos_y = *y;
       window->has_pos = true;
@@ -145,7 +139,7 @@ struct Parser {
         ok = c && *c >= 0 && *c <= 255;
         if (ok) rgb = rgb << 8 | static_cast<uint32_t>(*c);
       }
-      if (!ok) return fail("background_color must be three numbers from 0 to 255, r,g,b");
+      if (!ok) return fail("background_color must be three numbers from 0 to 255, r,g,b, not \"" + raw + "\"");
       window->background = rgb;
       return;
     }
