@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "bench/cli/options.h"
+#include "bench/host/numbers.h"
 #include "bench/host/text.h"
 #include "bench/sim/aircraft.h"
 
@@ -32,10 +32,14 @@ const std::vector<NamedNumber> SELECTIONS = {
     {7, "nav_khz", "the navigation receiver's decimals"},
 };
 
+// A plain number (decimal or 0x hexadecimal); names are tried first.
 std::optional<uint32_t> number_of(std::string_view text) {
-  const auto n = parse_whole(text);
-  if (!n || *n < 0 || *n > 0xFFFFFFFFLL) return std::nullopt;
-  return static_cast<uint32_t>(*n);
+  if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) != 0)) return std::nullopt;
+  try {
+    return bench::parse_integer_as<uint32_t>(text, "");
+  } catch (const bench::NumberError&) {
+    return std::nullopt;
+  }
 }
 
 Lookup by_table(std::string_view text, const std::vector<NamedNumber>& table, const char* what) {

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
 #include <set>
 
 #include "bench/cli/names.h"
+#include "bench/host/numbers.h"
 #include "bench/host/text.h"
 
 namespace cli {
@@ -15,8 +13,8 @@ namespace cli {
 namespace {
 
 // Pictures larger than this on a side are a typing slip, not a wish.
-constexpr long long MAX_SIDE = 16384;
-constexpr long long MAX_UPDATES = 100'000'000;
+constexpr int64_t MAX_SIDE = 16384;
+constexpr int64_t MAX_UPDATES = 100'000'000;
 
 const std::vector<OptionSpec> SPECS = {
     {Opt::modules, "--modules", "DIR", "a folder of gauge modules (repeatable; default: the build's)"},
@@ -46,26 +44,6 @@ const OptionSpec& spec(Opt opt) {
   for (const auto& s : SPECS)
     if (s.opt == opt) return s;
   return SPECS.front();
-}
-
-std::optional<long long> parse_whole(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  // from_chars takes no '+'.
-  const std::string_view digits = text[0] == '+' ? text.substr(1) : text;
-  if (digits.empty() || (digits[0] == '-' && text[0] == '+')) return std::nullopt;
-  long long v = 0;
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-  if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-  return v;
-}
-
-std::optional<double> parse_finite(std::string_view text) {
-  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) != 0) return std::nullopt;
-  const std::string s(text);
-  char* end = nullptr;
-  const double v = std::strtod(s.c_str(), &end);
-  if (end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
 }
 
 Options parse_options(const std::string& command, const std::vector<Opt>& accepted,
@@ -124,12 +102,14 @@ Options parse_options(const std::string& command, const std::vector<Opt>& accept
       }
       case Opt::size: {
         const auto x = value.find('x');
-        const auto w = x == std::string_view::npos ? std::nullopt : parse_whole(value.substr(0, x));
-        const auto h = x == std::string_view::npos ? std::nullopt : parse_whole(value.substr(x + 1));
-        if (!w || !h) throw bad(*s, value, "is not WxH (two whole numbers, 128x128)");
-        if (*w < 1 || *h < 1 || *w > MAX_SIDE || *h > MAX_SIDE)
-          throw bad(*s, value, bench::strprintf("is out of range: each side 1 to %lld pixels", MAX_SIDE));
-        o.size = bench::Size{static_cast<int>(*w), static_cast<int>(*h)};
+        try {
+          if (x == std::string_view::npos) throw bench::NumberError("");
+          const auto w = bench::parse_integer(value.substr(0, x), "", 1, MAX_SIDE);
+          const auto h = bench::parse_integer(value.substr(x + 1), "", 1, MAX_SIDE);
+          o.size = bench::Size{static_cast<int>(w), static_cast<int>(h)};
+        } catch (const bench::NumberError&) {
+          throw bad(*s, value, bench::strprintf("is not WxH with each side a whole number from 1 to %lld", static_cast<long long>(MAX_SIDE)));
+        }
         break;
       }
       case Opt::set: {
@@ -137,9 +117,8 @@ Options parse_options(const std::string& command, const std::vector<Opt>& accept
         if (at == std::string_view::npos) throw bad(*s, value, "is not VARIABLE=VALUE");
         const auto token = variable(value.substr(0, at));
         if (!token.number) throw UsageError(command, std::string(name) + ": " + token.error);
-        const auto number = parse_finite(value.substr(at + 1));
-        if (!number) throw bad(*s, value, "has no finite number after the =");
-        o.sets.emplace_back(*token.number, *number);
+        const double number = bench::parse_number(value.substr(at + 1), "--set " + std::string(value.substr(0, at)));
+        o.sets.emplace_back(*token.number, number);
         break;
       }
       case Opt::fail: {
@@ -148,14 +127,9 @@ Options parse_options(const std::string& command, const std::vector<Opt>& accept
         o.failures.push_back(*key.number);
         break;
       }
-      case Opt::updates: {
-        const auto n = parse_whole(value);
-        if (!n) throw bad(*s, value, "is not a whole number");
-        if (*n < 0) throw bad(*s, value, "is negative: a count of updates is 0 or more");
-        if (*n > MAX_UPDATES) throw bad(*s, value, bench::strprintf("is too many: at most %lld", MAX_UPDATES));
-        o.updates = static_cast<long>(*n);
+      case Opt::updates:
+        o.updates = static_cast<long>(bench::parse_integer(value, s->name, 0, MAX_UPDATES));
         break;
-      }
       case Opt::lighting:
         if (value != "day" && value != "dusk" && value != "night") throw bad(*s, value, "is not day, dusk or night");
         o.lighting = std::string(value);

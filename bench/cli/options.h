@@ -69,8 +69,4 @@ struct Options {
 Options parse_options(const std::string& command, const std::vector<Opt>& accepted,
                       const std::vector<std::string_view>& args);
 
-// Whole numbers and finite numbers, all of the text or nothing.
-std::optional<long long> parse_whole(std::string_view text);
-std::optional<double> parse_finite(std::string_view text);
-
 }  // namespace cli
