@@ -1,5 +1,7 @@
 #include "bench/cli/commands.h"
 
+#include <cstdint>
+
 namespace cli {
 
 namespace {
@@ -7,15 +9,16 @@ namespace {
 using enum Opt;
 
 const std::vector<Command> COMMANDS = {
-    {"inspect", "MODULE [GAUGE]", "lists a module's gauges: elements, mouse areas, windows, events, selections",
+    {"inspect", "MODULE... [GAUGE]", "lists a module's gauges: elements, mouse areas, windows, events, selections",
      "MODULE is a module file or a module's name, looked up in the --modules\n"
-     "folders. For each gauge (or GAUGE alone): its size, its elements in chain\n"
-     "order (N as a flight script's GAUGE.N takes it), its mouse areas as a tree\n"
-     "with the child areas numbered as 'click GAUGE N' takes them, the windows it\n"
-     "toggles and the events it sends, and the tuning selections its strings\n"
-     "highlight. What it toggles and sends is found by pressing every area five\n"
-     "times and updating, against the simulated aircraft, in a temporary folder.\n",
-     {format, modules}, 1, 2, inspect},
+     "folders; a last argument that names no module is a gauge. For each gauge\n"
+     "(or GAUGE alone): its size, its elements in chain order (N as a flight\n"
+     "script's GAUGE.N takes it), its mouse areas as a tree with the child areas\n"
+     "numbered as 'click GAUGE N' takes them, the windows it toggles and the\n"
+     "events it sends, and the tuning selections its strings highlight. What it\n"
+     "toggles and sends is found by pressing every area five times and updating,\n"
+     "against the simulated aircraft, in a temporary folder.\n",
+     {format, modules}, 1, SIZE_MAX, inspect},
 #if BENCH_DRAWING
     {"render", "GAUGE OUT.png", "draws one gauge to a PNG file",
      "The gauge is looked up in every module of the --modules folders.\n",

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <iostream>
+#include <optional>
 
 #include "bench/cli/commands.h"
 #include "bench/cli/inspect_output.h"
@@ -11,29 +13,42 @@
 namespace cli {
 
 int inspect(const Options& o) {
-  const auto file = find_module(o, o.positional[0]);
+  // MODULE... [GAUGE]: a last argument that names no module is a gauge.
+  std::vector<std::filesystem::path> files;
+  std::optional<std::string> gauge;
+  for (std::size_t i = 0; i < o.positional.size(); ++i) {
+    try {
+      files.push_back(find_module(o, o.positional[i]));
+    } catch (const UsageError&) {
+      if (i == 0 || i + 1 != o.positional.size()) throw;
+      gauge = o.positional[i];
+    }
+  }
   bench::Bench b;
-  bench::Module& m = b.load(file);
-  if (o.positional.size() > 1 && m.gauge(o.positional[1]) == nullptr) {
+  std::vector<bench::Module*> modules;
+  for (const auto& f : files) modules.push_back(&b.load(f));
+  if (gauge && std::none_of(modules.begin(), modules.end(), [&](bench::Module* m) { return m->gauge(*gauge); })) {
     std::string names;
-    for (GAUGEHDR* g : m.gauges()) names += (names.empty() ? "" : ", ") + std::string(g->name);
-    throw UsageError(o.command, "module " + m.name() + " has no gauge \"" + o.positional[1] + "\" (it has " + names + ")");
+    for (const bench::Module* m : modules)
+      for (GAUGEHDR* g : m->gauges()) names += (names.empty() ? "" : ", ") + std::string(g->name);
+    throw UsageError(o.command, "no module given has a gauge \"" + *gauge + "\" (they have " + names + ")");
   }
   // The aircraft answers the events, so that a key pressed five times
   // walks through its positions. The probes run in a folder of their own:
   // a module may read and write files beside it.
   bench::Aircraft aircraft(b);
-  bench::ModuleDescription d;
+  std::vector<bench::ModuleDescription> descriptions;
   {
     const InFolder probing(make_temp_folder("gauge-bench-inspect"), true);
-    d = bench::describe(b, m, {.step = [&] { aircraft.step(); }});
+    for (bench::Module* m : modules) descriptions.push_back(bench::describe(b, *m, {.step = [&] { aircraft.step(); }}));
   }
-  if (o.positional.size() > 1)
-    std::erase_if(d.gauges, [&](const bench::GaugeDescription& g) { return g.name != o.positional[1]; });
+  if (gauge)
+    for (auto& d : descriptions)
+      std::erase_if(d.gauges, [&](const bench::GaugeDescription& g) { return g.name != *gauge; });
   if (o.format == "json")
-    write_inspect_json(d, std::cout);
+    write_inspect_json(descriptions, std::cout);
   else
-    write_inspect_text(d, std::cout);
+    for (const auto& d : descriptions) write_inspect_text(d, std::cout);
   return EXIT_OK;
 }
 

@@ -1,6 +1,7 @@
 #include "bench/cli/inspect_output.h"
 #include "bench/cli/json.h"
 #include "bench/cli/names.h"
+#include "bench/cli/version.h"
 
 namespace cli {
 
@@ -120,10 +121,7 @@ void area(Json& j, const bench::AreaDescription& a) {
   j.end_object();
 }
 
-}  // namespace
-
-void write_inspect_json(const bench::ModuleDescription& m, std::ostream& out) {
-  Json j(out);
+void module(Json& j, const bench::ModuleDescription& m) {
   j.begin_object()
       .field("module", m.name)
       .field("file", m.file.string())
@@ -161,6 +159,17 @@ void write_inspect_json(const bench::ModuleDescription& m, std::ostream& out) {
     j.end_array();
     j.end_object();
   }
+  j.end_array();
+  j.end_object();
+}
+
+}  // namespace
+
+void write_inspect_json(const std::vector<bench::ModuleDescription>& modules, std::ostream& out) {
+  Json j(out);
+  j.begin_object().field("bench_version", GAUGE_BENCH_VERSION);
+  j.key("modules").begin_array();
+  for (const auto& m : modules) module(j, m);
   j.end_array();
   j.end_object();
 }

@@ -82,9 +82,9 @@ void write_inspect_text(const bench::ModuleDescription& m, std::ostream& out) {
                    m.file.string().c_str(), m.module_id, m.linkage_version, m.gauges.size());
   for (const auto& g : m.gauges) {
     const std::string size = g.pixel_size ? strprintf("%dx%d pixels", g.pixel_size->w, g.pixel_size->h) : "size unknown";
-    out << strprintf("\ngauge %s: %s, %zu element%s, %zu mouse area%s%s\n", g.name.c_str(), size.c_str(),
+    out << strprintf("\ngauge %s (%s, %zu element%s, %zu mouse area%s%s\n", g.name.c_str(), size.c_str(),
                      g.elements.size(), g.elements.size() == 1 ? "" : "s", g.child_areas, g.child_areas == 1 ? "" : "s",
-                     g.gauge_callback ? ", a gauge callback" : "");
+                     g.gauge_callback ? ", a gauge callback)" : ")");
     out << "  elements in chain order (N as GAUGE.N):\n";
     for (const auto& e : g.elements) {
       std::string head = strprintf("    %-3zu %-13s bitmap %-5d at %d,%d", e.number, bench::element_kind_name(e.kind),
