@@ -74,6 +74,8 @@ int fly(const Options& o) {
   const auto sim = o.sim ? std::filesystem::absolute(*o.sim) : temp / "sim";
   const auto out = o.out ? std::filesystem::absolute(*o.out) : temp / "frames";
   std::filesystem::create_directories(sim);
+  // The contact sheet goes here even when no snapshot was taken.
+  std::filesystem::create_directories(out);
   if (!o.sim) copy_sounds(config_file, sim);
   std::ofstream trace_file;
   if (trace_path) trace_file = open_output(*trace_path);
@@ -109,8 +111,8 @@ int fly(const Options& o) {
               static_cast<double>(result.updates) * bench::Aircraft::UPDATE_SECONDS, result.key_events,
               result.window_toggles, sounds);
   for (const auto& [path, times] : result.sounds) std::printf("  sound %s: %ld times\n", path.c_str(), times);
-  std::printf("frames: %s (%zu pictures)\ncontact sheet: %s\n", out.string().c_str(), result.snapshots.size(),
-              sheet.string().c_str());
+  std::printf("frames: %s (%zu pictures)\ncontact sheet: %s, titled \"%s\"\n", out.string().c_str(),
+              result.snapshots.size(), sheet.string().c_str(), title.c_str());
   if (trace_path) std::printf("trace: %s\n", trace_path->string().c_str());
   for (const auto& f : result.failures) std::fprintf(stderr, "gauge-bench: %s\n", f.c_str());
   return result.failures.empty() ? EXIT_OK : EXIT_EXPECTATION;
