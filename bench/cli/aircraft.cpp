@@ -15,7 +15,7 @@ int aircraft(const Options&) {
   std::printf("\nControls a flight script sets:\n");
   for (const auto& c : bench::Aircraft::controls()) std::printf("  %-16s %s\n", c.name, c.meaning);
   std::printf("\nFailure keys (--fail, fail):\n");
-  for (const auto& f : failure_keys()) std::printf("  %4u  %-24s %s\n", f.number, f.name, f.meaning);
+  for (const auto& f : bench::Aircraft::failures()) std::printf("  %4u  %-24s %s\n", f.key, f.name, f.meaning);
   std::printf("\nTuning selections (--select, select; 0 is none):\n");
   for (const auto& s : selections()) std::printf("  %4u  %-24s %s\n", s.number, s.name, s.meaning);
   return EXIT_OK;

@@ -47,7 +47,7 @@ TEST(Fly, WithoutSimOrOutRunsInAFreshFolderWithTheAircraftsSounds) {
 
 TEST(Fly, TitledByTheOptionElseTheFileName) {
   Scratch inputs, cwd;
-  std::ofstream(inputs / "plain.flight") << "run 2\n";
+  std::ofstream(inputs / "plain.flight") << "run 2\nsnapshot one\n";
   const auto named = run_bench({"fly", PANEL, (inputs / "plain.flight").string(), "--out", "pictures", "--sim", "sim"},
                                cwd.path());
   EXPECT_EQ(named.exit_code, 0) << named.err;
@@ -59,6 +59,23 @@ TEST(Fly, TitledByTheOptionElseTheFileName) {
   // Asked for, the folders are where the user said.
   EXPECT_TRUE(std::filesystem::is_regular_file(cwd / "pictures/contact-sheet.png"));
   EXPECT_TRUE(std::filesystem::is_directory(cwd / "sim"));
+}
+
+// A script is read whole: every faulty line is told, and nothing flies or
+// is written.
+TEST(Fly, AScriptWithThreeErrorsTellsAllThreeBeforeFlying) {
+  Scratch inputs, cwd;
+  std::ofstream(inputs / "three.flight") << "# three mistakes\nrun 3x\nclick asi 9\nsnapshot one\nset nosuchthing 1\n";
+  const auto r = run_bench({"fly", PANEL, (inputs / "three.flight").string(), "--out", "o", "--sim", "s"}, cwd.path());
+  EXPECT_EQ(r.exit_code, 2);
+  const auto lines = r.err_lines();
+  ASSERT_EQ(lines.size(), 3u) << r.err;
+  const std::string script = (inputs / "three.flight").string();
+  EXPECT_EQ(lines[0].rfind("gauge-bench fly: " + script + ":2: ", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1].rfind("gauge-bench fly: " + script + ":3: ", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[2].rfind("gauge-bench fly: " + script + ":5: ", 0), 0u) << lines[2];
+  EXPECT_TRUE(r.out.empty()) << r.out;
+  EXPECT_TRUE(std::filesystem::is_empty(cwd.path()));
 }
 
 TEST(Fly, AFailedExpectationExitsWithOne) {
