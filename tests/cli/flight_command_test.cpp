@@ -23,6 +23,19 @@ std::string after(const std::string& text, const std::string& label) {
   return text.substr(start, text.find('\n', start) - start);
 }
 
+// The temporary folder a flight without --sim made, removed.
+void remove_flight_folder(const std::string& out) {
+  const std::string line = after(out, "flying ");
+  const auto in = line.rfind(" in ");
+  if (in == std::string::npos) return;
+  const std::filesystem::path folder = std::filesystem::path(line.substr(in + 4)).parent_path();
+  if (folder.parent_path() != std::filesystem::temp_directory_path() ||
+      folder.filename().string().rfind("gauge-bench-fly-", 0) != 0)
+    return;
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+
 TEST(Fly, WithoutSimOrOutRunsInAFreshFolderWithTheAircraftsSounds) {
   Scratch inputs, cwd;
   std::ofstream(inputs / "lights.flight") << "\n# Lights out, lights on\nclick left 1\nrun 3\nclick left 1\nrun 3\n"
@@ -41,8 +54,27 @@ TEST(Fly, WithoutSimOrOutRunsInAFreshFolderWithTheAircraftsSounds) {
   const std::string frames = after(r.out, "frames: ");
   EXPECT_NE(after(r.out, "contact sheet: ").find(", titled \"Lights out, lights on\""), std::string::npos) << r.out;
   EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(sim).parent_path() / "frames/01-one.png"));
-  std::error_code ec;
-  std::filesystem::remove_all(std::filesystem::path(sim).parent_path(), ec);
+  remove_flight_folder(r.out);
+}
+
+// The README's first flight, as it stands there.
+TEST(Fly, TheReadmesFirstFlightHoldsEveryExpectation) {
+  Scratch cwd;
+  std::ofstream(cwd / "first.flight") << "# First flight: the airspeed indicator at rest and at 95 knots\n"
+                                         "click asi 1\n"
+                                         "expect window 300 shown\n"
+                                         "snapshot rest \"Parked: window 300 opened by a click\" window 300\n"
+                                         "pin airspeed 95\n"
+                                         "run 2s\n"
+                                         "expect asi.2 > 90\n"
+                                         "snapshot cruise \"95 knots\" window 300\n"
+                                         "click asi 1\n"
+                                         "expect window 300 hidden\n";
+  const auto r = run_bench({"fly", PANEL, "first.flight", "--out", "first"}, cwd.path());
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_TRUE(std::filesystem::is_regular_file(cwd / "first/contact-sheet.png"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(cwd / "first/02-cruise.png"));
+  remove_flight_folder(r.out);
 }
 
 TEST(Fly, TitledByTheOptionElseTheFileName) {
