@@ -9,7 +9,7 @@ namespace cli {
 int aircraft(const Options&) {
   std::printf("Key events the simulated aircraft answers (by name or number, as 'expect event starter'):\n");
   for (const auto& e : bench::Aircraft::events())
-    std::printf("  %5u 0x%05X  %-16s %s\n", e.id, e.id, identifier(e.name).c_str(), e.effect);
+    std::printf("  %5u 0x%05X  %-22s %s\n", e.id, e.id, identifier(e.name).c_str(), e.effect);
   std::printf("\nHost variables it drives (--set, set, expect):\n");
   for (const auto& v : bench::Aircraft::variables()) std::printf("  %4u  %-20s %s\n", v.token, v.name, v.meaning);
   std::printf("\nControls a flight script sets:\n");
