@@ -9,9 +9,9 @@
 #include "bench/cli/names.h"
 #include "bench/cli/outputs.h"
 #include "bench/cli/temp_folder.h"
+#include "bench/cli/trace_file.h"
 #include "bench/draw/flight_camera.h"
 #include "bench/host/text.h"
-#include "bench/host/trace.h"
 #include "bench/sim/aircraft.h"
 #include "bench/sim/cockpit.h"
 #include "bench/sim/flight.h"
@@ -63,12 +63,12 @@ int fly(const Options& o) {
   bench::render::Renderer r(store);
   bench::render::FlightCamera camera(r, cockpit);
   bench::Flight flight(cockpit, aircraft, camera, sim, out, &std::cout);
-  std::unique_ptr<bench::Trace> trace;
+  std::unique_ptr<TraceFile> trace;
   if (trace_path)
     flight.trace_switch = [&](bool on) {
       if (!trace) return;
-      trace->finish();
-      trace->on = on;
+      trace->trace().finish();
+      trace->trace().on = on;
     };
   try {
     flight.load(script);
@@ -81,14 +81,9 @@ int fly(const Options& o) {
   std::filesystem::create_directories(sim);
   if (!o.sim) copy_sounds(config_file, sim);
   flight.check_outputs();
-  std::ofstream trace_file;
-  if (trace_path) {
-    trace_file = open_output(*trace_path);
-    trace = std::make_unique<bench::Trace>(trace_file, event_name);
-    b.on_log = [&](const bench::LogEntry& e) {
-      trace->record(e, static_cast<double>(flight.result().updates) * bench::Aircraft::UPDATE_SECONDS);
-    };
-  }
+  if (trace_path)
+    trace = std::make_unique<TraceFile>(
+        b, *trace_path, [&] { return static_cast<double>(flight.result().updates) * bench::Aircraft::UPDATE_SECONDS; });
 
   std::printf("flying %s in %s\n", script.string().c_str(), sim.string().c_str());
   std::fflush(stdout);
@@ -98,7 +93,6 @@ int fly(const Options& o) {
     const InFolder in_sim(sim, false);
     flight.fly();
   }
-  b.on_log = nullptr;
   trace.reset();
   const auto& result = flight.result();
   const std::string title = o.title                         ? *o.title
