@@ -400,10 +400,10 @@ void Session::reload(ModuleSlot& slot) {
     slot.error.clear();
   } catch (const std::exception& e) {
     slot.error = named_for(e.what(), slot.copy, slot.file);
-    note("module " + slot.name + " failed to load: " + slot.error + "; its gauges are left out");
-    recorder_.comment("module " + slot.name + " failed to load here: its gauges are left out");
     make_renderer();
     drain();
+    note("module " + slot.name + " failed to load: " + slot.error + "; its gauges are left out");
+    recorder_.comment("module " + slot.name + " failed to load here: its gauges are left out");
     return;
   }
 
@@ -436,6 +436,7 @@ void Session::reload(ModuleSlot& slot) {
     }
   rebuild_windows();
   make_renderer();
+  drain();
   std::string text = strprintf("module %s reloaded from %s: %d gauges placed again; its module-wide state starts from "
                                "its initial values",
                                slot.name.c_str(), slot.file.string().c_str(), placed);
@@ -443,7 +444,6 @@ void Session::reload(ModuleSlot& slot) {
   if (!faults.empty()) slot.error = "some gauges are left out";
   note(text);
   recorder_.comment("module " + slot.name + " reloaded here (its module-wide state started again)");
-  drain();
 }
 
 std::string Session::recording() const {
@@ -451,6 +451,7 @@ std::string Session::recording() const {
   out += "\n# Where the viewer ended; fly checks it when it replays this file.\n";
   if (replay_differs_) {
     out += "# Not checked: a module was reloaded, which a flight cannot do.\n";
+    out += "snapshot viewer-end \"where the viewer ended\"\n";
     return out;
   }
   std::set<uint32_t> windows;
@@ -466,6 +467,8 @@ std::string Session::recording() const {
   }
   for (uint32_t id : events_sent_) out += strprintf("expect event %u\n", id);
   for (const auto& s : sounds_played_) out += "expect sound " + quoted_if_needed(s) + "\n";
+  // A picture of the end, to set beside the viewer's screenshot.
+  out += "snapshot viewer-end \"where the viewer ended\"\n";
   return out;
 }
 
