@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -314,7 +315,7 @@ void App::handle(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
-      if (e.window.event == SDL_WINDOWEVENT_LEAVE) mouse_in_ = false;
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE && !session_->pressing()) mouse_in_ = false;
       break;
     case SDL_KEYDOWN:
       if (!io.WantTextInput) key(e.key);
@@ -329,6 +330,7 @@ void App::handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
       mouse_x_ = e.button.x;
       mouse_y_ = e.button.y;
+      mouse_in_ = true;
       if (e.button.button == SDL_BUTTON_LEFT && !io.WantCaptureMouse && mouse_x_ < panel_w) {
         session_->press(fit, mouse_x_, mouse_y_);
         dirty_ = true;
@@ -475,10 +477,9 @@ void App::draw_overlays() {
 
   if (mouse_in_ && !session_->pressing() && mouse_x_ < panel_w && !ImGui::GetIO().WantCaptureMouse &&
       seconds() - mouse_still_since_ >= TOOLTIP_SECONDS) {
-    if (const auto h = hit(view, fit, mouse_x_, mouse_y_); h && h->gauge != nullptr && h->area) {
-      const Area& a = h->gauge->gauge->areas()[*h->area];
-      if (a.tooltip_id != 0) ImGui::SetTooltip("%s", tooltip_line(a.tooltip_id).c_str());
-    }
+    if (const auto h = hit(view, fit, mouse_x_, mouse_y_); h && h->gauge != nullptr)
+      if (const uint32_t id = tooltip_at(*h->gauge->gauge, h->placed); id != 0)
+        ImGui::SetTooltip("%s", tooltip_line(id).c_str());
   }
 }
 
@@ -516,6 +517,10 @@ bool App::frame() {
 
   ImGui_ImplOpenGL2_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  // The pointer as SDL's events tell it: the backend asks X for the global
+  // pointer, which it caches and which pointer warps (xdotool) leave stale.
+  ImGui::GetIO().MousePos = mouse_in_ ? ImVec2(static_cast<float>(mouse_x_), static_cast<float>(mouse_y_))
+                                      : ImVec2(-FLT_MAX, -FLT_MAX);
   ImGui::NewFrame();
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);

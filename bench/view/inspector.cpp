@@ -75,7 +75,8 @@ void Inspector::draw(Session& session, ViewState& state, float x, float width, f
               updates, state.speed, state.paused ? "  PAUSED" : "");
   for (const auto& m : session.modules())
     if (!m.error.empty()) ImGui::TextColored(ImVec4(1, 0.4f, 0.35f, 1), "%s: %s", m.name.c_str(), m.error.c_str());
-  if (!state.status.empty()) ImGui::TextDisabled("%s", state.status.c_str());
+  // Always a line, so that the tabs below stay where they are.
+  ImGui::TextDisabled("%s", state.status.empty() ? "Tab hides this panel; F12 writes a screenshot" : state.status.c_str());
 
   if (ImGui::BeginTabBar("tabs")) {
     if (ImGui::BeginTabItem("Variables")) {
@@ -165,8 +166,9 @@ void Inspector::gauges(Session& session, ViewState& state) {
     const PanelWindow& pw = *window.config;
     const bool shown = session.cockpit().shown(window);
     ImGui::PushID(static_cast<int>(w));
-    const std::string title = strprintf("%s %s%s###w", pw.ident.empty() ? pw.section.c_str() : pw.ident.c_str(),
-                                        pw.title.c_str(), shown ? "" : " (hidden)");
+    const std::string name = pw.ident.empty() ? pw.section : pw.ident;
+    const std::string title = strprintf("%s%s%s%s###w", name.c_str(), pw.title.empty() || pw.title == name ? "" : " ",
+                                        pw.title == name ? "" : pw.title.c_str(), shown ? "" : " (hidden)");
     if (ImGui::TreeNodeEx(title.c_str(), w == 0 ? ImGuiTreeNodeFlags_DefaultOpen : 0)) {
       for (std::size_t gi = 0; gi < window.gauges.size(); ++gi) {
         CockpitGauge& cg = window.gauges[gi];
@@ -240,8 +242,7 @@ void Inspector::gauges(Session& session, ViewState& state) {
                                                                       : "click");
               ImGui::TableNextColumn();
               if (a.event_id != 0) {
-                const std::string name = Session::event_name(a.event_id);
-                ImGui::Text("event %u %s", a.event_id, name.c_str());
+                ImGui::Text("event %u %s", a.event_id, Session::event_name(a.event_id).c_str());
               } else {
                 ImGui::TextUnformatted(a.has_handler ? "handler" : "-");
               }
@@ -275,8 +276,9 @@ void Inspector::windows(Session& session) {
     } else {
       ImGui::BeginDisabled();
       bool shown = session.cockpit().shown(windows[w]);
-      ImGui::Checkbox(strprintf("%s  %s%s", pw.ident.empty() ? pw.section.c_str() : pw.ident.c_str(), pw.title.c_str(),
-                                pw.virtual_cockpit ? " (virtual cockpit: the V key shows it)" : "")
+      const std::string name = pw.ident.empty() ? pw.section : pw.ident;
+      ImGui::Checkbox(strprintf("%s  %s%s", name.c_str(), pw.title == name ? "" : pw.title.c_str(),
+                                pw.virtual_cockpit ? "(virtual cockpit: V shows it)" : "")
                           .c_str(),
                       &shown);
       ImGui::EndDisabled();

@@ -106,6 +106,33 @@ Rect pixel_rect(const PlacedWindow& window, const CockpitGauge& gauge, const Fit
           pw * sx * fit.scale, ph * sy * fit.scale};
 }
 
+uint32_t tooltip_at(Gauge& gauge, PIXPOINT p) {
+  const MOUSERECT* r = gauge.header().mouse_rect;
+  if (r == nullptr) return 0;
+  struct Parent {
+    int x, y;
+    bool here;
+    uint32_t tooltip;
+  };
+  std::vector<Parent> parents;
+  uint32_t shown = 0;
+  // The list is the bench's copy, in placed units, and ends with its end record.
+  for (; r->kind != MOUSE_END_OF_LIST; ++r) {
+    if (r->kind == MOUSE_PARENT) {
+      const int ox = parents.empty() ? 0 : parents.back().x, oy = parents.empty() ? 0 : parents.back().y;
+      const bool outer_here = parents.empty() || parents.back().here;
+      const bool whole = r->w == 0 && r->h == 0;
+      const bool here = outer_here && (whole || inside(p.x, p.y, ox + r->x, oy + r->y, r->w, r->h));
+      const uint32_t inherited = parents.empty() ? 0 : parents.back().tooltip;
+      parents.push_back({ox + r->x, oy + r->y, here, r->tooltip_id != 0 ? r->tooltip_id : inherited});
+      if (here && parents.back().tooltip != 0) shown = parents.back().tooltip;
+    } else if (r->kind == MOUSE_END_OF_PARENT && !parents.empty()) {
+      parents.pop_back();
+    }
+  }
+  return shown;
+}
+
 Cursor cursor_for(int32_t cursor_id) {
   // The host's cursor ids of child areas.
   switch (cursor_id) {

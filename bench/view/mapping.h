@@ -66,6 +66,11 @@ Rect placed_rect(const PlacedWindow& window, const CockpitGauge& gauge, const Fi
 Rect pixel_rect(const PlacedWindow& window, const CockpitGauge& gauge, const Fit& fit, double px, double py,
                 double pw, double ph);
 
+// The tooltip id shown at a placed point of a gauge: that of the innermost
+// parent area there that carries one (a parent of box 0,0,0,0 is the whole
+// gauge), whether or not a child area takes clicks there; 0 for none.
+uint32_t tooltip_at(Gauge& gauge, PIXPOINT placed);
+
 // The pointer an area's cursor id asks for.
 enum class Cursor { arrow, hand, up, down };
 Cursor cursor_for(int32_t cursor_id);

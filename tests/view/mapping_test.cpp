@@ -180,3 +180,27 @@ TEST_F(SamplePanel, TheViewAtScaleOneIsThePanelCommandsPictureAndLargerScalesDra
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SamplePanel, TooltipsComeFromTheInnermostParentAreaAtThePoint) {
+  const auto gauge = [&](const char* name, const char* window) { return cockpit.find(name, cockpit.window(window))->gauge; };
+  struct Case {
+    const char* gauge;
+    const char* window;
+    PIXPOINT placed;
+    uint32_t tooltip;
+  } cases[] = {
+      {"fuelleft", "Vcockpit01", {40, 200}, 43814},    // parents only, no child areas
+      {"ignition", "MAIN_PANEL", {5, 5}, 43845},       // the inner parent's, the outer has none
+      {"asi", "MAIN_PANEL", {5, 5}, 43778},            // outside the inner parent: the outer one, the whole gauge
+      {"hsi", "200", {400, 20}, 43890},                // the top-right knob's parent has none: inherited
+      {"hsi", "200", {30, 420}, 43891},                // the lower-left knob's own
+      {"panelswitch", "MAIN_PANEL", {100, 90}, 0},     // none at all
+  };
+  b.show_window(200);
+  for (const auto& c : cases)
+    EXPECT_EQ(bench::view::tooltip_at(*gauge(c.gauge, c.window), c.placed), c.tooltip) << c.gauge;
+}
+
+}  // namespace

@@ -11,7 +11,7 @@ BENCH="$1" SOURCE="$2" MODULES="$3" BROKEN="$4"
 work=$(mktemp -d "${TMPDIR:-/tmp}/view-reload-test.XXXXXX")
 VIEWER_PID=
 cleanup() {
-  if [ -n "$VIEWER_PID" ]; then kill "$VIEWER_PID" 2>/dev/null || true; fi
+  viewer_stop
   x_server_stop
   rm -rf "$work"
 }

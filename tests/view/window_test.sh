@@ -13,7 +13,7 @@ BENCH="$1" SOURCE="$2" DIFF="$3"
 work=$(mktemp -d "${TMPDIR:-/tmp}/view-window-test.XXXXXX")
 VIEWER_PID=
 cleanup() {
-  if [ -n "$VIEWER_PID" ]; then kill "$VIEWER_PID" 2>/dev/null || true; fi
+  viewer_stop
   x_server_stop
   if [ -n "${VIEW_TEST_KEEP:-}" ]; then
     mkdir -p "$VIEW_TEST_KEEP"

@@ -33,6 +33,15 @@ x_server_stop() {
   if [ -n "${XVFB_PID:-}" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
 }
 
+# Asks the viewer to close (SDL turns SIGTERM into a quit) and waits, so
+# that it cleans up before its X server goes.
+viewer_stop() {
+  if [ -n "${VIEWER_PID:-}" ] && kill "$VIEWER_PID" 2>/dev/null; then
+    i=0
+    while kill -0 "$VIEWER_PID" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+  fi
+}
+
 # Waits for a line in a file, up to $3 seconds ($4 such lines, one unless
 # told); prints how long it took.
 wait_for_line() {
