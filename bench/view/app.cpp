@@ -87,7 +87,12 @@ App::App(const ViewOptions& options, const std::filesystem::path& started_in)
     for (const auto& l : session_->log().lines()) session_->log().on_line(l);
   }
 
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("no display for the window: ") + SDL_GetError());
+  // The recording's folder is found out now, not when the work is done.
+  if (!options.record.empty()) {
+    if (const std::string problem = write_recording(); !problem.empty()) throw std::runtime_error(problem);
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    throw std::runtime_error(std::string("no display for the window (is DISPLAY set?): ") + SDL_GetError());
   sound_ = std::make_unique<Sound>(options.mute);
   if (!sound_->problem().empty()) session_->note(sound_->problem() + "; sounds are only logged");
   session_->on_sound = [this](const std::string& path, const std::optional<std::filesystem::path>& file) {
@@ -175,32 +180,38 @@ int App::run() {
     }
   }
   session_->release();
-  write_recording();
+  if (const std::string problem = write_recording(); !problem.empty()) {
+    std::fprintf(stderr, "gauge-bench view: %s\n", problem.c_str());
+    return 1;
+  }
   if (!options_.record.empty()) std::printf("recording: %s\n", options_.record.string().c_str());
   return 0;
 }
 
-void App::write_recording() {
-  if (options_.record.empty()) return;
+std::string App::write_recording() {
+  if (options_.record.empty()) return "";
   const std::string text = session_->recording();
-  if (text == written_recording_) return;
+  if (text == written_recording_) return "";
   // Replaced whole, so that a reader never sees half of it.
   const auto temp = std::filesystem::path(options_.record.string() + ".part");
+  std::string problem;
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out << text;
-    if (!out) {
-      session_->note("cannot write the recording " + temp.string());
-      return;
-    }
+    if (!out) problem = "cannot write the recording " + temp.string();
   }
   std::error_code ec;
-  std::filesystem::rename(temp, options_.record, ec);
-  if (ec) {
-    session_->note("cannot write the recording " + options_.record.string() + ": " + ec.message());
-    return;
+  if (problem.empty()) std::filesystem::rename(temp, options_.record, ec);
+  if (ec) problem = "cannot write the recording " + options_.record.string() + ": " + ec.message();
+  if (!problem.empty()) {
+    std::filesystem::remove(temp, ec);
+    if (problem != record_problem_) session_->note(problem);
+    record_problem_ = problem;
+    return problem;
   }
+  record_problem_.clear();
   written_recording_ = text;
+  return "";
 }
 
 void App::play(const std::string& path, const std::optional<std::filesystem::path>& file) {

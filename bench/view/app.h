@@ -38,8 +38,9 @@ class App {
   ViewState& state() { return state_; }
   // The whole window as shown by the last frame; throws std::runtime_error.
   void screenshot(const std::filesystem::path& file);
-  // Writes the recording now (when --record is given).
-  void write_recording();
+  // Writes the recording now (when --record is given); what went wrong, or
+  // nothing.
+  std::string write_recording();
 
  private:
   void handle(const SDL_Event& event);
@@ -78,6 +79,7 @@ class App {
   double last_module_check_ = 0;
   double last_record_write_ = 0;
   std::string written_recording_;
+  std::string record_problem_;
   std::vector<double> frame_ms_;
 };
 
