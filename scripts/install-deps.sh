@@ -9,7 +9,7 @@ set -eu
 VIEW="libsdl2-dev libimgui-dev libgl-dev libglx-mesa0 libgl1-mesa-dri xvfb xdotool"
 NATIVE="cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libfreetype-dev libpng-dev fonts-dseg fonts-dejavu-core
-  $VIEW"
+  fonts-b612 $VIEW"
 EXTRA="g++-mingw-w64-i686 binutils-mingw-w64-i686 llvm clang libclang-rt-14-dev"
 WINE="wine wine32:i386"
 

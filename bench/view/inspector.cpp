@@ -113,7 +113,7 @@ void Inspector::variables(Session& session) {
       if (ImGui::SliderScalar(c.name, ImGuiDataType_Double, &v, &c.min, &c.max, "%.4g")) session.set_control(c.name, v);
     }
   }
-  ImGui::TextDisabled("Enter sets and pins a value; pinned ones the aircraft no longer writes.");
+  ImGui::TextDisabled("Enter sets a value (as a script's set); tick pin and the aircraft no longer writes it.");
   const ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV | ImGuiTableFlags_ScrollY |
                                 ImGuiTableFlags_SizingStretchProp;
   if (!ImGui::BeginTable("variables", 4, flags)) return;
@@ -129,8 +129,7 @@ void Inspector::variables(Session& session) {
     ImGui::TableNextColumn();
     const std::string name = Session::variable_name(token);
     ImGui::TextUnformatted(name.c_str());
-    for (const auto& v : Aircraft::variables())
-      if (v.token == token) help(v.meaning);
+    if (const VariableDoc* doc = Aircraft::variable(token)) help(doc->meaning);
     ImGui::TableNextColumn();
     ImGui::Text("%u", token);
     ImGui::TableNextColumn();
@@ -151,7 +150,7 @@ void Inspector::variables(Session& session) {
       else
         session.release_variable(token);
     }
-    help("pinned: the aircraft no longer writes it; untick to release it");
+    help("pinned: the aircraft no longer writes it (a script's pin); untick to release it");
     ImGui::PopID();
   }
   ImGui::EndTable();
@@ -181,16 +180,21 @@ void Inspector::gauges(Session& session, ViewState& state) {
           std::set<uint32_t> keys;
           for (const auto& e : g.elements())
             if (e.record->failures != nullptr)
-              for (const FAILURE_RECORD* f = e.record->failures; f->key != 0; ++f) keys.insert(f->key);
+              for (const FAILURE_RECORD* f = e.record->failures; f->key != FAILURE_LIST_END; ++f) keys.insert(f->key);
           if (!keys.empty()) {
             ImGui::TextUnformatted("failures:");
             for (uint32_t key : keys) {
               ImGui::SameLine();
               bool failed = b.failed(key);
-              if (ImGui::Checkbox(std::to_string(key).c_str(), &failed)) {
+              std::string failure = std::to_string(key);
+              const char* meaning = nullptr;
+              for (const auto& f : Aircraft::failures())
+                if (f.key == key) failure = f.name, meaning = f.meaning;
+              if (ImGui::Checkbox(failure.c_str(), &failed)) {
                 session.set_failure(key, failed);
                 state.picture_changed = true;
               }
+              help(meaning != nullptr ? meaning : "a failure the aircraft has no name for");
             }
           }
           const ImGuiTableFlags tf = ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV | ImGuiTableFlags_SizingFixedFit;

@@ -134,13 +134,12 @@ uint32_t tooltip_at(Gauge& gauge, PIXPOINT p) {
 }
 
 Cursor cursor_for(int32_t cursor_id) {
-  // The host's cursor ids of child areas.
   switch (cursor_id) {
-    case 5:
+    case CURSOR_HAND:
       return Cursor::hand;
-    case 1:
+    case CURSOR_UP:
       return Cursor::up;
-    case 2:
+    case CURSOR_DOWN:
       return Cursor::down;
     default:
       return Cursor::arrow;

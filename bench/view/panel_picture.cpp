@@ -2,13 +2,45 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
+#include <tuple>
 
 #include "bench/draw/screen.h"
 
 namespace bench::view {
 
 namespace {
+
 constexpr double SCALES[] = {0.5, 1.0, 1.5, 2.0, 3.0};
+
+// A window's ground (its colour and its picture) at a scale, drawn as the
+// panel command draws it and kept: a picture scaled anew every frame would
+// cost more than all the gauges.
+cairo_surface_t* window_ground(render::Renderer& renderer, const PanelWindow& config, double scale) {
+  using Key = std::tuple<std::string, uint32_t, int, int, double, int>;
+  static std::map<Key, render::Surface> grounds;
+  const Key key{config.background_file.string(), config.background, config.width, config.height, scale,
+                static_cast<int>(renderer.lighting)};
+  auto& ground = grounds[key];
+  if (!ground) {
+    if (grounds.size() > 64) {
+      grounds.clear();
+      return window_ground(renderer, config, scale);
+    }
+    const int w = std::max(1, static_cast<int>(std::lround(config.width * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(config.height * scale)));
+    ground.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
+    cairo_t* cr = cairo_create(ground.get());
+    cairo_scale(cr, scale, scale);
+    const CockpitWindow bare{.config = &config};
+    render::draw_window(cr, renderer, bare, 0, 0);
+    cairo_destroy(cr);
+    cairo_surface_flush(ground.get());
+  }
+  return ground.get();
+}
+
 }  // namespace
 
 double picture_scale(double wanted) {
@@ -38,12 +70,10 @@ render::Surface draw_view(render::Renderer& renderer, const std::vector<PlacedWi
       render::draw_window(cr, renderer, *pw.window, pw.x, pw.y);
       continue;
     }
-    const double light = render::brightness(renderer.lighting);
     cairo_save(cr);
     cairo_rectangle(cr, pw.x * scale, pw.y * scale, config.width * scale, config.height * scale);
     cairo_clip(cr);
-    cairo_set_source_rgb(cr, ((config.background >> 16) & 0xFF) / 255.0 * light,
-                         ((config.background >> 8) & 0xFF) / 255.0 * light, (config.background & 0xFF) / 255.0 * light);
+    cairo_set_source_surface(cr, window_ground(renderer, config, scale), std::round(pw.x * scale), std::round(pw.y * scale));
     cairo_paint(cr);
     for (const auto& g : pw.window->gauges)
       renderer.draw(cr, *g.gauge, (pw.x + g.x) * scale, (pw.y + g.y) * scale, g.w * scale, g.h * scale);

@@ -43,7 +43,7 @@ std::string named_for(std::string message, const std::filesystem::path& copy, co
 
 void element_tokens(const ElementState& e, std::set<uint32_t>& out) {
   const auto add = [&](const MODULE_VAR& v) {
-    if (v.id != 0) out.insert(v.id);
+    if (v.id != TOKEN_NONE) out.insert(v.id);
   };
   switch (e.kind) {
     case ELEMENT_NEEDLE:
@@ -227,7 +227,11 @@ void Session::press(const Fit& fit, double x, double y) {
 
 void Session::move(const Fit& fit, double x, double y) {
   if (!gesture_ || !gesture_->drags) return;
-  gesture_->point = placed_point(gesture_->placed, *gesture_->gauge, fit, x, y);
+  // A drag goes on past its area but stays within its gauge, as a flight
+  // script's drag points do.
+  const PIXPOINT p = placed_point(gesture_->placed, *gesture_->gauge, fit, x, y);
+  const CockpitGauge& g = *gesture_->gauge;
+  gesture_->point = {std::clamp(p.x, 0, std::max(g.w - 1, 0)), std::clamp(p.y, 0, std::max(g.h - 1, 0))};
 }
 
 void Session::release() {
@@ -253,17 +257,21 @@ void Session::show_window(uint32_t id, bool shown, const std::string& why) {
 }
 
 void Session::set_variable(uint32_t token, double value) {
-  pinned_.insert(token);
-  aircraft_.pin(token);
-  bench_.set(token, value);
+  // As a flight script's set: the aircraft's own state where it keeps one
+  // (it goes on from there), the host variable itself where not or while
+  // pinned.
+  if (!std::isfinite(value)) return;
+  if (!aircraft_.set_variable(token, value) || aircraft_.pinned(token)) bench_.set(token, value);
   const std::string name = variable_name(token);
   recorder_.setting("set " + name, "set " + name + " " + number_text(value));
 }
 
-void Session::pin_variable(uint32_t token) { set_variable(token, bench_.get(token)); }
+void Session::pin_variable(uint32_t token) {
+  aircraft_.pin(token);
+  recorder_.command("pin " + variable_name(token));
+}
 
 void Session::release_variable(uint32_t token) {
-  pinned_.erase(token);
   aircraft_.release(token);
   recorder_.command("release " + variable_name(token));
 }
@@ -285,16 +293,16 @@ void Session::set_selection(int selection) {
 
 void Session::set_failure(uint32_t key, bool failed) {
   bench_.set_failure(key, failed);
-  // Flight scripts have no failures: they change what the gauges show, not
-  // what they do, so the state the replay checks is the same.
-  recorder_.comment(strprintf("%s %u (not replayed: flight scripts set no failures)", failed ? "fail" : "repair", key));
-  note(strprintf("failure %u %s", key, failed ? "set" : "repaired"));
+  std::string name = std::to_string(key);
+  for (const auto& f : Aircraft::failures())
+    if (f.key == key) name = f.name;
+  recorder_.command(std::string(failed ? "fail " : "repair ") + name);
+  note("failure " + name + (failed ? " set" : " repaired"));
 }
 
 std::string Session::variable_name(uint32_t token) {
-  for (const auto& v : Aircraft::variables())
-    if (v.token == token) return v.name;
-  return std::to_string(token);
+  const VariableDoc* doc = Aircraft::variable(token);
+  return doc != nullptr ? doc->name : std::to_string(token);
 }
 
 std::string Session::event_name(uint32_t id) {

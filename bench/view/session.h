@@ -89,10 +89,11 @@ class Session {
   std::vector<uint32_t> window_keys() const;
   void show_window(uint32_t id, bool shown, const std::string& why);
   void toggle_window(uint32_t id, const std::string& why) { show_window(id, !bench_.shown(id), why); }
+  // As a flight script's set, pin and release.
   void set_variable(uint32_t token, double value);
   void pin_variable(uint32_t token);
   void release_variable(uint32_t token);
-  bool pinned(uint32_t token) const { return pinned_.contains(token); }
+  bool pinned(uint32_t token) const { return aircraft_.pinned(token); }
   void set_control(const std::string& name, double value);
   void set_lighting(render::Lighting lighting);
   void set_selection(int selection);
@@ -156,7 +157,6 @@ class Session {
   Recorder recorder_;
   std::optional<Gesture> gesture_;
   long updates_ = 0;
-  std::set<uint32_t> pinned_;
   std::set<uint32_t> events_sent_;
   std::set<std::string> sounds_played_;
   bool replay_differs_ = false;  // something fly cannot do was done

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "bench/draw/screen.h"
+#include "frame/host_ids.h"
 #include "bench/view/mapping.h"
 #include "bench/view/panel_picture.h"
 #include "tests/bench/draw_support.h"
@@ -51,31 +52,31 @@ class SamplePanel : public ::testing::Test {
 TEST_F(SamplePanel, APointReachesTheGaugeAreaAndPlacedPointAtAnyScale) {
   const auto view = bench::view::screen_windows(cockpit);
   ASSERT_EQ(view.size(), 1u) << "only the main panel is shown at first";
-  // The com radio's power knob: panel pixel (1238, 387), com at (920, 290).
+  // The com radio's power knob: panel pixel (975, 107), com at (685, 18).
   struct Case {
     Fit fit;
     double x, y;
   } cases[] = {
-      {{1, 0, 0}, 1238, 387},
-      {{1, 0, 0}, 1238.9, 387.9},  // anywhere inside the pixel
-      {{2, 0, 0}, 2476, 774},
-      {{2, 0, 0}, 2477.5, 775.5},
-      {{0.5, 10, 20}, 629, 213.5},
-      {{0.75, 100, 0}, 100 + 1238 * 0.75, 387 * 0.75},
+      {{1, 0, 0}, 975, 107},
+      {{1, 0, 0}, 975.9, 107.9},  // anywhere inside the pixel
+      {{2, 0, 0}, 1950, 214},
+      {{2, 0, 0}, 1951.5, 215.5},
+      {{0.5, 10, 20}, 497.5, 73.5},
+      {{0.75, 100, 0}, 100 + 975 * 0.75, 107 * 0.75},
   };
   for (const auto& c : cases) {
     const auto h = bench::view::hit(view, c.fit, c.x, c.y);
     ASSERT_TRUE(h && h->gauge) << c.x << "," << c.y;
     EXPECT_EQ(h->gauge->gauge->name(), "com");
-    EXPECT_EQ(h->placed.x, 318);
-    EXPECT_EQ(h->placed.y, 97);
+    EXPECT_EQ(h->placed.x, 290);
+    EXPECT_EQ(h->placed.y, 89);
     ASSERT_TRUE(h->area);
     EXPECT_EQ(*h->area, 1u) << "the power knob is com's second area";
   }
 }
 
 TEST_F(SamplePanel, WindowsOverTheMainPanelTakeTheirPointsAndTheBackgroundTakesNone) {
-  b.show_window(100);
+  b.show_window(WINDOW_ALTIMETER);
   const auto view = bench::view::screen_windows(cockpit);
   ASSERT_EQ(view.size(), 2u);
   EXPECT_EQ(view[1].x, 70);
@@ -99,7 +100,7 @@ TEST_F(SamplePanel, WindowsOverTheMainPanelTakeTheirPointsAndTheBackgroundTakesN
 
   // A drag goes on past its gauge: placed points outside it.
   const auto& mixture = *cockpit.find("mixture", cockpit.window("MAIN_PANEL"));
-  const PIXPOINT p = bench::view::placed_point(view[0], mixture, one, 930, 470);
+  const PIXPOINT p = bench::view::placed_point(view[0], mixture, one, 774, 470);
   EXPECT_EQ(p.x, -10);
   EXPECT_EQ(p.y, -10);
 }
@@ -120,21 +121,21 @@ TEST(GaugePixels, WrittenPointsComeBackToTheSamePlacedPoint) {
       ASSERT_EQ(std::lround(px * placed.w / pixel.w), x) << text << " for " << placed.w << "/" << pixel.w;
       ASSERT_EQ(std::lround(py * placed.h / pixel.h), y) << text << " for " << placed.h << "/" << pixel.h;
     }
-  EXPECT_EQ(bench::view::gauge_pixel_text({318, 97}, {1024, 288}, {1024, 288}), "318,97") << "whole where it can be";
+  EXPECT_EQ(bench::view::gauge_pixel_text({290, 89}, {1024, 288}, {1024, 288}), "290,89") << "whole where it can be";
 }
 
 TEST(Cursors, TheAreasCursorIdsGiveTheirPointers) {
   using bench::view::Cursor;
-  EXPECT_EQ(bench::view::cursor_for(5), Cursor::hand);
-  EXPECT_EQ(bench::view::cursor_for(1), Cursor::up);
-  EXPECT_EQ(bench::view::cursor_for(2), Cursor::down);
-  EXPECT_EQ(bench::view::cursor_for(-1), Cursor::arrow);
+  EXPECT_EQ(bench::view::cursor_for(CURSOR_HAND), Cursor::hand);
+  EXPECT_EQ(bench::view::cursor_for(CURSOR_UP), Cursor::up);
+  EXPECT_EQ(bench::view::cursor_for(CURSOR_DOWN), Cursor::down);
+  EXPECT_EQ(bench::view::cursor_for(CURSOR_NONE), Cursor::arrow);
   EXPECT_EQ(bench::view::cursor_for(3), Cursor::arrow);
 }
 
 TEST_F(SamplePanel, TheViewAtScaleOneIsThePanelCommandsPictureAndLargerScalesDrawEveryGaugeLarger) {
   for (int i = 0; i < 3; ++i) cockpit.update();
-  b.show_window(1600);  // a pop-up with its frame
+  b.show_window(WINDOW_RADIO_STACK);  // a pop-up with its frame
   bench::render::BitmapStore store({BITMAP_DIR});
   bench::render::Renderer r(store);
   const auto view = bench::view::screen_windows(cockpit);
@@ -198,7 +199,7 @@ TEST_F(SamplePanel, TooltipsComeFromTheInnermostParentAreaAtThePoint) {
       {"hsi", "200", {30, 420}, 43891},                // the lower-left knob's own
       {"panelswitch", "MAIN_PANEL", {100, 90}, 0},     // none at all
   };
-  b.show_window(200);
+  b.show_window(WINDOW_NAV_RECEIVER);
   for (const auto& c : cases)
     EXPECT_EQ(bench::view::tooltip_at(*gauge(c.gauge, c.window), c.placed), c.tooltip) << c.gauge;
 }

@@ -11,6 +11,7 @@
 #include "bench/sim/flight.h"
 #include "bench/view/session.h"
 #include "bench/view/tooltips.h"
+#include "frame/host_ids.h"
 #include "tests/bench/draw_support.h"
 
 namespace {
@@ -77,9 +78,9 @@ class Sessions : public ::testing::Test {
 };
 
 // Window points of the sample panel at scale 1.
-constexpr double COM_POWER[] = {1238, 387};
-constexpr double IGNITION_UP[] = {652, 600};
-constexpr double MIXTURE_X = 1005;
+constexpr double COM_POWER[] = {975, 107};
+constexpr double IGNITION_UP[] = {543, 556};
+constexpr double MIXTURE_X = 864;
 
 TEST_F(Sessions, PressesHoldsAndDragsReplayWithFlyToTheSameState) {
   std::string script;
@@ -95,34 +96,36 @@ TEST_F(Sessions, PressesHoldsAndDragsReplayWithFlyToTheSameState) {
     for (int i = 0; i < 12; ++i) s.update();
     s.release();
     for (int i = 0; i < 3; ++i) s.update();
-    s.press(ONE, MIXTURE_X, 630);
-    for (double y = 620; y >= 500; y -= 20) {
+    s.press(ONE, MIXTURE_X, 660);
+    for (double y = 640; y >= 500; y -= 20) {
       s.move(ONE, MIXTURE_X, y);
       s.update();
     }
-    s.move(ONE, MIXTURE_X + 40, 470);  // past the lever's top
+    s.move(ONE, MIXTURE_X + 40, 470);  // past the gauge's top: at its edge
     s.update();
     s.release();
-    s.toggle_window(300, "key 4");
+    s.toggle_window(WINDOW_AIRSPEED, "key 4");
     s.press(ONE, 28 + 240, 39 + 240);  // the airspeed close-up: closes itself
     s.release();
-    s.set_variable(61, 42.5);
+    s.pin_variable(TOKEN_AIRSPEED);
+    s.set_variable(TOKEN_AIRSPEED, 42.5);
     s.set_control("throttle", 0.3);
     s.set_control("throttle", 0.35);
     for (int i = 0; i < 5; ++i) s.update();
-    s.release_variable(61);
+    EXPECT_EQ(s.bench().get(TOKEN_AIRSPEED), 42.5) << "pinned";
+    s.release_variable(TOKEN_AIRSPEED);
     s.update();
     script = s.recording();
     tokens = s.variables_read();
     viewed = end_state(s.bench(), tokens);
-    EXPECT_EQ(s.bench().get(132), 3) << "the key sprang back to BOTH";
-    EXPECT_GT(s.bench().get(130), 15000) << "the mixture followed the drag to rich";
+    EXPECT_EQ(s.bench().get(TOKEN_IGNITION_KEY), 3) << "the key sprang back to BOTH";
+    EXPECT_EQ(s.bench().get(TOKEN_MIXTURE), 16384) << "the mixture followed the drag to rich";
   }
   EXPECT_NE(script.find("click com 2\n"), std::string::npos) << script;
   EXPECT_NE(script.find("hold ignition 2 12\n"), std::string::npos) << script;
   EXPECT_NE(script.find("drag mixture "), std::string::npos) << script;
   EXPECT_NE(script.find("window 300 show\nclick asi 1 in 300\n"), std::string::npos) << script;
-  EXPECT_NE(script.find("set airspeed 42.5\ncontrol throttle 0.34999999999999998\nrun 5\nrelease airspeed\nrun 1\n"),
+  EXPECT_NE(script.find("pin airspeed\nset airspeed 42.5\ncontrol throttle 0.34999999999999998\nrun 5\nrelease airspeed\nrun 1\n"),
             std::string::npos)
       << script;
   EXPECT_NE(script.find("expect event 65931\n"), std::string::npos) << "the starter";
@@ -159,7 +162,7 @@ TEST_F(Sessions, TheLogNamesEventsWindowsSoundsAndMissingFiles) {
   s.release();
   std::string all;
   for (const auto& l : s.log().lines()) all += std::string(bench::view::log_kind_name(l.kind)) + ": " + l.text + "\n";
-  EXPECT_NE(all.find("event: magneto right (65929)\n"), std::string::npos) << all;
+  EXPECT_NE(all.find("event: magneto_right (65929)\n"), std::string::npos) << all;
   EXPECT_NE(all.find("window: 300 shown (toggled by a gauge)\n"), std::string::npos) << all;
   EXPECT_NE(all.find("sound: Quillfen\\sounds\\lightswitch.wav (no such file in the simulator folder: Windows would "
                      "play its default sound)\n"),
@@ -215,21 +218,22 @@ TEST_F(Reloads, AReloadPlacesTheGaugesAgainAndKeepsVariablesAircraftAndWindows) 
   s.release();
   s.update();
   ASSERT_EQ(com_text(s), "");
-  s.set_variable(61, 77);
+  s.pin_variable(TOKEN_AIRSPEED);
+  s.set_variable(TOKEN_AIRSPEED, 77);
   s.set_control("throttle", 0.6);
-  s.toggle_window(300, "test");
+  s.toggle_window(WINDOW_AIRSPEED, "test");
   const std::size_t main_gauges = gauges_of(s, "MAIN_PANEL");
   const int placed = placed_of(s, "zeffosmall");
 
   s.reload(slot(s, "zeffosmall"));
   EXPECT_EQ(gauges_of(s, "MAIN_PANEL"), main_gauges);
   EXPECT_EQ(gauges_of(s, "Vcockpit01"), 2u);
-  EXPECT_TRUE(s.bench().shown(300));
-  EXPECT_EQ(s.bench().get(61), 77);
-  EXPECT_TRUE(s.pinned(61));
+  EXPECT_TRUE(s.bench().shown(WINDOW_AIRSPEED));
+  EXPECT_EQ(s.bench().get(TOKEN_AIRSPEED), 77);
+  EXPECT_TRUE(s.pinned(TOKEN_AIRSPEED));
   EXPECT_EQ(s.aircraft().control("throttle"), 0.6);
   s.update();
-  EXPECT_EQ(s.bench().get(61), 77) << "still pinned against the aircraft";
+  EXPECT_EQ(s.bench().get(TOKEN_AIRSPEED), 77) << "still pinned against the aircraft";
   EXPECT_FALSE(com_text(s).empty()) << "module-wide state from its initial values: the radio is on again";
   EXPECT_EQ(slot(s, "zeffosmall").reloads, 1);
   EXPECT_TRUE(logged(s, "module zeffosmall reloaded from " + (modules / "zeffosmall.so").string() + ": " +

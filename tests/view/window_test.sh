@@ -51,16 +51,16 @@ sleep 1
 xdotool key F12
 wait_for_line "$work/viewer.log" "screenshot $work/gauge-bench-view-001.png" 10 >/dev/null || fail "no first screenshot"
 
-xdotool mousemove --window "$w" 1238 387 click 1                       # com: the power knob
+xdotool mousemove --window "$w" 975 107 click 1                        # com: the power knob
 sleep 0.3
-xdotool mousemove --window "$w" 652 600 mousedown 1                    # ignition: the key's right half, held
+xdotool mousemove --window "$w" 543 556 mousedown 1                    # ignition: the key's right half, held
 sleep 1.2
 xdotool mouseup 1
 sleep 0.3
-xdotool mousemove --window "$w" 1005 630 mousedown 1                   # mixture: the lever up to rich
-for y in 615 600 585 570 555 540 525 510 495; do
+xdotool mousemove --window "$w" 864 660 mousedown 1                    # mixture: the lever up to rich
+for y in 640 620 600 580 560 540 520 500 485 470; do
   sleep 0.08
-  xdotool mousemove --window "$w" 1005 $y
+  xdotool mousemove --window "$w" 864 $y
 done
 sleep 0.2
 xdotool mouseup 1
@@ -101,11 +101,11 @@ differs() { # name x y w h: prints the count, fails unless some pixels changed
   echo "  $1: $n pixels changed"
   [ "$n" -gt 50 ] || fail "$1 looks the same before and after"
 }
-differs "com radio (powered off)" 920 290 460 129
-differs "ignition key (turned)" 540 520 150 161
-differs "mixture lever (moved)" 940 480 130 156
+differs "com radio (powered off)" 685 18 420 118
+differs "ignition key (turned)" 445 520 131 106
+differs "mixture lever (moved)" 784 480 161 193
 differs "window 100 (opened)" 70 39 480 480
-n=$("$DIFF" "$before" "$after" 1160 40 202 184)
+n=$("$DIFF" "$before" "$after" 685 142 121 110)
 echo "  panel selector (not touched): $n pixels changed"
 [ "$n" -eq 0 ] || fail "the panel selector changed though nothing touched it"
 echo "passed"
