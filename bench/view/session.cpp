@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bench/host/paths.h"
 #include "bench/host/text.h"
 #include "bench/sim/panel_config.h"
 
@@ -195,11 +196,8 @@ void Session::press(const Fit& fit, double x, double y) {
   const auto h = hit(view, fit, x, y);
   if (!h || h->gauge == nullptr || !h->area) return;
   CockpitWindow* window = view[h->window].window;
-  const auto& windows = cockpit_->windows();
-  const auto index = static_cast<std::size_t>(window - windows.data());
   const Area& area = h->gauge->gauge->areas()[*h->area];
-  Gesture g{.window = index,
-            .gauge = h->gauge,
+  Gesture g{.gauge = h->gauge,
             .placed = view[h->window],
             .area = *h->area,
             .repeats = (area.flags & MOUSE_REPEAT) != 0,
@@ -312,13 +310,13 @@ std::string Session::event_name(uint32_t id) {
 }
 
 std::optional<std::filesystem::path> Session::sound_file(const std::string& path) const {
-  // Windows resolves the path from the simulator's folder; only files in it.
+  // Windows resolves the path from the simulator's folder; only files in it,
+  // not through links that lead out of it.
   std::string relative = path;
   std::replace(relative.begin(), relative.end(), '\\', '/');
   const std::filesystem::path p = relative;
-  if (p.empty() || p.is_absolute() || p.has_root_name()) return {};
-  for (const auto& part : p)
-    if (part == "..") return {};
+  if (p.empty() || p.is_absolute() || p.has_root_name() || p.has_root_directory()) return {};
+  if (!inside_folder(options_.sim, p)) return {};
   std::error_code ec;
   const auto file = options_.sim / p;
   if (!std::filesystem::is_regular_file(file, ec)) return {};

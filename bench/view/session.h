@@ -124,7 +124,6 @@ class Session {
 
  private:
   struct Gesture {
-    std::size_t window;  // index into cockpit windows
     CockpitGauge* gauge;
     PlacedWindow placed;
     std::size_t area;

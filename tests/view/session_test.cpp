@@ -149,7 +149,9 @@ TEST_F(Sessions, PressesHoldsAndDragsReplayWithFlyToTheSameState) {
 }
 
 TEST_F(Sessions, TheLogNamesEventsWindowsSoundsAndMissingFiles) {
+  // A link leading out of the simulator folder counts as no file.
   std::filesystem::remove(sim / "Quillfen/sounds/lightswitch.wav");
+  std::filesystem::create_symlink(AIRCRAFT / "Quillfen/sounds/lightswitch.wav", sim / "Quillfen/sounds/lightswitch.wav");
   Session s(options);
   std::vector<std::string> played;
   s.on_sound = [&](const std::string& path, const std::optional<std::filesystem::path>& file) {
