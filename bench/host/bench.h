@@ -93,9 +93,9 @@ class Bench {
 
   // Called for every key event after it is logged (the simulated aircraft).
   std::function<void(uint32_t id, uint32_t value)> on_key_event;
-  // Called for every entry as it is logged, before anyone may clear the log
-  // (traces).
-  std::function<void(const LogEntry& entry)> on_log;
+  // Called for every entry as it happens, element-list calls included while
+  // they are not logged (a trace).
+  std::function<void(const LogEntry&)> on_log;
 
   // The host's side of the module calls.
   void key_event(uint32_t id, uint32_t value, bool from_area);
@@ -117,7 +117,6 @@ class Bench {
   std::set<uint32_t> failures_;
   std::set<uint32_t> windows_;
   std::vector<LogEntry> log_;
-  void record(LogEntry entry);
 };
 
 }  // namespace bench

@@ -47,13 +47,22 @@ FlightTrace::FlightTrace(Bench& bench, Cockpit& cockpit, const std::filesystem::
       gauges_.push_back(g.gauge);
     }
   seen_.resize(gauges_.size());
-  bench_.on_log = [this](const LogEntry& e) { entry(e); };
-  cockpit_.on_update = [this] { update(); };
+  // Another observer (a --trace file) keeps its calls, ahead of ours.
+  previous_log_ = std::move(bench_.on_log);
+  previous_update_ = std::move(cockpit_.on_update);
+  bench_.on_log = [this](const LogEntry& e) {
+    if (previous_log_) previous_log_(e);
+    entry(e);
+  };
+  cockpit_.on_update = [this] {
+    if (previous_update_) previous_update_();
+    update();
+  };
 }
 
 FlightTrace::~FlightTrace() {
-  bench_.on_log = nullptr;
-  cockpit_.on_update = nullptr;
+  bench_.on_log = std::move(previous_log_);
+  cockpit_.on_update = std::move(previous_update_);
 }
 
 void FlightTrace::finish() {

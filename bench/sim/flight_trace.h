@@ -23,6 +23,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ class FlightTrace {
   std::vector<Gauge*> gauges_;
   std::vector<std::vector<Seen>> seen_;
   long updates_ = 0;
+  std::function<void(const LogEntry&)> previous_log_;
+  std::function<void()> previous_update_;
 };
 
 struct TraceDifference {
