@@ -213,7 +213,7 @@ TEST(Completion, BashCompletesCommandsOptionsAndValues) {
   EXPECT_EQ(complete("gauge-bench render asi o.png --lig", 4), "--lighting");
   EXPECT_EQ(complete("gauge-bench render asi o.png --lighting d", 5), "day dusk");
   EXPECT_EQ(complete("gauge-bench fly p.cfg s.flight --tr", 4), "--trace --trace-all");
-  EXPECT_EQ(complete("gauge-bench compare a b --t", 3), "--tolerance");
+  EXPECT_EQ(complete("gauge-bench compare a b --t", 4), "--tolerance");
   EXPECT_EQ(complete("gauge-bench render asi o.png --set airs", 5), "airspeed=");
   EXPECT_EQ(complete("gauge-bench render asi o.png --fail pitot", 5), "pitot_static");
   EXPECT_EQ(complete("gauge-bench inspect zeffosmall --f", 3), "--format");
