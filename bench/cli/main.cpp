@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/check/check_command.h"
 #include "bench/host/bench.h"
 #include "bench/host/text.h"
 
@@ -64,6 +65,7 @@ void inspect(bench::Bench& b, const bench::Module& m) {
 int usage() {
   std::fprintf(stderr,
                "usage: gauge-bench inspect MODULE...\n"
+               "       gauge-bench check MODULE... | PANEL.cfg [--sim DIR] [--modules DIR]... [--format text|json]\n"
 #if BENCH_DRAWING
                "       gauge-bench render GAUGE OUT.png [--size WxH] [--set TOKEN=VALUE]... [--updates N]\n"
                "                          [--fail KEY]... [--lighting day|dusk|night] [--select N]\n"
@@ -281,6 +283,13 @@ int main(int argc, char** argv) {
       for (std::size_t i = 1; i < args.size(); ++i) b.load(std::string(args[i]));
       for (const auto& m : b.modules()) inspect(b, *m);
       return 0;
+    }
+    if (args[0] == "check") {
+      std::vector<std::filesystem::path> module_dirs;
+#ifdef DEFAULT_MODULE_DIR
+      module_dirs.emplace_back(DEFAULT_MODULE_DIR);
+#endif
+      return bench::check::check_command({args.begin() + 1, args.end()}, module_dirs, std::cout, std::cerr);
     }
 #if BENCH_DRAWING
     if (args[0] == "aircraft") return describe_aircraft();

@@ -1,0 +1,321 @@
+#include "bench/check/panel_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "bench/check/gauge_records.h"
+#include "bench/check/ini_lines.h"
+#include "bench/check/module_check.h"
+#include "bench/check/scratch_folder.h"
+#include "bench/check/sim_folder.h"
+#include "bench/host/text.h"
+#include "bench/sim/aircraft.h"
+#include "bench/sim/cockpit.h"
+#include "bench/sim/panel_config.h"
+
+namespace bench::check {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Proportions may differ this much before a gauge looks stretched.
+constexpr double ASPECT_TOLERANCE = 0.02;
+// How long the aircraft stands before the second round of clicks: long
+// enough for what waits on the aircraft having stood still a while.
+constexpr double STANDING_SECONDS = 12.0;
+
+struct Toggle {
+  uint32_t window = 0;
+  std::string section;  // of the window the clicked gauge is placed in
+  int line = 0;         // of its placement
+  std::string gauge;    // "module!gauge"
+  std::string area;     // "1.1"
+  std::size_t click = 0;
+};
+
+bool numbered(const std::string& key, const std::string& prefix) {
+  return key.size() > prefix.size() && key.compare(0, prefix.size(), prefix) == 0 &&
+         std::all_of(key.begin() + static_cast<std::ptrdiff_t>(prefix.size()), key.end(),
+                     [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+bool power_of_two(int v) { return v > 0 && (v & (v - 1)) == 0; }
+
+std::optional<fs::path> module_file(const std::string& name, const std::vector<fs::path>& dirs) {
+  for (const auto& dir : dirs)
+    for (const char* ext : {".so", ".gau", ".dll"}) {
+      std::error_code ec;
+      if (fs::is_regular_file(dir / (name + ext), ec)) return dir / (name + ext);
+    }
+  return std::nullopt;
+}
+
+class PanelCheck {
+ public:
+  PanelCheck(const fs::path& file, const std::vector<fs::path>& dirs, Findings& out)
+      : file_(file), name_(file.string()), dirs_(dirs), out_(out) {}
+
+  void run() {
+    try {
+      config_ = read_panel_config(file_);
+    } catch (const ConfigError& e) {
+      out_.add(finding_from_message(Severity::error, e.what()));
+      return;
+    }
+    for (const auto& w : config_.warnings) out_.add(finding_from_message(Severity::warning, w));
+    lines_ = read_ini_lines(file_);
+    duplicates();
+    titles();
+    virtual_cockpits();
+    if (!modules()) return;
+    try {
+      placed();
+      explore();
+    } catch (const ConfigError& e) {
+      out_.add(finding_from_message(Severity::error, e.what()));
+      return;
+    }
+    undefined_windows();
+    unopened_windows();
+  }
+
+ private:
+  fs::path file_;
+  std::string name_;
+  std::vector<fs::path> dirs_;
+  Findings& out_;
+  PanelConfig config_;
+  IniLines lines_;
+  std::map<std::string, int> titled_;  // lower-case section -> line of its title
+  std::vector<Toggle> toggles_;
+
+  void duplicates() {
+    std::map<std::string, int> sections;
+    for (const auto& s : lines_.sections)
+      if (auto [at, fresh] = sections.emplace(lower_case(s.name), s.line); !fresh)
+        out_.error_at(name_, s.line,
+                      strprintf("section [%s] again (first at line %d): the simulator reads one of them, so what the "
+                                "other says is lost",
+                                s.name.c_str(), at->second));
+    std::map<std::pair<std::string, std::string>, int> keys;
+    for (const auto& k : lines_.keys)
+      if (auto [at, fresh] = keys.emplace(std::pair{lower_case(k.section), lower_case(k.key)}, k.line); !fresh)
+        out_.error_at(name_, k.line,
+                      strprintf("key %s again in [%s] (first at line %d): the simulator reads only one of them",
+                                k.key.c_str(), k.section.c_str(), at->second));
+  }
+
+  void titles() {
+    std::set<std::string> sections;
+    for (const auto& s : lines_.sections) sections.insert(lower_case(s.name));
+    for (const auto& k : lines_.keys) {
+      if (lower_case(k.section) != "window titles" || !numbered(lower_case(k.key), "window")) continue;
+      titled_.emplace(lower_case(k.key), k.line);
+      if (!sections.contains(lower_case(k.key)))
+        out_.warning_at(name_, k.line,
+                        "the title names [" + k.key + "], which the configuration does not have: the simulator's menu "
+                                                      "would offer a window that is not there");
+    }
+  }
+
+  int key_line(const PanelWindow& w, const std::string& key) const {
+    for (const auto& k : lines_.keys)
+      if (lower_case(k.section) == lower_case(w.section) && lower_case(k.key) == key) return k.line;
+    return 0;
+  }
+
+  void virtual_cockpits() {
+    for (const PanelWindow& w : config_.windows) {
+      if (!w.virtual_cockpit) {
+        if (w.has_pos && (w.pos_x < 0 || w.pos_x >= 1 || w.pos_y < 0 || w.pos_y >= 1))
+          out_.warning_at(name_, key_line(w, "window_pos"),
+                          strprintf("[%s]'s window_pos %g,%g puts its corner off the screen (fractions from 0 to 1)",
+                                    w.section.c_str(), w.pos_x, w.pos_y));
+        continue;
+      }
+      if (w.texture.empty())
+        out_.error_at(name_, w.line,
+                      "[" + w.section + "] has no texture=$name: the virtual cockpit has nothing to draw its gauges on");
+      else if (w.texture[0] != '$')
+        out_.warning_at(name_, key_line(w, "texture"),
+                        "the virtual-cockpit texture \"" + w.texture +
+                            "\" does not start with $: the cockpit model names its gauge textures $name");
+      if (!power_of_two(w.width) || !power_of_two(w.height))
+        out_.warning_at(name_, key_line(w, "size_mm"),
+                        strprintf("[%s] is %d×%d: a virtual-cockpit texture's sides are powers of two (256, 512, …)",
+                                  w.section.c_str(), w.width, w.height));
+      for (const char* key : {"ident", "visible", "window_pos"})
+        if (const int line = key_line(w, key); line > 0)
+          out_.warning_at(name_, line,
+                          std::string(key) + " means nothing in a virtual-cockpit section: the cockpit model shows the "
+                                             "texture whenever the cockpit is seen");
+      if (!titled_.empty() && titled_.contains(lower_case(w.section)))
+        out_.warning_at(name_, titled_[lower_case(w.section)],
+                        "a title for the virtual cockpit [" + w.section + "]: the menu opens panel windows only");
+    }
+  }
+
+  // Checks every module the configuration names; whether all can be placed.
+  bool modules() {
+    std::map<std::string, const GaugePlacement*> named;
+    std::vector<std::string> order;
+    for (const PanelWindow& w : config_.windows)
+      for (const GaugePlacement& g : w.gauges)
+        if (named.emplace(g.module, &g).second) order.push_back(g.module);
+    bool sound = true;
+    for (const std::string& m : order) {
+      const auto file = module_file(m, dirs_);
+      if (!file) {
+        std::string looked;
+        for (const auto& d : dirs_) looked += (looked.empty() ? "" : ", ") + d.string();
+        out_.error_at(name_, named[m]->line,
+                      "no module file for \"" + m + "\" (looked for " + m + ".so, .gau, .dll in " +
+                          (looked.empty() ? "no folder" : looked) + ")");
+        sound = false;
+        continue;
+      }
+      const ModuleVerdict verdict = check_module(*file, out_);
+      if (!verdict.loaded) {
+        out_.error_at(name_, named[m]->line, "module " + m + " cannot be loaded (see above)");
+        sound = false;
+      } else if (!verdict.placeable) {
+        out_.error_at(name_, named[m]->line,
+                      "module " + m + "'s records cannot be followed safely (see above), so its gauges are not placed "
+                                      "and clicked");
+        sound = false;
+      }
+    }
+    return sound;
+  }
+
+  // Where gauges sit in their windows.
+  void placed() {
+    Bench bench;
+    Cockpit cockpit(bench, config_, dirs_);
+    for (const CockpitWindow& w : cockpit.windows()) {
+      const PanelWindow& pw = *w.config;
+      for (std::size_t i = 0; i < w.gauges.size(); ++i) {
+        const CockpitGauge& g = w.gauges[i];
+        const GaugePlacement& p = *g.placement;
+        const std::string what = p.module + "!" + p.gauge;
+        const bool gone = g.x >= pw.width || g.y >= pw.height || g.x + g.w <= 0 || g.y + g.h <= 0;
+        if (gone)
+          out_.error_at(name_, p.line,
+                        strprintf("%s at (%d, %d), %d×%d, lies wholly outside its %d×%d window [%s]: it is never seen",
+                                  what.c_str(), g.x, g.y, g.w, g.h, pw.width, pw.height, pw.section.c_str()));
+        else if (g.x < 0 || g.y < 0 || g.x + g.w > pw.width || g.y + g.h > pw.height)
+          out_.warning_at(name_, p.line,
+                          strprintf("%s at (%d, %d), %d×%d, reaches outside its %d×%d window [%s] (to (%d, %d)): the "
+                                    "part outside is cut off",
+                                    what.c_str(), g.x, g.y, g.w, g.h, pw.width, pw.height, pw.section.c_str(),
+                                    g.x + g.w, g.y + g.h));
+        for (std::size_t j = 0; j < i; ++j) {
+          const CockpitGauge& o = w.gauges[j];
+          const int x0 = std::max(g.x, o.x), y0 = std::max(g.y, o.y);
+          const int x1 = std::min(g.x + g.w, o.x + o.w), y1 = std::min(g.y + g.h, o.y + o.h);
+          if (x1 <= x0 || y1 <= y0) continue;
+          out_.warning_at(name_, p.line,
+                          strprintf("%s overlaps %s (line %d) in %d×%d pixels from (%d, %d): it is drawn over it, and "
+                                    "a click there may reach either",
+                                    what.c_str(), (o.placement->module + "!" + o.placement->gauge).c_str(),
+                                    o.placement->line, x1 - x0, y1 - y0, x0, y0));
+        }
+        if (const auto px = g.gauge->pixel_size(); px && px->w > 0 && px->h > 0 && g.w > 0 && g.h > 0) {
+          const double stretch = (static_cast<double>(g.w) * px->h) / (static_cast<double>(g.h) * px->w);
+          if (std::abs(stretch - 1.0) > ASPECT_TOLERANCE)
+            out_.warning_at(name_, p.line,
+                            strprintf("%s is placed at %d×%d, but its pixels are %d×%d: drawn %.0f%% %s than it is "
+                                      "(a height of %ld keeps its proportions)",
+                                      what.c_str(), g.w, g.h, px->w, px->h,
+                                      (stretch > 1 ? stretch - 1 : 1 / stretch - 1) * 100,
+                                      stretch > 1 ? "wider" : "taller",
+                                      std::lround(static_cast<double>(g.w) * px->h / px->w)));
+        }
+      }
+    }
+  }
+
+  // Every area of every placed gauge clicked once in a fresh bench, then
+  // again after the aircraft has stood a while: the windows they toggle.
+  void explore() {
+    ScratchFolder scratch;
+    for (const bool standing : {false, true}) {
+      Bench bench;
+      Aircraft aircraft(bench);
+      Cockpit cockpit(bench, config_, dirs_);
+      bench.log_element_lists = false;
+      if (standing)
+        for (long i = 0; i < std::lround(STANDING_SECONDS / Aircraft::UPDATE_SECONDS); ++i) {
+          aircraft.step();
+          cockpit.update();
+        }
+      bench.clear_log();
+      for (CockpitWindow& w : cockpit.windows())
+        for (CockpitGauge& g : w.gauges) {
+          std::vector<MOUSERECT> mouse;
+          for (const MOUSERECT* r = g.gauge->header().mouse_rect; r != nullptr; ++r) {
+            mouse.push_back(*r);
+            if (r->kind == MOUSE_END_OF_LIST) break;
+          }
+          const auto nodes = number_mouse_areas(mouse);
+          for (std::size_t a = 0; a < g.gauge->areas().size(); ++a) {
+            g.gauge->click_area(a);
+            std::string area = "?";
+            for (const auto& n : nodes)
+              if (n.record == g.gauge->areas()[a].record) area = n.name;
+            for (const LogEntry& e : bench.log())
+              if (e.kind == LogEntry::Kind::window_toggle)
+                toggles_.push_back({e.id, w.config->section, g.placement->line,
+                                    g.placement->module + "!" + g.placement->gauge, area, a + 1});
+            bench.clear_log();
+          }
+        }
+    }
+  }
+
+  void undefined_windows() {
+    std::set<uint32_t> reported;
+    for (const Toggle& t : toggles_) {
+      if (config_.window(t.window) != nullptr || !reported.insert(t.window).second) continue;
+      std::set<std::string> others;
+      for (const Toggle& o : toggles_)
+        if (o.window == t.window && (o.line != t.line || o.area != t.area))
+          others.insert(strprintf("%s (line %d) area %s", o.gauge.c_str(), o.line, o.area.c_str()));
+      std::string also;
+      for (const auto& o : others) also += (also.empty() ? "; also toggled by " : ", ") + o;
+      out_.error_at(name_, t.line,
+                    strprintf("%s toggles window %u when area %s (click %zu) is clicked, but no section has ident=%u: "
+                              "in the simulator the click does nothing%s",
+                              t.gauge.c_str(), t.window, t.area.c_str(), t.click, t.window, also.c_str()));
+    }
+  }
+
+  void unopened_windows() {
+    std::set<uint32_t> toggled;
+    for (const Toggle& t : toggles_) toggled.insert(t.window);
+    for (const PanelWindow& w : config_.windows) {
+      if (w.virtual_cockpit || w.visible || titled_.contains(lower_case(w.section))) continue;
+      if (w.id && toggled.contains(*w.id)) continue;
+      out_.warning_at(name_, w.line,
+                      "[" + w.section + "] starts hidden, " +
+                          (w.id ? strprintf("no gauge toggles its window %u", *w.id)
+                                : "its ident " + w.ident + " is no number a gauge could toggle") +
+                          ", and it has no title in [Window Titles] for the simulator's menu: it can never be opened");
+    }
+  }
+};
+
+}  // namespace
+
+void check_panel(const fs::path& config_file, const std::vector<fs::path>& module_dirs,
+                 const std::optional<fs::path>& sim_dir, Findings& out) {
+  std::vector<fs::path> dirs;
+  for (const auto& d : module_dirs) dirs.push_back(fs::absolute(d));
+  PanelCheck(config_file, dirs, out).run();
+  if (sim_dir) check_sim_folder(*sim_dir, out);
+}
+
+}  // namespace bench::check
