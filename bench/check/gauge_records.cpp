@@ -19,11 +19,6 @@ struct ChainWalk {
   std::set<const ELEMENT_HEADER*> seen;
   bool sound = true;
 
-  // The element that follows `from` (chain index, 1-based), or the root.
-  std::string after(std::size_t from) const {
-    return from == 0 ? std::string("the root element") : strprintf("the element after element %zu", from);
-  }
-
   bool take(ELEMENT_HEADER* e, std::size_t from) {
     if (seen.contains(e)) {
       std::size_t again = 0;
@@ -41,8 +36,11 @@ struct ChainWalk {
     }
     const auto* header = memory.records<ELEMENT_HEADER>(e);
     if (header == nullptr) {
-      out.error_in(from == 0 ? gauge.location : gauge.element_location(from),
-                   after(from) + " lies outside the module (or is misaligned)");
+      if (from == 0)
+        out.error_in(gauge.location, "its root element lies outside the module (or is misaligned)");
+      else
+        out.error_in(gauge.element_location(from),
+                     "its next list names an element outside the module (or a misaligned one)");
       return false;
     }
     const std::size_t size = kind_size(header->kind);

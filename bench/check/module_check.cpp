@@ -64,7 +64,7 @@ ModuleVerdict check_module(const std::filesystem::path& file, Findings& out) {
                                                  "place only the first",
                                                  i + 1, at->second));
       if (records.chain_sound) check_elements(*module, memory, records, out);
-      check_mouse_areas(records, module->bitmap_size(header->elements[0]->bitmap_id), out);
+      if (records.mouse_sound) check_mouse_areas(records, module->bitmap_size(header->elements[0]->bitmap_id), out);
       verdict.placeable = verdict.placeable && records.placeable();
       gauges.push_back(std::move(records));
     }

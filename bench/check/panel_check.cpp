@@ -121,6 +121,13 @@ class PanelCheck {
     }
   }
 
+  // The line of a window's section header (the reader keeps its first key's).
+  int section_line(const PanelWindow& w) const {
+    for (const auto& s : lines_.sections)
+      if (lower_case(s.name) == lower_case(w.section)) return s.line;
+    return w.line;
+  }
+
   int key_line(const PanelWindow& w, const std::string& key) const {
     for (const auto& k : lines_.keys)
       if (lower_case(k.section) == lower_case(w.section) && lower_case(k.key) == key) return k.line;
@@ -137,7 +144,7 @@ class PanelCheck {
         continue;
       }
       if (w.texture.empty())
-        out_.error_at(name_, w.line,
+        out_.error_at(name_, section_line(w),
                       "[" + w.section + "] has no texture=$name: the virtual cockpit has nothing to draw its gauges on");
       else if (w.texture[0] != '$')
         out_.warning_at(name_, key_line(w, "texture"),
@@ -285,7 +292,10 @@ class PanelCheck {
         if (o.window == t.window && (o.line != t.line || o.area != t.area))
           others.insert(strprintf("%s (line %d) area %s", o.gauge.c_str(), o.line, o.area.c_str()));
       std::string also;
-      for (const auto& o : others) also += (also.empty() ? "; also toggled by " : ", ") + o;
+      std::size_t listed = 0;
+      for (const auto& o : others)
+        if (++listed <= 2) also += (also.empty() ? "; also toggled by " : ", ") + o;
+      if (others.size() > 2) also += strprintf(" and %zu more", others.size() - 2);
       out_.error_at(name_, t.line,
                     strprintf("%s toggles window %u when area %s (click %zu) is clicked, but no section has ident=%u: "
                               "in the simulator the click does nothing%s",
@@ -299,7 +309,7 @@ class PanelCheck {
     for (const PanelWindow& w : config_.windows) {
       if (w.virtual_cockpit || w.visible || titled_.contains(lower_case(w.section))) continue;
       if (w.id && toggled.contains(*w.id)) continue;
-      out_.warning_at(name_, w.line,
+      out_.warning_at(name_, section_line(w),
                       "[" + w.section + "] starts hidden, " +
                           (w.id ? strprintf("no gauge toggles its window %u", *w.id)
                                 : "its ident " + w.ident + " is no number a gauge could toggle") +
