@@ -262,17 +262,10 @@ class PanelCheck {
       bench.clear_log();
       for (CockpitWindow& w : cockpit.windows())
         for (CockpitGauge& g : w.gauges) {
-          std::vector<MOUSERECT> mouse;
-          for (const MOUSERECT* r = g.gauge->header().mouse_rect; r != nullptr; ++r) {
-            mouse.push_back(*r);
-            if (r->kind == MOUSE_END_OF_LIST) break;
-          }
-          const auto nodes = number_mouse_areas(mouse);
+          const auto names = area_names(*g.gauge);
           for (std::size_t a = 0; a < g.gauge->areas().size(); ++a) {
             g.gauge->click_area(a);
-            std::string area = "?";
-            for (const auto& n : nodes)
-              if (n.record == g.gauge->areas()[a].record) area = n.name;
+            const std::string& area = names[a];
             for (const LogEntry& e : bench.log())
               if (e.kind == LogEntry::Kind::window_toggle)
                 toggles_.push_back({e.id, w.config->section, g.placement->line,

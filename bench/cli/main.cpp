@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/check/check_command.h"
+#include "bench/check/coverage.h"
 #include "bench/host/bench.h"
 #include "bench/host/text.h"
 
@@ -70,7 +71,7 @@ int usage() {
                "       gauge-bench render GAUGE OUT.png [--size WxH] [--set TOKEN=VALUE]... [--updates N]\n"
                "                          [--fail KEY]... [--lighting day|dusk|night] [--select N]\n"
                "       gauge-bench panel PANEL.cfg [--window ID]... [--out DIR] [--updates N] [--lighting L]\n"
-               "       gauge-bench fly PANEL.cfg SCRIPT [--out DIR] [--sim DIR] [--title TEXT]\n"
+               "       gauge-bench fly PANEL.cfg SCRIPT [--out DIR] [--sim DIR] [--title TEXT] [--coverage]\n"
                "       gauge-bench aircraft\n"
                "  common: [--modules DIR]... [--bitmaps DIR]...\n"
 #endif
@@ -92,6 +93,7 @@ struct Options {
   int select = 0;
   std::filesystem::path out, sim;
   std::string title = "Zeffo demo flight";
+  bool coverage = false;
 };
 
 Options parse(const std::vector<std::string_view>& args) {
@@ -137,6 +139,8 @@ Options parse(const std::vector<std::string_view>& args) {
       o.sim = value(i);
     } else if (a == "--title") {
       o.title = value(i);
+    } else if (a == "--coverage") {
+      o.coverage = true;
     } else if (a.size() > 2 && a.substr(0, 2) == "--") {
       throw std::invalid_argument("unknown option " + std::string(a));
     } else {
@@ -243,6 +247,8 @@ int fly(const Options& o) {
   bench::render::Renderer r(store);
   bench::render::FlightCamera camera(r, cockpit);
   bench::Flight flight(cockpit, aircraft, camera, sim, out, &std::cout);
+  std::optional<bench::check::Coverage> coverage;
+  if (o.coverage) coverage.emplace(b);
   std::printf("flying %s in %s\n", script.string().c_str(), sim.string().c_str());
   const auto result = flight.run(script);
   const auto sheet = flight.write_contact_sheet(o.title);
@@ -255,6 +261,7 @@ int fly(const Options& o) {
   for (const auto& [path, times] : result.sounds) std::printf("  sound %s: %ld times\n", path.c_str(), times);
   std::printf("frames: %s (%zu pictures)\ncontact sheet: %s\n", out.string().c_str(), result.snapshots.size(),
               sheet.string().c_str());
+  if (coverage) std::printf("%s", coverage->text().c_str());
   for (const auto& f : result.failures) std::fprintf(stderr, "gauge-bench: %s\n", f.c_str());
   return result.failures.empty() ? 0 : 1;
 }

@@ -15,6 +15,8 @@ struct Case {
   std::vector<std::string> findings;  // each the start of one finding's line
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.gauge; }
+
 const Case SOFT_CASES[] = {
     {"good", {}},
     {"missing_bitmap", {"soft!missing_bitmap: element 2: error: static image 998: bitmap 998 is not among the module's bitmaps"}},
@@ -98,6 +100,8 @@ struct Unsound {
   const char* module;
   std::vector<std::string> findings;
 };
+
+void PrintTo(const Unsound& u, std::ostream* os) { *os << u.module; }
 
 class UnsoundModule : public ::testing::TestWithParam<Unsound> {};
 

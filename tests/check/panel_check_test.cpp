@@ -44,6 +44,8 @@ struct Case {
   std::vector<std::string> findings;  // "LINE: error|warning: start of text"
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 const Case CASES[] = {
     {"clean", panel(), {}},
     {"undefined_window", panel("", "", {1500, 1700, 1800, 2200}),
