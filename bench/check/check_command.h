@@ -1,24 +1,29 @@
-// The `check` command of gauge-bench:
-//
-//   gauge-bench check MODULE... | PANEL.cfg [--sim DIR] [--modules DIR]...
-//                     [--format text|json]
-//
-// Findings one a line on `out` (or one JSON document); the exit code is 1
-// when any is an error, 0 otherwise, 2 for a command line it cannot use.
+// `gauge-bench check`: modules, panel configurations and a simulator folder
+// checked, the findings written one a line (or as one JSON document).
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
-#include <string>
 #include <vector>
 
 namespace bench::check {
 
-// `modules`: where a configuration's modules are looked for after its own
-// folder, unless --modules names the folders.
-int check_command(const std::vector<std::string>& args, const std::vector<std::filesystem::path>& modules,
-                  std::ostream& out, std::ostream& err);
+struct CheckRequest {
+  // Module files, and configurations (*.cfg).
+  std::vector<std::filesystem::path> files;
+  // Where a configuration's modules are looked for: `modules` when given,
+  // else the configuration's own folder (as the simulator finds them) and
+  // then `default_modules`.
+  std::vector<std::filesystem::path> modules, default_modules;
+  std::optional<std::filesystem::path> sim;
+  bool json = false;
+};
 
-extern const char* const CHECK_USAGE;
+bool is_panel_config(const std::filesystem::path& file);
+
+// Writes the findings to `out` and a count of them to `err` (text form);
+// returns 1 when any finding is an error, else 0.
+int run_check(const CheckRequest& request, std::ostream& out, std::ostream& err);
 
 }  // namespace bench::check

@@ -224,7 +224,8 @@ const MouseNode* GaugeRecords::node(std::size_t record) const {
 std::string GaugeRecords::area_location(std::size_t record) const {
   const MouseNode* n = node(record);
   if (n == nullptr || n->name.empty()) return location + ": mouse areas";
-  return location + ": area " + n->name;
+  // Child areas also by the number clicks and the bench's listings give them.
+  return location + ": area " + n->name + (n->click > 0 ? strprintf(" (click %zu)", n->click) : "");
 }
 
 GaugeRecords read_gauge_records(const ModuleMemory& memory, const std::string& module_name, const GAUGEHDR* header,

@@ -60,7 +60,7 @@ struct GaugeRecords {
 
   std::string element_location(std::size_t chain_index) const;  // "module!gauge: element 3"
   const MouseNode* node(std::size_t record) const;
-  std::string area_location(std::size_t record) const;  // "module!gauge: area 3.2"
+  std::string area_location(std::size_t record) const;  // "module!gauge: area 3.2 (click 5)"
 };
 
 // Walks one gauge of a loaded module; faults of the records themselves

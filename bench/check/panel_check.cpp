@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -10,6 +11,7 @@
 #include "bench/check/module_check.h"
 #include "bench/check/scratch_folder.h"
 #include "bench/check/sim_folder.h"
+#include "bench/host/describe.h"
 #include "bench/host/text.h"
 #include "bench/sim/aircraft.h"
 #include "bench/sim/cockpit.h"
@@ -23,9 +25,6 @@ namespace fs = std::filesystem;
 
 // Proportions may differ this much before a gauge looks stretched.
 constexpr double ASPECT_TOLERANCE = 0.02;
-// How long the aircraft stands before the second round of clicks: long
-// enough for what waits on the aircraft having stood still a while.
-constexpr double STANDING_SECONDS = 12.0;
 
 struct Toggle {
   uint32_t window = 0;
@@ -109,16 +108,9 @@ class PanelCheck {
   }
 
   void titles() {
-    std::set<std::string> sections;
-    for (const auto& s : lines_.sections) sections.insert(lower_case(s.name));
-    for (const auto& k : lines_.keys) {
-      if (lower_case(k.section) != "window titles" || !numbered(lower_case(k.key), "window")) continue;
-      titled_.emplace(lower_case(k.key), k.line);
-      if (!sections.contains(lower_case(k.key)))
-        out_.warning_at(name_, k.line,
-                        "the title names [" + k.key + "], which the configuration does not have: the simulator's menu "
-                                                      "would offer a window that is not there");
-    }
+    for (const auto& k : lines_.keys)
+      if (lower_case(k.section) == "window titles" && numbered(lower_case(k.key), "window"))
+        titled_.emplace(lower_case(k.key), k.line);
   }
 
   // The line of a window's section header (the reader keeps its first key's).
@@ -245,35 +237,59 @@ class PanelCheck {
     }
   }
 
-  // Every area of every placed gauge clicked once in a fresh bench, then
-  // again after the aircraft has stood a while: the windows they toggle.
+  // What each module's gauges toggle when every area is pressed (and while
+  // they update), found by the bench's probe: once at once after loading,
+  // once after the aircraft has stood a while, each in a fresh bench.
   void explore() {
     ScratchFolder scratch;
-    for (const bool standing : {false, true}) {
+    for (const int warm_up : {0, Probe{}.warm_up_updates}) {
       Bench bench;
       Aircraft aircraft(bench);
-      Cockpit cockpit(bench, config_, dirs_);
-      bench.log_element_lists = false;
-      if (standing)
-        for (long i = 0; i < std::lround(STANDING_SECONDS / Aircraft::UPDATE_SECONDS); ++i) {
-          aircraft.step();
-          cockpit.update();
+      std::map<std::string, std::pair<Module*, ModuleDescription>> described;
+      for (const PanelWindow& w : config_.windows)
+        for (const GaugePlacement& p : w.gauges) {
+          if (described.contains(p.module)) continue;
+          Module& m = bench.load(*module_file(p.module, dirs_));
+          described[p.module] = {&m, describe(bench, m, {.step = [&] { aircraft.step(); }, .warm_up_updates = warm_up})};
         }
-      bench.clear_log();
-      for (CockpitWindow& w : cockpit.windows())
-        for (CockpitGauge& g : w.gauges) {
-          const auto names = area_names(*g.gauge);
-          for (std::size_t a = 0; a < g.gauge->areas().size(); ++a) {
-            g.gauge->click_area(a);
-            const std::string& area = names[a];
-            for (const LogEntry& e : bench.log())
-              if (e.kind == LogEntry::Kind::window_toggle)
-                toggles_.push_back({e.id, w.config->section, g.placement->line,
-                                    g.placement->module + "!" + g.placement->gauge, area, a + 1});
-            bench.clear_log();
-          }
+      for (const PanelWindow& w : config_.windows)
+        for (const GaugePlacement& p : w.gauges) {
+          const auto& [module, description] = described.at(p.module);
+          const GAUGEHDR* header = module->gauge(p.gauge);
+          const auto gauge = std::find_if(description.gauges.begin(), description.gauges.end(),
+                                          [&](const GaugeDescription& d) { return d.name == p.gauge; });
+          if (header == nullptr || gauge == description.gauges.end()) continue;
+          record_toggles(w, p, *header, *gauge);
         }
     }
+  }
+
+  void record_toggles(const PanelWindow& w, const GaugePlacement& p, const GAUGEHDR& header,
+                      const GaugeDescription& gauge) {
+    // The module's own list, whose end the module check has found.
+    std::vector<MOUSERECT> mouse;
+    for (const MOUSERECT* r = header.mouse_rect; r != nullptr; ++r) {
+      mouse.push_back(*r);
+      if (r->kind == MOUSE_END_OF_LIST) break;
+    }
+    const auto nodes = number_mouse_areas(mouse);
+    std::set<uint32_t> by_areas;
+    std::function<void(const std::vector<AreaDescription>&)> visit = [&](const std::vector<AreaDescription>& areas) {
+      for (const AreaDescription& a : areas) {
+        visit(a.children);
+        if (a.parent) continue;
+        std::string name = "?";
+        for (const auto& n : nodes)
+          if (n.record == a.record) name = n.name;
+        for (uint32_t id : a.windows_toggled) {
+          toggles_.push_back({id, w.section, p.line, p.module + "!" + p.gauge, name, a.number});
+          by_areas.insert(id);
+        }
+      }
+    };
+    visit(gauge.areas);
+    for (uint32_t id : gauge.windows_toggled)
+      if (!by_areas.contains(id)) toggles_.push_back({id, w.section, p.line, p.module + "!" + p.gauge, "", 0});
   }
 
   void undefined_windows() {
@@ -283,16 +299,19 @@ class PanelCheck {
       std::set<std::string> others;
       for (const Toggle& o : toggles_)
         if (o.window == t.window && (o.line != t.line || o.area != t.area))
-          others.insert(strprintf("%s (line %d) area %s", o.gauge.c_str(), o.line, o.area.c_str()));
+          others.insert(o.area.empty() ? strprintf("%s (line %d) while it updates", o.gauge.c_str(), o.line)
+                                       : strprintf("%s (line %d) area %s", o.gauge.c_str(), o.line, o.area.c_str()));
       std::string also;
       std::size_t listed = 0;
       for (const auto& o : others)
         if (++listed <= 2) also += (also.empty() ? "; also toggled by " : ", ") + o;
       if (others.size() > 2) also += strprintf(" and %zu more", others.size() - 2);
+      const std::string when = t.area.empty() ? std::string("while it updates")
+                                              : strprintf("when area %s (click %zu) is clicked", t.area.c_str(), t.click);
       out_.error_at(name_, t.line,
-                    strprintf("%s toggles window %u when area %s (click %zu) is clicked, but no section has ident=%u: "
-                              "in the simulator the click does nothing%s",
-                              t.gauge.c_str(), t.window, t.area.c_str(), t.click, t.window, also.c_str()));
+                    strprintf("%s toggles window %u %s, but no section has ident=%u: in the simulator %s%s",
+                              t.gauge.c_str(), t.window, when.c_str(), t.window,
+                              t.area.empty() ? "nothing shows" : "the click does nothing", also.c_str()));
     }
   }
 

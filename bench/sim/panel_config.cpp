@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 
+#include "bench/host/numbers.h"
 #include "bench/host/text.h"
 
 namespace bench {
@@ -37,21 +38,14 @@ std::vector<std::string> split(const std::string& s, char sep) {
 }
 
 std::optional<long> parse_int(const std::string& s) {
-  if (s.empty()) return std::nullopt;
-  errno = 0;
-  char* end = nullptr;
-  const long v = std::strtol(s.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || v < -1000000 || v > 1000000) return std::nullopt;
-  return v;
+  try {
+    return parse_integer_as<long>(s, "", -1000000, 1000000);
+  } catch (const NumberError&) {
+    return std::nullopt;
+  }
 }
 
-std::optional<double> parse_number(const std::string& s) {
-  if (s.empty()) return std::nullopt;
-  char* end = nullptr;
-  const double v = std::strtod(s.c_str(), &end);
-  if (*end != '\0' || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
+std::optional<double> parse_number(const std::string& s) { return read_decimal(s); }
 
 // "<prefix>NN" with at least one digit after the prefix.
 bool numbered(const std::string& key, const std::string& prefix) {
@@ -65,6 +59,7 @@ struct Parser {
   int line = 0;
   PanelConfig config;
   std::map<std::string, std::string> titles;  // lower-case section name -> title
+  std::map<std::string, std::pair<int, std::string>> title_entries;  // line, key as written
   std::string current;                        // lower-case section name
   PanelWindow* window = nullptr;
   std::optional<ConfigError> error;
@@ -104,7 +99,7 @@ struct Parser {
     const std::string key = lower(name);
     if (current == "window titles") {
       if (numbered(key, "window"))
-        titles[key] = raw;
+        titles[key] = raw, title_entries[key] = {line, name};
       else
         warn("unknown key \"" + name + "\" in [Window Titles]; ignored");
       return;
@@ -121,7 +116,7 @@ struct Parser {
       const auto parts = split(raw, ',');
       const auto w = parts.size() == 2 ? parse_int(parts[0]) : std::nullopt;
       const auto h = parts.size() == 2 ? parse_int(parts[1]) : std::nullopt;
-      if (!w || !h || *w <= 0 || *h <= 0) return fail("size_mm must be two positive whole numbers, width,height");
+      if (!w || !h || *w <= 0 || *h <= 0) return fail("size_mm must be two positive whole numbers, width,height, not \"" + raw + "\"");
       window->width = static_cast<int>(*w);
       window->height = static_cast<int>(*h);
       return;
@@ -130,7 +125,7 @@ struct Parser {
       const auto parts = split(raw, ',');
       const auto x = parts.size() == 2 ? parse_number(parts[0]) : std::nullopt;
       const auto y = parts.size() == 2 ? parse_number(parts[1]) : std::nullopt;
-      if (!x || !y) return fail("window_pos must be two numbers, x,y");
+      if (!x || !y) return fail("window_pos must be two numbers, x,y, not \"" + raw + "\"");
       window->pos_x = *x;
       window->pos_y = *y;
       window->has_pos = true;
@@ -145,7 +140,7 @@ struct Parser {
         ok = c && *c >= 0 && *c <= 255;
         if (ok) rgb = rgb << 8 | static_cast<uint32_t>(*c);
       }
-      if (!ok) return fail("background_color must be three numbers from 0 to 255, r,g,b");
+      if (!ok) return fail("background_color must be three numbers from 0 to 255, r,g,b, not \"" + raw + "\"");
       window->background = rgb;
       return;
     }
@@ -259,6 +254,14 @@ PanelConfig read_panel_config(const std::filesystem::path& file) {
   if (result > 0)
     throw ConfigError(strprintf("%s:%d: malformed line: expected [section], key=value or a comment",
                                 file.string().c_str(), result));
+  if (p.config.windows.empty())
+    throw ConfigError(file.string() + ": no window: a panel needs a [WindowNN] or [VcockpitNN] section");
+  for (const auto& [key, entry] : p.title_entries)
+    if (std::none_of(p.config.windows.begin(), p.config.windows.end(),
+                     [&](const PanelWindow& w) { return lower(w.section) == key; }))
+      p.config.warnings.push_back(strprintf("%s:%d: [Window Titles] names %s, but the file has no [%s] section",
+                                            file.string().c_str(), entry.first, entry.second.c_str(),
+                                            entry.second.c_str()));
   for (auto& w : p.config.windows) {
     if (w.width <= 0 || w.height <= 0)
       throw ConfigError(strprintf("%s:%d: [%s] has no size_mm", file.string().c_str(), w.line, w.section.c_str()));

@@ -34,19 +34,19 @@ const Case SOFT_CASES[] = {
     {"overrun",
      {"soft!overrun: element 2: error: string: its text can be 12 characters",
       "soft!overrun: error: a string wrote past the end of an 8-byte text buffer (at the first update)"}},
-    {"child_in_outer", {"soft!child_in_outer: area 1: warning: a child area directly in the outer parent"}},
+    {"child_in_outer", {"soft!child_in_outer: area 1 (click 1): warning: a child area directly in the outer parent"}},
     {"open_parent", {"soft!open_parent: mouse record 5: error: the list ends with 1 parent area still open"}},
-    {"outside_parent", {"soft!outside_parent: area 1.1: error: the child area (60, 0, 10×10) lies wholly outside its parent area 1 (0, 0, 50×50)"}},
-    {"outside_area", {"soft!outside_area: area 1.1: error: the child area lies wholly outside the gauge's 100×100 pixels (at (120, 0) in the gauge)"}},
-    {"overlap", {"soft!overlap: area 1.2: warning: overlaps area 1.1 in 10×10 pixels from (20, 20) in the gauge; there the smaller, area 1.1, receives the click"}},
-    {"covered", {"soft!covered: area 1.2: error: never receives a click: every pixel of it goes to area 1.1"}},
-    {"empty_box", {"soft!empty_box: area 1.1: error: the child area's box (10, 10, 0×5) is empty"}},
-    {"both", {"soft!both: area 1.1: error: a child area with both an event id (65571) and a handler"}},
-    {"neither", {"soft!neither: area 1.1: error: a child area with neither an event id nor a handler"}},
-    {"no_click", {"soft!no_click: area 1.1: error: mouse flags 0x00200000 lack the left-button click (0x20000000)"}},
-    {"cursor", {"soft!cursor: area 1.1: warning: cursor 7 is none of the pointers a host shows"}},
+    {"outside_parent", {"soft!outside_parent: area 1.1 (click 1): error: the child area (60, 0, 10×10) lies wholly outside its parent area 1 (0, 0, 50×50)"}},
+    {"outside_area", {"soft!outside_area: area 1.1 (click 1): error: the child area lies wholly outside the gauge's 100×100 pixels (at (120, 0) in the gauge)"}},
+    {"overlap", {"soft!overlap: area 1.2 (click 2): warning: overlaps area 1.1 in 10×10 pixels from (20, 20) in the gauge; there the smaller, area 1.1, receives the click"}},
+    {"covered", {"soft!covered: area 1.2 (click 2): error: never receives a click: every pixel of it goes to area 1.1"}},
+    {"empty_box", {"soft!empty_box: area 1.1 (click 1): error: the child area's box (10, 10, 0×5) is empty"}},
+    {"both", {"soft!both: area 1.1 (click 1): error: a child area with both an event id (65571) and a handler"}},
+    {"neither", {"soft!neither: area 1.1 (click 1): error: a child area with neither an event id nor a handler"}},
+    {"no_click", {"soft!no_click: area 1.1 (click 1): error: mouse flags 0x00200000 lack the left-button click (0x20000000)"}},
+    {"cursor", {"soft!cursor: area 1.1 (click 1): warning: cursor 7 is none of the pointers a host shows"}},
     {"parent_flags", {"soft!parent_flags: area 1: warning: a parent area with mouse flags 0x20000000"}},
-    {"child_tooltip", {"soft!child_tooltip: area 1.1: warning: a child area with tooltip 43890"}},
+    {"child_tooltip", {"soft!child_tooltip: area 1.1 (click 1): warning: a child area with tooltip 43890"}},
     {"end_box", {"soft!end_box: mouse record 4: warning: the end-of-parent record carries a box"}},
     {"twin", {"soft!twin: error: gauge 30 has the name of gauge 29: a panel configuration can place only the first"}},
 };
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "endless!failures: element 2: error: its failure list has no end (key 0) within 64 entries"}},
         Unsound{"stray",
                 {"stray!next: element 1: error: its next list names an element outside the module",
-                 "stray!handler: area 1.1: error: its handler points outside the module"}}),
+                 "stray!handler: area 1.1 (click 1): error: its handler points outside the module"}}),
     [](const auto& p) { return std::string(p.param.module); });
 
 TEST(ModuleCheck, AFileThatIsNoModuleIsOneErrorNamingIt) {
@@ -159,12 +159,12 @@ TEST(ModuleCheck, ThePanelsModulesGiveNoErrorAndOnlyTheKnownWarnings) {
   EXPECT_EQ(f.errors(), 0u) << joined(lines(f));
   const std::vector<std::string> known = {
       "zeffosmall!hsi: element 5: warning: icon 320: image 2 (bitmap 322)",
-      "zeffosmall!hsi: area 4.2: warning: the child area (28, 0, 56×61) reaches outside its parent area 4",
-      "zeffosmall!hsi: area 2.2: warning: overlaps area 2.1 in 1×74 pixels",
+      "zeffosmall!hsi: area 4.2 (click 9): warning: the child area (28, 0, 56×61) reaches outside its parent area 4",
+      "zeffosmall!hsi: area 2.2 (click 3): warning: overlaps area 2.1 in 1×74 pixels",
       "zeffosmall!heater: element 2: warning: icon 1520: image 2 (bitmap 1522)",
       "zeffosmall!primer: element 2: warning: icon 1540: image 2 (bitmap 1542)",
       "zeffosmall!mixture: area 1: warning: the parent area (0, 0, 393×473) reaches outside the gauge's 393×471",
-      "zeffosmall!mixture: area 1.1: warning: the child area reaches outside the gauge's 393×471 pixels",
+      "zeffosmall!mixture: area 1.1 (click 1): warning: the child area reaches outside the gauge's 393×471 pixels",
   };
   const auto all = lines(f);
   ASSERT_EQ(all.size(), known.size()) << joined(all);

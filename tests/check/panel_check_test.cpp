@@ -73,7 +73,7 @@ const Case CASES[] = {
      {"35: error: section [Window00] again (first at line 4)"}},
     {"unknown_key", panel("colour=red\n"), {"9: warning: unknown key \"colour\" in [Window00]; ignored"}},
     {"title_without_section", "[Window Titles]\nWindow00=Main\nWindow05=Gone\n[Window00]\nsize_mm=10,10\n",
-     {"3: warning: the title names [Window05], which the configuration does not have"}},
+     {"3: warning: [Window Titles] names Window05, but the file has no [Window05] section"}},
     {"off_screen", panel("window_pos=1.2,0\n"), {"9: warning: [Window00]'s window_pos 1.2,0 puts its corner off the screen"}},
     {"cockpit_without_texture", panel("", "\n[Vcockpit01]\nsize_mm=256,512\ngauge00=zeffoVC!fuelleft, 20,51\n"),
      {"35: error: [Vcockpit01] has no texture=$name"}},
@@ -166,8 +166,11 @@ TEST(CheckCommand, ExitsOneOnAnErrorZeroOnWarningsTwoOnABadCommandLine) {
   EXPECT_NE(read(out).find("panel.cfg:8: error: zeffosmall!panelswitch toggles window "), std::string::npos)
       << read(out);
   EXPECT_EQ(run("--format yaml x.so", out), 2);
-  EXPECT_EQ(read(out).rfind("gauge-bench check: --format takes text or json\n", 0), 0u) << read(out);
+  EXPECT_EQ(read(out).rfind("gauge-bench check: --format: \"yaml\" is not text or json\n", 0), 0u) << read(out);
   EXPECT_EQ(run("", out), 2);
+  EXPECT_EQ(read(out).rfind("gauge-bench check: nothing to check: name modules or a panel configuration", 0), 0u)
+      << read(out);
+  EXPECT_EQ(run((fs::path(MODULE_DIR) / "zeffoVC.so").string() + " --sim " + dir.path().string(), out), 2);
 }
 
 TEST(CheckCommand, JsonHoldsEveryFindingAndTheCounts) {
@@ -180,7 +183,7 @@ TEST(CheckCommand, JsonHoldsEveryFindingAndTheCounts) {
   EXPECT_NE(json.find("\"line\": 8, \"location\": \"\", \"text\": \"zeffosmall!panelswitch toggles window"),
             std::string::npos)
       << json;
-  EXPECT_NE(json.find("\"location\": \"zeffosmall!hsi: area 2.2\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"location\": \"zeffosmall!hsi: area 2.2 (click 3)\""), std::string::npos) << json;
   EXPECT_NE(json.find("], \"errors\": 4, \"warnings\": 7}\n"), std::string::npos) << json;
 }
 
