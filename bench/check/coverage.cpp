@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "bench/check/gauge_records.h"
+#include "bench/check/gauge_records.h"  // kind_name
 #include "bench/host/text.h"
 
 namespace bench::check {
@@ -67,9 +67,8 @@ std::vector<GaugeCoverage> Coverage::report() const {
     GaugeCoverage c{.gauge = id, .areas = g.areas().size()};
     const auto it = gauges_.find(id);
     const Tracked* t = it == gauges_.end() ? nullptr : &it->second;
-    const auto names = area_names(g);
     for (std::size_t a = 0; a < g.areas().size(); ++a)
-      if (t == nullptr || !t->clicked.contains(a)) c.unclicked.push_back(strprintf("%s (click %zu)", names[a].c_str(), a + 1));
+      if (t == nullptr || !t->clicked.contains(a)) c.unclicked.push_back(std::to_string(a + 1));
     for (std::size_t i = 0; i < g.elements().size(); ++i) {
       const ElementState& e = g.elements()[i];
       if (!has_result(e.kind)) continue;
@@ -111,18 +110,18 @@ std::string Coverage::text() const {
     if (c.areas > 0)
       parts.push_back(c.unclicked.empty()
                           ? all(c.areas, "area", "clicked")
-                          : strprintf("areas never clicked %s (%zu of %zu)", joined(c.unclicked).c_str(),
+                          : strprintf("areas never clicked: %s (%zu of %zu)", joined(c.unclicked).c_str(),
                                       c.unclicked.size(), c.areas));
     if (c.elements > 0)
       parts.push_back(c.unchanged.empty()
                           ? all(c.elements, "element", "changed")
-                          : strprintf("elements never changed %s (%zu of %zu)", joined(c.unchanged).c_str(),
+                          : strprintf("elements never changed: %s (%zu of %zu)", joined(c.unchanged).c_str(),
                                       c.unchanged.size(), c.elements));
     if (c.failure_keys > 0) {
       std::vector<std::string> keys;
       for (uint32_t k : c.unset) keys.push_back(std::to_string(k));
       parts.push_back(keys.empty() ? all(c.failure_keys, "failure key", "set")
-                                   : strprintf("failure keys never set %s (%zu of %zu)", joined(keys).c_str(),
+                                   : strprintf("failure keys never set: %s (%zu of %zu)", joined(keys).c_str(),
                                                keys.size(), c.failure_keys));
     }
     std::string line;

@@ -17,7 +17,7 @@ namespace bench::check {
 struct GaugeCoverage {
   std::string gauge;  // "module!gauge"
   std::size_t areas = 0, elements = 0, failure_keys = 0, updates = 0;
-  std::vector<std::string> unclicked;  // "1.2 (click 3)"
+  std::vector<std::string> unclicked;  // as `click` numbers them, "3"
   std::vector<std::string> unchanged;  // "2 moving image 230"
   std::vector<uint32_t> unset;         // failure keys
 };

@@ -178,24 +178,6 @@ std::vector<MouseNode> number_mouse_areas(const std::vector<MOUSERECT>& mouse) {
   return nodes;
 }
 
-std::vector<std::string> area_names(const Gauge& gauge) {
-  std::vector<MOUSERECT> mouse;
-  // The bench's own copy of the list, which always has its end.
-  for (const MOUSERECT* r = gauge.header().mouse_rect; r != nullptr; ++r) {
-    mouse.push_back(*r);
-    if (r->kind == MOUSE_END_OF_LIST) break;
-  }
-  const auto nodes = number_mouse_areas(mouse);
-  std::vector<std::string> names;
-  for (const Area& a : gauge.areas()) {
-    std::string name = "?";
-    for (const auto& n : nodes)
-      if (n.record == a.record) name = n.name;
-    names.push_back(name);
-  }
-  return names;
-}
-
 const char* kind_name(uint32_t kind) { return kind < 7 ? KIND_NAMES[kind] : "unknown element"; }
 
 std::size_t kind_size(uint32_t kind) {

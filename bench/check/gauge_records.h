@@ -10,7 +10,6 @@
 
 #include "bench/check/findings.h"
 #include "bench/check/module_memory.h"
-#include "bench/host/gauge.h"
 #include "frame/gauge_abi.h"
 
 namespace bench::check {
@@ -40,10 +39,6 @@ struct MouseNode {
 std::vector<MouseNode> number_mouse_areas(const std::vector<MOUSERECT>& mouse);
 
 // The pointers are the module's: good while it stays loaded.
-// The tree names of a placed gauge's child areas, by their index in
-// Gauge::areas().
-std::vector<std::string> area_names(const Gauge& gauge);
-
 struct GaugeRecords {
   const GAUGEHDR* header = nullptr;
   std::string name;

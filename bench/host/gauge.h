@@ -59,7 +59,6 @@ class Gauge {
   std::string name() const { return original_->name; }
   Module& module() const { return module_; }
   GAUGEHDR& header() { return header_; }
-  const GAUGEHDR& header() const { return header_; }
   const GAUGEHDR& original() const { return *original_; }
   std::optional<Size> pixel_size() const { return pixel_; }
   Size placed_size() const { return placed_; }

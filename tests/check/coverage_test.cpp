@@ -60,7 +60,7 @@ TEST_F(CoverageOfAFlight, ReportsWhatTheFlightNeverDidPerGauge) {
   EXPECT_TRUE(asi.unchanged.empty());
   EXPECT_EQ(asi.unset, (std::vector<uint32_t>{6}));
   const auto& vsi = of(report, "zeffosmall!vsi");
-  EXPECT_EQ(vsi.unclicked, (std::vector<std::string>{"1.1 (click 1)"}));
+  EXPECT_EQ(vsi.unclicked, (std::vector<std::string>{"1"}));
   EXPECT_EQ(vsi.unchanged, (std::vector<std::string>{"2 needle 530"}));
   EXPECT_EQ(vsi.unset, (std::vector<uint32_t>{19}));
   // In a window that never opened: never updated, nothing done.
@@ -71,10 +71,11 @@ TEST_F(CoverageOfAFlight, ReportsWhatTheFlightNeverDidPerGauge) {
   EXPECT_EQ(alt.unset, (std::vector<uint32_t>{3, 7}));
 
   const std::string text = coverage.text();
-  EXPECT_NE(text.find("  zeffosmall!asi: its area clicked; its element changed; failure keys never set 6 (1 of 2)\n"),
+  EXPECT_NE(text.find("  zeffosmall!asi: its area clicked; its element changed; failure keys never set: 6 (1 of 2)\n"),
             std::string::npos)
       << text;
-  EXPECT_NE(text.find("  zeffosmall!alt (never updated): areas never clicked 1.1 (click 1), 2.1 (click 2), 2.2 (click 3)"),
+  EXPECT_NE(text.find("  zeffosmall!alt (never updated): areas never clicked: 1, 2, 3 (3 of 3); elements never changed: 2 moving image 230, "
+                      "3 needle 221, 4 needle 222, 5 needle 223 (4 of 4); failure keys never set: 3, 7 (2 of 2)\n"),
             std::string::npos)
       << text;
 }
