@@ -1,6 +1,8 @@
-// The two Windows facilities the gauges use, one place for each platform.
+// What the gauges use of the platform, one place for each: sound, text
+// formatting and the engine-state files.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "frame/gauge_abi.h"
@@ -16,3 +18,25 @@ inline constexpr const char* OUT_OF_OIL_SOUND = "Quillfen\\sounds\\outofoil.wav"
 // printf-style formatting into a string element's host buffer, never past
 // its capacity, always zero-terminated.
 void format_text(STRING* element, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Small text files by relative path (the engine state). A file is read only
+// when it is a regular file: a special file (a FIFO, a device) or a folder
+// is treated as unreadable, and opening one never waits.
+// Null when there is nothing to read.
+void* open_file_for_reading(const char* path);
+// Up to `size` more bytes into `buffer`; 0 at the end or on an error.
+std::size_t read_file(void* file, char* buffer, std::size_t size);
+void close_file(void* file);
+
+// Creates `path` empty, readable and writable, when nothing at all is there
+// (a link that leads nowhere is left alone).
+void create_empty_file(const char* path);
+
+// Makes `text` the whole content of `path` so that the file holds its old
+// text or its new one whatever happens meanwhile (the process killed, the
+// disk full): the text goes to `scratch` first, created afresh (a stale one
+// removed, a link there never followed), which then takes the place of
+// `path`. Where no scratch file can be made, or `path` may not be replaced
+// while another program holds it, `path` is rewritten in place, and then
+// only when it is a regular file. Nothing is reported.
+void replace_file_text(const char* path, const char* scratch, const char* text, std::size_t length);

@@ -5,7 +5,8 @@
 set -eu
 
 NATIVE="cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-  libcairo2-dev libfreetype-dev libpng-dev fonts-dseg fonts-dejavu-core"
+  libcairo2-dev libfreetype-dev libpng-dev fonts-dseg fonts-dejavu-core
+  fonts-b612"
 EXTRA="g++-mingw-w64-i686 binutils-mingw-w64-i686 llvm clang libclang-rt-14-dev"
 WINE="wine wine32:i386"
 

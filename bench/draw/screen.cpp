@@ -2,8 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 
 namespace bench::render {
+
+namespace {
+
+// Window pictures, read once each.
+Bitmap& window_picture(const std::filesystem::path& file) {
+  static std::map<std::filesystem::path, std::unique_ptr<Bitmap>> pictures;
+  auto& p = pictures[file];
+  if (!p) p = std::make_unique<Bitmap>(read_bmp(file));
+  return *p;
+}
+
+}  // namespace
 
 void draw_window(cairo_t* cr, Renderer& renderer, const CockpitWindow& w, double x, double y) {
   const PanelWindow& pw = *w.config;
@@ -15,6 +29,16 @@ void draw_window(cairo_t* cr, Renderer& renderer, const CockpitWindow& w, double
   cairo_set_source_rgb(cr, ((pw.background >> 16) & 0xFF) / 255.0 * light, ((pw.background >> 8) & 0xFF) / 255.0 * light,
                        (pw.background & 0xFF) / 255.0 * light);
   cairo_paint(cr);
+  if (!pw.background_file.empty()) {
+    // The window's picture over the whole window, lit like the gauges.
+    Bitmap& picture = window_picture(pw.background_file);
+    cairo_save(cr);
+    cairo_scale(cr, static_cast<double>(pw.width) / picture.width(), static_cast<double>(pw.height) / picture.height());
+    cairo_set_source_surface(cr, picture.surface(Variant::opaque, light), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+  }
   for (const auto& g : w.gauges) renderer.draw(cr, *g.gauge, g.x, g.y, g.w, g.h);
   cairo_restore(cr);
 }

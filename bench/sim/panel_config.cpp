@@ -61,6 +61,9 @@ struct Parser {
   std::map<std::string, std::string> titles;  // lower-case section name -> title
   std::map<std::string, std::pair<int, std::string>> title_entries;  // line, key as written
   std::string current;                        // lower-case section name
+  // Lines of the keys seen so far, by lower-case section and key: a second
+  // gaugeNN would place a second gauge where the first was meant.
+  std::map<std::pair<std::string, std::string>, int> keys;
   PanelWindow* window = nullptr;
   std::optional<ConfigError> error;
 
@@ -97,6 +100,9 @@ struct Parser {
   void value(const std::string& section, const std::string& name, const std::string& raw) {
     if (lower(section) != current) enter(section);
     const std::string key = lower(name);
+    if (const auto [seen, first] = keys.try_emplace({current, key}, line); !first)
+      return fail(strprintf("\"%s\" is given twice in [%s]; the first is at line %d", name.c_str(), section.c_str(),
+                            seen->second));
     if (current == "window titles") {
       if (numbered(key, "window"))
         titles[key] = raw, title_entries[key] = {line, name};
@@ -142,6 +148,15 @@ struct Parser {
       }
       if (!ok) return fail("background_color must be three numbers from 0 to 255, r,g,b, not \"" + raw + "\"");
       window->background = rgb;
+      return;
+    }
+    if (key == "file") {
+      // Only a file beside the configuration: a name, no folder, no way up.
+      if (raw.empty() || raw == "." || raw == ".." || raw.find_first_of("/\\:") != std::string::npos)
+        return fail("file must name a bitmap beside the configuration, not \"" + raw + "\"");
+      const std::filesystem::path picture = file.parent_path() / raw;
+      if (!std::filesystem::is_regular_file(picture)) return fail("file \"" + raw + "\" is not beside the configuration");
+      window->background_file = picture;
       return;
     }
     if (key == "texture" && window->virtual_cockpit) {
@@ -217,7 +232,10 @@ int parse_lines(std::istream& in, Parser& p) {
     const bool indented = !text.empty() && (text[0] == ' ' || text[0] == '\t');
     std::string line = trim(text);
     if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-    if (indented) return p.line;
+    if (indented) {
+      p.fail("an indented line: a line may not start with a space or a tab (nothing continues the line above)");
+      return 0;
+    }
     for (std::size_t at = 1; at < line.size(); ++at)
       if (line[at] == ';' && (line[at - 1] == ' ' || line[at - 1] == '\t')) {
         line = trim(line.substr(0, at));

@@ -68,7 +68,7 @@ const Case CASES[] = {
      {"9: warning: zeffosmall!primer is placed at 236×200, but its pixels are 236×256: drawn 28% wider than it is (a "
       "height of 256 keeps its proportions)"}},
     {"duplicate_key", panel("visible=0\n"),
-     {"9: error: key visible again in [Window00] (first at line 6): the simulator reads only one of them"}},
+     {"9: error: \"visible\" is given twice in [Window00]; the first is at line 6"}},
     {"duplicate_section", panel("", "\n[Window00]\nbackground_color=1,2,3\n"),
      {"35: error: section [Window00] again (first at line 4)"}},
     {"unknown_key", panel("colour=red\n"), {"9: warning: unknown key \"colour\" in [Window00]; ignored"}},
@@ -84,7 +84,7 @@ const Case CASES[] = {
     {"cockpit_window_keys", panel("", "\n[Vcockpit01]\nsize_mm=256,512\ntexture=$fuel\nvisible=1\n"),
      {"38: warning: visible means nothing in a virtual-cockpit section"}},
     {"missing_module", panel("gauge01=nosuch!asi, 300,10\n"), {"9: error: no module file for \"nosuch\""}},
-    {"malformed", panel("  gauge01=zeffosmall!asi, 300,10\n"), {"9: error: malformed line"}},
+    {"malformed", panel("  gauge01=zeffosmall!asi, 300,10\n"), {"9: error: an indented line"}},
 };
 
 class PanelCase : public ::testing::TestWithParam<Case> {};
@@ -133,6 +133,9 @@ TEST(PanelCheck, ClickingFindsEveryWindowTheSampleGaugesToggle) {
       if (!skip) text += line + "\n";
     }
   }
+  // Beside whatever else the sample's panel folder holds (its picture).
+  for (const auto& entry : fs::directory_iterator(SAMPLE.parent_path()))
+    if (entry.path().filename() != "panel.cfg") fs::copy(entry.path(), dir / entry.path().filename().string());
   write_file(dir / "panel.cfg", text);
   Findings f;
   bench::check::check_panel(dir / "panel.cfg", {MODULE_DIR}, std::nullopt, f);

@@ -18,6 +18,7 @@
 #include "bench/sim/cockpit.h"
 #include "bench/draw/render.h"
 #include "bench/draw/screen.h"
+#include "frame/host_ids.h"
 
 namespace {
 
@@ -35,10 +36,16 @@ struct AllGauges {
     b.load(ZEFFOSMALL_MODULE);
     b.load(ZEFFOVC_MODULE);
     for (const char* name : GAUGES) gauges.push_back(&b.place(name));
-    const std::pair<uint32_t, double> cruise[] = {{61, 105},   {65, 0},    {74, 4500}, {76, 29.92}, {83, 5},
-                                                  {45, 0.087}, {24, 0x1080}, {40, 10}, {853, 1},    {740, 1},
-                                                  {390, 2300}, {131, 1},   {147, 6400}, {148, 1200}, {303, 12},
-                                                  {304, 12},   {753, 28},  {754, 2},   {130, 16384}, {132, 3}};
+    const std::pair<uint32_t, double> cruise[] = {{TOKEN_AIRSPEED, 105},         {TOKEN_VERTICAL_SPEED, 0},
+                                                  {TOKEN_ALTITUDE, 4500},        {TOKEN_ALTIMETER_SETTING, 29.92},
+                                                  {TOKEN_MAGNETIC_HEADING, 5},   {TOKEN_HEADING_RADIANS, 0.087},
+                                                  {TOKEN_NAV_FREQUENCY, 0x1080}, {TOKEN_NAV_COURSE_DEVIATION, 10},
+                                                  {TOKEN_NAV_TO_FROM, 1},        {TOKEN_AVIONICS_MASTER, 1},
+                                                  {TOKEN_ENGINE_RPM, 2300},      {TOKEN_ENGINE_RUNNING, 1},
+                                                  {TOKEN_OIL_TEMPERATURE, 6400}, {TOKEN_OIL_PRESSURE, 1200},
+                                                  {TOKEN_FUEL_RIGHT, 12},        {TOKEN_FUEL_LEFT, 12},
+                                                  {TOKEN_BUS_VOLTAGE, 28},       {TOKEN_BATTERY_CURRENT, 2},
+                                                  {TOKEN_MIXTURE, 16384},        {TOKEN_IGNITION_KEY, 3}};
     for (auto [token, value] : cruise) b.set(token, value);
     for (int i = 0; i < 20; ++i)  // past the start-up counts
       for (auto* g : gauges) g->update();
