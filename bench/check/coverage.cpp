@@ -110,18 +110,18 @@ std::string Coverage::text() const {
     if (c.areas > 0)
       parts.push_back(c.unclicked.empty()
                           ? all(c.areas, "area", "clicked")
-                          : strprintf("areas never clicked: %s (%zu of %zu)", joined(c.unclicked).c_str(),
+                          : strprintf("areas never clicked: %s (%zu of %zu areas)", joined(c.unclicked).c_str(),
                                       c.unclicked.size(), c.areas));
     if (c.elements > 0)
       parts.push_back(c.unchanged.empty()
                           ? all(c.elements, "element", "changed")
-                          : strprintf("elements never changed: %s (%zu of %zu)", joined(c.unchanged).c_str(),
+                          : strprintf("elements never changed: %s (%zu of %zu elements)", joined(c.unchanged).c_str(),
                                       c.unchanged.size(), c.elements));
     if (c.failure_keys > 0) {
       std::vector<std::string> keys;
       for (uint32_t k : c.unset) keys.push_back(std::to_string(k));
       parts.push_back(keys.empty() ? all(c.failure_keys, "failure key", "set")
-                                   : strprintf("failure keys never set: %s (%zu of %zu)", joined(keys).c_str(),
+                                   : strprintf("failure keys never set: %s (%zu of %zu keys)", joined(keys).c_str(),
                                                keys.size(), c.failure_keys));
     }
     std::string line;
