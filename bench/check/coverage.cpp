@@ -108,15 +108,13 @@ std::string Coverage::text() const {
   for (const GaugeCoverage& c : report()) {
     std::vector<std::string> parts;
     if (c.areas > 0)
-      parts.push_back(c.unclicked.empty()
-                          ? all(c.areas, "area", "clicked")
-                          : strprintf("areas never clicked: %s (%zu of %zu areas)", joined(c.unclicked).c_str(),
-                                      c.unclicked.size(), c.areas));
+      parts.push_back(c.unclicked.empty() ? all(c.areas, "area", "clicked")
+                                          : strprintf("areas never clicked: %s (%zu of %zu areas)",
+                                                      joined(c.unclicked).c_str(), c.unclicked.size(), c.areas));
     if (c.elements > 0)
-      parts.push_back(c.unchanged.empty()
-                          ? all(c.elements, "element", "changed")
-                          : strprintf("elements never changed: %s (%zu of %zu elements)", joined(c.unchanged).c_str(),
-                                      c.unchanged.size(), c.elements));
+      parts.push_back(c.unchanged.empty() ? all(c.elements, "element", "changed")
+                                          : strprintf("elements never changed: %s (%zu of %zu elements)",
+                                                      joined(c.unchanged).c_str(), c.unchanged.size(), c.elements));
     if (c.failure_keys > 0) {
       std::vector<std::string> keys;
       for (uint32_t k : c.unset) keys.push_back(std::to_string(k));

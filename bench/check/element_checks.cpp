@@ -24,7 +24,8 @@ class ElementCheck {
 
   void run() {
     const ELEMENT_HEADER* root = gauge_.header->elements[0];
-    if (memory_.records<ELEMENT_HEADER*>(gauge_.header->elements + 1) != nullptr && gauge_.header->elements[1] != nullptr)
+    if (memory_.records<ELEMENT_HEADER*>(gauge_.header->elements + 1) != nullptr &&
+        gauge_.header->elements[1] != nullptr)
       out_.warning_in(gauge_.location,
                       "its element list holds more than one root element: the gauge's pixel space and the bench's "
                       "chain take only the first");
@@ -57,7 +58,8 @@ class ElementCheck {
   bool need_bitmap(std::size_t index, const ELEMENT_HEADER& e, int32_t id, const std::string& role, bool error) {
     const auto carried = module_.carries_bitmap(id);
     if (!carried.has_value() || *carried) return true;
-    const std::string bitmap = role.empty() ? strprintf("bitmap %d", id) : strprintf("%s (bitmap %d)", role.c_str(), id);
+    const std::string bitmap =
+        role.empty() ? strprintf("bitmap %d", id) : strprintf("%s (bitmap %d)", role.c_str(), id);
     const std::string text = strprintf("%s: %s is not among the module's bitmaps%s", what(e).c_str(), bitmap.c_str(),
                                        error ? "" : ": showing it draws nothing");
     if (error)
@@ -70,11 +72,11 @@ class ElementCheck {
   void inside_background(std::size_t index, const ELEMENT_HEADER& e, const Extent& x, const char* part) {
     if (!background_ || !outside(x, *background_)) return;
     const bool wholly = x.x >= background_->w || x.y >= background_->h || x.x + x.w <= 0 || x.y + x.h <= 0;
-    out_.warning_in(where(index),
-                    strprintf("%s: its %s at (%ld, %ld), %ld×%ld, lies %s the gauge's %d×%d background: %s",
-                              what(e).c_str(), part, x.x, x.y, x.w, x.h,
-                              wholly ? "wholly outside" : "partly outside", background_->w, background_->h,
-                              wholly ? "it is never seen" : "the part outside is not drawn"));
+    out_.warning_in(
+        where(index),
+        strprintf("%s: its %s at (%ld, %ld), %ld×%ld, lies %s the gauge's %d×%d background: %s", what(e).c_str(), part,
+                  x.x, x.y, x.w, x.h, wholly ? "wholly outside" : "partly outside", background_->w, background_->h,
+                  wholly ? "it is never seen" : "the part outside is not drawn"));
   }
 
   void element(std::size_t index, const ELEMENT_HEADER& e) {
@@ -82,8 +84,8 @@ class ElementCheck {
       const GAUGEHDR* other = memory_.records<GAUGEHDR>(e.gauge);
       const auto name = other != nullptr ? memory_.text(other->name, 64) : std::nullopt;
       out_.warning_in(where(index), e.gauge == nullptr ? std::string("its gauge field is null, not this gauge's header")
-                                    : name ? "its gauge field names another gauge, " + *name
-                                           : std::string("its gauge field points at no gauge header"));
+                                    : name             ? "its gauge field names another gauge, " + *name
+                                                       : std::string("its gauge field points at no gauge header"));
     }
     if (e.failures != nullptr) failures(index, e.failures);
     switch (e.kind) {
@@ -103,13 +105,13 @@ class ElementCheck {
   }
 
   void picture_inside(std::size_t index, const ELEMENT_HEADER& e, int32_t id) {
-    if (auto s = module_.bitmap_size(id)) inside_background(index, e, {e.position.x, e.position.y, s->w, s->h}, "picture");
+    if (auto s = module_.bitmap_size(id))
+      inside_background(index, e, {e.position.x, e.position.y, s->w, s->h}, "picture");
   }
 
   void needle(std::size_t index, const NEEDLE& n) {
     const ELEMENT_HEADER& e = n.header;
-    if (n.callback == nullptr)
-      out_.warning_in(where(index), what(e) + " has no callback: it always points at 0");
+    if (n.callback == nullptr) out_.warning_in(where(index), what(e) + " has no callback: it always points at 0");
     if (need_bitmap(index, e, e.bitmap_id, "", true)) {
       if (auto s = module_.bitmap_size(e.bitmap_id);
           s && (e.offset.x < 0 || e.offset.y < 0 || e.offset.x >= s->w || e.offset.y >= s->h))
@@ -118,12 +120,12 @@ class ElementCheck {
                                   "a point off the needle",
                                   what(e).c_str(), e.offset.x, e.offset.y, s->w, s->h));
     }
-    if (background_ && (e.position.x < 0 || e.position.y < 0 || e.position.x >= background_->w ||
-                        e.position.y >= background_->h))
-      out_.warning_in(where(index), strprintf("%s: its pivot sits at (%d, %d), outside the gauge's %d×%d "
-                                              "background",
-                                              what(e).c_str(), e.position.x, e.position.y, background_->w,
-                                              background_->h));
+    if (background_ &&
+        (e.position.x < 0 || e.position.y < 0 || e.position.x >= background_->w || e.position.y >= background_->h))
+      out_.warning_in(where(index),
+                      strprintf("%s: its pivot sits at (%d, %d), outside the gauge's %d×%d "
+                                "background",
+                                what(e).c_str(), e.position.x, e.position.y, background_->w, background_->h));
     table(index, n);
   }
 
@@ -197,11 +199,11 @@ class ElementCheck {
     for (std::size_t i = 0;; ++i) {
       const HIGHLIGHT* h = i < MAX_HIGHLIGHTS ? memory_.records<HIGHLIGHT>(s.highlights + i) : nullptr;
       if (h == nullptr) {
-        out_.error_in(w, i == MAX_HIGHLIGHTS
-                             ? strprintf("string: its highlight list has no end (selection 0) within %zu entries",
-                                         MAX_HIGHLIGHTS)
-                             : std::string("string: its highlight list runs outside the module without its end "
-                                           "(selection 0)"));
+        out_.error_in(
+            w, i == MAX_HIGHLIGHTS
+                   ? strprintf("string: its highlight list has no end (selection 0) within %zu entries", MAX_HIGHLIGHTS)
+                   : std::string("string: its highlight list runs outside the module without its end "
+                                 "(selection 0)"));
         return;
       }
       if (h->selection == 0) return;
@@ -274,8 +276,8 @@ class ElementCheck {
                                    "reading), 2 (show zero) and 3 (do not draw)",
                                    f->key, f->action));
       if (f->reserved != 0)
-        out_.warning_in(w, strprintf("its failure list entry for key %u has %u in its reserved word, not 0", f->key,
-                                     f->reserved));
+        out_.warning_in(
+            w, strprintf("its failure list entry for key %u has %u in its reserved word, not 0", f->key, f->reserved));
       if (auto [at, fresh] = keys.emplace(f->key, i + 1); !fresh)
         out_.warning_in(w, strprintf("its failure list names key %u twice (entries %zu and %zu); the strongest action "
                                      "counts",

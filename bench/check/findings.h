@@ -30,9 +30,7 @@ class Findings {
   void warning_at(const std::string& file, int line, const std::string& text) {
     add({Severity::warning, file, line, "", text});
   }
-  void error_in(const std::string& location, const std::string& text) {
-    add({Severity::error, "", 0, location, text});
-  }
+  void error_in(const std::string& location, const std::string& text) { add({Severity::error, "", 0, location, text}); }
   void warning_in(const std::string& location, const std::string& text) {
     add({Severity::warning, "", 0, location, text});
   }

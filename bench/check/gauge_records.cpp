@@ -50,9 +50,10 @@ struct ChainWalk {
       return false;
     }
     if (memory.records<unsigned char>(e, size) == nullptr ||
-        reinterpret_cast<uintptr_t>(e) % alignof(NEEDLE) != 0) {
+        reinterpret_cast<uintptr_t>(e) % kind_alignment(header->kind) != 0) {
       out.error_in(gauge.element_location(chain.size() + 1),
-                   std::string("the ") + kind_name(header->kind) + " record runs past the end of the module");
+                   std::string("the ") + kind_name(header->kind) +
+                       " record runs past the end of the module or is misaligned for its kind");
       return false;
     }
     seen.insert(e);
@@ -179,6 +180,19 @@ std::vector<MouseNode> number_mouse_areas(const std::vector<MOUSERECT>& mouse) {
 }
 
 const char* kind_name(uint32_t kind) { return kind < 7 ? KIND_NAMES[kind] : "unknown element"; }
+
+std::size_t kind_alignment(uint32_t kind) {
+  switch (kind) {
+    case ELEMENT_STATIC_IMAGE: return alignof(STATIC_IMAGE);
+    case ELEMENT_NEEDLE: return alignof(NEEDLE);
+    case ELEMENT_STRING: return alignof(STRING);
+    case ELEMENT_SLIDER: return alignof(SLIDER);
+    case ELEMENT_ICON: return alignof(ICON);
+    case ELEMENT_MOVING_IMAGE: return alignof(MOVING_IMAGE);
+    case ELEMENT_SPRITE: return alignof(SPRITE);
+    default: return 1;
+  }
+}
 
 std::size_t kind_size(uint32_t kind) {
   switch (kind) {

@@ -42,8 +42,7 @@ class MouseCheck {
         inner_parent(n, r);
       else
         outer_parent(n, r);
-      if (r.last != 0)
-        out_.warning_in(g_.area_location(n.record), strprintf("its last word holds %u, not 0", r.last));
+      if (r.last != 0) out_.warning_in(g_.area_location(n.record), strprintf("its last word holds %u, not 0", r.last));
     }
     overlaps();
     unreachable();
@@ -70,12 +69,12 @@ class MouseCheck {
       switch (r.kind) {
         case MOUSE_PARENT:
           if (depth == 0 && i > 0)
-            out_.warning_in(record_at(i), closed_outer
-                                              ? "a second outer parent area after the first has closed"
-                                              : "a parent area opens after a child outside every parent");
+            out_.warning_in(record_at(i), closed_outer ? "a second outer parent area after the first has closed"
+                                                       : "a parent area opens after a child outside every parent");
           if (depth == 2)
-            out_.warning_in(at(i), "a parent inside an inner parent: the lists hosts read have two levels, an "
-                                   "outer parent and inner parents holding the child areas");
+            out_.warning_in(at(i),
+                            "a parent inside an inner parent: the lists hosts read have two levels, an "
+                            "outer parent and inner parents holding the child areas");
           ++depth;
           break;
         case MOUSE_CHILD:
@@ -124,8 +123,9 @@ class MouseCheck {
                                               "clicks, so a parent's flags are 0",
                                               r.mouse_flags));
     if (r.event_id != 0 || r.handler != nullptr)
-      out_.warning_in(at(n.record), "a parent area with an event id or a handler, which no click ever reaches: only "
-                                    "child areas receive clicks");
+      out_.warning_in(at(n.record),
+                      "a parent area with an event id or a handler, which no click ever reaches: only "
+                      "child areas receive clicks");
   }
 
   void outer_parent(const MouseNode& n, const MOUSERECT& r) {
@@ -157,8 +157,8 @@ class MouseCheck {
     if (r.event_id == 0 && r.handler == nullptr)
       out_.error_in(w, "a child area with neither an event id nor a handler: a click on it does nothing");
     if (r.tooltip_id != 0)
-      out_.warning_in(w, strprintf("a child area with tooltip %u: hosts show the tooltips of parent areas only",
-                                   r.tooltip_id));
+      out_.warning_in(
+          w, strprintf("a child area with tooltip %u: hosts show the tooltips of parent areas only", r.tooltip_id));
     if (std::find(std::begin(KNOWN_CURSORS), std::end(KNOWN_CURSORS), r.cursor) == std::end(KNOWN_CURSORS))
       out_.warning_in(w, r.cursor == -1 ? std::string("a child area without a cursor (-1): nothing shows the pilot "
                                                       "that it can be clicked")
@@ -174,11 +174,13 @@ class MouseCheck {
                                    "drags (0x%08X)",
                                    r.mouse_flags, +MOUSE_LEFT_SINGLE, +MOUSE_REPEAT, +MOUSE_DRAG));
     if ((r.mouse_flags & MOUSE_REPEAT) != 0 && (r.mouse_flags & MOUSE_DRAG) != 0)
-      out_.warning_in(w, "mouse flags ask both for held repeats and for drags; a held button repeats and a moved one "
-                         "drags, so the area's handler cannot tell which it got");
+      out_.warning_in(w,
+                      "mouse flags ask both for held repeats and for drags; a held button repeats and a moved one "
+                      "drags, so the area's handler cannot tell which it got");
     if ((r.mouse_flags & MOUSE_DRAG) != 0 && r.handler == nullptr && r.event_id != 0)
-      out_.warning_in(w, "a dragged area that sends an event id: the event carries no position, so the drag does "
-                         "nothing more than a click");
+      out_.warning_in(w,
+                      "a dragged area that sends an event id: the event carries no position, so the drag does "
+                      "nothing more than a click");
     if (r.w <= 0 || r.h <= 0) {
       out_.error_in(w, "the child area's box " + box_text(r) + " is empty: it never receives a click");
       return;
@@ -279,7 +281,8 @@ class MouseCheck {
         }
       if (reached) continue;
       std::string who;
-      for (std::size_t k = 0; k < names.size(); ++k) who += (k == 0 ? "" : k + 1 == names.size() ? " and " : ", ") + names[k];
+      for (std::size_t k = 0; k < names.size(); ++k)
+        who += (k == 0 ? "" : k + 1 == names.size() ? " and " : ", ") + names[k];
       out_.error_in(at(list[i]->record),
                     "never receives a click: every pixel of it goes to " +
                         std::string(names.size() == 1 ? "area " : "areas ") + who +

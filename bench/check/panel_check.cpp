@@ -136,8 +136,9 @@ class PanelCheck {
         continue;
       }
       if (w.texture.empty())
-        out_.error_at(name_, section_line(w),
-                      "[" + w.section + "] has no texture=$name: the virtual cockpit has nothing to draw its gauges on");
+        out_.error_at(
+            name_, section_line(w),
+            "[" + w.section + "] has no texture=$name: the virtual cockpit has nothing to draw its gauges on");
       else if (w.texture[0] != '$')
         out_.warning_at(name_, key_line(w, "texture"),
                         "the virtual-cockpit texture \"" + w.texture +
@@ -149,8 +150,9 @@ class PanelCheck {
       for (const char* key : {"ident", "visible", "window_pos"})
         if (const int line = key_line(w, key); line > 0)
           out_.warning_at(name_, line,
-                          std::string(key) + " means nothing in a virtual-cockpit section: the cockpit model shows the "
-                                             "texture whenever the cockpit is seen");
+                          std::string(key) +
+                              " means nothing in a virtual-cockpit section: the cockpit model shows the "
+                              "texture whenever the cockpit is seen");
       if (!titled_.empty() && titled_.contains(lower_case(w.section)))
         out_.warning_at(name_, titled_[lower_case(w.section)],
                         "a title for the virtual cockpit [" + w.section + "]: the menu opens panel windows only");
@@ -182,8 +184,9 @@ class PanelCheck {
         sound = false;
       } else if (!verdict.placeable) {
         out_.error_at(name_, named[m]->line,
-                      "module " + m + "'s records cannot be followed safely (see above), so its gauges are not placed "
-                                      "and clicked");
+                      "module " + m +
+                          "'s records cannot be followed safely (see above), so its gauges are not placed "
+                          "and clicked");
         sound = false;
       }
     }
@@ -225,13 +228,12 @@ class PanelCheck {
         if (const auto px = g.gauge->pixel_size(); px && px->w > 0 && px->h > 0 && g.w > 0 && g.h > 0) {
           const double stretch = (static_cast<double>(g.w) * px->h) / (static_cast<double>(g.h) * px->w);
           if (std::abs(stretch - 1.0) > ASPECT_TOLERANCE)
-            out_.warning_at(name_, p.line,
-                            strprintf("%s is placed at %d×%d, but its pixels are %d×%d: drawn %.0f%% %s than it is "
-                                      "(a height of %ld keeps its proportions)",
-                                      what.c_str(), g.w, g.h, px->w, px->h,
-                                      (stretch > 1 ? stretch - 1 : 1 / stretch - 1) * 100,
-                                      stretch > 1 ? "wider" : "taller",
-                                      std::lround(static_cast<double>(g.w) * px->h / px->w)));
+            out_.warning_at(
+                name_, p.line,
+                strprintf("%s is placed at %d×%d, but its pixels are %d×%d: drawn %.0f%% %s than it is "
+                          "(a height of %ld keeps its proportions)",
+                          what.c_str(), g.w, g.h, px->w, px->h, (stretch > 1 ? stretch - 1 : 1 / stretch - 1) * 100,
+                          stretch > 1 ? "wider" : "taller", std::lround(static_cast<double>(g.w) * px->h / px->w)));
         }
       }
     }
@@ -250,7 +252,8 @@ class PanelCheck {
         for (const GaugePlacement& p : w.gauges) {
           if (described.contains(p.module)) continue;
           Module& m = bench.load(*module_file(p.module, dirs_));
-          described[p.module] = {&m, describe(bench, m, {.step = [&] { aircraft.step(); }, .warm_up_updates = warm_up})};
+          described[p.module] = {&m,
+                                 describe(bench, m, {.step = [&] { aircraft.step(); }, .warm_up_updates = warm_up})};
         }
       for (const PanelWindow& w : config_.windows)
         for (const GaugePlacement& p : w.gauges) {
@@ -306,8 +309,9 @@ class PanelCheck {
       for (const auto& o : others)
         if (++listed <= 2) also += (also.empty() ? "; also toggled by " : ", ") + o;
       if (others.size() > 2) also += strprintf(" and %zu more", others.size() - 2);
-      const std::string when = t.area.empty() ? std::string("while it updates")
-                                              : strprintf("when area %s (click %zu) is clicked", t.area.c_str(), t.click);
+      const std::string when = t.area.empty()
+                                   ? std::string("while it updates")
+                                   : strprintf("when area %s (click %zu) is clicked", t.area.c_str(), t.click);
       out_.error_at(name_, t.line,
                     strprintf("%s toggles window %u %s, but no section has ident=%u: in the simulator %s%s",
                               t.gauge.c_str(), t.window, when.c_str(), t.window,

@@ -76,8 +76,7 @@ void check_engine_state_folder(const fs::path& dir, Findings& out) {
   }
   fs::remove(probe, ec);
   if (!writable)
-    out.error_at(name, 0,
-                 "the engine-state folder cannot be written: oil quantity and engine hours would not be kept");
+    out.error_at(name, 0, "the engine-state folder cannot be written: oil quantity and engine hours would not be kept");
 }
 
 void check_sound(const fs::path& dir, const std::string& module_path, Findings& out) {
@@ -89,9 +88,9 @@ void check_sound(const fs::path& dir, const std::string& module_path, Findings& 
   const auto status = fs::status(file, ec);
   if (!fs::exists(status)) {
     if (auto other = case_insensitive_match(dir, relative)) {
-      out.warning_at(name, 0,
-                     "found only as " + other->generic_string() +
-                         ": Windows finds it whatever the case, other systems do not");
+      out.warning_at(
+          name, 0,
+          "found only as " + other->generic_string() + ": Windows finds it whatever the case, other systems do not");
       if (const auto fault = wav_fault(*other); !fault.empty()) out.error_at(other->generic_string(), 0, fault);
       return;
     }
@@ -136,8 +135,9 @@ std::string wav_fault(const fs::path& file) {
     const std::string id(reinterpret_cast<char*>(chunk), 4);
     const uint64_t length = u32(chunk + 4);
     if (at + 8 + length > size) {
-      if (id == "data") return strprintf("its data chunk runs past the end of the file (%llu bytes short)%s",
-                                         static_cast<unsigned long long>(at + 8 + length - size), tail.c_str());
+      if (id == "data")
+        return strprintf("its data chunk runs past the end of the file (%llu bytes short)%s",
+                         static_cast<unsigned long long>(at + 8 + length - size), tail.c_str());
       return "the " + id + " chunk runs past the end of the file" + tail;
     }
     if (id == "fmt " && !have_format) {
@@ -165,8 +165,9 @@ std::string wav_fault(const fs::path& file) {
     return strprintf("a PCM format Windows cannot play (%u channels, %u Hz, %u bits)%s", channels, rate, bits,
                      tail.c_str());
   if (block != channels * bits / 8 || byte_rate != rate * block)
-    return strprintf("its format chunk does not add up (block %u, bytes a second %u for %u channels of %u bits at %u Hz)%s",
-                     block, byte_rate, channels, bits, rate, tail.c_str());
+    return strprintf(
+        "its format chunk does not add up (block %u, bytes a second %u for %u channels of %u bits at %u Hz)%s", block,
+        byte_rate, channels, bits, rate, tail.c_str());
   if (!have_data) return "no data chunk" + tail;
   if (data < block) return "no sound in it (an empty data chunk)";
   return "";

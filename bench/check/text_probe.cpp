@@ -13,9 +13,9 @@ namespace bench::check {
 namespace {
 
 // Host values a variable may hold, BCD frequencies and integers included.
-constexpr double PROBES[] = {0,        1,      -1,       0.5,       -0.5,     9.999,     99.999,   118.0,
-                             136.975,  999.999, -999.999, 9999.99,  -9999.99, 99999,     -99999,   0x1080,
-                             0x9999,   0xFFFF, 65536,    2147483647, -2147483648.0};
+constexpr double PROBES[] = {0,      1,       -1,      0.5,      -0.5,    9.999,      99.999,
+                             118.0,  136.975, 999.999, -999.999, 9999.99, -9999.99,   99999,
+                             -99999, 0x1080,  0x9999,  0xFFFF,   65536,   2147483647, -2147483648.0};
 constexpr int HOLD_REPEATS = 40;
 // Beyond the bench's buffer its guard bytes follow: a module that writes
 // more than this past the small buffer would write into the bench itself.

@@ -9,8 +9,8 @@ namespace cli {
 int check(const Options& o) {
   if (o.positional.empty() && !o.sim)
     throw UsageError(o.command, "nothing to check: name modules or a panel configuration, or --sim DIR");
-  bench::check::CheckRequest request{.modules = o.modules, .default_modules = module_dirs(o), .sim = o.sim,
-                                     .json = o.format == "json"};
+  bench::check::CheckRequest request{
+      .modules = o.modules, .default_modules = module_dirs(o), .sim = o.sim, .json = o.format == "json"};
   bool panel = false;
   for (const auto& arg : o.positional) {
     panel = panel || bench::check::is_panel_config(arg);

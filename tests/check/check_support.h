@@ -53,8 +53,8 @@ inline void write_bmp(const fs::path& file, int w, int h) {
   const uint32_t row = (static_cast<uint32_t>(w) * 3 + 3) / 4 * 4;
   const uint32_t pixels = row * static_cast<uint32_t>(h);
   std::string b = "BM" + le(54 + pixels, 4) + le(0, 4) + le(54, 4);
-  b += le(40, 4) + le(static_cast<uint32_t>(w), 4) + le(static_cast<uint32_t>(h), 4) + le(1, 2) + le(24, 2) +
-       le(0, 4) + le(pixels, 4) + le(2835, 4) + le(2835, 4) + le(0, 4) + le(0, 4);
+  b += le(40, 4) + le(static_cast<uint32_t>(w), 4) + le(static_cast<uint32_t>(h), 4) + le(1, 2) + le(24, 2) + le(0, 4) +
+       le(pixels, 4) + le(2835, 4) + le(2835, 4) + le(0, 4) + le(0, 4);
   b += std::string(pixels, '\0');
   write_file(file, b);
 }

@@ -1,8 +1,9 @@
 // The coverage of a flight: what a short flight through two instruments
 // clicks, changes and fails, and what it leaves alone.
+#include "bench/check/coverage.h"
+
 #include <gtest/gtest.h>
 
-#include "bench/check/coverage.h"
 #include "bench/sim/flight.h"
 #include "tests/check/check_support.h"
 
@@ -71,11 +72,14 @@ TEST_F(CoverageOfAFlight, ReportsWhatTheFlightNeverDidPerGauge) {
   EXPECT_EQ(alt.unset, (std::vector<uint32_t>{3, 7}));
 
   const std::string text = coverage.text();
-  EXPECT_NE(text.find("  zeffosmall!asi: its area clicked; its element changed; failure keys never set: 6 (1 of 2 keys)\n"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("  zeffosmall!asi: its area clicked; its element changed; failure keys never set: 6 (1 of 2 keys)\n"),
+      std::string::npos)
       << text;
-  EXPECT_NE(text.find("  zeffosmall!alt (never updated): areas never clicked: 1, 2, 3 (3 of 3 areas); elements never changed: 2 moving image "
-                      "230, 3 needle 221, 4 needle 222, 5 needle 223 (4 of 4 elements); failure keys never set: 3, 7 (2 of 2 keys)\n"),
+  EXPECT_NE(text.find("  zeffosmall!alt (never updated): areas never clicked: 1, 2, 3 (3 of 3 areas); elements never "
+                      "changed: 2 moving image "
+                      "230, 3 needle 221, 4 needle 222, 5 needle 223 (4 of 4 elements); failure keys never set: 3, 7 "
+                      "(2 of 2 keys)\n"),
             std::string::npos)
       << text;
 }

@@ -1,8 +1,9 @@
 // The module checks: one test gauge (or module) for each fault, each giving
 // its one finding where it lies; the panel's own modules give no error.
+#include "bench/check/module_check.h"
+
 #include <gtest/gtest.h>
 
-#include "bench/check/module_check.h"
 #include "tests/check/check_support.h"
 
 namespace {
@@ -19,31 +20,50 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.gauge; }
 
 const Case SOFT_CASES[] = {
     {"good", {}},
-    {"missing_bitmap", {"soft!missing_bitmap: element 2: error: static image 998: bitmap 998 is not among the module's bitmaps"}},
-    {"icon_range", {"soft!icon_range: element 2: warning: icon 110: image 2 (bitmap 112) is not among the module's bitmaps: showing it draws nothing"}},
+    {"missing_bitmap",
+     {"soft!missing_bitmap: element 2: error: static image 998: bitmap 998 is not among the module's bitmaps"}},
+    {"icon_range",
+     {"soft!icon_range: element 2: warning: icon 110: image 2 (bitmap 112) is not among the module's bitmaps: showing "
+      "it draws nothing"}},
     {"no_images", {"soft!no_images: element 2: error: icon 110 has no images"}},
-    {"mask", {"soft!mask: element 2: error: moving image 101: its mask (bitmap 102) is not among the module's bitmaps"}},
+    {"mask",
+     {"soft!mask: element 2: error: moving image 101: its mask (bitmap 102) is not among the module's bitmaps"}},
     {"pivot", {"soft!pivot: element 2: warning: needle 130: its pivot (50, 3) lies outside its 40×6 bitmap"}},
-    {"outside", {"soft!outside: element 2: warning: static image 101: its picture at (90, 85), 20×20, lies partly outside the gauge's 100×100 background"}},
-    {"string_box", {"soft!string_box: element 2: warning: string: its text box at (80, 10), 40×15, lies partly outside"}},
-    {"table", {"soft!table: element 2: error: needle: nonlinearity table entry 3 (value 40) does not go on upwards from entry 2 (value 50)"}},
+    {"outside",
+     {"soft!outside: element 2: warning: static image 101: its picture at (90, 85), 20×20, lies partly outside the "
+      "gauge's 100×100 background"}},
+    {"string_box",
+     {"soft!string_box: element 2: warning: string: its text box at (80, 10), 40×15, lies partly outside"}},
+    {"table",
+     {"soft!table: element 2: error: needle: nonlinearity table entry 3 (value 40) does not go on upwards from entry 2 "
+      "(value 50)"}},
     {"failure_action", {"soft!failure_action: element 2: error: its failure list gives key 3 the action 5"}},
     {"failure_twice", {"soft!failure_twice: element 2: warning: its failure list names key 3 twice (entries 1 and 2)"}},
     {"foreign", {"soft!foreign: element 2: warning: its gauge field names another gauge, good"}},
-    {"long_text", {"soft!long_text: element 2: error: string: its text can be 12 characters (\"123456789012\" at the first update), more than the 7"}},
+    {"long_text",
+     {"soft!long_text: element 2: error: string: its text can be 12 characters (\"123456789012\" at the first update), "
+      "more than the 7"}},
     {"overrun",
      {"soft!overrun: element 2: error: string: its text can be 12 characters",
       "soft!overrun: error: a string wrote past the end of an 8-byte text buffer (at the first update)"}},
     {"child_in_outer", {"soft!child_in_outer: area 1 (click 1): warning: a child area directly in the outer parent"}},
     {"open_parent", {"soft!open_parent: mouse record 5: error: the list ends with 1 parent area still open"}},
-    {"outside_parent", {"soft!outside_parent: area 1.1 (click 1): error: the child area (60, 0, 10×10) lies wholly outside its parent area 1 (0, 0, 50×50)"}},
-    {"outside_area", {"soft!outside_area: area 1.1 (click 1): error: the child area lies wholly outside the gauge's 100×100 pixels (at (120, 0) in the gauge)"}},
-    {"overlap", {"soft!overlap: area 1.2 (click 2): warning: overlaps area 1.1 in 10×10 pixels from (20, 20) in the gauge; there the smaller, area 1.1, receives the click"}},
-    {"covered", {"soft!covered: area 1.2 (click 2): error: never receives a click: every pixel of it goes to area 1.1"}},
+    {"outside_parent",
+     {"soft!outside_parent: area 1.1 (click 1): error: the child area (60, 0, 10×10) lies wholly outside its parent "
+      "area 1 (0, 0, 50×50)"}},
+    {"outside_area",
+     {"soft!outside_area: area 1.1 (click 1): error: the child area lies wholly outside the gauge's 100×100 pixels (at "
+      "(120, 0) in the gauge)"}},
+    {"overlap",
+     {"soft!overlap: area 1.2 (click 2): warning: overlaps area 1.1 in 10×10 pixels from (20, 20) in the gauge; there "
+      "the smaller, area 1.1, receives the click"}},
+    {"covered",
+     {"soft!covered: area 1.2 (click 2): error: never receives a click: every pixel of it goes to area 1.1"}},
     {"empty_box", {"soft!empty_box: area 1.1 (click 1): error: the child area's box (10, 10, 0×5) is empty"}},
     {"both", {"soft!both: area 1.1 (click 1): error: a child area with both an event id (65571) and a handler"}},
     {"neither", {"soft!neither: area 1.1 (click 1): error: a child area with neither an event id nor a handler"}},
-    {"no_click", {"soft!no_click: area 1.1 (click 1): error: mouse flags 0x00200000 lack the left-button click (0x20000000)"}},
+    {"no_click",
+     {"soft!no_click: area 1.1 (click 1): error: mouse flags 0x00200000 lack the left-button click (0x20000000)"}},
     {"cursor", {"soft!cursor: area 1.1 (click 1): warning: cursor 7 is none of the pointers a host shows"}},
     {"parent_flags", {"soft!parent_flags: area 1: warning: a parent area with mouse flags 0x20000000"}},
     {"child_tooltip", {"soft!child_tooltip: area 1.1 (click 1): warning: a child area with tooltip 43890"}},
@@ -114,7 +134,8 @@ TEST_P(UnsoundModule, IsNotPlacedAndSaysWhere) {
   ASSERT_EQ(f.all().size(), GetParam().findings.size()) << joined(lines(f));
   for (std::size_t i = 0; i < f.all().size(); ++i)
     EXPECT_EQ(f.all()[i].line_text().rfind(GetParam().findings[i], 0), 0u)
-        << f.all()[i].line_text() << "\ndoes not start with\n" << GetParam().findings[i];
+        << f.all()[i].line_text() << "\ndoes not start with\n"
+        << GetParam().findings[i];
   EXPECT_GT(f.errors(), 0u);
 }
 

@@ -1,11 +1,12 @@
 // Panel configurations: one small configuration for each thing the checker
 // finds in one, each giving its finding at the line that holds it; the
 // sample aircraft checked clean; the command as a user runs it.
+#include "bench/check/panel_check.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "bench/check/panel_check.h"
 #include "tests/check/check_support.h"
 
 namespace {
@@ -20,13 +21,13 @@ const fs::path SAMPLE = fs::path(SOURCE_DIR) / "aircraft/zeffo/panel/panel.cfg";
 std::string panel(const std::string& main_extra = "", const std::string& extra = "",
                   const std::vector<int>& windows = {1500, 1600, 1700, 1800, 2200}) {
   std::string s =
-      "[Window Titles]\n"     // 1
-      "Window00=Main\n"       // 2
-      "\n"                    // 3
-      "[Window00]\n"          // 4
-      "ident=MAIN_PANEL\n"    // 5
-      "visible=1\n"           // 6
-      "size_mm=600,400\n"     // 7
+      "[Window Titles]\n"                                  // 1
+      "Window00=Main\n"                                    // 2
+      "\n"                                                 // 3
+      "[Window00]\n"                                       // 4
+      "ident=MAIN_PANEL\n"                                 // 5
+      "visible=1\n"                                        // 6
+      "size_mm=600,400\n"                                  // 7
       "gauge00=zeffosmall!panelswitch, 10,10,202,184\n" +  // 8
       main_extra;
   int n = 1;
@@ -48,40 +49,56 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const Case CASES[] = {
     {"clean", panel(), {}},
-    {"undefined_window", panel("", "", {1500, 1700, 1800, 2200}),
+    {"undefined_window",
+     panel("", "", {1500, 1700, 1800, 2200}),
      {"8: error: zeffosmall!panelswitch toggles window 1600 when area 1.2 (click 2) is clicked, but no section has "
       "ident=1600: in the simulator the click does nothing; also toggled by zeffosmall!panelswitch (line 13) area 1.2, "
       "zeffosmall!panelswitch (line 18) area 1.2 and 2 more"}},
-    {"never_opened", panel("", "\n[Window9]\nident=4000\nsize_mm=100,100\n"),
+    {"never_opened",
+     panel("", "\n[Window9]\nident=4000\nsize_mm=100,100\n"),
      {"35: warning: [Window9] starts hidden, no gauge toggles its window 4000, and it has no title in [Window Titles] "
       "for the simulator's menu: it can never be opened"}},
-    {"named_never_opened", panel("", "\n[Window9]\nident=SPARE\nsize_mm=100,100\n"),
+    {"named_never_opened",
+     panel("", "\n[Window9]\nident=SPARE\nsize_mm=100,100\n"),
      {"35: warning: [Window9] starts hidden, its ident SPARE is no number a gauge could toggle"}},
-    {"outside_window", panel("gauge01=zeffosmall!primer, 500,300\n"),
+    {"outside_window",
+     panel("gauge01=zeffosmall!primer, 500,300\n"),
      {"9: warning: zeffosmall!primer at (500, 300), 236×256, reaches outside its 600×400 window [Window00] (to (736, "
       "556))"}},
-    {"wholly_outside", panel("gauge01=zeffosmall!primer, 700,300\n"),
+    {"wholly_outside",
+     panel("gauge01=zeffosmall!primer, 700,300\n"),
      {"9: error: zeffosmall!primer at (700, 300), 236×256, lies wholly outside its 600×400 window [Window00]"}},
-    {"overlap", panel("gauge01=zeffosmall!primer, 200,100,118\n"),
+    {"overlap",
+     panel("gauge01=zeffosmall!primer, 200,100,118\n"),
      {"9: warning: zeffosmall!primer overlaps zeffosmall!panelswitch (line 8) in 12×94 pixels from (200, 100)"}},
-    {"stretched", panel("gauge01=zeffosmall!primer, 300,10,236,200\n"),
+    {"stretched",
+     panel("gauge01=zeffosmall!primer, 300,10,236,200\n"),
      {"9: warning: zeffosmall!primer is placed at 236×200, but its pixels are 236×256: drawn 28% wider than it is (a "
       "height of 256 keeps its proportions)"}},
-    {"duplicate_key", panel("visible=0\n"),
+    {"duplicate_key",
+     panel("visible=0\n"),
      {"9: error: \"visible\" is given twice in [Window00]; the first is at line 6"}},
-    {"duplicate_section", panel("", "\n[Window00]\nbackground_color=1,2,3\n"),
+    {"duplicate_section",
+     panel("", "\n[Window00]\nbackground_color=1,2,3\n"),
      {"35: error: section [Window00] again (first at line 4)"}},
     {"unknown_key", panel("colour=red\n"), {"9: warning: unknown key \"colour\" in [Window00]; ignored"}},
-    {"title_without_section", "[Window Titles]\nWindow00=Main\nWindow05=Gone\n[Window00]\nsize_mm=10,10\n",
+    {"title_without_section",
+     "[Window Titles]\nWindow00=Main\nWindow05=Gone\n[Window00]\nsize_mm=10,10\n",
      {"3: warning: [Window Titles] names Window05, but the file has no [Window05] section"}},
-    {"off_screen", panel("window_pos=1.2,0\n"), {"9: warning: [Window00]'s window_pos 1.2,0 puts its corner off the screen"}},
-    {"cockpit_without_texture", panel("", "\n[Vcockpit01]\nsize_mm=256,512\ngauge00=zeffoVC!fuelleft, 20,51\n"),
+    {"off_screen",
+     panel("window_pos=1.2,0\n"),
+     {"9: warning: [Window00]'s window_pos 1.2,0 puts its corner off the screen"}},
+    {"cockpit_without_texture",
+     panel("", "\n[Vcockpit01]\nsize_mm=256,512\ngauge00=zeffoVC!fuelleft, 20,51\n"),
      {"35: error: [Vcockpit01] has no texture=$name"}},
-    {"cockpit_texture_name", panel("", "\n[Vcockpit01]\nsize_mm=256,512\ntexture=fuel\n"),
+    {"cockpit_texture_name",
+     panel("", "\n[Vcockpit01]\nsize_mm=256,512\ntexture=fuel\n"),
      {"37: warning: the virtual-cockpit texture \"fuel\" does not start with $"}},
-    {"cockpit_size", panel("", "\n[Vcockpit01]\nsize_mm=256,500\ntexture=$fuel\n"),
+    {"cockpit_size",
+     panel("", "\n[Vcockpit01]\nsize_mm=256,500\ntexture=$fuel\n"),
      {"36: warning: [Vcockpit01] is 256×500: a virtual-cockpit texture's sides are powers of two"}},
-    {"cockpit_window_keys", panel("", "\n[Vcockpit01]\nsize_mm=256,512\ntexture=$fuel\nvisible=1\n"),
+    {"cockpit_window_keys",
+     panel("", "\n[Vcockpit01]\nsize_mm=256,512\ntexture=$fuel\nvisible=1\n"),
      {"38: warning: visible means nothing in a virtual-cockpit section"}},
     {"missing_module", panel("gauge01=nosuch!asi, 300,10\n"), {"9: error: no module file for \"nosuch\""}},
     {"malformed", panel("  gauge01=zeffosmall!asi, 300,10\n"), {"9: error: an indented line"}},

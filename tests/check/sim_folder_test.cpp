@@ -1,10 +1,11 @@
 // The simulator folder: the engine-state folder and the two sound files,
 // each way they go wrong giving its one finding.
+#include "bench/check/sim_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "bench/check/sim_folder.h"
 #include "tests/check/check_support.h"
 
 namespace {
@@ -17,7 +18,8 @@ using bench::check::Findings;
 std::string wav(uint32_t tag, uint32_t channels, uint32_t rate, uint32_t bits, uint32_t data, uint32_t claimed) {
   const uint32_t block = channels * bits / 8;
   std::string fmt = le(tag, 2) + le(channels, 2) + le(rate, 4) + le(rate * block, 4) + le(block, 2) + le(bits, 2);
-  std::string body = "WAVE" + std::string("fmt ") + le(16, 4) + fmt + "data" + le(claimed, 4) + std::string(data, '\x80');
+  std::string body =
+      "WAVE" + std::string("fmt ") + le(16, 4) + fmt + "data" + le(claimed, 4) + std::string(data, '\x80');
   return "RIFF" + le(static_cast<uint32_t>(body.size()), 4) + body;
 }
 
@@ -45,8 +47,8 @@ TEST_F(SimFolder, EachFaultGivesItsFinding) {
     std::function<void(const TempDir&)> spoil;
     std::string file, finding;  // the file relative to the folder, and what follows it
   } cases[] = {
-      {"no engine-state folder", [](const TempDir& d) { fs::remove(d / "Quillfen/marlowen"); },
-       "Quillfen/marlowen", "error: the engine-state folder is missing"},
+      {"no engine-state folder", [](const TempDir& d) { fs::remove(d / "Quillfen/marlowen"); }, "Quillfen/marlowen",
+       "error: the engine-state folder is missing"},
       {"a file in its place",
        [](const TempDir& d) {
          fs::remove(d / "Quillfen/marlowen");
@@ -66,9 +68,7 @@ TEST_F(SimFolder, EachFaultGivesItsFinding) {
       {"silent", [](const TempDir& d) { write_file(d / "Quillfen/sounds/outofoil.wav", wav(1, 1, 22050, 16, 0, 0)); },
        "Quillfen/sounds/outofoil.wav", "error: no sound in it"},
       {"named in another case",
-       [](const TempDir& d) {
-         fs::rename(d / "Quillfen/sounds/outofoil.wav", d / "Quillfen/sounds/OutOfOil.WAV");
-       },
+       [](const TempDir& d) { fs::rename(d / "Quillfen/sounds/outofoil.wav", d / "Quillfen/sounds/OutOfOil.WAV"); },
        "Quillfen/sounds/outofoil.wav", "warning: found only as "},
   };
   for (const auto& c : cases) {
