@@ -11,6 +11,16 @@ namespace {
 
 std::string id_of(const Gauge& g) { return g.module().name() + "!" + g.name(); }
 
+// The keys of an element's failure list, read no further than a checked
+// list may run (an unchecked module's list may have lost its end).
+std::vector<uint32_t> failure_keys(const ElementState& e) {
+  std::vector<uint32_t> keys;
+  if (e.record->failures == nullptr) return keys;
+  for (std::size_t i = 0; i < MAX_FAILURES && e.record->failures[i].key != 0; ++i)
+    keys.push_back(e.record->failures[i].key);
+  return keys;
+}
+
 // Kinds whose callbacks give a result a host shows.
 bool has_result(uint32_t kind) { return kind != ELEMENT_STATIC_IMAGE; }
 
@@ -31,10 +41,8 @@ Coverage::Tracked& Coverage::track(const Gauge& g) {
   Tracked& t = at->second;
   if (fresh) {
     t.elements.resize(g.elements().size());
-    // The gauge is placed, so its failure lists have their ends.
     for (const ElementState& e : g.elements())
-      if (e.record->failures != nullptr)
-        for (const FAILURE_RECORD* f = e.record->failures; f->key != 0; ++f) t.keys.insert(f->key);
+      for (uint32_t key : failure_keys(e)) t.keys.insert(key);
   }
   return t;
 }
@@ -84,9 +92,8 @@ std::vector<GaugeCoverage> Coverage::report() const {
         if (!t->set_keys.contains(key)) c.unset.push_back(key);
     } else {
       for (const ElementState& e : g.elements())
-        if (e.record->failures != nullptr)
-          for (const FAILURE_RECORD* f = e.record->failures; f->key != 0; ++f)
-            if (std::find(c.unset.begin(), c.unset.end(), f->key) == c.unset.end()) c.unset.push_back(f->key);
+        for (uint32_t key : failure_keys(e))
+          if (std::find(c.unset.begin(), c.unset.end(), key) == c.unset.end()) c.unset.push_back(key);
       std::sort(c.unset.begin(), c.unset.end());
       c.failure_keys = c.unset.size();
     }
