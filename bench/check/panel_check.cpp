@@ -71,6 +71,8 @@ class PanelCheck {
     virtual_cockpits();
     if (!modules()) return;
     try {
+      // Placing and probing run the modules' code: in a folder of its own.
+      ScratchFolder scratch;
       placed();
       explore();
     } catch (const ConfigError& e) {
@@ -243,7 +245,6 @@ class PanelCheck {
   // they update), found by the bench's probe: once at once after loading,
   // once after the aircraft has stood a while, each in a fresh bench.
   void explore() {
-    ScratchFolder scratch;
     for (const int warm_up : {0, Probe{}.warm_up_updates}) {
       Bench bench;
       Aircraft aircraft(bench);
