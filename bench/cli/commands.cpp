@@ -48,6 +48,9 @@ const std::vector<Command> COMMANDS = {
      "names.\n",
      {out, sim, title, trace, coverage, modules, bitmaps}, 2, 2, fly},
 #endif
+#if BENCH_VIEW
+    {"view", "PANEL.cfg", "shows the live panel in a window", "", {}, 0, SIZE_MAX, nullptr, view},
+#endif
     {"aircraft", "", "lists the names the bench knows: events, variables, controls, failures, selections", "", {}, 0,
      0, aircraft},
     {"completion", "bash", "prints a bash completion script",

@@ -17,6 +17,8 @@ struct Command {
   std::vector<Opt> options;
   std::size_t min_arguments, max_arguments;
   int (*run)(const Options&);
+  // A command that reads its own words (after its name), help included.
+  int (*own_words)(const std::vector<std::string_view>& args) = nullptr;
 };
 
 const std::vector<Command>& commands();
@@ -31,6 +33,9 @@ int help(const Options& o);
 int render_gauge(const Options& o);
 int render_panel(const Options& o);
 int fly(const Options& o);
+#endif
+#if BENCH_VIEW
+int view(const std::vector<std::string_view>& args);
 #endif
 
 }  // namespace cli

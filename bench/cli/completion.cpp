@@ -21,7 +21,7 @@ std::string bash_script() {
   std::vector<std::string> names, variables, failures, selection_names;
   for (const auto& c : commands()) names.emplace_back(c.name);
   for (const auto& v : bench::Aircraft::variables()) variables.push_back(std::string(v.name) + "=");
-  for (const auto& f : failure_keys()) failures.emplace_back(f.name);
+  for (const auto& f : bench::Aircraft::failures()) failures.emplace_back(f.name);
   for (const auto& s : selections()) selection_names.emplace_back(s.name);
 
   std::string s =

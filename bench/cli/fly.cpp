@@ -10,9 +10,9 @@
 #include "bench/cli/names.h"
 #include "bench/cli/outputs.h"
 #include "bench/cli/temp_folder.h"
+#include "bench/cli/trace_file.h"
 #include "bench/draw/flight_camera.h"
 #include "bench/host/text.h"
-#include "bench/host/trace.h"
 #include "bench/sim/aircraft.h"
 #include "bench/sim/cockpit.h"
 #include "bench/sim/flight.h"
@@ -21,23 +21,6 @@
 namespace cli {
 
 namespace {
-
-// --title, else the script's first comment line, else its file name.
-std::string title_of(const Options& o, const std::filesystem::path& script) {
-  if (o.title) return *o.title;
-  std::ifstream in(script);
-  std::string line;
-  while (std::getline(in, line)) {
-    const auto first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] != '#') continue;
-    auto text = line.substr(line.find_first_not_of("# \t", first) == std::string::npos
-                                ? line.size()
-                                : line.find_first_not_of("# \t", first));
-    while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t')) text.pop_back();
-    if (!text.empty()) return text;
-  }
-  return script.filename().string();
-}
 
 // The aircraft keeps the files the simulator's folder holds for it beside
 // its panel folder (aircraft/zeffo/Quillfen/sounds beside aircraft/zeffo/
@@ -66,22 +49,13 @@ int fly(const Options& o) {
   if (o.out) check_output_folder(o, "--out", *o.out);
   if (o.trace) check_output_file(o, "--trace", *o.trace);
   const auto trace_path = o.trace ? std::optional(std::filesystem::absolute(*o.trace)) : std::nullopt;
-  const std::string title = title_of(o, script);
   auto config = read_config(config_file);
 
-  // Only now is anything made.
-  std::filesystem::path temp;
-  if (!o.sim || !o.out) temp = make_temp_folder("gauge-bench-fly");
+  // Named now, made only once the script has been read whole.
+  const auto temp = !o.sim || !o.out ? temp_folder_name("gauge-bench-fly") : std::filesystem::path();
   const auto sim = o.sim ? std::filesystem::absolute(*o.sim) : temp / "sim";
   const auto out = o.out ? std::filesystem::absolute(*o.out) : temp / "frames";
-  std::filesystem::create_directories(sim);
-  if (!o.sim) copy_sounds(config_file, sim);
-  std::ofstream trace_file;
-  if (trace_path) trace_file = open_output(*trace_path);
 
-  // The modules find their sound and engine-state files from the current
-  // directory, the simulator's folder.
-  const InFolder in_sim(sim, false);
   bench::Bench b;
   bench::Aircraft aircraft(b);
   bench::Cockpit cockpit(b, std::move(config), module_dirs(o));
@@ -92,18 +66,41 @@ int fly(const Options& o) {
   bench::Flight flight(cockpit, aircraft, camera, sim, out, &std::cout);
   std::optional<bench::check::Coverage> coverage;
   if (o.coverage) coverage.emplace(b);
-  std::unique_ptr<bench::Trace> trace;
-  if (trace_path) {
-    trace = std::make_unique<bench::Trace>(trace_file, event_name);
-    b.on_log = [&](const bench::LogEntry& e) {
-      trace->record(e, static_cast<double>(flight.result().updates) * bench::Aircraft::UPDATE_SECONDS);
+  std::unique_ptr<TraceFile> trace;
+  if (trace_path)
+    flight.trace_switch = [&](bool on) {
+      if (!trace) return;
+      trace->trace().finish();
+      trace->trace().on = on;
     };
+  try {
+    flight.load(script);
+  } catch (const bench::ScriptError& e) {
+    for (const auto& fault : e.faults()) std::fprintf(stderr, "gauge-bench fly: %s\n", fault.c_str());
+    return EXIT_BAD_INPUT;
   }
+
+  if (!temp.empty()) make_named_temp_folder(temp);
+  std::filesystem::create_directories(sim);
+  if (!o.sim) copy_sounds(config_file, sim);
+  flight.check_outputs();
+  if (trace_path)
+    trace = std::make_unique<TraceFile>(
+        b, *trace_path, [&] { return static_cast<double>(flight.result().updates) * bench::Aircraft::UPDATE_SECONDS; });
+
   std::printf("flying %s in %s\n", script.string().c_str(), sim.string().c_str());
   std::fflush(stdout);
-  const auto result = flight.run(script);
-  b.on_log = nullptr;
+  {
+    // The modules find their sound and engine-state files from the current
+    // directory, the simulator's folder.
+    const InFolder in_sim(sim, false);
+    flight.fly();
+  }
   trace.reset();
+  const auto& result = flight.result();
+  const std::string title = o.title                         ? *o.title
+                            : !flight.first_comment().empty() ? flight.first_comment()
+                                                              : script.filename().string();
   const auto sheet = flight.write_contact_sheet(title);
   report_missing(r);
   long sounds = 0;
@@ -112,12 +109,15 @@ int fly(const Options& o) {
               static_cast<double>(result.updates) * bench::Aircraft::UPDATE_SECONDS, result.key_events,
               result.window_toggles, sounds);
   for (const auto& [path, times] : result.sounds) std::printf("  sound %s: %ld times\n", path.c_str(), times);
-  std::printf("frames: %s (%zu pictures)\ncontact sheet: %s\n", out.string().c_str(), result.snapshots.size(),
-              sheet.string().c_str());
+  if (sheet.empty())
+    std::printf("no snapshot taken: no pictures\n");
+  else
+    std::printf("frames: %s (%zu pictures)\ncontact sheet: %s, titled \"%s\"\n", out.string().c_str(),
+                result.snapshots.size(), sheet.string().c_str(), title.c_str());
   if (trace_path) std::printf("trace: %s\n", trace_path->string().c_str());
   if (coverage) std::printf("%s", coverage->text().c_str());
   for (const auto& f : result.failures) std::fprintf(stderr, "gauge-bench: %s\n", f.c_str());
-  return result.failures.empty() ? EXIT_OK : EXIT_EXPECTATION;
+  return result.exit_code() == bench::FLIGHT_OK ? EXIT_OK : EXIT_EXPECTATION;
 }
 
 }  // namespace cli

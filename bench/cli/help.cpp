@@ -12,6 +12,7 @@ int help(const Options& o) {
   }
   const Command* c = find_command(o.positional[0]);
   if (c == nullptr) throw UsageError("help", "unknown command " + o.positional[0]);
+  if (c->own_words != nullptr) return c->own_words({"--help"});
   std::fputs(usage(*c).c_str(), stdout);
   return EXIT_OK;
 }

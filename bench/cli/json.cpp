@@ -109,7 +109,7 @@ Json& Json::value(double number) {
   return *this;
 }
 
-Json& Json::value(int64_t number) {
+Json& Json::integer(int64_t number) {
   before_value();
   out_ << number;
   return *this;

@@ -2,6 +2,7 @@
 // written as they come, two spaces an indent.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <ostream>
 #include <string_view>
@@ -26,10 +27,11 @@ class Json {
   Json& value(const char* text) { return value(std::string_view(text)); }
   Json& value(bool b);
   Json& value(double number);
-  Json& value(int64_t number);
-  Json& value(int number) { return value(static_cast<int64_t>(number)); }
-  Json& value(uint32_t number) { return value(static_cast<int64_t>(number)); }
-  Json& value(std::size_t number) { return value(static_cast<int64_t>(number)); }
+  template <std::integral T>
+    requires(!std::same_as<T, bool>)
+  Json& value(T number) {
+    return integer(static_cast<int64_t>(number));
+  }
   Json& null();
   // key(name).value(v).
   template <typename T>
@@ -38,6 +40,7 @@ class Json {
   }
 
  private:
+  Json& integer(int64_t number);
   void before_value();
   void close(char bracket);
   void newline();

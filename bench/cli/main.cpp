@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
       throw cli::UsageError("", "unknown command " + std::string(args[0]));
     }
     command = c->name;
+    if (c->own_words != nullptr) return c->own_words(std::vector<std::string_view>(args.begin() + 1, args.end()));
     const cli::Options o =
         cli::parse_options(command, c->options, std::vector<std::string_view>(args.begin() + 1, args.end()));
     if (o.help) {

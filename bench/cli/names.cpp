@@ -10,20 +10,6 @@ namespace cli {
 
 namespace {
 
-// Which failure a key stands for is the host's; these are the bench's.
-const std::vector<NamedNumber> FAILURE_KEYS = {
-    {3, "pitot_static", "the pitot-static system: airspeed, altimeter and vertical speed keep their reading"},
-    {6, "airspeed_indicator", "the airspeed indicator keeps its reading"},
-    {7, "altimeter", "the altimeter keeps its reading"},
-    {9, "com_radio", "the communication radio: its texts and lamp and the navigation frequency go dark"},
-    {12, "magnetic_compass", "the compass card keeps its reading"},
-    {13, "nav_receiver", "the navigation receiver's needles and card show zero"},
-    {14, "nav_indicator", "the navigation indicator's needles and card show zero"},
-    {19, "vertical_speed_indicator", "the vertical speed indicator keeps its reading"},
-    {20, "avionics", "the avionics: radio texts go dark, navigation needles show zero"},
-    {21, "electrical", "the electrical system: as avionics"},
-};
-
 // The characters of a frequency the host's tuning selection highlights.
 const std::vector<NamedNumber> SELECTIONS = {
     {4, "com_mhz", "the communication radio's whole megahertz"},
@@ -62,7 +48,6 @@ std::string label(const std::string& name, long long number) {
 
 }  // namespace
 
-const std::vector<NamedNumber>& failure_keys() { return FAILURE_KEYS; }
 const std::vector<NamedNumber>& selections() { return SELECTIONS; }
 
 std::string identifier(std::string_view text) {
@@ -79,34 +64,25 @@ std::string identifier(std::string_view text) {
 }
 
 Lookup variable(std::string_view text) {
-  for (const auto& v : bench::Aircraft::variables())
-    if (text == v.name) return {v.token, ""};
-  if (auto n = number_of(text)) return {n, ""};
+  if (auto token = bench::Aircraft::token(std::string(text))) return {token, ""};
   return {std::nullopt, bench::strprintf("\"%.*s\" is neither a variable name nor a token number",
                                          static_cast<int>(text.size()), text.data())};
 }
 
 Lookup event(std::string_view text) {
-  std::vector<uint32_t> found;
-  for (const auto& e : bench::Aircraft::events())
-    if (identifier(e.name) == text || text == e.name) found.push_back(e.id);
-  if (found.size() == 1) return {found[0], ""};
-  if (found.size() > 1) {
-    std::string ids;
-    for (uint32_t id : found) ids += (ids.empty() ? "" : " and ") + std::to_string(id);
-    return {std::nullopt, bench::strprintf("\"%.*s\" names events %s: give the number", static_cast<int>(text.size()),
-                                           text.data(), ids.c_str())};
-  }
-  if (auto n = number_of(text)) return {n, ""};
+  if (auto id = bench::Aircraft::event(std::string(text))) return {id, ""};
   return {std::nullopt, bench::strprintf("\"%.*s\" is neither an event name nor an event number",
                                          static_cast<int>(text.size()), text.data())};
 }
 
 Lookup failure_key(std::string_view text) {
-  auto l = by_table(text, FAILURE_KEYS, "failure key");
-  if (l.number && name_in(*l.number, FAILURE_KEYS).empty())
-    return {std::nullopt, bench::strprintf("the host has no failure key %u (gauge-bench aircraft lists them)", *l.number)};
-  return l;
+  const auto key = bench::Aircraft::failure(std::string(text));
+  if (!key)
+    return {std::nullopt, bench::strprintf("\"%.*s\" is neither a failure key name nor a number",
+                                           static_cast<int>(text.size()), text.data())};
+  if (failure_name(*key).empty())
+    return {std::nullopt, bench::strprintf("the host has no failure key %u (gauge-bench aircraft lists them)", *key)};
+  return {key, ""};
 }
 
 Lookup selection(std::string_view text) {
@@ -129,7 +105,11 @@ std::string event_name(uint32_t id) {
   return "";
 }
 
-std::string failure_name(uint32_t key) { return name_in(key, FAILURE_KEYS); }
+std::string failure_name(uint32_t key) {
+  for (const auto& f : bench::Aircraft::failures())
+    if (f.key == key) return f.name;
+  return "";
+}
 std::string selection_name(int32_t id) { return id < 0 ? "" : name_in(static_cast<uint32_t>(id), SELECTIONS); }
 
 std::string variable_label(uint32_t token) { return label(variable_name(token), token); }

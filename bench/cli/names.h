@@ -18,8 +18,8 @@ struct NamedNumber {
   const char* meaning;
 };
 
-// Failure keys the bench's host fails, and the tuning selections it makes.
-const std::vector<NamedNumber>& failure_keys();
+// The tuning selections the bench's host makes (the failure keys it fails
+// are the aircraft's: Aircraft::failures()).
 const std::vector<NamedNumber>& selections();
 
 // An event's name as the command line writes it: "nav MHz down" is

@@ -56,7 +56,7 @@ Options parse_options(const std::string& command, const std::vector<Opt>& accept
     return UsageError(command, std::string(s.name) + ": " + quoted(value) + " " + why);
   };
   bool only_positional = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
+  for (std::size_t i = 0; i < args.size(); ++i) try {
     const std::string_view a = args[i];
     const bool negative_number = a.size() >= 2 && a[0] == '-' && (std::isdigit(static_cast<unsigned char>(a[1])) != 0 || a[1] == '.');
     if (only_positional || a.size() < 2 || a[0] != '-' || negative_number) {
@@ -165,6 +165,8 @@ Options parse_options(const std::string& command, const std::vector<Opt>& accept
         o.format = std::string(value);
         break;
     }
+  } catch (const bench::NumberError& e) {
+    throw UsageError(command, e.what());
   }
   return o;
 }

@@ -9,7 +9,7 @@
 #include "bench/cli/outputs.h"
 #include "bench/draw/areas.h"
 #include "bench/draw/screen.h"
-#include "bench/host/trace.h"
+#include "bench/cli/trace_file.h"
 #include "bench/sim/aircraft.h"
 #include "bench/sim/cockpit.h"
 #include "bench/sim/panel_checks.h"
@@ -62,22 +62,17 @@ int render_panel(const Options& o) {
   }
   for (uint32_t key : o.failures) b.set_failure(key);
 
-  std::ofstream trace_file;
-  std::unique_ptr<bench::Trace> trace;
   long update = 0;
-  if (o.trace) {
-    trace_file = open_output(*o.trace);
-    trace = std::make_unique<bench::Trace>(trace_file, event_name);
-    b.on_log = [&](const bench::LogEntry& e) {
-      trace->record(e, static_cast<double>(update) * bench::Aircraft::UPDATE_SECONDS);
-    };
+  {
+    std::unique_ptr<TraceFile> trace;
+    if (o.trace)
+      trace = std::make_unique<TraceFile>(
+          b, *o.trace, [&] { return static_cast<double>(update) * bench::Aircraft::UPDATE_SECONDS; });
+    for (update = 0; update < o.updates; ++update) {
+      aircraft.step();
+      cockpit.update();
+    }
   }
-  for (update = 0; update < o.updates; ++update) {
-    aircraft.step();
-    cockpit.update();
-  }
-  b.on_log = nullptr;
-  trace.reset();
 
   std::filesystem::create_directories(out);
   for (const auto& w : cockpit.windows()) {

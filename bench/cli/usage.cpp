@@ -40,7 +40,7 @@ std::string names_of(Opt opt) {
       for (const auto& v : bench::Aircraft::variables()) items.emplace_back(v.name);
       return wrapped("    VARIABLE is a token number or one of:", items);
     case Opt::fail:
-      for (const auto& f : failure_keys()) items.push_back(bench::strprintf("%s (%u)", f.name, f.number));
+      for (const auto& f : bench::Aircraft::failures()) items.push_back(bench::strprintf("%s (%u)", f.name, f.key));
       return wrapped("    KEY is one of:", items);
     case Opt::select:
       for (const auto& s : selections()) items.push_back(bench::strprintf("%s (%u)", s.name, s.number));

@@ -11,7 +11,8 @@ namespace {
 
 constexpr double FILL_ALPHA = 0.2;
 constexpr double LINE_WIDTH = 1.5;
-constexpr double LABEL_SIZE = 11;  // output pixels, whatever the gauge's scale
+// Labels stay readable on a small gauge and grow a little on a large one.
+constexpr double LABEL_MIN = 11, LABEL_MAX = 24, LABEL_PER_SIDE = 1.0 / 30;
 
 }  // namespace
 
@@ -48,20 +49,21 @@ void draw_areas(cairo_t* cr, const Gauge& gauge, double x, double y, double w, d
     cairo_set_line_width(cr, LINE_WIDTH);
     cairo_stroke(cr);
   }
+  const double label = std::clamp(std::min(w, h) * LABEL_PER_SIDE, LABEL_MIN, LABEL_MAX);
   cairo_set_font_face(cr, font_face(default_fonts().text));
-  cairo_set_font_size(cr, LABEL_SIZE);
+  cairo_set_font_size(cr, label);
   for (std::size_t i = 0; i < areas.size(); ++i) {
     const Area& a = areas[i];
     const AreaColour c = area_colour(area_kind(a));
     const std::string number = std::to_string(i + 1);
     cairo_text_extents_t te;
     cairo_text_extents(cr, number.c_str(), &te);
-    const double lw = te.x_advance + 4, lh = LABEL_SIZE + 3;
+    const double lw = te.x_advance + 4, lh = label + 3;
     const double lx = x + a.box.x * sx + 1, ly = y + a.box.y * sy + 1;
     cairo_rectangle(cr, lx, ly, lw, lh);
     cairo_set_source_rgb(cr, c.r * 0.55, c.g * 0.55, c.b * 0.55);
     cairo_fill(cr);
-    cairo_move_to(cr, lx + 2 - te.x_bearing, ly + LABEL_SIZE);
+    cairo_move_to(cr, lx + 2 - te.x_bearing, ly + label);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_show_text(cr, number.c_str());
   }

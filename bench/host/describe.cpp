@@ -32,7 +32,7 @@ ElementDescription describe_element(ELEMENT_HEADER* e, std::size_t number) {
                        .offset = e->offset,
                        .draw_flags = e->draw_flags};
   if (e->failures != nullptr)
-    for (const FAILURE_RECORD* f = e->failures; f->key != 0; ++f) d.failures.push_back({f->key, f->action});
+    for (const FAILURE_RECORD* f = e->failures; f->key != FAILURE_LIST_END; ++f) d.failures.push_back({f->key, f->action});
   switch (e->kind) {
     case ELEMENT_NEEDLE: {
       const auto* n = reinterpret_cast<const NEEDLE*>(e);
@@ -50,7 +50,7 @@ ElementDescription describe_element(ELEMENT_HEADER* e, std::size_t number) {
       d.box = {s->box_w, s->box_h};
       d.font_face.assign(s->font_face, strnlen(s->font_face, sizeof s->font_face));
       if (s->highlights != nullptr)
-        for (const HIGHLIGHT* h = s->highlights; h->selection != 0; ++h)
+        for (const HIGHLIGHT* h = s->highlights; h->selection != HIGHLIGHT_LIST_END; ++h)
           d.highlights.push_back({h->selection, h->first, h->last});
       d.callback = s->callback != nullptr;
       break;
@@ -183,10 +183,10 @@ const char* element_kind_name(uint32_t kind) {
 
 std::string cursor_name(int32_t cursor) {
   switch (cursor) {
-    case -1: return "none";
-    case 1: return "up_arrow";
-    case 2: return "down_arrow";
-    case 5: return "hand";
+    case CURSOR_NONE: return "none";
+    case CURSOR_UP: return "up_arrow";
+    case CURSOR_DOWN: return "down_arrow";
+    case CURSOR_HAND: return "hand";
     default: return strprintf("cursor %d", cursor);
   }
 }
@@ -208,9 +208,9 @@ std::string mouse_flags_name(uint32_t flags) {
 
 const char* failure_action_name(uint32_t action) {
   switch (action) {
-    case 1: return "keep";
-    case 2: return "zero";
-    case 3: return "hide";
+    case FAILURE_KEEP: return "keep";
+    case FAILURE_ZERO: return "zero";
+    case FAILURE_HIDE: return "hide";
     default: return "unknown action";
   }
 }
