@@ -38,6 +38,7 @@ const std::vector<Command> COMMANDS = {
      "Each window is drawn to <section>.png in --out (default: the current folder),\n"
      "after --updates updates of the simulated aircraft and every shown gauge.\n",
      {window, out, updates, lighting, set, fail, select, areas, trace, modules, bitmaps}, 1, 1, render_panel},
+#endif
     {"fly", "PANEL.cfg SCRIPT", "flies a flight script through a panel and draws its snapshots",
      "Without --sim the flight runs in a fresh temporary simulator folder holding\n"
      "the aircraft's sound files (found beside the configuration's folder, as\n"
@@ -45,9 +46,19 @@ const std::vector<Command> COMMANDS = {
      "--out the pictures go to a frames folder beside it. The contact sheet is\n"
      "titled from --title, else the script's first comment line, else its name.\n"
      "'gauge-bench aircraft' lists the variables, events and controls a script\n"
-     "names.\n",
-     {out, sim, title, trace, coverage, modules, bitmaps}, 2, 2, fly},
+     "names. --trace-all writes the whole trace that 'gauge-bench compare' reads.\n"
+#if !BENCH_DRAWING
+     "This gauge-bench is built without drawing: give --no-draw.\n"
 #endif
+     ,
+     {out, sim, title, trace, trace_all, no_draw, coverage, modules, bitmaps}, 2, 2, fly},
+    {"compare", "TRACE_A TRACE_B", "compares two whole traces of a flight (fly --trace-all), update by update",
+     "Host calls (key events, window toggles, sounds, element-list calls), texts\n"
+     "and drawn flags must be equal; numbers a and b agree when |a - b| <=\n"
+     "X * max(|a|, |b|, 1). Prints the first differences, each with its update, and\n"
+     "a summary. Exit 1 when any update differs beyond the tolerance.\n",
+     {tolerance}, 2, 2, compare},
+
 #if BENCH_VIEW
     {"view", "PANEL.cfg", "shows the live panel in a window", "", {}, 0, SIZE_MAX, nullptr, view},
 #endif

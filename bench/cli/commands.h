@@ -29,10 +29,11 @@ int check(const Options& o);
 int aircraft(const Options& o);
 int completion(const Options& o);
 int help(const Options& o);
+int fly(const Options& o);
+int compare(const Options& o);
 #if BENCH_DRAWING
 int render_gauge(const Options& o);
 int render_panel(const Options& o);
-int fly(const Options& o);
 #endif
 #if BENCH_VIEW
 int view(const std::vector<std::string_view>& args);

@@ -13,10 +13,4 @@ void report_missing(const bench::render::Renderer& r) {
                list.c_str());
 }
 
-bench::PanelConfig read_config(const std::filesystem::path& file) {
-  auto config = bench::read_panel_config(file);
-  for (const auto& w : config.warnings) std::fprintf(stderr, "gauge-bench: warning: %s\n", w.c_str());
-  return config;
-}
-
 }  // namespace cli

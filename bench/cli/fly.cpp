@@ -5,18 +5,23 @@
 
 #include "bench/check/coverage.h"
 #include "bench/cli/commands.h"
-#include "bench/cli/drawing.h"
+#include "bench/cli/config_file.h"
 #include "bench/cli/modules.h"
 #include "bench/cli/names.h"
 #include "bench/cli/outputs.h"
 #include "bench/cli/temp_folder.h"
 #include "bench/cli/trace_file.h"
-#include "bench/draw/flight_camera.h"
 #include "bench/host/text.h"
 #include "bench/sim/aircraft.h"
 #include "bench/sim/cockpit.h"
 #include "bench/sim/flight.h"
+#include "bench/sim/flight_trace.h"
 #include "bench/sim/panel_checks.h"
+#include "bench/sim/text_camera.h"
+#if BENCH_DRAWING
+#include "bench/cli/drawing.h"
+#include "bench/draw/flight_camera.h"
+#endif
 
 namespace cli {
 
@@ -48,7 +53,12 @@ int fly(const Options& o) {
   if (o.sim) check_output_folder(o, "--sim", *o.sim);
   if (o.out) check_output_folder(o, "--out", *o.out);
   if (o.trace) check_output_file(o, "--trace", *o.trace);
+  if (o.trace_all) check_output_file(o, "--trace-all", *o.trace_all);
+#if !BENCH_DRAWING
+  if (!o.no_draw) throw UsageError(o.command, "this gauge-bench draws no pictures (it is built without cairo): give --no-draw");
+#endif
   const auto trace_path = o.trace ? std::optional(std::filesystem::absolute(*o.trace)) : std::nullopt;
+  const auto trace_all_path = o.trace_all ? std::optional(std::filesystem::absolute(*o.trace_all)) : std::nullopt;
   auto config = read_config(config_file);
 
   // Named now, made only once the script has been read whole.
@@ -60,9 +70,17 @@ int fly(const Options& o) {
   bench::Aircraft aircraft(b);
   bench::Cockpit cockpit(b, std::move(config), module_dirs(o));
   for (const auto& w : bench::check_placements(cockpit)) std::fprintf(stderr, "gauge-bench: warning: %s\n", w.c_str());
+#if BENCH_DRAWING
   bench::render::BitmapStore store(bitmap_dirs(o));
   bench::render::Renderer r(store);
-  bench::render::FlightCamera camera(r, cockpit);
+  bench::render::FlightCamera pictures(r, cockpit);
+#endif
+  bench::TextCamera texts(cockpit);
+#if BENCH_DRAWING
+  bench::Camera& camera = o.no_draw ? static_cast<bench::Camera&>(texts) : pictures;
+#else
+  bench::Camera& camera = texts;
+#endif
   bench::Flight flight(cockpit, aircraft, camera, sim, out, &std::cout);
   std::optional<bench::check::Coverage> coverage;
   if (o.coverage) coverage.emplace(b);
@@ -87,6 +105,9 @@ int fly(const Options& o) {
   if (trace_path)
     trace = std::make_unique<TraceFile>(
         b, *trace_path, [&] { return static_cast<double>(flight.result().updates) * bench::Aircraft::UPDATE_SECONDS; });
+  // After the --trace file, and gone before it: it calls that file's hooks too.
+  std::unique_ptr<bench::FlightTrace> whole;
+  if (trace_all_path) whole = std::make_unique<bench::FlightTrace>(b, cockpit, *trace_all_path);
 
   std::printf("flying %s in %s\n", script.string().c_str(), sim.string().c_str());
   std::fflush(stdout);
@@ -96,13 +117,17 @@ int fly(const Options& o) {
     const InFolder in_sim(sim, false);
     flight.fly();
   }
+  if (whole) whole->finish();
+  whole.reset();
   trace.reset();
   const auto& result = flight.result();
   const std::string title = o.title                         ? *o.title
                             : !flight.first_comment().empty() ? flight.first_comment()
                                                               : script.filename().string();
   const auto sheet = flight.write_contact_sheet(title);
+#if BENCH_DRAWING
   report_missing(r);
+#endif
   long sounds = 0;
   for (const auto& [path, times] : result.sounds) sounds += times;
   std::printf("%ld updates (%.0f simulated seconds), %ld key events, %ld window toggles, %ld sounds\n", result.updates,
@@ -112,9 +137,11 @@ int fly(const Options& o) {
   if (sheet.empty())
     std::printf("no snapshot taken: no pictures\n");
   else
-    std::printf("frames: %s (%zu pictures)\ncontact sheet: %s, titled \"%s\"\n", out.string().c_str(),
-                result.snapshots.size(), sheet.string().c_str(), title.c_str());
+    std::printf("frames: %s (%zu %s)\ncontact sheet: %s, titled \"%s\"\n", out.string().c_str(),
+                result.snapshots.size(), &camera == &texts ? "snapshot texts" : "pictures", sheet.string().c_str(),
+                title.c_str());
   if (trace_path) std::printf("trace: %s\n", trace_path->string().c_str());
+  if (trace_all_path) std::printf("whole trace: %s\n", trace_all_path->string().c_str());
   if (coverage) std::printf("%s", coverage->text().c_str());
   for (const auto& f : result.failures) std::fprintf(stderr, "gauge-bench: %s\n", f.c_str());
   return result.exit_code() == bench::FLIGHT_OK ? EXIT_OK : EXIT_EXPECTATION;

@@ -33,6 +33,10 @@ const std::vector<OptionSpec> SPECS = {
     {Opt::areas, "--areas", nullptr, "draws the mouse areas over the gauges, numbered as click numbers them"},
     {Opt::format, "--format", "text|json", "the form of the listing (default text)"},
     {Opt::coverage, "--coverage", nullptr, "after the flight, what it never clicked, changed or failed, per gauge"},
+    {Opt::no_draw, "--no-draw", nullptr, "snapshots write every element's result and text (.txt) instead of pictures"},
+    {Opt::trace_all, "--trace-all", "FILE",
+     "writes the whole trace of the flight to FILE: per update every host call and changed result"},
+    {Opt::tolerance, "--tolerance", "X", "numbers agree within this relative difference (default 0: exactly)"},
 };
 
 std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
@@ -159,6 +163,16 @@ Options parse_options(const std::string& command, const std::vector<Opt>& accept
         break;
       case Opt::areas:
         o.areas = true;
+        break;
+      case Opt::no_draw:
+        o.no_draw = true;
+        break;
+      case Opt::trace_all:
+        if (value.empty()) throw bad(*s, value, "is empty");
+        o.trace_all = std::filesystem::path(value);
+        break;
+      case Opt::tolerance:
+        o.tolerance = bench::parse_number(value, s->name, 0, 1);
         break;
       case Opt::format:
         if (value != "text" && value != "json") throw bad(*s, value, "is not text or json");

@@ -32,6 +32,7 @@ class UsageError : public std::runtime_error {
 // Every option of every command; a command accepts some of them.
 enum class Opt {
   modules, bitmaps, size, set, fail, updates, lighting, select, window, out, sim, title, trace, areas, format,
+  no_draw, trace_all, tolerance,
   coverage,
 };
 
@@ -61,6 +62,9 @@ struct Options {
   std::optional<std::string> title;
   bool areas = false;
   bool coverage = false;
+  bool no_draw = false;
+  std::optional<std::filesystem::path> trace_all;
+  double tolerance = 0;
   std::string format = "text";
   bool help = false;
 };

@@ -94,6 +94,17 @@ const std::vector<Invocation> INVOCATIONS = {
      hint("inspect")},
     {{"inspect", "zeffoVC", "--format", "xml"}, 2, "gauge-bench inspect: --format: \"xml\" is not text or json",
      hint("inspect")},
+    {{"compare", "{in}/one.flight"}, 2, "gauge-bench compare: missing TRACE_B", hint("compare")},
+    {{"compare", "{in}/one.flight", "{in}/missing.trace"}, 2,
+     "gauge-bench compare: TRACE: no file \"{in}/missing.trace\"", hint("compare")},
+    {{"compare", "{in}/one.flight", "{in}/one.cfg"}, 2,
+     "gauge-bench compare: {in}/one.flight: not a gauge-bench trace", ""},
+    {{"compare", "{in}/one.flight", "{in}/one.cfg", "--tolerance", "-1"}, 2,
+     "gauge-bench compare: --tolerance: \"-1\" is out of range (0 to 1)", hint("compare")},
+    {{"fly", "{in}/one.cfg", "{in}/one.flight", "--tolerance", "0.1"}, 2,
+     "gauge-bench fly: --tolerance is not an option of fly", hint("fly")},
+    {{"fly", "{in}/one.cfg", "{in}/one.flight", "--trace-all", "{in}/nope/t.trace"}, 2,
+     "gauge-bench fly: --trace-all: \"{in}/nope/t.trace\" is in no folder that exists", hint("fly")},
     {{"completion", "zsh"}, 2, "gauge-bench completion: no completion for the shell \"zsh\" (only bash)",
      hint("completion")},
     {{"help", "fly2"}, 2, "gauge-bench help: unknown command fly2", hint("help")},
@@ -202,7 +213,7 @@ TEST(Completion, BashCompletesCommandsOptionsAndValues) {
   EXPECT_EQ(complete("gauge-bench ren", 1), "render");
   EXPECT_EQ(complete("gauge-bench render asi o.png --lig", 4), "--lighting");
   EXPECT_EQ(complete("gauge-bench render asi o.png --lighting d", 5), "day dusk");
-  EXPECT_EQ(complete("gauge-bench fly p.cfg s.flight --tr", 4), "--trace");
+  EXPECT_EQ(complete("gauge-bench fly p.cfg s.flight --tr", 4), "--trace --trace-all");
   EXPECT_EQ(complete("gauge-bench render asi o.png --set airs", 5), "airspeed=");
   EXPECT_EQ(complete("gauge-bench render asi o.png --fail pitot", 5), "pitot_static");
   EXPECT_EQ(complete("gauge-bench inspect zeffosmall --f", 3), "--format");
