@@ -19,6 +19,17 @@ const std::vector<Command> COMMANDS = {
      "toggles and sends is found by pressing every area five times and updating,\n"
      "against the simulated aircraft, in a temporary folder.\n",
      {format, modules}, 1, SIZE_MAX, inspect},
+    {"check", "MODULE... | PANEL.cfg", "finds what will go wrong in the simulator: module records, panel, folder",
+     "MODULE is a module file or a module's name, looked up in the --modules\n"
+     "folders: its records against what a host relies on (element chains, bitmaps,\n"
+     "pivots, boxes, tables, failure lists, mouse areas, text buffers). PANEL.cfg:\n"
+     "the modules it names (beside it, else in the --modules folders), then the\n"
+     "configuration: every window its gauges toggle when each area is clicked,\n"
+     "windows nothing opens, where gauges sit, duplicate and unknown keys,\n"
+     "virtual cockpits. --sim DIR: the simulator folder's engine-state folder and\n"
+     "sound files. One finding a line, FILE:LINE: error|warning: text; exit 1\n"
+     "when any is an error.\n",
+     {format, sim, modules}, 0, SIZE_MAX, check},
 #if BENCH_DRAWING
     {"render", "GAUGE OUT.png", "draws one gauge to a PNG file",
      "The gauge is looked up in every module of the --modules folders.\n",
@@ -40,7 +51,7 @@ const std::vector<Command> COMMANDS = {
      "This gauge-bench is built without drawing: give --no-draw.\n"
 #endif
      ,
-     {out, sim, title, trace, trace_all, no_draw, modules, bitmaps}, 2, 2, fly},
+     {out, sim, title, trace, trace_all, no_draw, coverage, modules, bitmaps}, 2, 2, fly},
     {"compare", "TRACE_A TRACE_B", "compares two whole traces of a flight (fly --trace-all), update by update",
      "Host calls (key events, window toggles, sounds, element-list calls), texts\n"
      "and drawn flags must be equal; numbers a and b agree when |a - b| <=\n"

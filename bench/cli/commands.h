@@ -25,6 +25,7 @@ const std::vector<Command>& commands();
 const Command* find_command(std::string_view name);
 
 int inspect(const Options& o);
+int check(const Options& o);
 int aircraft(const Options& o);
 int completion(const Options& o);
 int help(const Options& o);

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "bench/check/coverage.h"
 #include "bench/cli/commands.h"
 #include "bench/cli/config_file.h"
 #include "bench/cli/modules.h"
@@ -81,6 +82,8 @@ int fly(const Options& o) {
   bench::Camera& camera = texts;
 #endif
   bench::Flight flight(cockpit, aircraft, camera, sim, out, &std::cout);
+  std::optional<bench::check::Coverage> coverage;
+  if (o.coverage) coverage.emplace(b);
   std::unique_ptr<TraceFile> trace;
   if (trace_path)
     flight.trace_switch = [&](bool on) {
@@ -139,6 +142,7 @@ int fly(const Options& o) {
                 title.c_str());
   if (trace_path) std::printf("trace: %s\n", trace_path->string().c_str());
   if (trace_all_path) std::printf("whole trace: %s\n", trace_all_path->string().c_str());
+  if (coverage) std::printf("%s", coverage->text().c_str());
   for (const auto& f : result.failures) std::fprintf(stderr, "gauge-bench: %s\n", f.c_str());
   return result.exit_code() == bench::FLIGHT_OK ? EXIT_OK : EXIT_EXPECTATION;
 }

@@ -27,11 +27,12 @@ const std::vector<OptionSpec> SPECS = {
     {Opt::select, "--select", "SELECTION", "the host's tuning selection, by name or id (default 0: none)"},
     {Opt::window, "--window", "ID", "only this window: its number, ident or section (repeatable)"},
     {Opt::out, "--out", "DIR", "the folder the pictures go to"},
-    {Opt::sim, "--sim", "DIR", "the simulator folder the flight runs in (default: a fresh temporary one)"},
+    {Opt::sim, "--sim", "DIR", "the simulator folder: the one a flight runs in (default: a fresh temporary one), the one check checks"},
     {Opt::title, "--title", "TEXT", "the contact sheet's title (default: the script's first comment line)"},
     {Opt::trace, "--trace", "FILE", "writes every key event, window toggle, sound and element-list call to FILE"},
     {Opt::areas, "--areas", nullptr, "draws the mouse areas over the gauges, numbered as click numbers them"},
     {Opt::format, "--format", "text|json", "the form of the listing (default text)"},
+    {Opt::coverage, "--coverage", nullptr, "after the flight, what it never clicked, changed or failed, per gauge"},
     {Opt::no_draw, "--no-draw", nullptr, "snapshots write every element's result and text (.txt) instead of pictures"},
     {Opt::trace_all, "--trace-all", "FILE",
      "writes the whole trace of the flight to FILE: per update every host call and changed result"},
@@ -156,6 +157,9 @@ Options parse_options(const std::string& command, const std::vector<Opt>& accept
         break;
       case Opt::title:
         o.title = std::string(value);
+        break;
+      case Opt::coverage:
+        o.coverage = true;
         break;
       case Opt::areas:
         o.areas = true;

@@ -33,6 +33,7 @@ class UsageError : public std::runtime_error {
 enum class Opt {
   modules, bitmaps, size, set, fail, updates, lighting, select, window, out, sim, title, trace, areas, format,
   no_draw, trace_all, tolerance,
+  coverage,
 };
 
 struct OptionSpec {
@@ -60,6 +61,7 @@ struct Options {
   std::optional<std::filesystem::path> out, sim, trace;
   std::optional<std::string> title;
   bool areas = false;
+  bool coverage = false;
   bool no_draw = false;
   std::optional<std::filesystem::path> trace_all;
   double tolerance = 0;

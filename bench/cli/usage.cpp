@@ -14,9 +14,9 @@ namespace cli {
 namespace {
 
 constexpr const char* EXIT_CODES =
-    "Exit status: 0 all well; 1 an expectation of a flight failed; 2 bad input\n"
-    "(usage, panel configuration, flight script, module, or a file that cannot be\n"
-    "read or written).\n";
+    "Exit status: 0 all well; 1 an expectation of a flight failed, or check found\n"
+    "an error; 2 bad input (usage, panel configuration, flight script, module, or\n"
+    "a file that cannot be read or written).\n";
 
 // Words of `items` after `head`, wrapped at 79 columns under an indent.
 std::string wrapped(const std::string& head, const std::vector<std::string>& items) {

@@ -152,13 +152,14 @@ INSTANTIATE_TEST_SUITE_P(Table, WrongInvocation, ::testing::ValuesIn(INVOCATIONS
 // Every command's usage, asked for in each of the three ways.
 TEST(Help, EveryCommandsUsageOnStdoutWithExitZero) {
   Scratch cwd;
-  for (const char* command : {"inspect", "render", "panel", "fly", "aircraft", "completion", "help"}) {
+  for (const char* command : {"inspect", "check", "render", "panel", "fly", "aircraft", "completion", "help"}) {
     const auto a = run_bench({command, "--help"}, cwd.path());
     const auto b = run_bench({command, "-h"}, cwd.path());
     const auto c = run_bench({"help", command}, cwd.path());
     EXPECT_EQ(a.exit_code, 0) << command;
     EXPECT_EQ(a.out.rfind(std::string("usage: gauge-bench ") + command, 0), 0u) << a.out;
-    EXPECT_NE(a.out.find("Exit status: 0 all well; 1 an expectation of a flight failed; 2 bad input"),
+    EXPECT_NE(a.out.find("Exit status: 0 all well; 1 an expectation of a flight failed, or check found\nan error; "
+                         "2 bad input"),
               std::string::npos);
     EXPECT_TRUE(a.err.empty()) << a.err;
     EXPECT_EQ(b.out, a.out);
