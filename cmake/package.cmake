@@ -6,7 +6,10 @@
 configure_file(${PROJECT_SOURCE_DIR}/package/INSTALL.txt ${CMAKE_BINARY_DIR}/package/INSTALL.txt @ONLY NEWLINE_STYLE CRLF)
 
 install(TARGETS zeffosmall zeffoVC LIBRARY DESTINATION panel RUNTIME DESTINATION panel)
-install(FILES ${PROJECT_SOURCE_DIR}/aircraft/zeffo/panel/panel.cfg DESTINATION panel)
+# The sample configuration with the panel picture its main window names.
+install(FILES ${PROJECT_SOURCE_DIR}/aircraft/zeffo/panel/panel.cfg
+              ${PROJECT_SOURCE_DIR}/aircraft/zeffo/panel/zeffo_panel.bmp
+        DESTINATION panel)
 install(FILES ${PROJECT_SOURCE_DIR}/aircraft/zeffo/Quillfen/sounds/outofoil.wav
               ${PROJECT_SOURCE_DIR}/aircraft/zeffo/Quillfen/sounds/lightswitch.wav
         DESTINATION Quillfen/sounds)
