@@ -26,6 +26,8 @@ class Library {
   void* symbol(const char* name) const;
   // Size in bytes of the exported object at `address`, where the platform tells.
   std::optional<std::size_t> object_size(const void* address) const;
+  // Whether `address` lies inside this library's image.
+  bool contains(const void* address) const;
   // The memory of the loaded image, piece by piece, as it may be used.
   struct Region {
     uintptr_t begin = 0, end = 0;

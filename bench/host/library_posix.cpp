@@ -34,6 +34,14 @@ std::optional<std::size_t> Library::object_size(const void* address) const {
   return static_cast<std::size_t>(sym->st_size);
 }
 
+bool Library::contains(const void* address) const {
+  Dl_info mine{}, theirs{};
+  void* own = dlsym(handle_, "Linkage");
+  if (own == nullptr || dladdr(own, &mine) == 0) return false;
+  if (dladdr(address, &theirs) == 0) return false;
+  return mine.dli_fbase == theirs.dli_fbase;
+}
+
 namespace {
 
 struct Search {

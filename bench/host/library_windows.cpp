@@ -8,6 +8,7 @@
 
 #include "bench/host/library.h"
 #include "bench/host/pe_check.h"
+#include "bench/host/sound_capture.h"
 
 namespace bench {
 
@@ -44,6 +45,7 @@ Library::Library(const std::filesystem::path& file) {
   const DWORD error = GetLastError();
   SetErrorMode(old_mode);
   if (handle_ == nullptr) throw std::runtime_error(system_reason(error));
+  capture_sounds(handle_);
 }
 
 Library::~Library() { FreeLibrary(module_of(handle_)); }
@@ -56,6 +58,14 @@ void* Library::symbol(const char* name) const {
 std::optional<std::size_t> Library::object_size(const void*) const { return {}; }
 
 std::optional<std::string> Library::file_fault(std::span<const uint8_t> file) { return pe_fault(file); }
+
+bool Library::contains(const void* address) const {
+  const auto* base = static_cast<const unsigned char*>(handle_);
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  const auto* p = static_cast<const unsigned char*>(address);
+  return p >= base && p < base + nt->OptionalHeader.SizeOfImage;
+}
 
 // The headers and each section as the loader mapped them, read from the
 // mapped headers (which the file's check has vouched for).

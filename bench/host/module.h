@@ -55,6 +55,8 @@ class Module {
   const ModuleImage& image() const { return image_; }
   // The native bitmap folder, when there is one.
   const std::optional<std::filesystem::path>& bitmap_folder() const { return bitmap_folder_; }
+  // The loaded file, for telling whether an address lies inside it.
+  const Library& library() const { return *library_; }
 
  private:
   std::filesystem::path file_;

@@ -109,7 +109,7 @@ const std::vector<FailureDoc> FAILURE_DOCS = {
     {9, "com_radio", "the com radio's texts and lamp and the navigation frequency are not drawn"},
     {12, "magnetic_compass", "the compass card keeps its reading"},
     {13, "nav_receiver", "the navigation needles and course card show zero"},
-    {TOKEN_BEACON, "nav_indicator", "the navigation needles and course card show zero"},
+    {14, "nav_indicator", "the navigation needles and course card show zero"},
     {19, "vertical_speed_indicator", "the vertical speed needle keeps its reading"},
     {20, "avionics", "navigation needles and card show zero, the radios' texts and lamp are not drawn"},
     {21, "electrical", "as avionics"},
