@@ -35,7 +35,7 @@ ModuleVerdict check_module(const std::filesystem::path& file, Findings& out) {
     Bench bench;
     Module* module = nullptr;
     try {
-      module = &bench.load(file);
+      module = &bench.load(file, RecordChecks::headers);
     } catch (const LoadError& e) {
       out.add(finding_from_message(Severity::error, e.what()));
       return verdict;

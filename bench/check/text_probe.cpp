@@ -37,7 +37,7 @@ Run drive(const std::filesystem::path& file, const std::vector<GaugeRecords>& ga
           const std::set<std::string>& only) {
   Run run;
   Bench bench;
-  Module& module = bench.load(file);
+  Module& module = bench.load(file, RecordChecks::headers);
   for (const GaugeRecords& records : gauges) {
     if (!records.placeable() || !only.contains(records.name)) continue;
     Gauge& g = bench.place(module, records.name);

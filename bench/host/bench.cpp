@@ -70,8 +70,8 @@ Bench::~Bench() {
 
 Bench* Bench::current() { return current_bench; }
 
-Module& Bench::load(const std::filesystem::path& file) {
-  modules_.push_back(std::make_unique<Module>(file, &functions_));
+Module& Bench::load(const std::filesystem::path& file, RecordChecks checks) {
+  modules_.push_back(std::make_unique<Module>(file, &functions_, checks));
   return *modules_.back();
 }
 

@@ -31,7 +31,7 @@ class Bench {
   static Bench* current();
 
   // Throws LoadError.
-  Module& load(const std::filesystem::path& file);
+  Module& load(const std::filesystem::path& file, RecordChecks checks = RecordChecks::gauges);
   void unload(Module& module);
   const std::vector<std::unique_ptr<Module>>& modules() const { return modules_; }
 

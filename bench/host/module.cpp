@@ -23,7 +23,7 @@ std::optional<std::vector<uint8_t>> read_whole(const std::filesystem::path& file
 
 }  // namespace
 
-Module::Module(const std::filesystem::path& file, HOST_FUNCTIONS* host) : file_(file) {
+Module::Module(const std::filesystem::path& file, HOST_FUNCTIONS* host, RecordChecks checks) : file_(file) {
   const auto fail = [&](const std::string& fault) { return LoadError(strprintf("%s: %s", file.string().c_str(), fault.c_str())); };
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) throw fail("no such module file");
@@ -67,7 +67,7 @@ Module::Module(const std::filesystem::path& file, HOST_FUNCTIONS* host) : file_(
     capacity = std::min(capacity, (*object - LINKAGE_GAUGES_OFFSET) / sizeof(GAUGEHDR*));
   }
   try {
-    gauges_ = checked_gauges(image_, linkage_, capacity);
+    gauges_ = checked_gauges(image_, linkage_, capacity, checks == RecordChecks::gauges);
   } catch (const RecordFault& e) {
     throw fail(e.what());
   }

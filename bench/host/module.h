@@ -28,10 +28,18 @@ struct Size {
   bool operator==(const Size&) const = default;
 };
 
+// How far the bench checks a module's records at load. The file's
+// structure, `Linkage`, `ImportTable` and the gauge headers with their
+// names are always checked; `gauges` also checks everything each gauge
+// leads to, which a host must before it places one. A checker that reads
+// the rest itself, and places only the gauges it found sound, loads with
+// `headers`.
+enum class RecordChecks { gauges, headers };
+
 class Module {
  public:
   // Loads, checks, links to `host` and calls the init routine.
-  Module(const std::filesystem::path& file, HOST_FUNCTIONS* host);
+  Module(const std::filesystem::path& file, HOST_FUNCTIONS* host, RecordChecks checks = RecordChecks::gauges);
   // Calls the deinit routine and unloads.
   ~Module();
   Module(const Module&) = delete;

@@ -177,7 +177,8 @@ void check_linkage(const ModuleImage& image, const LINKAGE_HEAD* linkage, const 
   if (const char* f = image.fault(import_table, 1, Use::write)) throw RecordFault(std::string("ImportTable ") + f);
 }
 
-std::vector<GAUGEHDR*> checked_gauges(const ModuleImage& image, const LINKAGE_HEAD* linkage, std::size_t capacity) {
+std::vector<GAUGEHDR*> checked_gauges(const ModuleImage& image, const LINKAGE_HEAD* linkage, std::size_t capacity,
+                                      bool whole) {
   if (linkage->init != nullptr && !image.is_code(linkage->init)) throw RecordFault("Linkage's init routine is not code of the module");
   if (linkage->deinit != nullptr && !image.is_code(linkage->deinit))
     throw RecordFault("Linkage's deinit routine is not code of the module");
@@ -194,7 +195,7 @@ std::vector<GAUGEHDR*> checked_gauges(const ModuleImage& image, const LINKAGE_HE
     if (g->name == nullptr) throw RecordFault(strprintf("gauge %zu: no name or no root element", i + 1));
     const auto name = image.text(g->name, MAX_NAME);
     if (!name) throw RecordFault(strprintf("gauge %zu: its name lies outside the module or is longer than %zu characters", i + 1, MAX_NAME));
-    GaugeCheck(image, strprintf("gauge %zu (%.*s)", i + 1, static_cast<int>(name->size()), name->data())).header(*g);
+    if (whole) GaugeCheck(image, strprintf("gauge %zu (%.*s)", i + 1, static_cast<int>(name->size()), name->data())).header(*g);
     gauges.push_back(g);
   }
   if (i == capacity) throw RecordFault("the gauge list in Linkage has no null end");

@@ -34,7 +34,8 @@ inline constexpr uint32_t MAX_ICON_IMAGES = 65536;
 void check_linkage(const ModuleImage& image, const LINKAGE_HEAD* linkage, const IMPORT_TABLE* import_table);
 
 // The gauges of the list after `Linkage`'s head, at most `capacity` slots,
-// each checked with everything it leads to.
-std::vector<GAUGEHDR*> checked_gauges(const ModuleImage& image, const LINKAGE_HEAD* linkage, std::size_t capacity);
+// each header and name checked and, with `whole`, everything it leads to.
+std::vector<GAUGEHDR*> checked_gauges(const ModuleImage& image, const LINKAGE_HEAD* linkage, std::size_t capacity,
+                                      bool whole = true);
 
 }  // namespace bench
