@@ -1,6 +1,9 @@
 // A flight's pictures drawn with the bench's renderer: snapshots as PNG
-// files and a contact sheet of them.
+// files and a contact sheet of them, built from thumbnails kept at each
+// snapshot (a flight keeps no full picture in memory, nor reads one back).
 #pragma once
+
+#include <map>
 
 #include "bench/draw/render.h"
 #include "bench/sim/camera.h"
@@ -20,6 +23,7 @@ class FlightCamera : public Camera {
  private:
   Renderer& renderer_;
   const Cockpit& cockpit_;
+  std::map<std::filesystem::path, Surface> thumbnails_;  // by the snapshot's file
 };
 
 }  // namespace bench::render

@@ -63,6 +63,11 @@ Fonts default_fonts();
 // caches faces for the life of the process). Throws std::runtime_error.
 cairo_font_face_t* font_face(const std::filesystem::path& file);
 
+// Throws std::invalid_argument naming `what` when a picture of `size` is
+// beyond what the bench draws: more than MAX_PLACED_SIDE pixels on a side or
+// MAX_PICTURE_PIXELS in all (bench/host/gauge.h).
+void check_picture_size(Size size, const std::string& what);
+
 class Renderer {
  public:
   explicit Renderer(BitmapStore& bitmaps, Fonts fonts = default_fonts());
@@ -84,11 +89,15 @@ class Renderer {
   const std::set<std::string>& missing() const { return missing_; }
 
  private:
-  // A placed gauge: its origin and scale in the drawing's user space.
+  // A placed gauge: its origin and scale in device pixels (or the drawing's
+  // user space when that is turned), and whether its bitmaps are pre-scaled.
   struct Place {
     double x, y, sx, sy;
+    bool prescaled;
     bool uniform() const;
   };
+  // Gauges up to this many pixels keep pre-scaled bitmaps.
+  static constexpr double PRESCALED_PIXELS = 2048.0 * 2048.0;
   Bitmap* bitmap(const Gauge& gauge, int32_t id);
   void draw_element(cairo_t* cr, const Gauge& gauge, const ElementState& e, const Place& place);
   void draw_picture(cairo_t* cr, Bitmap* b, uint32_t flags, const Place& place, double gx, double gy, bool fixed);

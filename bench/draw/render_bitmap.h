@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -39,6 +40,15 @@ struct SurfaceDeleter {
 };
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
+struct ContextDeleter {
+  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+};
+using Context = std::unique_ptr<cairo_t, ContextDeleter>;
+
+// A new image surface, cleared; throws std::runtime_error when cairo cannot
+// make it (no memory for it, or too large), rather than drawing nothing.
+Surface make_surface(cairo_format_t format, int width, int height);
+
 // The ways one bitmap is drawn.
 enum class Variant {
   opaque,  // every pixel
@@ -53,9 +63,11 @@ inline constexpr int LIGHT_LEVELS = 3;
 class Bitmap {
  public:
   explicit Bitmap(Pixels pixels);
-  int width() const { return pixels_.width; }
-  int height() const { return pixels_.height; }
-  const Pixels& pixels() const { return pixels_; }
+  // A bitmap read from `file` when its pixels are needed, and dropped again
+  // by `release_unused`.
+  explicit Bitmap(std::filesystem::path file);
+  int width() const { return width_; }
+  int height() const { return height_; }
   // A surface for drawing, darkened by `brightness` (0..1) for colour
   // variants; built once per variant and brightness.
   cairo_surface_t* surface(Variant variant, double brightness = 1.0);
@@ -64,12 +76,25 @@ class Bitmap {
   // gauge draws it with whole-pixel copies; built once per set of values.
   cairo_surface_t* scaled(Variant variant, double brightness, double sx, double sy, double phase_x = 0,
                           double phase_y = 0);
+  // Drops the pixels as read and the full-size surfaces (a bitmap read from
+  // a file reads it again when it needs them), and every scaled surface not
+  // used since the last call.
+  void release_unused();
+  // Bytes of pixels kept now.
+  std::size_t kept_bytes() const;
 
  private:
-  Surface build(Variant variant) const;
-  Pixels pixels_;
+  const Pixels& pixels();
+  Surface build(Variant variant);
+  std::filesystem::path file_;  // empty: the pixels were given and are kept
+  std::optional<Pixels> pixels_;
+  int width_ = 0, height_ = 0;
+  struct Kept {
+    Surface surface;
+    bool used = true;
+  };
   std::map<std::pair<int, long>, Surface> surfaces_;
-  std::map<std::tuple<int, long, long, long, int, int>, Surface> scaled_;
+  std::map<std::tuple<int, long, long, long, int, int>, Kept> scaled_;
 };
 
 // Bitmap files by module and id: `<dir>/<module>/<id>.bmp` or `<dir>/<id>.bmp`
@@ -82,6 +107,10 @@ class BitmapStore {
   // Adds a bitmap directly (tests).
   void add(const std::string& module, int32_t id, Pixels pixels);
   const std::vector<std::filesystem::path>& directories() const { return directories_; }
+  // Bitmap::release_unused for every bitmap: after a picture, what the next
+  // one does not use again is not kept.
+  void release_unused();
+  std::size_t kept_bytes() const;
 
  private:
   std::vector<std::filesystem::path> directories_;

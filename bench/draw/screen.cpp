@@ -20,18 +20,20 @@ void draw_window(cairo_t* cr, Renderer& renderer, const CockpitWindow& w, double
 }
 
 Surface draw_window(Renderer& renderer, const CockpitWindow& w) {
-  Surface s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w.config->width, w.config->height));
-  cairo_t* cr = cairo_create(s.get());
-  draw_window(cr, renderer, w, 0, 0);
-  cairo_destroy(cr);
+  check_picture_size({w.config->width, w.config->height}, "[" + w.config->section + "]");
+  Surface s = make_surface(CAIRO_FORMAT_RGB24, w.config->width, w.config->height);
+  const Context cr(cairo_create(s.get()));
+  draw_window(cr.get(), renderer, w, 0, 0);
   cairo_surface_flush(s.get());
   return s;
 }
 
 Surface draw_screen(Renderer& renderer, const Cockpit& cockpit) {
   const Size screen = cockpit.screen_size();
-  Surface s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(screen.w, 1), std::max(screen.h, 1)));
-  cairo_t* cr = cairo_create(s.get());
+  check_picture_size({std::max(screen.w, 1), std::max(screen.h, 1)}, "the screen");
+  Surface s = make_surface(CAIRO_FORMAT_RGB24, std::max(screen.w, 1), std::max(screen.h, 1));
+  const Context context(cairo_create(s.get()));
+  cairo_t* cr = context.get();
   cairo_set_source_rgb(cr, 0.05, 0.05, 0.06);
   cairo_paint(cr);
   bool first = true;
@@ -51,7 +53,6 @@ Surface draw_screen(Renderer& renderer, const Cockpit& cockpit) {
     }
     draw_window(cr, renderer, w, std::round(x), std::round(y));
   }
-  cairo_destroy(cr);
   cairo_surface_flush(s.get());
   return s;
 }

@@ -41,6 +41,10 @@ Gauge::Gauge(Bench& bench, Module& module, GAUGEHDR* original, std::optional<Siz
   if (placed_.w <= 0 || placed_.h <= 0) {
     if (placed) throw std::invalid_argument("a placed size must be positive");
   }
+  if (placed && (placed_.w > MAX_PLACED_SIDE || placed_.h > MAX_PLACED_SIDE))
+    throw std::invalid_argument("a gauge is placed at most " + std::to_string(MAX_PLACED_SIDE) +
+                                " pixels on a side, not " + std::to_string(placed_.w) + "x" +
+                                std::to_string(placed_.h));
 
   if (original->mouse_rect != nullptr) {
     for (std::size_t i = 0;; ++i) {
