@@ -70,6 +70,8 @@ void FlightCamera::snapshot(const CockpitWindow* window, const std::filesystem::
 
 std::filesystem::path FlightCamera::contact_sheet(const std::vector<Snapshot>& snapshots, const std::string& title,
                                                  const std::filesystem::path& file) {
+  // No gauge is drawn here: the bitmaps' memory is the sheet's.
+  renderer_.bitmaps().release_all();
   // Snapshots taken by this camera have their thumbnails; another's are read back.
   std::vector<Surface> read_back;
   std::vector<cairo_surface_t*> pictures;

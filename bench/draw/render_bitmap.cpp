@@ -160,12 +160,30 @@ Surface Bitmap::build(Variant variant) {
     }
   }
   cairo_surface_mark_dirty(s.get());
+  // A bitmap read from a file reads it again for its next variant.
+  if (!file_.empty()) pixels_.reset();
   return s;
 }
 
+namespace {
+
+// Black over what is there, keeping its coverage: the colours darken.
+void darken(cairo_surface_t* s, double brightness) {
+  const Context cr(cairo_create(s));
+  cairo_set_operator(cr.get(), CAIRO_OPERATOR_ATOP);
+  cairo_set_source_rgba(cr.get(), 0, 0, 0, 1.0 - brightness);
+  cairo_paint(cr.get());
+  cairo_surface_flush(s);
+}
+
+double clamped(Variant variant, double brightness) {
+  return variant == Variant::window ? 1.0 : std::clamp(brightness, 0.0, 1.0);
+}
+
+}  // namespace
+
 cairo_surface_t* Bitmap::surface(Variant variant, double brightness) {
-  if (variant == Variant::window) brightness = 1.0;
-  brightness = std::clamp(brightness, 0.0, 1.0);
+  brightness = clamped(variant, brightness);
   const std::pair<int, long> key{static_cast<int>(variant), std::lround(brightness * 1000)};
   auto it = surfaces_.find(key);
   if (it != surfaces_.end()) return it->second.get();
@@ -175,21 +193,18 @@ cairo_surface_t* Bitmap::surface(Variant variant, double brightness) {
   } else {
     cairo_surface_t* full = surface(variant, 1.0);
     s = make_surface(CAIRO_FORMAT_ARGB32, width_, height_);
-    cairo_t* cr = cairo_create(s.get());
-    cairo_set_source_surface(cr, full, 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    // Black over what is there, keeping its coverage: the colours darken.
-    cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
-    cairo_set_source_rgba(cr, 0, 0, 0, 1.0 - brightness);
-    cairo_paint(cr);
-    cairo_destroy(cr);
+    const Context cr(cairo_create(s.get()));
+    cairo_set_source_surface(cr.get(), full, 0, 0);
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr.get());
+    darken(s.get(), brightness);
   }
   return surfaces_.emplace(key, std::move(s)).first->second.get();
 }
 
 cairo_surface_t* Bitmap::scaled(Variant variant, double brightness, double sx, double sy, double phase_x,
                                 double phase_y) {
+  brightness = clamped(variant, brightness);
   const int qx = static_cast<int>(std::lround(phase_x * 32)), qy = static_cast<int>(std::lround(phase_y * 32));
   if (std::abs(sx - 1.0) < 1e-9 && std::abs(sy - 1.0) < 1e-9 && qx == 0 && qy == 0) return surface(variant, brightness);
   const auto key = std::make_tuple(static_cast<int>(variant), std::lround(brightness * 1000), std::lround(sx * 1e6),
@@ -198,19 +213,30 @@ cairo_surface_t* Bitmap::scaled(Variant variant, double brightness, double sx, d
     it->second.used = true;
     return it->second.surface.get();
   }
-  cairo_surface_t* full = surface(variant, brightness);
+  // Scaled from the full-brightness picture, then darkened: no full-size
+  // copy is kept for a picture that is only drawn scaled.
+  Surface built;
+  cairo_surface_t* full = nullptr;
+  if (auto it = surfaces_.find({static_cast<int>(variant), 1000}); it != surfaces_.end()) {
+    full = it->second.get();
+  } else {
+    built = build(variant);
+    full = built.get();
+  }
   const int w = static_cast<int>(std::ceil(width_ * sx + qx / 32.0));
   const int h = static_cast<int>(std::ceil(height_ * sy + qy / 32.0));
   Surface s = make_surface(variant == Variant::window ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, std::max(w, 1),
                            std::max(h, 1));
-  cairo_t* cr = cairo_create(s.get());
-  cairo_translate(cr, qx / 32.0, qy / 32.0);
-  cairo_scale(cr, sx, sy);
-  cairo_set_source_surface(cr, full, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-  cairo_paint(cr);
-  cairo_destroy(cr);
+  {
+    const Context cr(cairo_create(s.get()));
+    cairo_translate(cr.get(), qx / 32.0, qy / 32.0);
+    cairo_scale(cr.get(), sx, sy);
+    cairo_set_source_surface(cr.get(), full, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_GOOD);
+    cairo_paint(cr.get());
+  }
   cairo_surface_flush(s.get());
+  if (brightness < 1.0) darken(s.get(), brightness);
   return scaled_.emplace(key, Kept{std::move(s)}).first->second.surface.get();
 }
 
@@ -219,6 +245,12 @@ void Bitmap::release_unused() {
   surfaces_.clear();
   std::erase_if(scaled_, [](const auto& kept) { return !kept.second.used; });
   for (auto& [key, kept] : scaled_) kept.used = false;
+}
+
+void Bitmap::release_all() {
+  if (!file_.empty()) pixels_.reset();
+  surfaces_.clear();
+  scaled_.clear();
 }
 
 namespace {
@@ -262,6 +294,11 @@ void BitmapStore::add(const std::string& module, int32_t id, Pixels pixels) {
 void BitmapStore::release_unused() {
   for (auto& [key, b] : cache_)
     if (b) b->release_unused();
+}
+
+void BitmapStore::release_all() {
+  for (auto& [key, b] : cache_)
+    if (b) b->release_all();
 }
 
 std::size_t BitmapStore::kept_bytes() const {

@@ -63,8 +63,8 @@ inline constexpr int LIGHT_LEVELS = 3;
 class Bitmap {
  public:
   explicit Bitmap(Pixels pixels);
-  // A bitmap read from `file` when its pixels are needed, and dropped again
-  // by `release_unused`.
+  // A bitmap read from `file`, and read again whenever its pixels are
+  // needed: they are dropped once a variant is built from them.
   explicit Bitmap(std::filesystem::path file);
   int width() const { return width_; }
   int height() const { return height_; }
@@ -76,10 +76,11 @@ class Bitmap {
   // gauge draws it with whole-pixel copies; built once per set of values.
   cairo_surface_t* scaled(Variant variant, double brightness, double sx, double sy, double phase_x = 0,
                           double phase_y = 0);
-  // Drops the pixels as read and the full-size surfaces (a bitmap read from
-  // a file reads it again when it needs them), and every scaled surface not
-  // used since the last call.
+  // Drops the full-size surfaces, and every scaled surface not used since
+  // the last call.
   void release_unused();
+  // Drops every surface: the next drawing builds what it needs again.
+  void release_all();
   // Bytes of pixels kept now.
   std::size_t kept_bytes() const;
 
@@ -110,6 +111,7 @@ class BitmapStore {
   // Bitmap::release_unused for every bitmap: after a picture, what the next
   // one does not use again is not kept.
   void release_unused();
+  void release_all();
   std::size_t kept_bytes() const;
 
  private:
