@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 #include "bench/host/bench.h"
 #include "resources/geometry.h"
@@ -168,7 +169,7 @@ void Gauge::update_element(ElementState& s) {
   ELEMENT_HEADER* e = s.record;
   const int action = e->failures != nullptr && bench_.any_failures() ? failure_action(*e) : 0;
   double value = s.value, x = s.x, y = s.y, rotation = s.rotation;
-  std::string text;
+  std::string_view text;
 
   switch (e->kind) {
     case ELEMENT_NEEDLE: {
@@ -183,7 +184,7 @@ void Gauge::update_element(ElementState& s) {
       str->text = text_buffer(s.text_slot);
       str->text_capacity = text_capacity_;
       if (str->callback != nullptr) value = str->callback(str);
-      text.assign(str->text, strnlen(str->text, text_capacity_));
+      text = std::string_view(str->text, strnlen(str->text, text_capacity_));
       break;
     }
     case ELEMENT_SLIDER: {
@@ -233,7 +234,8 @@ void Gauge::update_element(ElementState& s) {
   s.x = x;
   s.y = y;
   s.rotation = rotation;
-  if (e->kind == ELEMENT_STRING) s.text = std::move(text);
+  // Most updates leave a text as it was: nothing to copy then.
+  if (e->kind == ELEMENT_STRING && s.text != text) s.text.assign(text);
   if (e->kind == ELEMENT_NEEDLE) turn_needle(s);
 }
 

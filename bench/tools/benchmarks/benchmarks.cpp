@@ -45,21 +45,33 @@ const char* const GAUGES[] = {"alt",  "hsi",    "asi",       "vsi",   "rpm",  "o
                               "com",  "left",   "right",     "oil_level", "amp", "volt", "heater",
                               "primer", "mixture", "ignition", "panelswitch", "fuelleft", "fuelright"};
 
-// Host variables of an aircraft in cruise, the needles' ones swinging with
-// `frame` so that every frame differs from the last.
+// Host variables of an aircraft in cruise, the needles' ones swinging so
+// that every frame differs from the last: a table of frames made beforehand,
+// so that the benchmarks time the bench, not the sines.
+struct Frames {
+  static constexpr std::size_t COUNT = 4096;
+  std::vector<std::vector<std::pair<uint32_t, double>>> frames;
+  Frames() {
+    for (std::size_t f = 0; f < COUNT; ++f) {
+      const double t = static_cast<double>(f);
+      const auto swing = [&](double mid, double half, double period) {
+        return mid + half * std::sin(t * 6.283185307179586 / period);
+      };
+      frames.push_back({{61, swing(90, 60, 97)},        {65, swing(0, 1500, 83)},     {74, swing(4500, 3000, 211)},
+                        {76, 29.92},                    {83, swing(180, 179, 301)},   {45, swing(3.1, 3.0, 301)},
+                        {24, 0x1080},                   {40, swing(0, 100, 71)},      {41, swing(0, 100, 67)},
+                        {853, 1},                       {740, 1},                     {390, swing(1800, 700, 89)},
+                        {131, 1},                       {147, swing(6400, 2000, 113)}, {148, swing(1200, 900, 79)},
+                        {303, swing(20, 18, 157)},      {304, swing(20, 18, 163)},    {753, swing(26, 3, 59)},
+                        {754, swing(0, 20, 61)},        {130, 16384},                 {132, 3},
+                        {78, swing(-5, 8, 127)}});
+    }
+  }
+};
+
 void cruise(bench::Bench& b, long frame) {
-  const double t = static_cast<double>(frame);
-  const auto swing = [&](double mid, double half, double period) { return mid + half * std::sin(t * 6.283 / period); };
-  const std::pair<uint32_t, double> vars[] = {
-      {61, swing(90, 60, 97)},       {65, swing(0, 1500, 83)},     {74, swing(4500, 3000, 211)},
-      {76, 29.92},                   {83, swing(180, 179, 301)},   {45, swing(3.1, 3.0, 301)},
-      {24, 0x1080},                  {40, swing(0, 100, 71)},      {41, swing(0, 100, 67)},
-      {853, 1},                      {740, 1},                     {390, swing(1800, 700, 89)},
-      {131, 1},                      {147, swing(6400, 2000, 113)}, {148, swing(1200, 900, 79)},
-      {303, swing(20, 18, 157)},     {304, swing(20, 18, 163)},    {753, swing(26, 3, 59)},
-      {754, swing(0, 20, 61)},       {130, 16384},                 {132, 3},
-      {78, swing(-5, 8, 127)}};
-  for (auto [token, value] : vars) b.set(token, value);
+  static const Frames table;
+  for (auto [token, value] : table.frames[static_cast<std::size_t>(frame) % Frames::COUNT]) b.set(token, value);
 }
 
 // A bench with both modules and every gauge placed once.
