@@ -30,18 +30,21 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-# Builds the tree in $1 without its tests, the log in $2.
+# Builds the tree in $1, the log in $2; further configure options follow.
 build() {
-  if ! (cd "$1" && cmake --preset native -DBUILD_TESTING=OFF && cmake --build --preset native) >"$2" 2>&1; then
-    tail -n 30 "$2" >&2
-    echo "compare-demo.sh: the build in $1 failed (log above)" >&2
+  tree=$1 log=$2
+  shift 2
+  if ! (cd "$tree" && cmake --preset native "$@" && cmake --build --preset native) >"$log" 2>&1; then
+    tail -n 30 "$log" >&2
+    echo "compare-demo.sh: the build in $tree failed (log above)" >&2
     exit 1
   fi
 }
 echo "building this tree and $(git log -1 --format='%h %s' "$commit")"
 build . "$scratch/this.log"
 git worktree add --detach --quiet "$scratch/other" "$commit"
-build "$scratch/other" "$scratch/other.log"
+# The other tree's tests are not needed: left out of its build.
+build "$scratch/other" "$scratch/other.log" -DBUILD_TESTING=OFF
 
 # One flight with the tree in $1, from a fresh simulator folder; prints
 # "seconds kilobytes".

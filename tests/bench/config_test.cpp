@@ -139,6 +139,11 @@ TEST_F(Config, MalformedLinesNameTheFileAndLine) {
       {"unknown gauge", head + "gauge00=zeffosmall!altimeter, 1,2\n", ":4: module zeffosmall has no gauge named \"altimeter\""},
       {"no module", head + "gauge00=zeffobig!alt, 1,2\n", ":4: no module file for \"zeffobig\""},
       {"path", head + "gauge00=../zeffosmall!alt, 1,2\n", ":4: module name \"../zeffosmall\" is not a plain file name"},
+      {"huge gauge", head + "gauge00=zeffosmall!alt, 1,2,30000,30000\n", ":4: a gauge's width and height are at most 16384"},
+      {"tall by its proportions", head + "gauge00=zeffosmall!mixture, 1,2,16384\n",
+       ":4: a gauge is placed at most 16384 pixels on a side, not 16384x19636"},
+      {"wide window", "[Window00]\nsize_mm=16385,1\n", ":2: size_mm is at most 16384 pixels on a side"},
+      {"window of too many pixels", "[Window00]\nsize_mm=8192,4097\n", ":2: size_mm is at most 16384 pixels on a side and 33554432"},
   };
   for (const auto& c : cases) {
     const std::string e = error_of(c.text);

@@ -382,6 +382,59 @@ TEST_F(Render, APlacedGaugeIsScaledToItsBox) {
   EXPECT_EQ(wide.at(250, 180), WHITE);
 }
 
+// A gauge placed far larger than its window is scaled only where it is
+// seen: its bitmaps are not scaled whole (a gigabyte each here).
+TEST_F(Render, AHugePlacementIsDrawnWithinItsWindowAlone) {
+  Pixels dial = solid(512, 512, BLUE);
+  paint(dial, 0, 0, 256, 256, RED);
+  store.add("zeffosmall", 420, dial);
+  store.add("zeffosmall", 421, solid(282, 33, 0));  // a needle of black alone: not drawn
+  auto& asi = bench.place("asi", bench::Size{16000, 16000});
+  asi.update();
+  Canvas window(100, 100, WHITE);
+  // The window sees gauge pixels 7950 to 8050 on both axes: the corner of
+  // the red quarter.
+  window.draw(renderer, asi, -7950, -7950, 16000, 16000);
+  EXPECT_EQ(window.at(25, 25), RED);
+  EXPECT_EQ(window.at(75, 25), BLUE);
+  EXPECT_EQ(window.at(25, 75), BLUE);
+  EXPECT_EQ(window.at(75, 75), BLUE);
+  EXPECT_LT(store.kept_bytes(), std::size_t{8} << 20);
+}
+
+struct PictureSize {
+  bench::Size size;
+  bool drawn;
+};
+
+TEST(PictureSizes, PastTheStatedLimitsArePicturesTheBenchRefuses) {
+  const PictureSize cases[] = {
+      {{16384, 2048}, true}, {{1, 16384}, true},     {{16385, 1}, false}, {{1, 16385}, false},
+      {{8192, 4097}, false}, {{30000, 30000}, false}, {{0, 10}, false},    {{10, -1}, false},
+  };
+  for (const auto& c : cases) {
+    const std::string what = std::to_string(c.size.w) + "x" + std::to_string(c.size.h);
+    if (c.drawn)
+      EXPECT_NO_THROW(bench::render::check_picture_size(c.size, what)) << what;
+    else
+      EXPECT_THROW(bench::render::check_picture_size(c.size, what), std::invalid_argument) << what;
+  }
+}
+
+TEST_F(Render, AGaugeTooLargeToDrawIsAnErrorNotABlankPicture) {
+  auto& asi = bench.place("asi", bench::Size{10000, 10000});
+  asi.update();
+  try {
+    renderer.render(asi);
+    ADD_FAILURE() << "a picture of 10000x10000 was drawn";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_NE(std::string(e.what()).find("asi: a picture of 10000x10000 pixels"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(bench.place("asi", bench::Size{16385, 100}), std::invalid_argument);
+  // A surface cairo cannot make is an error too, not one that draws nothing.
+  EXPECT_THROW(bench::render::make_surface(CAIRO_FORMAT_ARGB32, 40000, 10), std::runtime_error);
+}
+
 TEST_F(Render, MissingBitmapsAreNamedAndDrawNothing) {
   auto& asi = bench.place("asi");
   asi.update();
