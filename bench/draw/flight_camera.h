@@ -12,7 +12,10 @@ namespace bench::render {
 
 class FlightCamera : public Camera {
  public:
-  FlightCamera(Renderer& renderer, const Cockpit& cockpit) : renderer_(renderer), cockpit_(cockpit) {}
+  // A snapshot is drawn once: its windows keep no layers.
+  FlightCamera(Renderer& renderer, const Cockpit& cockpit) : renderer_(renderer), cockpit_(cockpit) {
+    renderer_.keep_layers = false;
+  }
 
   void set_lighting(const std::string& name) override { renderer_.lighting = parse_lighting(name); }
   void set_tuning_selection(int selection) override { renderer_.tuning_selection = selection; }

@@ -116,7 +116,26 @@ void check_picture_size(Size size, const std::string& what) {
                                           what.c_str(), size.w, size.h, MAX_PLACED_SIDE, MAX_PICTURE_PIXELS));
 }
 
-void Renderer::draw(cairo_t* cr, Gauge& gauge, double x, double y, double w, double h) {
+std::size_t Renderer::fixed_elements(const Gauge& gauge) {
+  std::size_t n = 0;
+  while (n < gauge.elements().size() && gauge.elements()[n].kind == ELEMENT_STATIC_IMAGE) ++n;
+  return n;
+}
+
+cairo_surface_t* Renderer::layer(const void* owner, const std::vector<long>& key) {
+  auto it = layers_.find(owner);
+  return it != layers_.end() && it->second.key == key ? it->second.picture.get() : nullptr;
+}
+
+cairo_surface_t* Renderer::keep_layer(const void* owner, std::vector<long> key, Surface picture) {
+  Layer& l = layers_[owner];
+  l.key = std::move(key);
+  l.picture = std::move(picture);
+  return l.picture.get();
+}
+
+void Renderer::draw(cairo_t* cr, Gauge& gauge, double x, double y, double w, double h, std::size_t first,
+                    std::size_t end) {
   const Size px = pixel_space(gauge);
   if (px.w <= 0 || px.h <= 0 || w <= 0 || h <= 0) return;
   cairo_save(cr);
@@ -136,8 +155,9 @@ void Renderer::draw(cairo_t* cr, Gauge& gauge, double x, double y, double w, dou
     // A gauge far larger than what is seen of it is scaled on the fly within
     // the clip: pre-scaling it whole would cost memory for pixels never seen.
     const Place place{x, y, w / px.w, h / px.h, w * h <= PRESCALED_PIXELS};
-    for (const ElementState& e : gauge.elements())
-      if (e.drawn) draw_element(cr, gauge, e, place);
+    const auto& elements = gauge.elements();
+    for (std::size_t i = first; i < std::min(end, elements.size()); ++i)
+      if (elements[i].drawn) draw_element(cr, gauge, elements[i], place);
   }
   cairo_restore(cr);
   if (const cairo_status_t status = cairo_status(cr); status != CAIRO_STATUS_SUCCESS)

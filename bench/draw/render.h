@@ -35,7 +35,9 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -75,8 +77,20 @@ class Renderer {
   Lighting lighting = Lighting::day;
   int tuning_selection = 0;  // the host's tuning selection, 0 for none
 
-  // The gauge drawn into the rectangle (x, y, w, h) of `cr`'s user space.
-  void draw(cairo_t* cr, Gauge& gauge, double x, double y, double w, double h);
+  // The gauge drawn into the rectangle (x, y, w, h) of `cr`'s user space:
+  // its elements from chain index `first` up to `end`.
+  void draw(cairo_t* cr, Gauge& gauge, double x, double y, double w, double h, std::size_t first = 0,
+            std::size_t end = SIZE_MAX);
+  // How many elements at the start of the gauge's chain are static images:
+  // drawn the same in every frame of one lighting.
+  static std::size_t fixed_elements(const Gauge& gauge);
+
+  // Windows drawn again and again (a live view) keep their ground with the
+  // gauges' fixed elements as one picture, copied at each frame (screen.h).
+  bool keep_layers = true;
+  // The picture kept for `owner` if it was made for `key`, else null.
+  cairo_surface_t* layer(const void* owner, const std::vector<long>& key);
+  cairo_surface_t* keep_layer(const void* owner, std::vector<long> key, Surface picture);
   // The gauge alone at its placed size on a transparent ground.
   Surface render(Gauge& gauge);
   // The size of the gauge's pixel space: from the bench, else its root bitmap.
@@ -107,6 +121,11 @@ class Renderer {
   BitmapStore& bitmaps_;
   Fonts fonts_;
   std::set<std::string> missing_;
+  struct Layer {
+    std::vector<long> key;
+    Surface picture;
+  };
+  std::map<const void*, Layer> layers_;
 };
 
 // Throws std::runtime_error naming the file.

@@ -2,20 +2,84 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace bench::render {
 
+namespace {
+
+void paint_ground(cairo_t* cr, const PanelWindow& pw, double light) {
+  cairo_set_source_rgb(cr, ((pw.background >> 16) & 0xFF) / 255.0 * light, ((pw.background >> 8) & 0xFF) / 255.0 * light,
+                       (pw.background & 0xFF) / 255.0 * light);
+  cairo_paint(cr);
+}
+
+bool overlap(const CockpitGauge& a, const CockpitGauge& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// The window drawn over its kept layer: the ground and the fixed elements
+// of every gauge that no earlier gauge overlaps (what is drawn later there
+// belongs above them), copied, then the rest of each gauge. False when the
+// drawing is turned or off the pixel grid: then it is drawn whole.
+bool draw_over_layer(cairo_t* cr, Renderer& renderer, const CockpitWindow& w) {
+  const PanelWindow& pw = *w.config;
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  if (!renderer.keep_layers || m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0 || m.x0 != std::floor(m.x0) ||
+      m.y0 != std::floor(m.y0))
+    return false;
+  const double dw = pw.width * m.xx, dh = pw.height * m.yy;
+  if (dw != std::floor(dw) || dh != std::floor(dh)) return false;
+
+  std::vector<long> key = {static_cast<long>(renderer.lighting), std::lround(m.xx * 1e6), std::lround(m.yy * 1e6)};
+  std::vector<std::size_t> fixed(w.gauges.size(), 0);
+  for (std::size_t i = 0; i < w.gauges.size(); ++i) {
+    const CockpitGauge& g = w.gauges[i];
+    bool under = true;
+    for (std::size_t j = 0; j < i && under; ++j) under = !overlap(w.gauges[j], g);
+    if (under) fixed[i] = Renderer::fixed_elements(*g.gauge);
+    key.insert(key.end(), {static_cast<long>(fixed[i]), g.x, g.y, g.w, g.h});
+    for (std::size_t k = 0; k < fixed[i]; ++k) key.push_back(g.gauge->elements()[k].drawn ? 1 : 0);
+  }
+  cairo_surface_t* layer = renderer.layer(&w, key);
+  if (layer == nullptr) {
+    Surface picture = make_surface(CAIRO_FORMAT_RGB24, static_cast<int>(dw), static_cast<int>(dh));
+    const Context lc(cairo_create(picture.get()));
+    cairo_scale(lc.get(), m.xx, m.yy);
+    paint_ground(lc.get(), pw, brightness(renderer.lighting));
+    for (std::size_t i = 0; i < w.gauges.size(); ++i) {
+      const CockpitGauge& g = w.gauges[i];
+      if (fixed[i] > 0) renderer.draw(lc.get(), *g.gauge, g.x, g.y, g.w, g.h, 0, fixed[i]);
+    }
+    cairo_surface_flush(picture.get());
+    layer = renderer.keep_layer(&w, std::move(key), std::move(picture));
+  }
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, layer, m.x0, m.y0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  for (std::size_t i = 0; i < w.gauges.size(); ++i) {
+    const CockpitGauge& g = w.gauges[i];
+    renderer.draw(cr, *g.gauge, g.x, g.y, g.w, g.h, fixed[i]);
+  }
+  return true;
+}
+
+}  // namespace
+
 void draw_window(cairo_t* cr, Renderer& renderer, const CockpitWindow& w, double x, double y) {
   const PanelWindow& pw = *w.config;
-  const double light = brightness(renderer.lighting);
   cairo_save(cr);
   cairo_translate(cr, x, y);
   cairo_rectangle(cr, 0, 0, pw.width, pw.height);
   cairo_clip(cr);
-  cairo_set_source_rgb(cr, ((pw.background >> 16) & 0xFF) / 255.0 * light, ((pw.background >> 8) & 0xFF) / 255.0 * light,
-                       (pw.background & 0xFF) / 255.0 * light);
-  cairo_paint(cr);
-  for (const auto& g : w.gauges) renderer.draw(cr, *g.gauge, g.x, g.y, g.w, g.h);
+  if (!draw_over_layer(cr, renderer, w)) {
+    paint_ground(cr, pw, brightness(renderer.lighting));
+    for (const auto& g : w.gauges) renderer.draw(cr, *g.gauge, g.x, g.y, g.w, g.h);
+  }
   cairo_restore(cr);
 }
 

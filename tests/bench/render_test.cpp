@@ -469,3 +469,64 @@ TEST_F(Render, KeptTableAnglesGiveTheGeometrysReading) {
 }
 
 }  // namespace
+
+#include "bench/draw/screen.h"
+#include "bench/sim/cockpit.h"
+
+namespace {
+
+// The pixels of two pictures of one size that differ by more than `by`.
+long differing(cairo_surface_t* a, cairo_surface_t* b, int by) {
+  long n = 0;
+  const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w * 4; ++x) {
+      if (x % 4 == 3) continue;  // the unused byte of RGB24
+      const int pa = cairo_image_surface_get_data(a)[y * cairo_image_surface_get_stride(a) + x];
+      const int pb = cairo_image_surface_get_data(b)[y * cairo_image_surface_get_stride(b) + x];
+      if (std::abs(pa - pb) > by) ++n;
+    }
+  return n;
+}
+
+// A window drawn over its kept layer looks as one drawn whole, frame after
+// frame: needles moving, a gauge's static image hidden by a failure, the
+// lighting changed.
+TEST(WindowLayers, DrawTheWindowAsItIsDrawnWhole) {
+  bench::Bench b;
+  bench::Cockpit cockpit(b, bench::read_panel_config(std::filesystem::path(SOURCE_DIR) / "aircraft/zeffo/panel/panel.cfg"),
+                         {MODULE_DIR});
+  bench::render::BitmapStore store({BITMAP_DIR});
+  Renderer layered(store), whole(store);
+  whole.keep_layers = false;
+  const bench::CockpitWindow& main = cockpit.windows().front();
+  const auto frame = [&](int i) {
+    b.set(61, 40.0 + 10 * i);
+    b.set(74, 1000.0 * i);
+    b.set(83, 30.0 * i);
+    cockpit.update();
+  };
+  for (int i = 0; i < 6; ++i) {
+    if (i == 3) b.set_failure(9);
+    if (i == 4) layered.lighting = whole.lighting = Lighting::night;
+    frame(i);
+    const auto a = bench::render::draw_window(layered, main);
+    const auto c = bench::render::draw_window(whole, main);
+    EXPECT_EQ(differing(a.get(), c.get(), 0), 0) << "frame " << i;
+  }
+  // At twice the size too.
+  for (int i = 0; i < 2; ++i) {
+    frame(i);
+    std::vector<bench::render::Surface> pictures;
+    for (Renderer* r : {&layered, &whole}) {
+      pictures.push_back(bench::render::make_surface(CAIRO_FORMAT_RGB24, 2800, 1540));
+      const bench::render::Context cr(cairo_create(pictures.back().get()));
+      cairo_scale(cr.get(), 2, 2);
+      bench::render::draw_window(cr.get(), *r, main, 0, 0);
+      cairo_surface_flush(pictures.back().get());
+    }
+    EXPECT_EQ(differing(pictures[0].get(), pictures[1].get(), 0), 0) << "frame " << i << " at twice the size";
+  }
+}
+
+}  // namespace
