@@ -11,6 +11,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "bench/draw/turned_paint.h"
 #include "bench/host/text.h"
 
 #include "resources/geometry.h"
@@ -211,6 +212,20 @@ void set_source(cairo_t* cr, const Sheet& s) {
   cairo_pattern_destroy(pattern);
 }
 
+void mask_with(cairo_t* cr, const Sheet& window) {
+  cairo_pattern_t* pattern = pattern_of(window);
+  cairo_mask(cr, pattern);
+  cairo_pattern_destroy(pattern);
+}
+
+// A mask's colours other than its window and black, drawn over the picture
+// it shows; most masks have none.
+void paint_frame(cairo_t* cr, Bitmap* mask, const Sheet& frame) {
+  if (!mask->has_frame()) return;
+  set_source(cr, frame);
+  cairo_paint(cr);
+}
+
 // A bitmap at (dx, dy) in device pixels, of a gauge scaled by (sx, sy).
 // Fixed pictures are pre-scaled with their sub-pixel phase and copied to
 // whole pixels; moving ones are pre-scaled and placed where they fall; in a
@@ -260,6 +275,7 @@ void Renderer::draw_element(cairo_t* cr, const Gauge& gauge, const ElementState&
         cairo_matrix_translate(&m, -h.offset.x, -h.offset.y);
         s = b->surface(variant_for(h.draw_flags), light_for(h.draw_flags, lighting));
       }
+      if (paint_turned(cr, s, m)) break;
       if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) break;
       cairo_pattern_t* pattern = cairo_pattern_create_for_surface(s);
       cairo_pattern_set_matrix(pattern, &m);
@@ -350,21 +366,27 @@ void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& 
       cairo_matrix_translate(&m, -h.offset.x, -h.offset.y);
       s = picture->surface(variant, light);
     }
-    if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) {
-      cairo_restore(cr);
-      return;
+    const TurnedMask through{window.surface, static_cast<int>(window.x), static_cast<int>(window.y)};
+    const bool whole_pixels = window.sx == 1 && window.sy == 1 && window.x == std::floor(window.x) &&
+                              window.y == std::floor(window.y);
+    if (!(whole_pixels && paint_turned(cr, s, m, &through))) {
+      if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) {
+        cairo_restore(cr);
+        return;
+      }
+      cairo_pattern_t* pattern = cairo_pattern_create_for_surface(s);
+      cairo_pattern_set_matrix(pattern, &m);
+      cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+      cairo_set_source(cr, pattern);
+      cairo_pattern_destroy(pattern);
+      mask_with(cr, window);
     }
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(s);
-    cairo_pattern_set_matrix(pattern, &m);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
-    cairo_set_source(cr, pattern);
-    cairo_pattern_destroy(pattern);
+    paint_frame(cr, mask, frame);
+    cairo_restore(cr);
+    return;
   }
-  cairo_pattern_t* window_pattern = pattern_of(window);
-  cairo_mask(cr, window_pattern);
-  cairo_pattern_destroy(window_pattern);
-  set_source(cr, frame);
-  cairo_paint(cr);
+  mask_with(cr, window);
+  paint_frame(cr, mask, frame);
   cairo_restore(cr);
 }
 

@@ -240,6 +240,17 @@ cairo_surface_t* Bitmap::scaled(Variant variant, double brightness, double sx, d
   return scaled_.emplace(key, Kept{std::move(s)}).first->second.surface.get();
 }
 
+bool Bitmap::has_frame() {
+  if (!has_frame_) {
+    const Pixels& px = pixels();
+    bool any = false;
+    for (std::size_t i = 0; i + 2 < px.rgb.size() && !any; i += 3) any = !is_black(&px.rgb[i]) && !is_window(&px.rgb[i]);
+    has_frame_ = any;
+    if (!file_.empty()) pixels_.reset();
+  }
+  return *has_frame_;
+}
+
 void Bitmap::release_unused() {
   if (!file_.empty()) pixels_.reset();
   surfaces_.clear();

@@ -76,6 +76,9 @@ class Bitmap {
   // gauge draws it with whole-pixel copies; built once per set of values.
   cairo_surface_t* scaled(Variant variant, double brightness, double sx, double sy, double phase_x = 0,
                           double phase_y = 0);
+  // Whether any pixel is neither pure black nor the window colour (1,1,1):
+  // a mask with a frame to draw.
+  bool has_frame();
   // Drops the full-size surfaces, and every scaled surface not used since
   // the last call.
   void release_unused();
@@ -90,6 +93,7 @@ class Bitmap {
   std::filesystem::path file_;  // empty: the pixels were given and are kept
   std::optional<Pixels> pixels_;
   int width_ = 0, height_ = 0;
+  std::optional<bool> has_frame_;
   struct Kept {
     Surface surface;
     bool used = true;

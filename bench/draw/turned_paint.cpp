@@ -1,0 +1,184 @@
+#include "bench/draw/turned_paint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace bench::render {
+
+namespace {
+
+// Two 8-bit channels at a time (bits 0-7 and 16-23): a + (b - a) × f / 256.
+inline uint32_t lerp_pair(uint32_t a, uint32_t b, uint32_t f) {
+  return ((a * (256 - f) + b * f) >> 8) & 0x00FF00FFu;
+}
+
+// Premultiplied ARGB between a and b, f of 256 of the way.
+inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t f) {
+  return lerp_pair(a & 0x00FF00FFu, b & 0x00FF00FFu, f) | lerp_pair((a >> 8) & 0x00FF00FFu, (b >> 8) & 0x00FF00FFu, f) << 8;
+}
+
+// Two channels times a/255, rounded.
+inline uint32_t scale_pair(uint32_t pair, uint32_t a) {
+  uint32_t t = pair * a + 0x00800080u;
+  return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// `s` over `d`, both premultiplied (the unused byte of RGB24 follows along).
+inline uint32_t over(uint32_t s, uint32_t d) {
+  const uint32_t sa = s >> 24;
+  if (sa == 255) return s;
+  const uint32_t ia = 255 - sa;
+  return s + (scale_pair(d & 0x00FF00FFu, ia) | scale_pair((d >> 8) & 0x00FF00FFu, ia) << 8);
+}
+
+struct Image {
+  uint32_t* data;
+  std::ptrdiff_t stride;  // in pixels
+  int w, h;
+  uint32_t at(int x, int y) const {
+    return x >= 0 && y >= 0 && x < w && y < h ? data[y * stride + x] : 0u;
+  }
+};
+
+Image image_of(cairo_surface_t* s) {
+  return {reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s)), cairo_image_surface_get_stride(s) / 4,
+          cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)};
+}
+
+// The whole numbers x where lo < a·x + b < hi, as [first, end), within
+// [first, end) already given.
+void narrow(double a, double b, double lo, double hi, int& first, int& end) {
+  if (a == 0) {
+    if (!(b > lo && b < hi)) end = first;
+    return;
+  }
+  double x0 = (lo - b) / a, x1 = (hi - b) / a;
+  if (x0 > x1) std::swap(x0, x1);
+  // One pixel of margin either way: the sampling below checks every texel.
+  const double from = std::floor(x0) - 1, to = std::ceil(x1) + 1;
+  if (from > first) first = static_cast<int>(std::min(from, static_cast<double>(end)));
+  if (to < end) end = static_cast<int>(std::max(to, static_cast<double>(first)));
+}
+
+struct Coverage {
+  const uint8_t* data = nullptr;  // null: everything is covered
+  std::ptrdiff_t stride = 0;
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+void paint_box(const Image& dst, const Image& src, const Coverage& mask, const cairo_matrix_t& inv, int bx0, int by0,
+               int bx1, int by1) {
+  constexpr double ONE = 65536.0;
+  for (int y = by0; y < by1; ++y) {
+    const double py = y + 0.5;
+    // Texel coordinates (texel i centred on i) of pixel x's centre: a·x + b.
+    const double au = inv.xx, bu = inv.xx * 0.5 + inv.xy * py + inv.x0 - 0.5;
+    const double av = inv.yx, bv = inv.yx * 0.5 + inv.yy * py + inv.y0 - 0.5;
+    int first = bx0, end = bx1;
+    narrow(au, bu, -1.0, src.w, first, end);
+    narrow(av, bv, -1.0, src.h, first, end);
+    if (first >= end) continue;
+    int64_t u = std::llround((au * first + bu) * ONE), v = std::llround((av * first + bv) * ONE);
+    const auto du = static_cast<int64_t>(std::llround(au * ONE)), dv = static_cast<int64_t>(std::llround(av * ONE));
+    uint32_t* row = dst.data + y * dst.stride;
+    const uint8_t* cover = mask.data == nullptr ? nullptr : mask.data + (y - mask.y) * mask.stride - mask.x;
+    for (int x = first; x < end; ++x, u += du, v += dv) {
+      const uint32_t c = cover == nullptr ? 255u : cover[x];
+      if (c == 0) continue;
+      const int i = static_cast<int>(u >> 16), j = static_cast<int>(v >> 16);
+      const auto fu = static_cast<uint32_t>((u >> 8) & 0xFF), fv = static_cast<uint32_t>((v >> 8) & 0xFF);
+      uint32_t t00, t10, t01, t11;
+      if (static_cast<unsigned>(i) < static_cast<unsigned>(src.w - 1) &&
+          static_cast<unsigned>(j) < static_cast<unsigned>(src.h - 1)) {
+        const uint32_t* p = src.data + j * src.stride + i;
+        t00 = p[0], t10 = p[1], t01 = p[src.stride], t11 = p[src.stride + 1];
+      } else {
+        t00 = src.at(i, j), t10 = src.at(i + 1, j), t01 = src.at(i, j + 1), t11 = src.at(i + 1, j + 1);
+      }
+      if ((t00 | t10 | t01 | t11) == 0) continue;
+      uint32_t s = lerp(lerp(t00, t10, fu), lerp(t01, t11, fu), fv);
+      if (c != 255) s = scale_pair(s & 0x00FF00FFu, c) | scale_pair((s >> 8) & 0x00FF00FFu, c) << 8;
+      if (s != 0) row[x] = over(s, row[x]);
+    }
+  }
+}
+
+}  // namespace
+
+bool paint_turned(cairo_t* cr, cairo_surface_t* source, const cairo_matrix_t& to_device, const TurnedMask* mask) {
+  // Cairo's good filter is bilinear unless the map shrinks the bitmap.
+  if (std::hypot(to_device.xx, to_device.yx) < 0.75 || std::hypot(to_device.xy, to_device.yy) < 0.75) return false;
+  cairo_surface_t* target = cairo_get_target(cr);
+  if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER || cairo_get_group_target(cr) != target) return false;
+  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_surface_get_type(source) != CAIRO_SURFACE_TYPE_IMAGE)
+    return false;
+  const cairo_format_t format = cairo_image_surface_get_format(target);
+  if ((format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) ||
+      cairo_image_surface_get_format(source) != CAIRO_FORMAT_ARGB32)
+    return false;
+  double ox = 0, oy = 0, sx = 1, sy = 1;
+  cairo_surface_get_device_offset(target, &ox, &oy);
+  cairo_surface_get_device_scale(target, &sx, &sy);
+  cairo_matrix_t ctm;
+  cairo_get_matrix(cr, &ctm);
+  if (ox != 0 || oy != 0 || sx != 1 || sy != 1 || ctm.xx != 1 || ctm.yy != 1 || ctm.xy != 0 || ctm.yx != 0 ||
+      ctm.x0 != 0 || ctm.y0 != 0)
+    return false;
+  cairo_matrix_t inv = to_device;
+  if (cairo_matrix_invert(&inv) != CAIRO_STATUS_SUCCESS) return false;
+
+  cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+  bool whole = clip->status == CAIRO_STATUS_SUCCESS;
+  for (int k = 0; whole && k < clip->num_rectangles; ++k) {
+    const cairo_rectangle_t& r = clip->rectangles[k];
+    whole = r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) &&
+            r.height == std::floor(r.height);
+  }
+  if (!whole) {
+    cairo_rectangle_list_destroy(clip);
+    return false;
+  }
+
+  Coverage coverage;
+  if (mask != nullptr) {
+    if (cairo_surface_get_type(mask->a8) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(mask->a8) != CAIRO_FORMAT_A8) {
+      cairo_rectangle_list_destroy(clip);
+      return false;
+    }
+    coverage = {cairo_image_surface_get_data(mask->a8), cairo_image_surface_get_stride(mask->a8), mask->x, mask->y,
+                cairo_image_surface_get_width(mask->a8), cairo_image_surface_get_height(mask->a8)};
+  }
+  const Image dst = image_of(target), src = image_of(source);
+  // The rows the bitmap can reach: its corners, one pixel out, turned.
+  double x0 = std::numeric_limits<double>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+  for (const auto& [cx, cy] : {std::pair{-1.0, -1.0}, {src.w + 1.0, -1.0}, {-1.0, src.h + 1.0}, {src.w + 1.0, src.h + 1.0}}) {
+    double px = cx, py = cy;
+    cairo_matrix_transform_point(&to_device, &px, &py);
+    x0 = std::min(x0, px), y0 = std::min(y0, py), x1 = std::max(x1, px), y1 = std::max(y1, py);
+  }
+  if (coverage.data != nullptr) {
+    x0 = std::max(x0, static_cast<double>(coverage.x)), y0 = std::max(y0, static_cast<double>(coverage.y));
+    x1 = std::min(x1, static_cast<double>(coverage.x) + coverage.w);
+    y1 = std::min(y1, static_cast<double>(coverage.y) + coverage.h);
+  }
+  cairo_surface_flush(target);
+  for (int k = 0; k < clip->num_rectangles; ++k) {
+    const cairo_rectangle_t& r = clip->rectangles[k];
+    const auto within = [](double v, int most) { return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(most))); };
+    const int bx0 = within(std::max(r.x, std::floor(x0)), dst.w), by0 = within(std::max(r.y, std::floor(y0)), dst.h);
+    const int bx1 = within(std::min(r.x + r.width, std::ceil(x1)), dst.w);
+    const int by1 = within(std::min(r.y + r.height, std::ceil(y1)), dst.h);
+    if (bx0 >= bx1 || by0 >= by1) continue;
+    paint_box(dst, src, coverage, inv, bx0, by0, bx1, by1);
+    cairo_surface_mark_dirty_rectangle(target, bx0, by0, bx1 - bx0, by1 - by0);
+  }
+  cairo_rectangle_list_destroy(clip);
+  return true;
+}
+
+}  // namespace bench::render

@@ -1,0 +1,28 @@
+// A turned bitmap (a needle) painted over an image surface along the rows
+// it covers. Cairo paints it over the whole box that holds it turned, most
+// of which a long thin needle leaves untouched: at forty-five degrees four
+// pixels in five. This samples what cairo's filter samples there (bilinear,
+// nothing beyond the bitmap's edges) on the pixels the bitmap can reach.
+#pragma once
+
+#include <cairo.h>
+
+namespace bench::render {
+
+// An alpha mask at whole device pixels: what it covers is shown.
+struct TurnedMask {
+  cairo_surface_t* a8;
+  int x, y;
+};
+
+// Paints `source` (an ARGB32 image surface) with OVER through `to_device`,
+// the map from its pixels to `cr`'s device pixels, within `cr`'s clip and
+// `mask` if one is given. False, having drawn nothing, where this cannot
+// draw as cairo would: a map that shrinks the bitmap (cairo filters it
+// more widely then), a target that is no plain 32-bit image, a clip that is
+// not whole-pixel boxes, another operator, a group; the caller then draws
+// with cairo.
+bool paint_turned(cairo_t* cr, cairo_surface_t* source, const cairo_matrix_t& to_device,
+                  const TurnedMask* mask = nullptr);
+
+}  // namespace bench::render
