@@ -1,11 +1,9 @@
 #include "engine/engine_state_files.h"
 
-#include <cstdio>
-
 #include "engine/engine_number_text.h"
-#include "engine/file_replace.h"
 #include "frame/convert.h"
 #include "frame/module_state.h"
+#include "frame/platform.h"
 
 namespace {
 
@@ -19,45 +17,23 @@ constexpr StateFile oil_file{ENGINE_STATE_DIR "zeffooil.cfg", ENGINE_STATE_DIR "
 constexpr StateFile hours_file{ENGINE_STATE_DIR "zeffoengine.cfg", ENGINE_STATE_DIR "zeffoengine.cfg.new"};
 #undef ENGINE_STATE_DIR
 
-std::size_t read_from_file(void* file, char* buffer, std::size_t size) {
-  return std::fread(buffer, 1, size, static_cast<std::FILE*>(file));
-}
-
 void load_number(const StateFile& file, double& variable) {
-  std::FILE* f = std::fopen(file.path, "rb");
+  void* f = open_file_for_reading(file.path);
   if (f == nullptr) {
     // A missing file is created empty; a missing folder is left missing.
-    if (std::FILE* created = std::fopen(file.path, "ab")) std::fclose(created);
+    create_empty_file(file.path);
     return;
   }
-  variable = read_engine_numbers(read_from_file, f, variable);
-  std::fclose(f);
+  variable = read_engine_numbers(read_file, f, variable);
+  close_file(f);
 }
 
-bool write_text(const char* path, const char* text, std::size_t length) {
-  std::FILE* f = std::fopen(path, "wb");
-  if (f == nullptr) return false;
-  const bool written = std::fwrite(text, 1, length, f) == length;
-  return std::fclose(f) == 0 && written;
-}
-
-// The file holds its old text or its new one whenever the host process
-// dies: the new text goes to a scratch file that then replaces it.
+// Each file holds its old text or its new one whenever the host process
+// dies or the disk fills.
 void save_number(const StateFile& file, double value) {
   char text[ENGINE_NUMBER_TEXT_CAPACITY];
   const std::size_t length = format_engine_number(value, text);
-  std::FILE* scratch = std::fopen(file.scratch, "wb");
-  if (scratch != nullptr) {
-    bool written = std::fwrite(text, 1, length, scratch) == length;
-    written = std::fclose(scratch) == 0 && written;
-    if (written && replace_file(file.scratch, file.path)) return;
-    std::remove(file.scratch);
-    // A failed write (a full disk) must not cost the old text as well.
-    if (!written) return;
-  }
-  // No scratch file here, or the file may not be replaced while another
-  // program holds it: rewrite it in place.
-  write_text(file.path, text, length);
+  replace_file_text(file.path, file.scratch, text, length);
 }
 
 }  // namespace

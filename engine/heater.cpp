@@ -1,8 +1,9 @@
-// The heat knob. Its picture follows host variable 365 and its click is the
-// mouse area's own event; its icon callback also keeps the engine-state
+// The heat knob. Its picture follows the host's cabin heat and its click is
+// the mouse area's own event; its icon callback also keeps the engine-state
 // file schedule.
 #include "engine/engine_state_files.h"
 #include "frame/gauges_zeffosmall.h"
+#include "frame/host_ids.h"
 #include "frame/module_state.h"
 #include "frame/records.h"
 
@@ -31,7 +32,7 @@ double GAUGE_CALL heater_knob_cb(ICON* icon) {
 constinit ICON heater_knob{
     .header = {.kind = ELEMENT_ICON, .bitmap_id = 1520, .position = {0, 0}, .offset = {0, 0},
                .gauge = &heater_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x3},
-    .source = token(365),
+    .source = token(TOKEN_CABIN_HEAT),
     .switch_type = 3,
     .scale = 0.0,
     .bias = 0.0,
@@ -51,7 +52,7 @@ constinit ELEMENT_HEADER* heater_elements[] = {&heater_panel.header, nullptr};
 constinit MOUSERECT heater_mouse[] = {
     mouse_parent(0, 0, 0, 0, 43802),
     mouse_parent(0, 0, 201, 256, 0),
-    mouse_child_event(0, 0, 201, 256, CURSOR_HAND, MOUSE_LEFT_SINGLE, 65571),
+    mouse_child_event(0, 0, 201, 256, CURSOR_HAND, MOUSE_LEFT_SINGLE, EVENT_CABIN_HEAT_TOGGLE),
     mouse_end_parent(),
     mouse_end_parent(),
     mouse_end(),

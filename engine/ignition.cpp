@@ -2,6 +2,7 @@
 // move by one key event, chosen from the key's position as the host reports
 // it and the half clicked. The starter switch guards the start event.
 #include "frame/gauges_zeffosmall.h"
+#include "frame/host_ids.h"
 #include "frame/module_state.h"
 #include "frame/platform.h"
 #include "frame/records.h"
@@ -9,15 +10,17 @@
 namespace {
 
 constexpr int32_t KEY_POSITIONS = 5;
-constexpr uint32_t START_EVENT = 65931;
 
 // Events by key position 0 … 4; any other position sends the last entry.
-constexpr uint32_t ignition_down_events[] = {65927, 65635, 66023, 65929, 65930, 65930};
-constexpr uint32_t ignition_up_events[] = {65929, 65930, 66126, START_EVENT, START_EVENT, 65930};
+constexpr uint32_t ignition_down_events[] = {EVENT_MAGNETO_OFF,   EVENT_MAGNETO_DECREASE, EVENT_MAGNETO_LEFT_TO_RIGHT,
+                                             EVENT_MAGNETO_RIGHT, EVENT_MAGNETO_LEFT,     EVENT_MAGNETO_LEFT};
+constexpr uint32_t ignition_up_events[] = {EVENT_MAGNETO_RIGHT, EVENT_MAGNETO_LEFT,  EVENT_MAGNETO_BOTH,
+                                           EVENT_MAGNETO_START, EVENT_MAGNETO_START, EVENT_MAGNETO_LEFT};
 // With the starter switch off, the start event is replaced.
-constexpr uint32_t ignition_up_events_no_starter[] = {65929, 65930, 66126, 65930, 65930, 65930};
+constexpr uint32_t ignition_up_events_no_starter[] = {EVENT_MAGNETO_RIGHT, EVENT_MAGNETO_LEFT, EVENT_MAGNETO_BOTH,
+                                                      EVENT_MAGNETO_LEFT,  EVENT_MAGNETO_LEFT, EVENT_MAGNETO_LEFT};
 
-constinit MODULE_VAR ignition_key_record = token(132);
+constinit MODULE_VAR ignition_key_record = token(TOKEN_IGNITION_KEY);
 
 int32_t key_position() {
   host()->lookup_var(&ignition_key_record);
@@ -52,7 +55,7 @@ int32_t GAUGE_CALL ignition_turn_up_click(PIXPOINT*, uint32_t) {
 constinit ICON ignition_key{
     .header = {.kind = ELEMENT_ICON, .bitmap_id = 1710, .position = {0, 0}, .offset = {0, 0},
                .gauge = &ignition_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x3},
-    .source = token(132),
+    .source = token(TOKEN_IGNITION_KEY),
     .switch_type = 3,
     .scale = 0.0,
     .bias = 0.0,

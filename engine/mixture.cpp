@@ -1,8 +1,9 @@
-// The mixture lever: a slider on host variable 130. A click or drag sets
+// The mixture lever: a slider on the host's mixture. A click or drag sets
 // the mixture from the pointer's height in the lever's area, measured
 // against the host's copy of the header, which may be placed at another size.
 #include "frame/convert.h"
 #include "frame/gauges_zeffosmall.h"
+#include "frame/host_ids.h"
 #include "frame/records.h"
 
 namespace {
@@ -20,16 +21,16 @@ int32_t GAUGE_CALL mixture_click(PIXPOINT* relative_point, uint32_t) {
   const int32_t y = relative_point->y;
   const int32_t h = mixture_gauge_header->mouse_rect[LEVER_AREA_RECORD].h;
   const double mixture = (1.0 - static_cast<double>(y) / h) * MIXTURE_FULL;
-  host()->trigger_key_event(65773, static_cast<uint32_t>(to_i32(mixture)));
+  host()->trigger_key_event(EVENT_MIXTURE_SET, static_cast<uint32_t>(to_i32(mixture)));
   return 0;
 }
 
 constinit SLIDER mixture_lever{
     .header = {.kind = ELEMENT_SLIDER, .bitmap_id = 1640, .position = {35, 120}, .offset = {0, 0},
                .gauge = &mixture_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x3},
-    .x_source = token(130),
+    .x_source = token(TOKEN_MIXTURE),
     .x_scale = 0.004028,
-    .y_source = token(130),
+    .y_source = token(TOKEN_MIXTURE),
     .y_scale = -0.006474,
     .x_callback = nullptr,
     .y_callback = nullptr,

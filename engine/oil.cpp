@@ -1,8 +1,10 @@
 // Oil pressure and temperature: the host's values while the sump holds 300
 // or more, the oil shortfall below that. A click opens the service window,
 // but only with the engine stopped.
+#include "engine/oil_dial.h"
 #include "frame/convert.h"
 #include "frame/gauges_zeffosmall.h"
+#include "frame/host_ids.h"
 #include "frame/module_state.h"
 #include "frame/platform.h"
 #include "frame/records.h"
@@ -12,7 +14,7 @@ namespace {
 constexpr double LOW_OIL = 300.0;
 
 constinit uint32_t oil_update_count = 0;
-constinit MODULE_VAR oil_click_record = token(323);
+constinit MODULE_VAR oil_click_record = token(TOKEN_PARKED_SECONDS);
 
 double clamped(double value, double low, double high) {
   if (value > high) return high;
@@ -31,8 +33,8 @@ double GAUGE_CALL oil_temperature_cb(NEEDLE* needle) {
   // The navigation receiver's knob starts in position 1; this is the pair
   // it sends on leaving position 2.
   if (oil_update_count == 9) {
-    host()->trigger_key_event(65832, 0);
-    host()->trigger_key_event(65834, 0);
+    host()->trigger_key_event(EVENT_NAV_IDENT_OFF, 0);
+    host()->trigger_key_event(EVENT_DME_IDENT_OFF, 0);
   }
   ++oil_update_count;
   double t = 0.0;
@@ -46,23 +48,12 @@ int32_t GAUGE_CALL oil_window_click(PIXPOINT*, uint32_t) {
   host()->lookup_var(&oil_click_record);
   if (engine_running == 0 && oil_click_record.value.number > 10.0) {
     staged_oil_quantity = to_i32(oil_quantity);
-    host()->panel_window_toggle(500);
+    host()->panel_window_toggle(WINDOW_OIL_SERVICE);
   } else {
-    host()->panel_window_toggle(1000);
+    host()->panel_window_toggle(WINDOW_OIL_GAUGE);
   }
   return 0;
 }
-
-constexpr NONLINEARITY oil_pressure_table[] = {
-    {{87, 224}, 0, {}},
-    {{204, 89}, 40, {}},
-    {{304, 86}, 60, {}},
-    {{422, 224}, 100, {}},
-};
-
-constexpr NONLINEARITY oil_temperature_table[] = {
-    {{421, 287}, 60, {}}, {{409, 321}, 100, {}}, {{178, 410}, 240, {}}, {{123, 366}, 260, {}}, {{82, 283}, 280, {}},
-};
 
 constinit STATIC_IMAGE oil_overlay{
     .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1730, .position = {0, 0}, .offset = {0, 0},
@@ -72,9 +63,9 @@ constinit STATIC_IMAGE oil_overlay{
 constinit ELEMENT_HEADER* oil_temperature_next[] = {&oil_overlay.header, nullptr};
 
 constinit NEEDLE oil_temperature_needle{
-    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 810, .position = {256, 288}, .offset = {0, 6},
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 810, .position = oil_temperature_needle_position, .offset = {0, 6},
                .gauge = &oil_gauge, .next = oil_temperature_next, .failures = nullptr, .draw_flags = 0x83},
-    .source = token(147),
+    .source = token(TOKEN_OIL_TEMPERATURE),
     .table = oil_temperature_table,
     .table_size = 5,
     .turn_rate_limit = 1,
@@ -84,9 +75,9 @@ constinit NEEDLE oil_temperature_needle{
 constinit ELEMENT_HEADER* oil_pressure_next[] = {&oil_temperature_needle.header, nullptr};
 
 constinit NEEDLE oil_pressure_needle{
-    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 810, .position = {256, 224}, .offset = {0, 6},
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 810, .position = oil_pressure_needle_position, .offset = {0, 6},
                .gauge = &oil_gauge, .next = oil_pressure_next, .failures = nullptr, .draw_flags = 0x83},
-    .source = token(148),
+    .source = token(TOKEN_OIL_PRESSURE),
     .table = oil_pressure_table,
     .table_size = 4,
     .turn_rate_limit = 1,

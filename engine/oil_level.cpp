@@ -1,6 +1,7 @@
 // The oil service window: the dipstick shows the staged amount, the bottle
 // fills it, OK makes it the engine's oil and CANCEL leaves without change.
 #include "frame/gauges_zeffosmall.h"
+#include "frame/host_ids.h"
 #include "frame/module_state.h"
 #include "frame/records.h"
 
@@ -33,12 +34,12 @@ int32_t GAUGE_CALL oil_level_push_click(PIXPOINT*, uint32_t) {
 
 int32_t GAUGE_CALL oil_level_ok_click(PIXPOINT*, uint32_t) {
   oil_quantity = staged_oil_quantity;
-  host()->panel_window_toggle(500);
+  host()->panel_window_toggle(WINDOW_OIL_SERVICE);
   return 0;
 }
 
 int32_t GAUGE_CALL oil_level_cancel_click(PIXPOINT*, uint32_t) {
-  host()->panel_window_toggle(500);
+  host()->panel_window_toggle(WINDOW_OIL_SERVICE);
   return 0;
 }
 
@@ -50,7 +51,7 @@ int32_t GAUGE_CALL oil_level_add_click(PIXPOINT*, uint32_t) {
 constinit ICON oil_level_dipstick{
     .header = {.kind = ELEMENT_ICON, .bitmap_id = 200, .position = {372, 367}, .offset = {0, 0},
                .gauge = &oil_level_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x7},
-    .source = token(240),
+    .source = token(TOKEN_OIL_LEVEL_ICONS),
     .switch_type = 3,
     .scale = 0.0,
     .bias = 0.0,
@@ -63,7 +64,7 @@ constinit ELEMENT_HEADER* oil_level_view_next[] = {&oil_level_dipstick.header, n
 constinit ICON oil_level_view{
     .header = {.kind = ELEMENT_ICON, .bitmap_id = 5000, .position = {0, 0}, .offset = {0, 0},
                .gauge = &oil_level_gauge, .next = oil_level_view_next, .failures = nullptr, .draw_flags = 0x7},
-    .source = token(240),
+    .source = token(TOKEN_OIL_LEVEL_ICONS),
     .switch_type = 3,
     .scale = 0.0,
     .bias = 0.0,

@@ -1,6 +1,7 @@
 // The primer knob: a click sends the primer event and shows the knob pulled
 // out for the next 17 updates.
 #include "frame/gauges_zeffosmall.h"
+#include "frame/host_ids.h"
 #include "frame/records.h"
 
 namespace {
@@ -16,14 +17,14 @@ double GAUGE_CALL primer_knob_cb(ICON*) {
 
 int32_t GAUGE_CALL primer_click(PIXPOINT*, uint32_t) {
   primer_count = 0;
-  host()->trigger_key_event(66344, 0);
+  host()->trigger_key_event(EVENT_PRIMER, 0);
   return 0;
 }
 
 constinit ICON primer_knob{
     .header = {.kind = ELEMENT_ICON, .bitmap_id = 1540, .position = {0, 0}, .offset = {0, 0},
                .gauge = &primer_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x3},
-    .source = token(361),
+    .source = token(TOKEN_PRIMER),
     .switch_type = 3,
     .scale = 0.0,
     .bias = 0.0,

@@ -1,10 +1,12 @@
 // Tachometer with the engine-hour counter. Its needle callback is the
 // engine's clock: every update decides whether the engine runs and, while it
 // does, uses oil and adds hours.
+#include "engine/rpm_dial.h"
 #include <cmath>
 
 #include "frame/convert.h"
 #include "frame/gauges_zeffosmall.h"
+#include "frame/host_ids.h"
 #include "frame/module_state.h"
 #include "frame/records.h"
 
@@ -14,7 +16,7 @@ constexpr double OIL_PER_UPDATE = 0.00077;
 constexpr double HOURS_PER_UPDATE = 0.0007045983;
 constexpr double RPM_LIMIT = 3500.0;
 
-constinit MODULE_VAR rpm_engine_record = token(131);
+constinit MODULE_VAR rpm_engine_record = token(TOKEN_ENGINE_RUNNING);
 constinit double rpm_digit_roll = 0.0;
 
 double GAUGE_CALL rpm_needle_cb(NEEDLE* needle) {
@@ -71,20 +73,14 @@ double GAUGE_CALL rpm_digit4_cb(MOVING_IMAGE*) { return drum_position(drums[3]);
 double GAUGE_CALL rpm_digit5_cb(MOVING_IMAGE*) { return drum_position(drums[4]); }
 
 int32_t GAUGE_CALL rpm_window_click(PIXPOINT*, uint32_t) {
-  host()->panel_window_toggle(900);
+  host()->panel_window_toggle(WINDOW_TACHOMETER);
   return 0;
 }
 
-constexpr NONLINEARITY rpm_table[] = {
-    {{92, 417}, 0, {}},
-    {{180, 42}, 1500, {}},
-    {{415, 414}, 3500, {}},
-};
-
 constinit NEEDLE rpm_needle{
-    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 740, .position = {256, 256}, .offset = {73, 14},
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 740, .position = rpm_needle_position, .offset = {73, 14},
                .gauge = &rpm_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x83},
-    .source = token(390),
+    .source = token(TOKEN_ENGINE_RPM),
     .table = rpm_table,
     .table_size = 3,
     .turn_rate_limit = 88,
@@ -93,31 +89,31 @@ constinit NEEDLE rpm_needle{
 
 constexpr MOVING_IMAGE drum(int32_t bitmap, int32_t x, ELEMENT_HEADER** next, MOVING_IMAGE_CALLBACK callback) {
   return MOVING_IMAGE{
-      .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = bitmap, .position = {x, 299}, .offset = {0, 0},
+      .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = bitmap, .position = {x, rpm_drum_y}, .offset = {0, 0},
                  .gauge = &rpm_gauge, .next = next, .failures = nullptr, .draw_flags = 0x3},
-      .x_source = token(0),
+      .x_source = token(TOKEN_NONE),
       .x_min = 0.0,
       .x_max = 0.0,
-      .y_source = token(74),
-      .y_min = -10.0,
-      .y_max = 0.0,
+      .y_source = token(TOKEN_ALTITUDE),
+      .y_min = rpm_drum_y_min,
+      .y_max = rpm_drum_y_max,
       .x_callback = constant_one_cb,
       .y_callback = callback,
   };
 }
 
 constinit ELEMENT_HEADER* rpm_digit5_next[] = {&rpm_needle.header, nullptr};
-constinit MOVING_IMAGE rpm_digit5 = drum(720, 131, rpm_digit5_next, rpm_digit5_cb);
+constinit MOVING_IMAGE rpm_digit5 = drum(720, rpm_drum_x[0], rpm_digit5_next, rpm_digit5_cb);
 constinit ELEMENT_HEADER* rpm_digit4_next[] = {&rpm_digit5.header, nullptr};
-constinit MOVING_IMAGE rpm_digit4 = drum(720, 171, rpm_digit4_next, rpm_digit4_cb);
+constinit MOVING_IMAGE rpm_digit4 = drum(720, rpm_drum_x[1], rpm_digit4_next, rpm_digit4_cb);
 constinit ELEMENT_HEADER* rpm_digit3_next[] = {&rpm_digit4.header, nullptr};
-constinit MOVING_IMAGE rpm_digit3 = drum(720, 211, rpm_digit3_next, rpm_digit3_cb);
+constinit MOVING_IMAGE rpm_digit3 = drum(720, rpm_drum_x[2], rpm_digit3_next, rpm_digit3_cb);
 constinit ELEMENT_HEADER* rpm_digit2_next[] = {&rpm_digit3.header, nullptr};
-constinit MOVING_IMAGE rpm_digit2 = drum(720, 251, rpm_digit2_next, rpm_digit2_cb);
+constinit MOVING_IMAGE rpm_digit2 = drum(720, rpm_drum_x[3], rpm_digit2_next, rpm_digit2_cb);
 constinit ELEMENT_HEADER* rpm_digit1_next[] = {&rpm_digit2.header, nullptr};
-constinit MOVING_IMAGE rpm_digit1 = drum(730, 296, rpm_digit1_next, rpm_digit1_cb);
+constinit MOVING_IMAGE rpm_digit1 = drum(730, rpm_drum_x[4], rpm_digit1_next, rpm_digit1_cb);
 constinit ELEMENT_HEADER* rpm_digit0_next[] = {&rpm_digit1.header, nullptr};
-constinit MOVING_IMAGE rpm_digit0 = drum(730, 336, rpm_digit0_next, rpm_digit0_cb);
+constinit MOVING_IMAGE rpm_digit0 = drum(730, rpm_drum_x[5], rpm_digit0_next, rpm_digit0_cb);
 
 constinit ELEMENT_HEADER* rpm_face_next[] = {&rpm_digit0.header, nullptr};
 

@@ -3,6 +3,6 @@
 extern "C" {
 constinit IMPORT_TABLE ImportTable{{
     {IMPORT_HOST_FUNCTIONS, nullptr},
-    {0, nullptr},
+    {IMPORT_TABLE_END, nullptr},
 }};
 }

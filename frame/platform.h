@@ -1,6 +1,8 @@
-// The two Windows facilities the gauges use, one place for each platform.
+// What the gauges use of the platform, one place for each: sound, text
+// formatting and the engine-state files.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "frame/gauge_abi.h"
@@ -34,3 +36,24 @@ struct TextMemo {
 bool text_unchanged(const TextMemo* memo, const STRING* element, uint64_t key0, uint64_t key1);
 // Keeps the text now in the element's buffer, made from this key.
 void keep_text(TextMemo* memo, const STRING* element, uint64_t key0, uint64_t key1);
+// Small text files by relative path (the engine state). A file is read only
+// when it is a regular file: a special file (a FIFO, a device) or a folder
+// is treated as unreadable, and opening one never waits.
+// Null when there is nothing to read.
+void* open_file_for_reading(const char* path);
+// Up to `size` more bytes into `buffer`; 0 at the end or on an error.
+std::size_t read_file(void* file, char* buffer, std::size_t size);
+void close_file(void* file);
+
+// Creates `path` empty, readable and writable, when nothing at all is there
+// (a link that leads nowhere is left alone).
+void create_empty_file(const char* path);
+
+// Makes `text` the whole content of `path` so that the file holds its old
+// text or its new one whatever happens meanwhile (the process killed, the
+// disk full): the text goes to `scratch` first, created afresh (a stale one
+// removed, a link there never followed), which then takes the place of
+// `path`. Where no scratch file can be made, or `path` may not be replaced
+// while another program holds it, `path` is rewritten in place, and then
+// only when it is a regular file. Nothing is reported.
+void replace_file_text(const char* path, const char* scratch, const char* text, std::size_t length);

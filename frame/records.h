@@ -4,9 +4,6 @@
 
 #include "frame/module.h"
 
-// Cursors of child areas.
-enum : int32_t { CURSOR_NONE = -1, CURSOR_UP = 1, CURSOR_DOWN = 2, CURSOR_HAND = 5 };
-
 constexpr GAUGEHDR gauge_header(const char* name, ELEMENT_HEADER** elements, MOUSERECT* mouse_rect,
                                 GAUGE_CALLBACK callback = nullptr) {
   return GAUGEHDR{
@@ -52,7 +49,7 @@ constexpr STRING frequency_string(ELEMENT_HEADER header, uint32_t source, int32_
                                   const HIGHLIGHT* highlights, STRING_CALLBACK callback) {
   return STRING{
       .header = header,
-      .source = {token(source), token(0), token(0)},
+      .source = {token(source), token(TOKEN_NONE), token(TOKEN_NONE)},
       .box_w = box_w,
       .box_h = box_h,
       .text_colour = 0x0000FF,
@@ -62,7 +59,7 @@ constexpr STRING frequency_string(ELEMENT_HEADER header, uint32_t source, int32_
       .font_weight = 400,
       .charset = 1,
       .font_size = 37,
-      .text_flags = 6,
+      .text_flags = TEXT_RIGHT | TEXT_VCENTRE,
       .highlights = highlights,
       .callback = callback,
       .text = nullptr,

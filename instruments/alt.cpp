@@ -1,6 +1,8 @@
-// Altimeter: three pointers geared from host variable 74, the pressure
-// window from host variable 76, and the setting knob's two key events.
+// Altimeter: three pointers geared from the altitude, the pressure window
+// from the altimeter setting, and the setting knob's two key events.
+#include "instruments/alt_dial.h"
 #include "frame/gauges_zeffosmall.h"
+#include "frame/host_ids.h"
 #include "frame/module_state.h"
 #include "frame/records.h"
 
@@ -25,16 +27,20 @@ double GAUGE_CALL alt_ten_thousands_needle_cb(NEEDLE* needle) {
 }
 
 int32_t GAUGE_CALL alt_window_click(PIXPOINT*, uint32_t) {
-  host()->panel_window_toggle(100);
+  host()->panel_window_toggle(WINDOW_ALTIMETER);
   return 0;
 }
 
-constexpr FAILURE_RECORD alt_ten_thousands_failures[] = {{3, 1, 0}, {7, 1, 0}, {0, 0, 0}};
+constexpr FAILURE_RECORD alt_ten_thousands_failures[] = {
+    {3, FAILURE_KEEP, 0},
+    {7, FAILURE_KEEP, 0},
+    {FAILURE_LIST_END, 0, 0},
+};
 
 constinit NEEDLE alt_ten_thousands_needle{
-    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 223, .position = {257, 256}, .offset = {0, 20},
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 223, .position = alt_needle_position, .offset = {0, 20},
                .gauge = &alt_gauge, .next = nullptr, .failures = alt_ten_thousands_failures, .draw_flags = 0x3},
-    .source = token(74),
+    .source = token(TOKEN_ALTITUDE),
     .table = nullptr,
     .table_size = 0,
     .turn_rate_limit = 88,
@@ -44,9 +50,9 @@ constinit NEEDLE alt_ten_thousands_needle{
 constinit ELEMENT_HEADER* alt_thousands_next[] = {&alt_ten_thousands_needle.header, nullptr};
 
 constinit NEEDLE alt_thousands_needle{
-    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 222, .position = {257, 256}, .offset = {72, 22},
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 222, .position = alt_needle_position, .offset = {72, 22},
                .gauge = &alt_gauge, .next = alt_thousands_next, .failures = nullptr, .draw_flags = 0x3},
-    .source = token(74),
+    .source = token(TOKEN_ALTITUDE),
     .table = nullptr,
     .table_size = 0,
     .turn_rate_limit = 88,
@@ -56,9 +62,9 @@ constinit NEEDLE alt_thousands_needle{
 constinit ELEMENT_HEADER* alt_hundreds_next[] = {&alt_thousands_needle.header, nullptr};
 
 constinit NEEDLE alt_hundreds_needle{
-    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 221, .position = {257, 256}, .offset = {71, 24},
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 221, .position = alt_needle_position, .offset = {71, 24},
                .gauge = &alt_gauge, .next = alt_hundreds_next, .failures = nullptr, .draw_flags = 0x3},
-    .source = token(74),
+    .source = token(TOKEN_ALTITUDE),
     .table = nullptr,
     .table_size = 0,
     .turn_rate_limit = 88,
@@ -68,14 +74,14 @@ constinit NEEDLE alt_hundreds_needle{
 constinit ELEMENT_HEADER* alt_pressure_next[] = {&alt_hundreds_needle.header, nullptr};
 
 constinit MOVING_IMAGE alt_pressure_window{
-    .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 230, .position = {393, 217}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 230, .position = alt_pressure_position, .offset = {0, 0},
                .gauge = &alt_gauge, .next = alt_pressure_next, .failures = nullptr, .draw_flags = 0x3},
-    .x_source = token(0),
+    .x_source = token(TOKEN_NONE),
     .x_min = 0.0,
     .x_max = 0.0,
-    .y_source = token(76),
-    .y_min = -32.0,
-    .y_max = -28.7,
+    .y_source = token(TOKEN_ALTIMETER_SETTING),
+    .y_min = alt_pressure_y_min,
+    .y_max = alt_pressure_y_max,
     .x_callback = constant_one_cb,
     .y_callback = alt_pressure_y_cb,
 };
@@ -95,8 +101,8 @@ constinit MOUSERECT alt_mouse[] = {
     mouse_child(0, 0, 256, 256, CURSOR_HAND, MOUSE_LEFT_SINGLE, alt_window_click),
     mouse_end_parent(),
     mouse_parent(16, 416, 74, 72, 43834),
-    mouse_child_event(0, 0, 37, 72, CURSOR_DOWN, MOUSE_LEFT_SINGLE | MOUSE_REPEAT, 65884),
-    mouse_child_event(37, 0, 37, 72, CURSOR_UP, MOUSE_LEFT_SINGLE | MOUSE_REPEAT, 65883),
+    mouse_child_event(0, 0, 37, 72, CURSOR_DOWN, MOUSE_LEFT_SINGLE | MOUSE_REPEAT, EVENT_ALTIMETER_SETTING_DOWN),
+    mouse_child_event(37, 0, 37, 72, CURSOR_UP, MOUSE_LEFT_SINGLE | MOUSE_REPEAT, EVENT_ALTIMETER_SETTING_UP),
     mouse_end_parent(),
     mouse_end_parent(),
     mouse_end(),

@@ -1,5 +1,7 @@
-// Airspeed indicator: host variable 61 through the dial's table, limited to 160.
+// Airspeed indicator: the airspeed through the dial's table, limited to 160.
+#include "instruments/asi_dial.h"
 #include "frame/gauges_zeffosmall.h"
+#include "frame/host_ids.h"
 #include "frame/records.h"
 
 namespace {
@@ -10,21 +12,16 @@ double GAUGE_CALL asi_needle_cb(NEEDLE* needle) {
 }
 
 int32_t GAUGE_CALL asi_window_click(PIXPOINT*, uint32_t) {
-  host()->panel_window_toggle(300);
+  host()->panel_window_toggle(WINDOW_AIRSPEED);
   return 0;
 }
 
-constexpr NONLINEARITY asi_table[] = {
-    {{257, 31}, 0, {}},   {{276, 36}, 10, {}}, {{348, 57}, 20, {}},
-    {{459, 296}, 40, {}}, {{370, 425}, 60, {}}, {{196, 50}, 150, {}},
-};
-
-constexpr FAILURE_RECORD asi_failures[] = {{3, 1, 0}, {6, 1, 0}, {0, 0, 0}};
+constexpr FAILURE_RECORD asi_failures[] = {{3, FAILURE_KEEP, 0}, {6, FAILURE_KEEP, 0}, {FAILURE_LIST_END, 0, 0}};
 
 constinit NEEDLE asi_needle{
-    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 421, .position = {256, 256}, .offset = {71, 14},
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 421, .position = asi_needle_position, .offset = {71, 14},
                .gauge = &asi_gauge, .next = nullptr, .failures = asi_failures, .draw_flags = 0x83},
-    .source = token(61),
+    .source = token(TOKEN_AIRSPEED),
     .table = asi_table,
     .table_size = 6,
     .turn_rate_limit = 88,

@@ -1,5 +1,7 @@
-// Magnetic compass: a card strip moved sideways by the heading, host variable 83.
+// Magnetic compass: a card strip moved sideways by the magnetic heading.
+#include "instruments/magnetic_compass_card.h"
 #include "frame/gauges_zeffosmall.h"
+#include "frame/host_ids.h"
 #include "frame/module_state.h"
 #include "frame/records.h"
 
@@ -13,20 +15,20 @@ double GAUGE_CALL magnetic_compass_card_cb(MOVING_IMAGE* card) {
 }
 
 int32_t GAUGE_CALL magnetic_compass_window_click(PIXPOINT*, uint32_t) {
-  host()->panel_window_toggle(1100);
+  host()->panel_window_toggle(WINDOW_MAGNETIC_COMPASS);
   return 0;
 }
 
-constexpr FAILURE_RECORD magnetic_compass_card_failures[] = {{12, 1, 0}, {0, 0, 0}};
+constexpr FAILURE_RECORD magnetic_compass_card_failures[] = {{12, FAILURE_KEEP, 0}, {FAILURE_LIST_END, 0, 0}};
 
 constinit MOVING_IMAGE magnetic_compass_card{
-    .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 830, .position = {54, 135}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 830, .position = magnetic_compass_card_position, .offset = {0, 0},
                .gauge = &magnetic_compass_gauge, .next = nullptr, .failures = magnetic_compass_card_failures,
                .draw_flags = 0x3},
-    .x_source = token(83),
-    .x_min = 0.0,
-    .x_max = 360.0,
-    .y_source = token(0),
+    .x_source = token(TOKEN_MAGNETIC_HEADING),
+    .x_min = magnetic_compass_card_x_min,
+    .x_max = magnetic_compass_card_x_max,
+    .y_source = token(TOKEN_NONE),
     .y_min = 0.0,
     .y_max = 0.0,
     .x_callback = magnetic_compass_card_cb,

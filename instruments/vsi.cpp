@@ -1,5 +1,7 @@
-// Vertical speed indicator: host variable 65 in the dial's units, within ±2000.
+// Vertical speed indicator: the vertical speed in the dial's units, within ±2000.
+#include "instruments/vsi_dial.h"
 #include "frame/gauges_zeffosmall.h"
+#include "frame/host_ids.h"
 #include "frame/records.h"
 
 namespace {
@@ -14,22 +16,16 @@ double GAUGE_CALL vsi_needle_cb(NEEDLE* needle) {
 }
 
 int32_t GAUGE_CALL vsi_window_click(PIXPOINT*, uint32_t) {
-  host()->panel_window_toggle(600);
+  host()->panel_window_toggle(WINDOW_VERTICAL_SPEED);
   return 0;
 }
 
-constexpr NONLINEARITY vsi_table[] = {
-    {{482, 292}, -2000, {}},
-    {{25, 255}, 0, {}},
-    {{482, 217}, 2000, {}},
-};
-
-constexpr FAILURE_RECORD vsi_failures[] = {{3, 1, 0}, {19, 1, 0}, {0, 0, 0}};
+constexpr FAILURE_RECORD vsi_failures[] = {{3, FAILURE_KEEP, 0}, {19, FAILURE_KEEP, 0}, {FAILURE_LIST_END, 0, 0}};
 
 constinit NEEDLE vsi_needle{
-    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 530, .position = {256, 256}, .offset = {71, 14},
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 530, .position = vsi_needle_position, .offset = {71, 14},
                .gauge = &vsi_gauge, .next = nullptr, .failures = vsi_failures, .draw_flags = 0x83},
-    .source = token(65),
+    .source = token(TOKEN_VERTICAL_SPEED),
     .table = vsi_table,
     .table_size = 3,
     .turn_rate_limit = 88,

@@ -1,5 +1,7 @@
-// Ammeter: host variable 754 within ±30 through the dial's table.
+// Ammeter: the battery current within ±30 through the dial's table.
+#include "panels/amp_dial.h"
 #include "frame/gauges_zeffosmall.h"
+#include "frame/host_ids.h"
 #include "frame/records.h"
 
 namespace {
@@ -12,28 +14,22 @@ double GAUGE_CALL amp_needle_cb(NEEDLE* needle) {
 }
 
 int32_t GAUGE_CALL amp_click(PIXPOINT*, uint32_t) {
-  host()->panel_window_toggle(2100);
+  host()->panel_window_toggle(WINDOW_AMMETER);
   return 0;
 }
 
-constexpr NONLINEARITY amp_table[] = {
-    {{390, 118}, 30, {}},
-    {{432, 254}, 0, {}},
-    {{390, 391}, -30, {}},
-};
-
 // Drawn after the needle so that it covers the pivot.
 constinit STATIC_IMAGE amp_pivot_cover{
-    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1430, .position = {181, 196}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1430, .position = amp_pivot_cover_position, .offset = {0, 0},
                .gauge = &amp_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x1},
 };
 
 constinit ELEMENT_HEADER* amp_needle_next[] = {&amp_pivot_cover.header, nullptr};
 
 constinit NEEDLE amp_needle{
-    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 1420, .position = {196, 256}, .offset = {0, 8},
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 1420, .position = amp_needle_position, .offset = {0, 8},
                .gauge = &amp_gauge, .next = amp_needle_next, .failures = nullptr, .draw_flags = 0x83},
-    .source = token(754),
+    .source = token(TOKEN_BATTERY_CURRENT),
     .table = amp_table,
     .table_size = 3,
     .turn_rate_limit = 88,

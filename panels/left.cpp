@@ -1,7 +1,9 @@
 // Left side panel: four light switches gated by the master switch, and the
 // left tank's fuel sight gauge. A click only moves a switch; the light
 // callbacks bring the host into line on every update.
+#include "panels/fuel_sight.h"
 #include "frame/gauges_zeffosmall.h"
+#include "frame/host_ids.h"
 #include "frame/module_state.h"
 #include "frame/records.h"
 #include "panels/side_panels.h"
@@ -35,10 +37,10 @@ double toggle_light(int32_t light_switch, MODULE_VAR& record, uint32_t toggle_ev
   return light_switch;
 }
 
-double GAUGE_CALL left_light1_cb(ICON*) { return set_light(left_light1_switch, 66056, 66057); }
-double GAUGE_CALL left_light2_cb(ICON*) { return set_light(left_light2_switch, 66059, 66060); }
-double GAUGE_CALL left_light3_cb(ICON*) { return toggle_light(left_light3_switch, light3_record, 66379); }
-double GAUGE_CALL left_light4_cb(ICON*) { return toggle_light(left_light4_switch, light4_record, 66239); }
+double GAUGE_CALL left_light1_cb(ICON*) { return set_light(left_light1_switch, EVENT_NAV_LIGHTS_ON, EVENT_NAV_LIGHTS_OFF); }
+double GAUGE_CALL left_light2_cb(ICON*) { return set_light(left_light2_switch, EVENT_BEACON_ON, EVENT_BEACON_OFF); }
+double GAUGE_CALL left_light3_cb(ICON*) { return toggle_light(left_light3_switch, light3_record, EVENT_TAXI_LIGHT_TOGGLE); }
+double GAUGE_CALL left_light4_cb(ICON*) { return toggle_light(left_light4_switch, light4_record, EVENT_LANDING_LIGHT_TOGGLE); }
 
 double GAUGE_CALL left_fuel_x_cb(MOVING_IMAGE* element) { return fuel_sight_level(element->x_source.value.number); }
 
@@ -59,26 +61,26 @@ constexpr ICON light_icon(int32_t x, uint32_t source, ICON_CALLBACK callback, EL
 }
 
 constinit MOVING_IMAGE left_fuel{
-    .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 1130, .position = {756, 50}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 1130, .position = left_fuel_position, .offset = {0, 0},
                .gauge = &left_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x3},
-    .x_source = token(304),
-    .x_min = 14.0,
-    .x_max = 8.1,
-    .y_source = token(304),
-    .y_min = 5.5,
-    .y_max = 16.0,
+    .x_source = token(TOKEN_FUEL_LEFT),
+    .x_min = left_fuel_x_min,
+    .x_max = left_fuel_x_max,
+    .y_source = token(TOKEN_FUEL_LEFT),
+    .y_min = fuel_sight_y_min,
+    .y_max = fuel_sight_y_max,
     .x_callback = left_fuel_x_cb,
     .y_callback = fuel_sight_y_cb,
 };
 
 constinit ELEMENT_HEADER* left_light4_next[] = {&left_fuel.header, nullptr};
-constinit ICON left_light4 = light_icon(331, 368, left_light4_cb, left_light4_next);
+constinit ICON left_light4 = light_icon(331, TOKEN_LANDING_LIGHT, left_light4_cb, left_light4_next);
 constinit ELEMENT_HEADER* left_light3_next[] = {&left_light4.header, nullptr};
-constinit ICON left_light3 = light_icon(263, 619, left_light3_cb, left_light3_next);
+constinit ICON left_light3 = light_icon(263, TOKEN_TAXI_LIGHT, left_light3_cb, left_light3_next);
 constinit ELEMENT_HEADER* left_light2_next[] = {&left_light3.header, nullptr};
-constinit ICON left_light2 = light_icon(184, 14, left_light2_cb, left_light2_next);
+constinit ICON left_light2 = light_icon(184, TOKEN_BEACON, left_light2_cb, left_light2_next);
 constinit ELEMENT_HEADER* left_light1_next[] = {&left_light2.header, nullptr};
-constinit ICON left_light1 = light_icon(95, 10, left_light1_cb, left_light1_next);
+constinit ICON left_light1 = light_icon(95, TOKEN_NAV_LIGHTS, left_light1_cb, left_light1_next);
 constinit ELEMENT_HEADER* left_panel_next[] = {&left_light1.header, nullptr};
 
 constinit STATIC_IMAGE left_panel{

@@ -1,27 +1,28 @@
 // Panel-window selector: five buttons, each opening or closing one window.
 #include "frame/gauges_zeffosmall.h"
+#include "frame/host_ids.h"
 #include "frame/module_state.h"
 #include "frame/records.h"
 
 namespace {
 
 int32_t GAUGE_CALL panelswitch_1500_click(PIXPOINT*, uint32_t) {
-  host()->panel_window_toggle(1500);
+  host()->panel_window_toggle(WINDOW_ENGINE_CONTROLS);
   return 0;
 }
 
 int32_t GAUGE_CALL panelswitch_2200_click(PIXPOINT*, uint32_t) {
-  host()->panel_window_toggle(2200);
+  host()->panel_window_toggle(WINDOW_FLIGHT_INSTRUMENTS);
   return 0;
 }
 
 int32_t GAUGE_CALL panelswitch_1700_click(PIXPOINT*, uint32_t) {
-  host()->panel_window_toggle(1700);
+  host()->panel_window_toggle(WINDOW_LEFT_PANEL);
   return 0;
 }
 
 int32_t GAUGE_CALL panelswitch_1800_click(PIXPOINT*, uint32_t) {
-  host()->panel_window_toggle(1800);
+  host()->panel_window_toggle(WINDOW_RIGHT_PANEL);
   return 0;
 }
 

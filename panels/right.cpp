@@ -1,7 +1,9 @@
 // Right side panel: the module's master and starter switches, a switch that
 // exists only here, two host-event switches, the large host switch, and the
 // right tank's fuel sight gauge.
+#include "panels/fuel_sight.h"
 #include "frame/gauges_zeffosmall.h"
+#include "frame/host_ids.h"
 #include "frame/module_state.h"
 #include "frame/records.h"
 #include "panels/side_panels.h"
@@ -19,8 +21,8 @@ double GAUGE_CALL right_master_cb(ICON*) {
   host()->lookup_var(&light4_record);
   host()->lookup_var(&light3_record);
   if (master_switch == 1) return 0.0;
-  if (light4_record.value.number == 1.0) host()->trigger_key_event(66239, 0);
-  if (light3_record.value.number == 1.0) host()->trigger_key_event(66379, 0);
+  if (light4_record.value.number == 1.0) host()->trigger_key_event(EVENT_LANDING_LIGHT_TOGGLE, 0);
+  if (light3_record.value.number == 1.0) host()->trigger_key_event(EVENT_TAXI_LIGHT_TOGGLE, 0);
   return 1.0;
 }
 
@@ -39,7 +41,7 @@ int32_t GAUGE_CALL right_master_click(PIXPOINT*, uint32_t) {
 
 int32_t GAUGE_CALL right_upper_middle_click(PIXPOINT*, uint32_t) {
   play_switch_sound();
-  host()->trigger_key_event(66293, 0);
+  host()->trigger_key_event(EVENT_AVIONICS_MASTER_TOGGLE, 0);
   return 0;
 }
 
@@ -51,7 +53,7 @@ int32_t GAUGE_CALL right_upper_right_click(PIXPOINT*, uint32_t) {
 
 int32_t GAUGE_CALL right_lower_left_click(PIXPOINT*, uint32_t) {
   play_switch_sound();
-  host()->trigger_key_event(66242, 0);
+  host()->trigger_key_event(EVENT_PITOT_HEAT_TOGGLE, 0);
   return 0;
 }
 
@@ -62,35 +64,35 @@ int32_t GAUGE_CALL right_starter_enable_click(PIXPOINT*, uint32_t) {
 }
 
 constinit MOVING_IMAGE right_fuel{
-    .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 1300, .position = {354, 70}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 1300, .position = right_fuel_position, .offset = {0, 0},
                .gauge = &right_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x3},
-    .x_source = token(303),
-    .x_min = -8.1,
-    .x_max = -20.4,
-    .y_source = token(303),
-    .y_min = 5.5,
-    .y_max = 16.0,
+    .x_source = token(TOKEN_FUEL_RIGHT),
+    .x_min = right_fuel_x_min,
+    .x_max = right_fuel_x_max,
+    .y_source = token(TOKEN_FUEL_RIGHT),
+    .y_min = fuel_sight_y_min,
+    .y_max = fuel_sight_y_max,
     .x_callback = right_fuel_x_cb,
     .y_callback = fuel_sight_y_cb,
 };
 
-// The icons on variable 14 read module switches, not the variable.
+// The icons on TOKEN_BEACON read module switches, not the variable.
 constinit ELEMENT_HEADER* right_starter_next[] = {&right_fuel.header, nullptr};
 constinit ICON right_starter =
-    switch_icon(&right_gauge, 1240, {800, 239}, 14, right_starter_enable_cb, right_starter_next);
+    switch_icon(&right_gauge, 1240, {800, 239}, TOKEN_BEACON, right_starter_enable_cb, right_starter_next);
 constinit ELEMENT_HEADER* right_lower_left_next[] = {&right_starter.header, nullptr};
 constinit ICON right_lower_left =
-    switch_icon(&right_gauge, 1230, {674, 239}, 363, right_host_switch_cb, right_lower_left_next);
+    switch_icon(&right_gauge, 1230, {674, 239}, TOKEN_PITOT_HEAT, right_host_switch_cb, right_lower_left_next);
 constinit ELEMENT_HEADER* right_upper_right_next[] = {&right_lower_left.header, nullptr};
 constinit ICON right_upper_right =
-    switch_icon(&right_gauge, 1210, {822, 134}, 14, right_upper_right_cb, right_upper_right_next);
+    switch_icon(&right_gauge, 1210, {822, 134}, TOKEN_BEACON, right_upper_right_cb, right_upper_right_next);
 constinit ELEMENT_HEADER* right_upper_middle_next[] = {&right_upper_right.header, nullptr};
 constinit ICON right_upper_middle =
-    switch_icon(&right_gauge, 1220, {739, 134}, 740, right_host_switch_cb, right_upper_middle_next);
+    switch_icon(&right_gauge, 1220, {739, 134}, TOKEN_AVIONICS_MASTER, right_host_switch_cb, right_upper_middle_next);
 constinit ELEMENT_HEADER* right_master_next[] = {&right_upper_middle.header, nullptr};
-constinit ICON right_master = switch_icon(&right_gauge, 1210, {653, 134}, 14, right_master_cb, right_master_next);
+constinit ICON right_master = switch_icon(&right_gauge, 1210, {653, 134}, TOKEN_BEACON, right_master_cb, right_master_next);
 constinit ELEMENT_HEADER* right_large_next[] = {&right_master.header, nullptr};
-constinit ICON right_large = switch_icon(&right_gauge, 1400, {932, 305}, 364, right_host_switch_cb, right_large_next);
+constinit ICON right_large = switch_icon(&right_gauge, 1400, {932, 305}, TOKEN_FUEL_PUMP, right_host_switch_cb, right_large_next);
 constinit ELEMENT_HEADER* right_panel_next[] = {&right_large.header, nullptr};
 
 constinit STATIC_IMAGE right_panel{
@@ -106,7 +108,7 @@ constinit MOUSERECT right_mouse[] = {
     mouse_parent(0, 0, 0, 0, 43814),
     mouse_parent(0, 0, 1024, 545, 43814),
     // The host sends this switch's event itself.
-    mouse_child_event(909, 361, 115, 127, CURSOR_HAND, MOUSE_LEFT_SINGLE, 66241),
+    mouse_child_event(909, 361, 115, 127, CURSOR_HAND, MOUSE_LEFT_SINGLE, EVENT_FUEL_PUMP_TOGGLE),
     mouse_child(645, 125, 78, 81, CURSOR_DOWN, MOUSE_LEFT_REPEAT, right_master_click),
     mouse_child(730, 125, 78, 81, CURSOR_DOWN, MOUSE_LEFT_REPEAT, right_upper_middle_click),
     mouse_child(815, 125, 78, 81, CURSOR_DOWN, MOUSE_LEFT_REPEAT, right_upper_right_click),

@@ -1,12 +1,13 @@
+#include "frame/host_ids.h"
 #include "panels/side_panels.h"
 
 #include "frame/module.h"
 #include "frame/platform.h"
 #include "frame/records.h"
 
-constinit MODULE_VAR light3_record = token(619);
-constinit MODULE_VAR light4_record = token(368);
-constinit MODULE_VAR fuel_sight_condition_record = token(78);
+constinit MODULE_VAR light3_record = token(TOKEN_TAXI_LIGHT);
+constinit MODULE_VAR light4_record = token(TOKEN_LANDING_LIGHT);
+constinit MODULE_VAR fuel_sight_condition_record = token(TOKEN_PITCH);
 
 void play_switch_sound() { play_sound(SWITCH_SOUND); }
 

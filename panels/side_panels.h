@@ -6,9 +6,9 @@
 #include "frame/records.h"
 
 // Module-level records, refreshed with lookup_var immediately before each read.
-extern MODULE_VAR light3_record;                // host variable 619
-extern MODULE_VAR light4_record;                // host variable 368
-extern MODULE_VAR fuel_sight_condition_record;  // host variable 78
+extern MODULE_VAR light3_record;                // TOKEN_TAXI_LIGHT
+extern MODULE_VAR light4_record;                // TOKEN_LANDING_LIGHT
+extern MODULE_VAR fuel_sight_condition_record;  // TOKEN_PITCH
 
 void play_switch_sound();
 

@@ -1,5 +1,7 @@
-// Voltmeter: host variable 753 within 0 to 30 through the dial's table.
+// Voltmeter: the bus voltage within 0 to 30 through the dial's table.
+#include "panels/volt_dial.h"
 #include "frame/gauges_zeffosmall.h"
+#include "frame/host_ids.h"
 #include "frame/records.h"
 
 namespace {
@@ -12,20 +14,14 @@ double GAUGE_CALL volt_needle_cb(NEEDLE* needle) {
 }
 
 int32_t GAUGE_CALL volt_click(PIXPOINT*, uint32_t) {
-  host()->panel_window_toggle(2000);
+  host()->panel_window_toggle(WINDOW_VOLTMETER);
   return 0;
 }
 
-constexpr NONLINEARITY volt_table[] = {
-    {{65, 169}, 0, {}},
-    {{256, 90}, 15, {}},
-    {{445, 171}, 30, {}},
-};
-
 constinit NEEDLE volt_needle{
-    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 1500, .position = {256, 322}, .offset = {0, 11},
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 1500, .position = volt_needle_position, .offset = {0, 11},
                .gauge = &volt_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x83},
-    .source = token(753),
+    .source = token(TOKEN_BUS_VOLTAGE),
     .table = volt_table,
     .table_size = 3,
     .turn_rate_limit = 88,

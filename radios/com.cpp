@@ -1,10 +1,11 @@
 // Communication radio: active and standby frequencies kept by the module,
 // tuning, exchange and power; the host learns the active frequency through
-// event 65707 in BCD.
+// EVENT_COM_FREQUENCY_SET in BCD.
 #include <bit>
 
 #include "frame/convert.h"
 #include "frame/gauges_zeffosmall.h"
+#include "frame/host_ids.h"
 #include "frame/module_state.h"
 #include "frame/platform.h"
 #include "frame/records.h"
@@ -16,8 +17,6 @@ constinit double com_active_frequency = 12100.0;
 constinit double com_standby_frequency = 11900.0;
 constinit uint32_t com_power_off = 0;
 constinit uint32_t com_tune_target = 0;  // 0 active, 1 standby
-
-constexpr uint32_t COM_FREQUENCY_EVENT = 65707;
 
 // Re-weights the base-`digit_base` digits of `value` by powers of
 // `weight_base`; unsigned arithmetic wraps.
@@ -31,7 +30,7 @@ uint32_t decimal_to_bcd(uint32_t value, uint32_t digit_base, uint32_t weight_bas
 // The host gets the frequency above 100 MHz in whole hundredths.
 void com_send_frequency(double frequency) {
   const auto n = static_cast<uint32_t>(to_i32(frequency - 10000.0));
-  host()->trigger_key_event(COM_FREQUENCY_EVENT, decimal_to_bcd(n, 10, 16));
+  host()->trigger_key_event(EVENT_COM_FREQUENCY_SET, decimal_to_bcd(n, 10, 16));
 }
 
 double& com_tuned_frequency() { return com_tune_target == 0 ? com_active_frequency : com_standby_frequency; }
@@ -114,14 +113,19 @@ double GAUGE_CALL com_arrow_cb(ICON*) {
   return com_tune_target == 0 ? 1 : 2;
 }
 
-constexpr FAILURE_RECORD com_failures[] = {{20, 3, 0}, {21, 3, 0}, {9, 3, 0}, {0, 0, 0}};
+constexpr FAILURE_RECORD com_failures[] = {
+    {20, FAILURE_HIDE, 0},
+    {21, FAILURE_HIDE, 0},
+    {9, FAILURE_HIDE, 0},
+    {FAILURE_LIST_END, 0, 0},
+};
 
-constexpr HIGHLIGHT com_active_highlights[] = {{4, 0, 2}, {5, 4, 5}, {0, 0, 0}};
+constexpr HIGHLIGHT com_active_highlights[] = {{4, 0, 2}, {5, 4, 5}, {HIGHLIGHT_LIST_END, 0, 0}};
 
 constinit ICON com_arrow{
     .header = {.kind = ELEMENT_ICON, .bitmap_id = 1740, .position = {324, 112}, .offset = {0, 0},
                .gauge = &com_gauge, .next = nullptr, .failures = com_failures, .draw_flags = 0x7},
-    .source = token(44),
+    .source = token(TOKEN_NAV_GLIDESLOPE_FLAG),
     .switch_type = 3,
     .scale = 0,
     .bias = 0,
@@ -134,7 +138,7 @@ constinit ELEMENT_HEADER* com_selector_next[] = {&com_arrow.header, nullptr};
 constinit ICON com_selector{
     .header = {.kind = ELEMENT_ICON, .bitmap_id = 1110, .position = {640, 42}, .offset = {0, 0},
                .gauge = &com_gauge, .next = com_selector_next, .failures = nullptr, .draw_flags = 0x3},
-    .source = token(44),
+    .source = token(TOKEN_NAV_GLIDESLOPE_FLAG),
     .switch_type = 0,
     .scale = 0,
     .bias = 0,
@@ -147,7 +151,7 @@ constinit ELEMENT_HEADER* com_power_knob_next[] = {&com_selector.header, nullptr
 constinit ICON com_power_knob{
     .header = {.kind = ELEMENT_ICON, .bitmap_id = 1100, .position = {649, 185}, .offset = {0, 0},
                .gauge = &com_gauge, .next = com_power_knob_next, .failures = nullptr, .draw_flags = 0x3},
-    .source = token(44),
+    .source = token(TOKEN_NAV_GLIDESLOPE_FLAG),
     .switch_type = 0,
     .scale = 0,
     .bias = 0,
@@ -160,14 +164,14 @@ constinit ELEMENT_HEADER* com_standby_next[] = {&com_power_knob.header, nullptr}
 constinit STRING com_standby_window = frequency_string(
     {.kind = ELEMENT_STRING, .bitmap_id = -1, .position = {357, 14}, .offset = {0, 0},
      .gauge = &com_gauge, .next = com_standby_next, .failures = com_failures, .draw_flags = 0x7},
-    617, 225, 237, nullptr, com_standby_text_cb);
+    TOKEN_COM_STANDBY_FREQUENCY, 225, 237, nullptr, com_standby_text_cb);
 
 constinit ELEMENT_HEADER* com_active_next[] = {&com_standby_window.header, nullptr};
 
 constinit STRING com_active_window = frequency_string(
     {.kind = ELEMENT_STRING, .bitmap_id = -1, .position = {90, 14}, .offset = {0, 0},
      .gauge = &com_gauge, .next = com_active_next, .failures = com_failures, .draw_flags = 0x7},
-    23, 225, 237, com_active_highlights, com_active_text_cb);
+    TOKEN_COM_FREQUENCY, 225, 237, com_active_highlights, com_active_text_cb);
 
 constinit ELEMENT_HEADER* com_face_next[] = {&com_active_window.header, nullptr};
 

@@ -2,17 +2,18 @@
 // glideslope needles, NAV/TO/FROM and GS flags, and the three-position knob
 // (off, volume, ident) that the module keeps itself.
 #include "frame/gauges_zeffosmall.h"
+#include "frame/host_ids.h"
 #include "frame/platform.h"
 #include "frame/records.h"
 
 namespace {
 
 constinit uint32_t hsi_knob_position = 1;  // 0 off, 1 on (volume), 2 ident
-constinit MODULE_VAR hsi_var740 = token(740);
+constinit MODULE_VAR hsi_var740 = token(TOKEN_AVIONICS_MASTER);
 
 bool hsi_on() { return hsi_knob_position != 0; }
 
-// The flags show only while host variable 740 is exactly 1.0.
+// The flags show only while the avionics master reads exactly 1.0.
 bool hsi_var740_set() {
   host()->lookup_var(&hsi_var740);
   return hsi_var740.value.number == 1.0;
@@ -20,8 +21,8 @@ bool hsi_var740_set() {
 
 int32_t GAUGE_CALL hsi_knob_left_click(PIXPOINT*, uint32_t) {
   if (hsi_knob_position == 2) {
-    host()->trigger_key_event(65832, 0);
-    host()->trigger_key_event(65834, 0);
+    host()->trigger_key_event(EVENT_NAV_IDENT_OFF, 0);
+    host()->trigger_key_event(EVENT_DME_IDENT_OFF, 0);
   }
   if (hsi_knob_position > 0) --hsi_knob_position;
   return 0;
@@ -29,8 +30,8 @@ int32_t GAUGE_CALL hsi_knob_left_click(PIXPOINT*, uint32_t) {
 
 int32_t GAUGE_CALL hsi_knob_right_click(PIXPOINT*, uint32_t) {
   if (hsi_knob_position == 1) {
-    host()->trigger_key_event(65837, 0);
-    host()->trigger_key_event(65839, 0);
+    host()->trigger_key_event(EVENT_NAV_IDENT_ON, 0);
+    host()->trigger_key_event(EVENT_DME_IDENT_ON, 0);
   }
   if (hsi_knob_position >= 2)
     hsi_knob_position = 2;
@@ -40,7 +41,7 @@ int32_t GAUGE_CALL hsi_knob_right_click(PIXPOINT*, uint32_t) {
 }
 
 int32_t GAUGE_CALL hsi_window_click(PIXPOINT*, uint32_t) {
-  host()->panel_window_toggle(200);
+  host()->panel_window_toggle(WINDOW_NAV_RECEIVER);
   return 0;
 }
 
@@ -98,15 +99,26 @@ double GAUGE_CALL hsi_frequency_text_cb(STRING* window) {
   return hsi_on() ? v : 0;
 }
 
-constexpr FAILURE_RECORD hsi_text_failures[] = {{20, 3, 0}, {21, 3, 0}, {9, 3, 0}, {0, 0, 0}};
-constexpr FAILURE_RECORD hsi_needle_failures[] = {{20, 2, 0}, {21, 2, 0}, {13, 2, 0}, {14, 2, 0}, {0, 0, 0}};
+constexpr FAILURE_RECORD hsi_text_failures[] = {
+    {20, FAILURE_HIDE, 0},
+    {21, FAILURE_HIDE, 0},
+    {9, FAILURE_HIDE, 0},
+    {FAILURE_LIST_END, 0, 0},
+};
+constexpr FAILURE_RECORD hsi_needle_failures[] = {
+    {20, FAILURE_ZERO, 0},
+    {21, FAILURE_ZERO, 0},
+    {13, FAILURE_ZERO, 0},
+    {14, FAILURE_ZERO, 0},
+    {FAILURE_LIST_END, 0, 0},
+};
 
-constexpr HIGHLIGHT hsi_frequency_highlights[] = {{6, 0, 2}, {7, 4, 5}, {0, 0, 0}};
+constexpr HIGHLIGHT hsi_frequency_highlights[] = {{6, 0, 2}, {7, 4, 5}, {HIGHLIGHT_LIST_END, 0, 0}};
 
 constinit ICON hsi_knob{
     .header = {.kind = ELEMENT_ICON, .bitmap_id = 400, .position = {383, 0}, .offset = {0, 0},
                .gauge = &hsi_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x3},
-    .source = token(44),
+    .source = token(TOKEN_NAV_GLIDESLOPE_FLAG),
     .switch_type = 3,
     .scale = 0,
     .bias = 0,
@@ -126,11 +138,11 @@ constinit ELEMENT_HEADER* hsi_card_next[] = {&hsi_bezel.header, nullptr};
 constinit SPRITE hsi_card{
     .header = {.kind = ELEMENT_SPRITE, .bitmap_id = 330, .position = {0, 0}, .offset = {253, 252},
                .gauge = &hsi_gauge, .next = hsi_card_next, .failures = hsi_needle_failures, .draw_flags = 0x3},
-    .x_source = token(0),
+    .x_source = token(TOKEN_NONE),
     .x_scale = 0.0,
-    .y_source = token(77),
+    .y_source = token(TOKEN_NAV_CARD_Y),
     .y_scale = 0.0,
-    .rotation_source = token(45),
+    .rotation_source = token(TOKEN_HEADING_RADIANS),
     .rotation_scale = 1.0,
     .texture_scale_x = 1.0f,
     .texture_scale_y = 1.0f,
@@ -151,7 +163,7 @@ constinit ELEMENT_HEADER* hsi_glideslope_next[] = {&hsi_lubber.header, nullptr};
 constinit NEEDLE hsi_glideslope_needle{
     .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 1910, .position = {96, 255}, .offset = {0, 3},
                .gauge = &hsi_gauge, .next = hsi_glideslope_next, .failures = hsi_needle_failures, .draw_flags = 0x83},
-    .source = token(41),
+    .source = token(TOKEN_NAV_GLIDESLOPE),
     .table = nullptr,
     .table_size = 0,
     .turn_rate_limit = 88,
@@ -163,7 +175,7 @@ constinit ELEMENT_HEADER* hsi_course_next[] = {&hsi_glideslope_needle.header, nu
 constinit NEEDLE hsi_course_needle{
     .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 300, .position = {255, 96}, .offset = {0, 3},
                .gauge = &hsi_gauge, .next = hsi_course_next, .failures = hsi_needle_failures, .draw_flags = 0x83},
-    .source = token(40),
+    .source = token(TOKEN_NAV_COURSE_DEVIATION),
     .table = nullptr,
     .table_size = 0,
     .turn_rate_limit = 88,
@@ -175,7 +187,7 @@ constinit ELEMENT_HEADER* hsi_gs_flag_next[] = {&hsi_course_needle.header, nullp
 constinit ICON hsi_gs_flag{
     .header = {.kind = ELEMENT_ICON, .bitmap_id = 320, .position = {273, 307}, .offset = {0, 0},
                .gauge = &hsi_gauge, .next = hsi_gs_flag_next, .failures = nullptr, .draw_flags = 0x3},
-    .source = token(44),
+    .source = token(TOKEN_NAV_GLIDESLOPE_FLAG),
     .switch_type = 3,
     .scale = 0,
     .bias = 0,
@@ -188,7 +200,7 @@ constinit ELEMENT_HEADER* hsi_to_from_next[] = {&hsi_gs_flag.header, nullptr};
 constinit ICON hsi_to_from_flag{
     .header = {.kind = ELEMENT_ICON, .bitmap_id = 310, .position = {363, 227}, .offset = {0, 0},
                .gauge = &hsi_gauge, .next = hsi_to_from_next, .failures = nullptr, .draw_flags = 0x3},
-    .source = token(853),
+    .source = token(TOKEN_NAV_TO_FROM),
     .switch_type = 3,
     .scale = 0,
     .bias = 0,
@@ -201,7 +213,7 @@ constinit ELEMENT_HEADER* hsi_frequency_next[] = {&hsi_to_from_flag.header, null
 constinit STRING hsi_frequency = frequency_string(
     {.kind = ELEMENT_STRING, .bitmap_id = -1, .position = {172, 365}, .offset = {0, 0},
      .gauge = &hsi_gauge, .next = hsi_frequency_next, .failures = hsi_text_failures, .draw_flags = 0x6},
-    24, 168, 41, hsi_frequency_highlights, hsi_frequency_text_cb);
+    TOKEN_NAV_FREQUENCY, 168, 41, hsi_frequency_highlights, hsi_frequency_text_cb);
 
 constinit ELEMENT_HEADER* hsi_face_next[] = {&hsi_frequency.header, nullptr};
 
@@ -227,14 +239,14 @@ constinit MOUSERECT hsi_mouse[] = {
     mouse_child(0, 0, 256, 256, CURSOR_HAND, MOUSE_LEFT_SINGLE, hsi_window_click),
     mouse_end_parent(),
     mouse_parent(15, 415, 76, 74, 43891),
-    mouse_child_event(0, 0, 38, 74, CURSOR_DOWN, HSI_KNOB_FLAGS, 65662),
-    mouse_child_event(37, 0, 38, 74, CURSOR_UP, HSI_KNOB_FLAGS, 65663),
+    mouse_child_event(0, 0, 38, 74, CURSOR_DOWN, HSI_KNOB_FLAGS, EVENT_NAV_OBS_DOWN),
+    mouse_child_event(37, 0, 38, 74, CURSOR_UP, HSI_KNOB_FLAGS, EVENT_NAV_OBS_UP),
     mouse_end_parent(),
     mouse_parent(396, 400, 106, 100, 42772),
-    mouse_child_event(0, 0, 53, 50, CURSOR_DOWN, HSI_KNOB_FLAGS, 65640),
-    mouse_child_event(53, 0, 53, 50, CURSOR_UP, HSI_KNOB_FLAGS, 65641),
-    mouse_child_event(0, 50, 53, 50, CURSOR_DOWN, HSI_KNOB_FLAGS, 65642),
-    mouse_child_event(53, 50, 53, 50, CURSOR_UP, HSI_KNOB_FLAGS, 65643),
+    mouse_child_event(0, 0, 53, 50, CURSOR_DOWN, HSI_KNOB_FLAGS, EVENT_NAV_MHZ_DOWN),
+    mouse_child_event(53, 0, 53, 50, CURSOR_UP, HSI_KNOB_FLAGS, EVENT_NAV_MHZ_UP),
+    mouse_child_event(0, 50, 53, 50, CURSOR_DOWN, HSI_KNOB_FLAGS, EVENT_NAV_KHZ_DOWN),
+    mouse_child_event(53, 50, 53, 50, CURSOR_UP, HSI_KNOB_FLAGS, EVENT_NAV_KHZ_UP),
     mouse_end_parent(),
     mouse_parent(404, 7, 56, 61, 0),
     mouse_child(0, 0, 28, 61, CURSOR_DOWN, HSI_KNOB_FLAGS, hsi_knob_left_click),

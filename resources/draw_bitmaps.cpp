@@ -1,12 +1,16 @@
 // Draws every bitmap of both modules into OUTPUT_DIR as <id>.bmp, and on
 // request a contact sheet of them all for review.
 //   draw_bitmaps OUTPUT_DIR [--contact-sheet FILE] [--previews DIR]
-// --previews also writes each picture as <id>.png, at full size.
+//   draw_bitmaps --panel PANEL.cfg OUTPUT.bmp
+// --previews also writes each picture as <id>.png, at full size. --panel
+// draws the picture of a panel configuration's first window, with a cut-out
+// for each of its gauges, as a 24-bit bitmap.
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include "resources/artwork/canvas.h"
+#include "resources/artwork/panel_background.h"
 #include "resources/artwork/pictures.h"
 #include "resources/bitmap_table.h"
 
@@ -74,7 +79,39 @@ bool write_contact_sheet(const std::string& path, const std::vector<Drawn>& draw
   return cairo_surface_write_to_png(sheet.surface(), path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
+// The first window's size and gauge boxes, as the configuration gives them.
+int draw_panel(const std::string& config, const std::string& out) {
+  std::ifstream in(config);
+  if (!in) {
+    std::fprintf(stderr, "draw_bitmaps: cannot read %s\n", config.c_str());
+    return 1;
+  }
+  int width = 0, height = 0, windows = 0;
+  std::vector<artwork::Cutout> cutouts;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("[Window", 0) == 0 && line.rfind("[Window Titles]", 0) != 0) ++windows;
+    if (windows != 1) continue;
+    if (line.rfind("size_mm=", 0) == 0) std::sscanf(line.c_str() + 8, "%d,%d", &width, &height);
+    const auto bang = line.find('!'), comma = line.find(',');
+    if (line.rfind("gauge", 0) == 0 && bang != std::string::npos && comma != std::string::npos && comma > bang) {
+      double x = 0, y = 0, w = 0, h = 0;
+      if (std::sscanf(line.c_str() + comma + 1, "%lf,%lf,%lf,%lf", &x, &y, &w, &h) == 4)
+        cutouts.push_back({line.substr(bang + 1, comma - bang - 1), x, y, w, h});
+    }
+  }
+  if (width <= 0 || height <= 0) {
+    std::fprintf(stderr, "draw_bitmaps: %s: the first window has no size_mm\n", config.c_str());
+    return 1;
+  }
+  if (!artwork::write_bmp(out, artwork::panel_background(width, height, cutouts), 24)) {
+    std::fprintf(stderr, "draw_bitmaps: cannot write %s\n", out.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 int run(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--panel") == 0) return draw_panel(argv[2], argv[3]);
   std::string output_dir, sheet_path, preview_dir;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--contact-sheet") == 0 && i + 1 < argc) sheet_path = argv[++i];
@@ -83,7 +120,7 @@ int run(int argc, char** argv) {
     else output_dir.clear(), i = argc;
   }
   if (output_dir.empty()) {
-    std::fprintf(stderr, "usage: %s OUTPUT_DIR [--contact-sheet FILE] [--previews DIR]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s OUTPUT_DIR [--contact-sheet FILE] [--previews DIR]\n       %s --panel PANEL.cfg OUTPUT.bmp\n", argv[0], argv[0]);
     return 2;
   }
   std::error_code ec;
@@ -123,7 +160,9 @@ int run(int argc, char** argv) {
 int main(int argc, char** argv) {
   const int status = run(argc, argv);
   // Font caches are the libraries' own; freed so that a leak checker sees only ours.
+  artwork::release_label_faces();
   cairo_debug_reset_static_data();
+  artwork::release_label_library();
   FcFini();
   return status;
 }

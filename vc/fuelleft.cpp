@@ -1,3 +1,5 @@
+#include "vc/fuel_travel.h"
+#include "frame/host_ids.h"
 #include "frame/records.h"
 #include "vc/gauges.h"
 
@@ -6,12 +8,12 @@ namespace {
 constinit MOVING_IMAGE fuelleft_level{
     .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 110, .position = {0, 0}, .offset = {0, 0},
                .gauge = &fuelleft_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x3},
-    .x_source = token(304),
+    .x_source = token(TOKEN_FUEL_LEFT),
     .x_min = 0.0,
     .x_max = 0.0,
-    .y_source = token(304),
-    .y_min = -53.0,
-    .y_max = 75.0,
+    .y_source = token(TOKEN_FUEL_LEFT),
+    .y_min = vc_fuel_y_min,
+    .y_max = vc_fuel_y_max,
     .x_callback = vc_fuel_x_cb,
     .y_callback = vc_fuel_y_cb,
 };

@@ -1,3 +1,5 @@
+#include "vc/fuel_travel.h"
+#include "frame/host_ids.h"
 #include "frame/records.h"
 #include "vc/gauges.h"
 
@@ -6,12 +8,12 @@ namespace {
 constinit MOVING_IMAGE fuelright_level{
     .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 120, .position = {0, 0}, .offset = {0, 0},
                .gauge = &fuelright_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x3},
-    .x_source = token(303),
+    .x_source = token(TOKEN_FUEL_RIGHT),
     .x_min = 0.0,
     .x_max = 0.0,
-    .y_source = token(303),
-    .y_min = -53.0,
-    .y_max = 75.0,
+    .y_source = token(TOKEN_FUEL_RIGHT),
+    .y_min = vc_fuel_y_min,
+    .y_max = vc_fuel_y_max,
     .x_callback = vc_fuel_x_cb,
     .y_callback = vc_fuel_y_cb,
 };

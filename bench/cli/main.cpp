@@ -21,6 +21,9 @@
 #include "bench/draw/render.h"
 #include "bench/draw/screen.h"
 #endif
+#if BENCH_VIEW
+#include "bench/view/app.h"
+#endif
 
 namespace {
 
@@ -70,6 +73,9 @@ int usage() {
                "       gauge-bench panel PANEL.cfg [--window ID]... [--out DIR] [--updates N] [--lighting L]\n"
                "       gauge-bench fly PANEL.cfg SCRIPT [--out DIR] [--sim DIR] [--title TEXT]\n"
                "       gauge-bench aircraft\n"
+#if BENCH_VIEW
+               "       gauge-bench view PANEL.cfg [--sim DIR] [--record FILE] [--scale S] ... (view --help)\n"
+#endif
                "  common: [--modules DIR]... [--bitmaps DIR]...\n"
 #endif
   );
@@ -284,6 +290,9 @@ int main(int argc, char** argv) {
     }
 #if BENCH_DRAWING
     if (args[0] == "aircraft") return describe_aircraft();
+#if BENCH_VIEW
+    if (args[0] == "view") return bench::view::view_main({args.begin() + 1, args.end()}, DEFAULT_MODULE_DIR, DEFAULT_BITMAP_DIR);
+#endif
     const Options o = parse(args);
     if (args[0] == "render") return render_gauge(o);
     if (args[0] == "panel") return render_panel(o);

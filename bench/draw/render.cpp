@@ -27,10 +27,6 @@ namespace bench::render {
 
 namespace {
 
-constexpr uint32_t FLAG_TRANSPARENT = 0x1;
-constexpr uint32_t FLAG_BRIGHT = 0x4;
-constexpr uint32_t TEXT_CENTRE = 0x1, TEXT_RIGHT = 0x2, TEXT_VCENTRE = 0x4, TEXT_BOTTOM = 0x8;
-
 struct Colour {
   double r, g, b;
 };
@@ -184,8 +180,8 @@ std::pair<double, double> split(double v) {
   return {whole, phase};
 }
 
-double light_for(uint32_t flags, Lighting lighting) { return (flags & FLAG_BRIGHT) != 0 ? 1.0 : brightness(lighting); }
-Variant variant_for(uint32_t flags) { return (flags & FLAG_TRANSPARENT) != 0 ? Variant::keyed : Variant::opaque; }
+double light_for(uint32_t flags, Lighting lighting) { return (flags & DRAW_BRIGHT) != 0 ? 1.0 : brightness(lighting); }
+Variant variant_for(uint32_t flags) { return (flags & DRAW_TRANSPARENT) != 0 ? Variant::keyed : Variant::opaque; }
 
 // A surface and where it lies: its top-left corner and its scale in device
 // pixels.
@@ -392,13 +388,13 @@ void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& 
 
 void Renderer::draw_string(cairo_t* cr, const ElementState& e) {
   const auto& s = *reinterpret_cast<const STRING*>(e.record);
-  const double light = (s.header.draw_flags & FLAG_BRIGHT) != 0 ? 1.0 : brightness(lighting);
+  const double light = (s.header.draw_flags & DRAW_BRIGHT) != 0 ? 1.0 : brightness(lighting);
   const double bx = s.header.position.x, by = s.header.position.y, bw = s.box_w, bh = s.box_h;
   if (bw <= 0 || bh <= 0) return;
   cairo_save(cr);
   cairo_rectangle(cr, bx, by, bw, bh);
   cairo_clip(cr);
-  if (!((s.header.draw_flags & FLAG_TRANSPARENT) != 0 && (s.background_colour & 0xFFFFFF) == 0)) {
+  if (!((s.header.draw_flags & DRAW_TRANSPARENT) != 0 && (s.background_colour & 0xFFFFFF) == 0)) {
     const Colour bg = colour_of(s.background_colour, light);
     cairo_set_source_rgb(cr, bg.r, bg.g, bg.b);
     cairo_paint(cr);

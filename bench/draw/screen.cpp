@@ -2,16 +2,42 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace bench::render {
 
 namespace {
 
+// Window pictures, read once each; only the lighting last drawn is kept.
+struct WindowPicture {
+  std::unique_ptr<Bitmap> bitmap;
+  double light = -1;
+};
+Bitmap& window_picture(const std::filesystem::path& file, double light) {
+  static std::map<std::filesystem::path, WindowPicture> pictures;
+  WindowPicture& p = pictures[file];
+  if (!p.bitmap) p.bitmap = std::make_unique<Bitmap>(file);
+  if (p.light != light) p.bitmap->release_all();
+  p.light = light;
+  return *p.bitmap;
+}
+
+// The window's colour, and its picture over the whole window, lit like the
+// gauges.
 void paint_ground(cairo_t* cr, const PanelWindow& pw, double light) {
   cairo_set_source_rgb(cr, ((pw.background >> 16) & 0xFF) / 255.0 * light, ((pw.background >> 8) & 0xFF) / 255.0 * light,
                        (pw.background & 0xFF) / 255.0 * light);
   cairo_paint(cr);
+  if (pw.background_file.empty()) return;
+  Bitmap& picture = window_picture(pw.background_file, light);
+  cairo_save(cr);
+  cairo_scale(cr, static_cast<double>(pw.width) / picture.width(), static_cast<double>(pw.height) / picture.height());
+  cairo_set_source_surface(cr, picture.surface(Variant::opaque, light), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_paint(cr);
+  cairo_restore(cr);
 }
 
 bool overlap(const CockpitGauge& a, const CockpitGauge& b) {

@@ -21,9 +21,6 @@
 
 namespace bench {
 
-// Service ids the bench passes to gauge callbacks.
-enum : int32_t { SERVICE_INSTALL = 1, SERVICE_UPDATE = 2, SERVICE_KILL = 3 };
-
 class Bench {
  public:
   Bench();
@@ -57,9 +54,9 @@ class Bench {
     return token < DIRECT_TOKENS ? direct_vars_[token] : get_other(token);
   }
   // Fills a record as the host does before a callback and on lookup_var.
-  // Host variables 24 and 132 are integers: the modules read 32 bits.
+  // The integer host variables get 32 bits, the rest a double.
   void fill(MODULE_VAR& var) const {
-    if (var.id == 24 || var.id == 132) {
+    if (gauge_var_is_integer(var.id)) {
       var.value.number = 0.0;
       var.value.integer = to_i32(get(var.id));
     } else {

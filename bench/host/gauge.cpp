@@ -226,10 +226,10 @@ void Gauge::update_element(ElementState& s) {
   }
 
   s.failure_action = action;
-  s.drawn = action != 3;
+  s.drawn = action != FAILURE_HIDE;
   ++s.updates;
-  if (action == 1 && s.updates > 1) return;  // the reading stays where it was
-  if (action == 2) value = x = y = rotation = 0.0;
+  if (action == FAILURE_KEEP && s.updates > 1) return;  // the reading stays where it was
+  if (action == FAILURE_ZERO) value = x = y = rotation = 0.0;
   s.value = value;
   s.x = x;
   s.y = y;

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "frame/host_ids.h"
+#include "bench/host/numbers.h"
+
 namespace bench {
 
 namespace {
@@ -20,85 +23,119 @@ constexpr double VOR_NORTH_NM = 20, VOR_RANGE_NM = 80;
 constexpr double START_SPRING_SECONDS = 0.2;
 
 const std::vector<EventDoc> EVENT_DOCS = {
-    {65571, "cabin heat", "toggles the cabin heat knob (variable 365: 0 in, 1 pulled)"},
-    {65635, "magnetos off", "ignition key to 0 (OFF); a running engine stops"},
-    {65640, "nav MHz down", "navigation frequency 1 MHz down, 108 wraps to 117"},
-    {65641, "nav MHz up", "navigation frequency 1 MHz up, 117 wraps to 108"},
-    {65642, "nav kHz down", "navigation frequency 50 kHz down within the MHz"},
-    {65643, "nav kHz up", "navigation frequency 50 kHz up within the MHz"},
-    {65662, "course down", "selected course (OBS) 1 degree down"},
-    {65663, "course up", "selected course (OBS) 1 degree up"},
-    {65707, "com set", "active communication frequency from the value: BCD of the frequency minus 100 MHz in hundredths"},
-    {65773, "mixture set", "mixture lever (variable 130) to the value, limited to 0 … 16384; below a tenth (1638) the engine stops"},
-    {65832, "nav ident off", "navigation receiver's ident audio off"},
-    {65834, "dme ident off", "DME ident audio off"},
-    {65837, "nav ident on", "navigation receiver's ident audio on"},
-    {65839, "dme ident on", "DME ident audio on"},
-    {65883, "altimeter up", "altimeter setting 0.01 inHg up, to 31.00 at most"},
-    {65884, "altimeter down", "altimeter setting 0.01 inHg down, to 28.70 at least"},
-    {65927, "magnetos off", "ignition key to 0 (OFF)"},
-    {65929, "magneto right", "ignition key to 1 (R)"},
-    {65930, "magneto left", "ignition key to 2 (L)"},
-    {65931, "starter", "ignition key to 4 (START): the starter turns while the event repeats; the key springs back to 3 "
+    {EVENT_CABIN_HEAT_TOGGLE, "cabin_heat", "toggles the cabin heat knob (variable 365: 0 in, 1 pulled)"},
+    {EVENT_MAGNETO_DECREASE, "magneto_decrease", "ignition key to 0 (OFF), as the key sends it from R; a running engine stops"},
+    {EVENT_NAV_MHZ_DOWN, "nav_mhz_down", "navigation frequency 1 MHz down, 108 wraps to 117"},
+    {EVENT_NAV_MHZ_UP, "nav_mhz_up", "navigation frequency 1 MHz up, 117 wraps to 108"},
+    {EVENT_NAV_KHZ_DOWN, "nav_khz_down", "navigation frequency 50 kHz down within the MHz"},
+    {EVENT_NAV_KHZ_UP, "nav_khz_up", "navigation frequency 50 kHz up within the MHz"},
+    {EVENT_NAV_OBS_DOWN, "course_down", "selected course (OBS) 1 degree down"},
+    {EVENT_NAV_OBS_UP, "course_up", "selected course (OBS) 1 degree up"},
+    {EVENT_COM_FREQUENCY_SET, "com_set", "active communication frequency from the value: BCD of the frequency minus 100 MHz in hundredths"},
+    {EVENT_MIXTURE_SET, "mixture_set", "mixture lever (variable 130) to the value, limited to 0 … 16384; below a tenth (1638) the engine stops"},
+    {EVENT_NAV_IDENT_OFF, "nav_ident_off", "navigation receiver's ident audio off"},
+    {EVENT_DME_IDENT_OFF, "dme_ident_off", "DME ident audio off"},
+    {EVENT_NAV_IDENT_ON, "nav_ident_on", "navigation receiver's ident audio on"},
+    {EVENT_DME_IDENT_ON, "dme_ident_on", "DME ident audio on"},
+    {EVENT_ALTIMETER_SETTING_UP, "altimeter_up", "altimeter setting 0.01 inHg up, to 31.00 at most"},
+    {EVENT_ALTIMETER_SETTING_DOWN, "altimeter_down", "altimeter setting 0.01 inHg down, to 28.70 at least"},
+    {EVENT_MAGNETO_OFF, "magnetos_off", "ignition key to 0 (OFF)"},
+    {EVENT_MAGNETO_RIGHT, "magneto_right", "ignition key to 1 (R)"},
+    {EVENT_MAGNETO_LEFT, "magneto_left", "ignition key to 2 (L)"},
+    {EVENT_MAGNETO_START, "starter", "ignition key to 4 (START): the starter turns while the event repeats; the key springs back to 3 "
                        "(BOTH) when it stops"},
-    {66023, "magneto right", "ignition key to 1 (R), from the left magneto"},
-    {66126, "magnetos both", "ignition key to 3 (BOTH)"},
-    {66056, "nav lights on", "navigation lights on (variable 10)"},
-    {66057, "nav lights off", "navigation lights off"},
-    {66059, "beacon on", "beacon on (variable 14)"},
-    {66060, "beacon off", "beacon off"},
-    {66239, "landing light", "toggles the landing light (variable 368)"},
-    {66241, "fuel pump", "toggles the electric fuel pump (variable 364): 2 A"},
-    {66242, "pitot heat", "toggles the pitot heat (variable 363): 6 A"},
-    {66293, "avionics master", "toggles the avionics master (variable 740): the navigation receiver's signal, 5 A"},
-    {66344, "primer", "one primer stroke: a cold engine starts only primed (one to four strokes)"},
-    {66379, "taxi light", "toggles the taxi light (variable 619)"},
+    {EVENT_MAGNETO_LEFT_TO_RIGHT, "magneto_left_to_right", "ignition key to 1 (R), as the key sends it from L"},
+    {EVENT_MAGNETO_BOTH, "magnetos_both", "ignition key to 3 (BOTH)"},
+    {EVENT_NAV_LIGHTS_ON, "nav_lights_on", "navigation lights on (variable 10)"},
+    {EVENT_NAV_LIGHTS_OFF, "nav_lights_off", "navigation lights off"},
+    {EVENT_BEACON_ON, "beacon_on", "beacon on (variable 14)"},
+    {EVENT_BEACON_OFF, "beacon_off", "beacon off"},
+    {EVENT_LANDING_LIGHT_TOGGLE, "landing_light", "toggles the landing light (variable 368)"},
+    {EVENT_FUEL_PUMP_TOGGLE, "fuel_pump", "toggles the electric fuel pump (variable 364): 2 A"},
+    {EVENT_PITOT_HEAT_TOGGLE, "pitot_heat", "toggles the pitot heat (variable 363): 6 A"},
+    {EVENT_AVIONICS_MASTER_TOGGLE, "avionics_master", "toggles the avionics master (variable 740): the navigation receiver's signal, 5 A"},
+    {EVENT_PRIMER, "primer", "one primer stroke: a cold engine starts only primed (one to four strokes)"},
+    {EVENT_TAXI_LIGHT_TOGGLE, "taxi_light", "toggles the taxi light (variable 619)"},
 };
 
+constexpr ValueRange SWITCH{0, 1, true};
+constexpr ValueRange NOT_NEGATIVE{0, DBL_MAX, false};
+
 const std::vector<VariableDoc> VARIABLE_DOCS = {
-    {10, "nav_lights", "navigation lights, 0 or 1"},
-    {14, "beacon", "beacon, 0 or 1"},
-    {23, "com_frequency", "active com frequency, MHz"},
-    {24, "nav_frequency", "navigation frequency, BCD of the frequency minus 100 MHz (0x1080 is 110.80), an integer"},
-    {40, "course_deviation", "course deviation, -127 … 127 for 10 degrees either side; positive: the course lies right"},
-    {41, "glideslope", "glideslope deviation, -119 … 119 (no glideslope here: 0)"},
-    {44, "glideslope_flag", "1 while a glideslope is received (never here)"},
-    {45, "heading_radians", "heading in radians, for the course card"},
-    {61, "airspeed", "indicated airspeed, knots"},
-    {65, "vertical_speed", "vertical speed, feet per minute / 0.76882 (the dial's factor)"},
-    {74, "altitude", "indicated altitude, feet, from the altimeter setting"},
-    {76, "altimeter_setting", "altimeter setting, inHg"},
-    {78, "pitch", "pitch attitude, degrees, negative nose up (the fuel sights shift at -10 and below)"},
-    {83, "heading", "magnetic heading, degrees"},
-    {130, "mixture", "mixture lever, 0 (cut-off) … 16384 (rich)"},
-    {131, "engine_running", "1 while the engine runs"},
-    {132, "ignition_key", "ignition key position 0 … 4, an integer"},
-    {147, "oil_temperature_raw", "oil temperature: (°F - 100) / 0.0125"},
-    {148, "oil_pressure_raw", "oil pressure: (psi - 55) × 600"},
-    {303, "fuel_right", "right tank, US gallons"},
-    {304, "fuel_left", "left tank, US gallons"},
-    {323, "parked_seconds", "seconds the aircraft has stood still on the ground"},
-    {361, "primer_strokes", "primer strokes since the last start"},
-    {363, "pitot_heat", "pitot heat switch, 0 or 1"},
-    {364, "fuel_pump", "electric fuel pump switch, 0 or 1"},
-    {365, "cabin_heat", "cabin heat knob, 0 or 1"},
-    {368, "landing_light", "landing light, 0 or 1"},
-    {390, "rpm", "engine speed, revolutions per minute"},
-    {619, "taxi_light", "taxi light, 0 or 1"},
-    {740, "avionics", "avionics master, 0 or 1"},
-    {753, "volts", "bus voltage"},
-    {754, "amps", "battery current, amperes, positive while the alternator charges"},
-    {853, "to_from", "1 TO, -1 FROM, 0 no usable signal"},
+    {TOKEN_NAV_LIGHTS, "nav_lights", "navigation lights, 0 or 1", SWITCH},
+    {TOKEN_BEACON, "beacon", "beacon, 0 or 1", SWITCH},
+    {TOKEN_COM_FREQUENCY, "com_frequency", "active com frequency, MHz", {100, 199.99, false}},
+    {TOKEN_NAV_FREQUENCY, "nav_frequency", "navigation frequency, BCD of the frequency minus 100 MHz (0x1080 is 110.80), an integer",
+     {0, 0x9999, true}},
+    {TOKEN_NAV_COURSE_DEVIATION, "course_deviation", "course deviation, -127 … 127 for 10 degrees either side; positive: the course lies right",
+     {}, true},
+    {TOKEN_NAV_GLIDESLOPE, "glideslope", "glideslope deviation, -119 … 119 (no glideslope here: 0)", {}, true},
+    {TOKEN_NAV_GLIDESLOPE_FLAG, "glideslope_flag", "1 while a glideslope is received (never here)", {}, true},
+    {TOKEN_HEADING_RADIANS, "heading_radians", "heading in radians, for the course card"},
+    {TOKEN_AIRSPEED, "airspeed", "indicated airspeed, knots", NOT_NEGATIVE},
+    {TOKEN_VERTICAL_SPEED, "vertical_speed", "vertical speed, feet per minute / 0.76882 (the dial's factor)"},
+    {TOKEN_ALTITUDE, "altitude", "indicated altitude, feet, from the altimeter setting"},
+    {TOKEN_ALTIMETER_SETTING, "altimeter_setting", "altimeter setting, inHg", {28.7, 31.0, false}},
+    {TOKEN_PITCH, "pitch", "pitch attitude, degrees, negative nose up (the fuel sights shift at -10 and below)", {}, true},
+    {TOKEN_MAGNETIC_HEADING, "heading", "magnetic heading, degrees"},
+    {TOKEN_MIXTURE, "mixture", "mixture lever, 0 (cut-off) … 16384 (rich)", {0, 16384, false}},
+    {TOKEN_ENGINE_RUNNING, "engine_running", "1 while the engine runs", SWITCH},
+    {TOKEN_IGNITION_KEY, "ignition_key", "ignition key position 0 … 4, an integer", {0, 4, true}},
+    {TOKEN_OIL_TEMPERATURE, "oil_temperature_raw", "oil temperature: (°F - 100) / 0.0125"},
+    {TOKEN_OIL_PRESSURE, "oil_pressure_raw", "oil pressure: (psi - 55) × 600"},
+    {TOKEN_FUEL_RIGHT, "fuel_right", "right tank, US gallons", NOT_NEGATIVE},
+    {TOKEN_FUEL_LEFT, "fuel_left", "left tank, US gallons", NOT_NEGATIVE},
+    {TOKEN_PARKED_SECONDS, "parked_seconds", "seconds the aircraft has stood still on the ground", NOT_NEGATIVE},
+    {TOKEN_PRIMER, "primer_strokes", "primer strokes since the last start", {0, 10, true}},
+    {TOKEN_PITOT_HEAT, "pitot_heat", "pitot heat switch, 0 or 1", SWITCH},
+    {TOKEN_FUEL_PUMP, "fuel_pump", "electric fuel pump switch, 0 or 1", SWITCH},
+    {TOKEN_CABIN_HEAT, "cabin_heat", "cabin heat knob, 0 or 1", SWITCH},
+    {TOKEN_LANDING_LIGHT, "landing_light", "landing light, 0 or 1", SWITCH},
+    {TOKEN_ENGINE_RPM, "rpm", "engine speed, revolutions per minute", NOT_NEGATIVE},
+    {TOKEN_TAXI_LIGHT, "taxi_light", "taxi light, 0 or 1", SWITCH},
+    {TOKEN_AVIONICS_MASTER, "avionics", "avionics master, 0 or 1", SWITCH},
+    {TOKEN_BUS_VOLTAGE, "volts", "bus voltage", NOT_NEGATIVE},
+    {TOKEN_BATTERY_CURRENT, "amps", "battery current, amperes, positive while the alternator charges"},
+    {TOKEN_NAV_TO_FROM, "to_from", "1 TO, -1 FROM, 0 no usable signal", {}, true},
+};
+
+// Which failure each key stands for is the host's choice; these are the
+// bench's, after the elements that carry each key.
+const std::vector<FailureDoc> FAILURE_DOCS = {
+    {3, "pitot_static",
+     "the pitot-static system: airspeed, vertical speed and the altimeter's last needle keep their reading"},
+    {6, "airspeed_indicator", "the airspeed needle keeps its reading"},
+    {7, "altimeter", "the altimeter's last needle keeps its reading"},
+    {9, "com_radio", "the com radio's texts and lamp and the navigation frequency are not drawn"},
+    {12, "magnetic_compass", "the compass card keeps its reading"},
+    {13, "nav_receiver", "the navigation needles and course card show zero"},
+    {14, "nav_indicator", "the navigation needles and course card show zero"},
+    {19, "vertical_speed_indicator", "the vertical speed needle keeps its reading"},
+    {20, "avionics", "navigation needles and card show zero, the radios' texts and lamp are not drawn"},
+    {21, "electrical", "as avionics"},
 };
 
 const std::vector<Control> CONTROLS = {
-    {"throttle", "throttle, 0 (idle) … 1 (full)"},
+    {"throttle", "throttle, 0 (idle) … 1 (full)", {0, 1, false}},
     {"climb", "the vertical speed the pilot flies, feet per minute (negative: descend)"},
     {"heading", "the heading the pilot turns to, degrees"},
-    {"brakes", "brakes, 0 … 1"},
-    {"qnh", "the day's sea-level pressure, inHg"},
-    {"field_elevation", "the airfield's elevation, feet"},
+    {"runway", "the runway's heading: the aircraft stands on it facing that way, degrees"},
+    {"brakes", "brakes, 0 … 1", {0, 1, false}},
+    {"qnh", "the day's sea-level pressure, inHg", {25, 35, false}},
+    {"field_elevation", "the airfield's elevation, feet", {-1500, 30000, false}},
 };
+
+// A name from a table, or a number within 32 bits.
+template <typename Doc, typename Key>
+std::optional<uint32_t> find(const std::vector<Doc>& docs, Key key, const char* Doc::*name, const std::string& text) {
+  for (const auto& d : docs)
+    if (text == d.*name) return d.*key;
+  try {
+    return parse_integer_as<uint32_t>(text, "");
+  } catch (const NumberError&) {
+    return std::nullopt;
+  }
+}
 
 double wrap180(double a) {
   a = std::fmod(a + 180.0, 360.0);
@@ -132,11 +169,28 @@ const std::vector<EventDoc>& Aircraft::events() { return EVENT_DOCS; }
 const std::vector<VariableDoc>& Aircraft::variables() { return VARIABLE_DOCS; }
 const std::vector<Control>& Aircraft::controls() { return CONTROLS; }
 
+const std::vector<FailureDoc>& Aircraft::failures() { return FAILURE_DOCS; }
+
 std::optional<uint32_t> Aircraft::token(const std::string& name) {
+  return find(VARIABLE_DOCS, &VariableDoc::token, &VariableDoc::name, name);
+}
+std::optional<uint32_t> Aircraft::event(const std::string& name) {
+  return find(EVENT_DOCS, &EventDoc::id, &EventDoc::name, name);
+}
+std::optional<uint32_t> Aircraft::failure(const std::string& name) {
+  return find(FAILURE_DOCS, &FailureDoc::key, &FailureDoc::name, name);
+}
+
+const VariableDoc* Aircraft::variable(uint32_t token) {
   for (const auto& v : VARIABLE_DOCS)
-    if (name == v.name) return v.token;
-  if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos || name.size() > 9) return std::nullopt;
-  return static_cast<uint32_t>(std::stoul(name));
+    if (v.token == token) return &v;
+  return nullptr;
+}
+
+const Control* Aircraft::control_doc(const std::string& name) {
+  for (const auto& c : CONTROLS)
+    if (name == c.name) return &c;
+  return nullptr;
 }
 
 Aircraft::Aircraft(Bench& bench) : bench_(bench) {
@@ -155,6 +209,8 @@ bool Aircraft::set_control(const std::string& name, double value) {
     s_.target_climb = value;
   else if (name == "heading")
     s_.target_heading = wrap360(value);
+  else if (name == "runway")
+    s_.heading = s_.target_heading = wrap360(value);
   else if (name == "brakes")
     s_.brakes = std::clamp(value, 0.0, 1.0);
   else if (name == "qnh")
@@ -168,10 +224,52 @@ bool Aircraft::set_control(const std::string& name, double value) {
   return true;
 }
 
+bool Aircraft::set_variable(uint32_t token, double value) {
+  const VariableDoc* doc = variable(token);
+  if (doc == nullptr || doc->computed || !std::isfinite(value)) return false;
+  double v = std::clamp(value, doc->range.min, doc->range.max);
+  if (doc->range.whole) v = std::trunc(v);
+  const bool on = v != 0;
+  switch (token) {
+    case 10: s_.lights[0] = on; break;
+    case 14: s_.lights[1] = on; break;
+    case 619: s_.lights[2] = on; break;
+    case 368: s_.lights[3] = on; break;
+    case 23: s_.com_mhz = v; break;
+    case 24: s_.nav_bcd = static_cast<uint32_t>(v); break;
+    case 45: s_.heading = wrap360(v * 180 / PI); break;
+    case 61: s_.airspeed = v; break;
+    case 65: s_.vertical_speed = v * VSI_FACTOR; break;
+    case 74: s_.altitude = v - (s_.altimeter_setting - s_.qnh) * 1000; break;
+    case 76: s_.altimeter_setting = v; break;
+    case 83: s_.heading = wrap360(v); break;
+    case 130: s_.mixture = v; break;
+    case 131: s_.running = on; break;
+    case 132: s_.key = static_cast<int>(v); break;
+    case 147: s_.oil_temp = v * 0.0125 + 100; break;
+    case 148: s_.oil_pressure = v / 600 + 55; break;
+    case 303: s_.fuel[1] = v; break;
+    case 304: s_.fuel[0] = v; break;
+    case 323: s_.at_rest = v; break;
+    case 361: s_.primer_strokes = static_cast<int>(v); break;
+    case 363: s_.pitot_heat = on; break;
+    case 364: s_.fuel_pump = on; break;
+    case 365: s_.heater = on; break;
+    case 390: s_.rpm = v; break;
+    case 740: s_.avionics = on; break;
+    case 753: s_.volts = v; break;
+    case 754: s_.amps = v; break;
+    default: return false;
+  }
+  publish();
+  return true;
+}
+
 double Aircraft::control(const std::string& name) const {
   if (name == "throttle") return s_.throttle;
   if (name == "climb") return s_.target_climb;
   if (name == "heading") return s_.target_heading;
+  if (name == "runway") return s_.heading;
   if (name == "brakes") return s_.brakes;
   if (name == "qnh") return s_.qnh;
   if (name == "field_elevation") return s_.field_elevation;
@@ -180,62 +278,66 @@ double Aircraft::control(const std::string& name) const {
 
 void Aircraft::key_event(uint32_t id, uint32_t value) {
   switch (id) {
-    case 65571: s_.heater = !s_.heater; break;
-    case 65635:
-    case 65927: s_.key = 0; break;
-    case 65929:
-    case 66023: s_.key = 1; break;
-    case 65930: s_.key = 2; break;
-    case 66126: s_.key = 3; break;
-    case 65931:
+    case EVENT_CABIN_HEAT_TOGGLE: s_.heater = !s_.heater; break;
+    case EVENT_MAGNETO_DECREASE:
+    case EVENT_MAGNETO_OFF: s_.key = 0; break;
+    case EVENT_MAGNETO_RIGHT:
+    case EVENT_MAGNETO_LEFT_TO_RIGHT: s_.key = 1; break;
+    case EVENT_MAGNETO_LEFT: s_.key = 2; break;
+    case EVENT_MAGNETO_BOTH: s_.key = 3; break;
+    case EVENT_MAGNETO_START:
       s_.key = 4;
       s_.since_start_event = 0;
       break;
-    case 65640:
-    case 65641: {
+    case EVENT_NAV_MHZ_DOWN:
+    case EVENT_NAV_MHZ_UP: {
       const int h = nav_hundredths(s_.nav_bcd);
-      int mhz = h / 100 + (id == 65641 ? 1 : -1);
+      int mhz = h / 100 + (id == EVENT_NAV_MHZ_UP ? 1 : -1);
       if (mhz > 17) mhz = 8;
       if (mhz < 8) mhz = 17;
       s_.nav_bcd = nav_bcd(mhz * 100 + h % 100);
       break;
     }
-    case 65642:
-    case 65643: {
+    case EVENT_NAV_KHZ_DOWN:
+    case EVENT_NAV_KHZ_UP: {
       const int h = nav_hundredths(s_.nav_bcd);
-      int khz = h % 100 + (id == 65643 ? 5 : -5);
+      int khz = h % 100 + (id == EVENT_NAV_KHZ_UP ? 5 : -5);
       khz = (khz + 100) % 100;
       s_.nav_bcd = nav_bcd(h / 100 * 100 + khz);
       break;
     }
-    case 65662: s_.obs = wrap360(s_.obs - 1); break;
-    case 65663: s_.obs = wrap360(s_.obs + 1); break;
-    case 65707: {
+    case EVENT_NAV_OBS_DOWN: s_.obs = wrap360(s_.obs - 1); break;
+    case EVENT_NAV_OBS_UP: s_.obs = wrap360(s_.obs + 1); break;
+    case EVENT_COM_FREQUENCY_SET: {
       const double hundredths =
           bcd_digit(value, 3) * 1000.0 + bcd_digit(value, 2) * 100.0 + bcd_digit(value, 1) * 10.0 + bcd_digit(value, 0);
       s_.com_mhz = 100.0 + hundredths / 100.0;
       break;
     }
-    case 65773:
+    case EVENT_MIXTURE_SET:
       // The value is a signed 32-bit number sent as unsigned.
       s_.mixture = std::clamp(static_cast<double>(static_cast<int32_t>(value)), 0.0, 16384.0);
       break;
-    case 65832: s_.nav_ident = false; break;
-    case 65834: s_.dme_ident = false; break;
-    case 65837: s_.nav_ident = true; break;
-    case 65839: s_.dme_ident = true; break;
-    case 65883: s_.altimeter_setting = std::min(31.0, std::round(s_.altimeter_setting * 100 + 1) / 100); break;
-    case 65884: s_.altimeter_setting = std::max(28.7, std::round(s_.altimeter_setting * 100 - 1) / 100); break;
-    case 66056: s_.lights[0] = true; break;
-    case 66057: s_.lights[0] = false; break;
-    case 66059: s_.lights[1] = true; break;
-    case 66060: s_.lights[1] = false; break;
-    case 66379: s_.lights[2] = !s_.lights[2]; break;
-    case 66239: s_.lights[3] = !s_.lights[3]; break;
-    case 66241: s_.fuel_pump = !s_.fuel_pump; break;
-    case 66242: s_.pitot_heat = !s_.pitot_heat; break;
-    case 66293: s_.avionics = !s_.avionics; break;
-    case 66344: s_.primer_strokes = std::min(s_.primer_strokes + 1, 10); break;
+    case EVENT_NAV_IDENT_OFF: s_.nav_ident = false; break;
+    case EVENT_DME_IDENT_OFF: s_.dme_ident = false; break;
+    case EVENT_NAV_IDENT_ON: s_.nav_ident = true; break;
+    case EVENT_DME_IDENT_ON: s_.dme_ident = true; break;
+    case EVENT_ALTIMETER_SETTING_UP:
+      s_.altimeter_setting = std::min(31.0, std::round(s_.altimeter_setting * 100 + 1) / 100);
+      break;
+    case EVENT_ALTIMETER_SETTING_DOWN:
+      s_.altimeter_setting = std::max(28.7, std::round(s_.altimeter_setting * 100 - 1) / 100);
+      break;
+    case EVENT_NAV_LIGHTS_ON: s_.lights[0] = true; break;
+    case EVENT_NAV_LIGHTS_OFF: s_.lights[0] = false; break;
+    case EVENT_BEACON_ON: s_.lights[1] = true; break;
+    case EVENT_BEACON_OFF: s_.lights[1] = false; break;
+    case EVENT_TAXI_LIGHT_TOGGLE: s_.lights[2] = !s_.lights[2]; break;
+    case EVENT_LANDING_LIGHT_TOGGLE: s_.lights[3] = !s_.lights[3]; break;
+    case EVENT_FUEL_PUMP_TOGGLE: s_.fuel_pump = !s_.fuel_pump; break;
+    case EVENT_PITOT_HEAT_TOGGLE: s_.pitot_heat = !s_.pitot_heat; break;
+    case EVENT_AVIONICS_MASTER_TOGGLE: s_.avionics = !s_.avionics; break;
+    case EVENT_PRIMER: s_.primer_strokes = std::min(s_.primer_strokes + 1, 10); break;
     default: return;
   }
   publish();
@@ -384,39 +486,39 @@ void Aircraft::write(uint32_t token, double value) {
 }
 
 void Aircraft::publish() {
-  write(10, s_.lights[0]);
-  write(14, s_.lights[1]);
-  write(619, s_.lights[2]);
-  write(368, s_.lights[3]);
-  write(23, s_.com_mhz);
-  write(24, s_.nav_bcd);
-  write(40, deviation_);
-  write(41, 0);
-  write(44, 0);
-  write(45, s_.heading * PI / 180);
-  write(61, s_.airspeed);
-  write(65, s_.vertical_speed / VSI_FACTOR);
-  write(74, s_.altitude + (s_.altimeter_setting - s_.qnh) * 1000);
-  write(76, s_.altimeter_setting);
-  write(78, s_.pitch);
-  write(83, s_.heading);
-  write(130, s_.mixture);
-  write(131, s_.running ? 1 : 0);
-  write(132, s_.key);
-  write(147, (s_.oil_temp - 100) / 0.0125);
-  write(148, (s_.oil_pressure - 55) * 600);
-  write(303, s_.fuel[1]);
-  write(304, s_.fuel[0]);
-  write(323, s_.at_rest);
-  write(361, s_.primer_strokes);
-  write(363, s_.pitot_heat);
-  write(364, s_.fuel_pump);
-  write(365, s_.heater);
-  write(390, s_.rpm);
-  write(740, s_.avionics);
-  write(753, s_.volts);
-  write(754, s_.amps);
-  write(853, to_from_);
+  write(TOKEN_NAV_LIGHTS, s_.lights[0]);
+  write(TOKEN_BEACON, s_.lights[1]);
+  write(TOKEN_TAXI_LIGHT, s_.lights[2]);
+  write(TOKEN_LANDING_LIGHT, s_.lights[3]);
+  write(TOKEN_COM_FREQUENCY, s_.com_mhz);
+  write(TOKEN_NAV_FREQUENCY, s_.nav_bcd);
+  write(TOKEN_NAV_COURSE_DEVIATION, deviation_);
+  write(TOKEN_NAV_GLIDESLOPE, 0);
+  write(TOKEN_NAV_GLIDESLOPE_FLAG, 0);
+  write(TOKEN_HEADING_RADIANS, s_.heading * PI / 180);
+  write(TOKEN_AIRSPEED, s_.airspeed);
+  write(TOKEN_VERTICAL_SPEED, s_.vertical_speed / VSI_FACTOR);
+  write(TOKEN_ALTITUDE, s_.altitude + (s_.altimeter_setting - s_.qnh) * 1000);
+  write(TOKEN_ALTIMETER_SETTING, s_.altimeter_setting);
+  write(TOKEN_PITCH, s_.pitch);
+  write(TOKEN_MAGNETIC_HEADING, s_.heading);
+  write(TOKEN_MIXTURE, s_.mixture);
+  write(TOKEN_ENGINE_RUNNING, s_.running ? 1 : 0);
+  write(TOKEN_IGNITION_KEY, s_.key);
+  write(TOKEN_OIL_TEMPERATURE, (s_.oil_temp - 100) / 0.0125);
+  write(TOKEN_OIL_PRESSURE, (s_.oil_pressure - 55) * 600);
+  write(TOKEN_FUEL_RIGHT, s_.fuel[1]);
+  write(TOKEN_FUEL_LEFT, s_.fuel[0]);
+  write(TOKEN_PARKED_SECONDS, s_.at_rest);
+  write(TOKEN_PRIMER, s_.primer_strokes);
+  write(TOKEN_PITOT_HEAT, s_.pitot_heat);
+  write(TOKEN_FUEL_PUMP, s_.fuel_pump);
+  write(TOKEN_CABIN_HEAT, s_.heater);
+  write(TOKEN_ENGINE_RPM, s_.rpm);
+  write(TOKEN_AVIONICS_MASTER, s_.avionics);
+  write(TOKEN_BUS_VOLTAGE, s_.volts);
+  write(TOKEN_BATTERY_CURRENT, s_.amps);
+  write(TOKEN_NAV_TO_FROM, to_from_);
 }
 
 }  // namespace bench

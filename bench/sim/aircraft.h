@@ -5,6 +5,7 @@
 // modules only rely on the host carrying the events out.
 #pragma once
 
+#include <cfloat>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -15,14 +16,32 @@
 
 namespace bench {
 
+// Names are as scripts and options write them: lower case, words joined
+// by '_', each name once.
 struct EventDoc {
   uint32_t id;
   const char* name;
   const char* effect;
 };
 
+// The values a variable the aircraft keeps may be set to.
+struct ValueRange {
+  double min = -DBL_MAX, max = DBL_MAX;
+  bool whole = false;
+};
+
 struct VariableDoc {
   uint32_t token;
+  const char* name;
+  const char* meaning;
+  ValueRange range = {};
+  // Worked out afresh from the aircraft's state at every step: setting it
+  // would not last, only pinning it does.
+  bool computed = false;
+};
+
+struct FailureDoc {
+  uint32_t key;
   const char* name;
   const char* meaning;
 };
@@ -30,6 +49,7 @@ struct VariableDoc {
 struct Control {
   const char* name;
   const char* meaning;
+  ValueRange range = {};
 };
 
 class Aircraft {
@@ -44,6 +64,8 @@ class Aircraft {
   Aircraft(const Aircraft&) = delete;
   Aircraft& operator=(const Aircraft&) = delete;
 
+  Bench& bench() const { return bench_; }
+
   // Advances the simulation and writes every host variable it drives.
   void step(double seconds = UPDATE_SECONDS);
   void key_event(uint32_t id, uint32_t value);
@@ -52,16 +74,27 @@ class Aircraft {
   // Returns false for an unknown name.
   bool set_control(const std::string& name, double value);
   double control(const std::string& name) const;
+  // Sets the aircraft's own state behind a variable it keeps (not a
+  // computed one), as its controls or events would, and publishes it; the
+  // value is limited to the variable's range. False for any other token.
+  bool set_variable(uint32_t token, double value);
   // A host variable the aircraft no longer writes (a scripted setting), or
   // writes again.
   void pin(uint32_t token) { pinned_.insert(token); }
   void release(uint32_t token) { pinned_.erase(token); }
+  bool pinned(uint32_t token) const { return pinned_.contains(token); }
 
   static const std::vector<EventDoc>& events();
   static const std::vector<VariableDoc>& variables();
+  static const std::vector<FailureDoc>& failures();
   static const std::vector<Control>& controls();
-  // A variable's token by its name in variables(), or by number.
+  // By name in the tables above, or by number (decimal or 0x hexadecimal,
+  // within 32 bits); nullopt for anything else.
   static std::optional<uint32_t> token(const std::string& name_or_number);
+  static std::optional<uint32_t> event(const std::string& name_or_number);
+  static std::optional<uint32_t> failure(const std::string& name_or_number);
+  static const VariableDoc* variable(uint32_t token);
+  static const Control* control_doc(const std::string& name);
 
   struct State {
     // Controls.

@@ -1,41 +1,28 @@
 // Flight scripts: a timeline of settings, clicks, holds, drags, waits and
-// snapshots run against a cockpit and the simulated aircraft. One command a
-// line; '#' starts a comment; "…" quotes a text. Every update is one step of
-// the aircraft and one update of every gauge in a shown window.
+// snapshots run against a cockpit and the simulated aircraft. A script is
+// read whole and every line checked before the first update; then it flies.
+// One command a line; '#' starts a comment; "…" quotes a text. Every update
+// is one step of the aircraft and one update of every gauge in a shown
+// window. The commands, with the names and numbers they take, are listed in
+// flight_commands.cpp and in the README.
 //
-//   lighting day|dusk|night         the panel lighting from now on
-//   select N                        the host's tuning selection (0: none)
-//   set VARIABLE VALUE              a host variable, by token or name; the
-//                                   aircraft stops writing it
-//   release VARIABLE                the aircraft writes it again
-//   control NAME VALUE              throttle, climb, heading, brakes, qnh,
-//                                   field_elevation
-//   click GAUGE TARGET [in WINDOW]  TARGET: a child-area number (1 is the
-//                                   gauge's first child area) or x,y in the
-//                                   gauge's own pixels
-//   hold GAUGE TARGET TIME [in WINDOW]   pressed for TIME; an area that
-//                                   repeats is called again every update
-//   drag GAUGE x,y x,y … [in WINDOW]     pressed at the first point, then one
-//                                   point per update
-//   run TIME                        TIME: 12 (updates), 2.5s, 3m, 1.5h
-//   run until CONDITION [max TIME]  updates until an expectation holds
-//                                   (at most 6h unless told)
-//   window ID show|hide|toggle      as from the simulator's menu
-//   file PATH TEXT                  writes a file under the simulator folder
-//   snapshot NAME ["caption"] [window ID|vc SECTION]   a picture of the
-//                                   screen (default) or of one window
-//   expect VARIABLE OP VALUE        OP: < <= == >= > != ; a failed
-//                                   expectation is reported at the end
-//   expect window ID shown|hidden
-//   expect sound TEXT               some sound so far had TEXT in its path
-//   expect event ID                 the event was sent since the last snapshot
-//   print "text"
+// How a program flies a script:
+//
+//   Flight flight(cockpit, aircraft, camera, sim_dir, out_dir, &std::cout);
+//   flight.trace_switch = …;       // before load(), if `trace` may be used
+//   flight.load(script);           // ScriptError: every fault, file:line each
+//   flight.check_outputs();        // OutputError: --out unusable
+//   flight.fly();                  // FlightError, OutputError
+//   flight.write_contact_sheet(title);
+//   exit code: flight.result().exit_code(); 2 for any FlightError
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
-#include <set>
+#include <memory>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -46,10 +33,30 @@
 
 namespace bench {
 
-// "<file>:<line>: <fault>".
+// Exit codes of a flown script.
+enum : int { FLIGHT_OK = 0, FLIGHT_EXPECTATION_FAILED = 1, FLIGHT_BAD_INPUT = 2 };
+
+// A script that cannot fly on: "<file>:<line>: <fault>". Bad input (exit 2).
 class FlightError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// Every fault load() found, one "<file>:<line>: <fault>" each; what() holds
+// them all, one a line.
+class ScriptError : public FlightError {
+ public:
+  explicit ScriptError(std::vector<std::string> faults);
+  const std::vector<std::string>& faults() const { return faults_; }
+
+ private:
+  std::vector<std::string> faults_;
+};
+
+// A picture or file the flight could not write: "cannot write <path>: <why>".
+class OutputError : public FlightError {
+ public:
+  using FlightError::FlightError;
 };
 
 struct FlightResult {
@@ -58,41 +65,83 @@ struct FlightResult {
   long key_events = 0, window_toggles = 0;
   std::map<std::string, long> sounds;  // path -> times played
   std::vector<std::string> failures;  // expectations that did not hold
-  std::filesystem::path contact_sheet;
+  std::filesystem::path contact_sheet;  // empty when no snapshot was taken
   long updates = 0;
+
+  int exit_code() const { return failures.empty() ? FLIGHT_OK : FLIGHT_EXPECTATION_FAILED; }
+};
+
+namespace script {
+struct Command;
+}
+
+// What the commands of a flight act on while it flies.
+struct FlightState {
+  Bench& bench;
+  Cockpit& cockpit;
+  Aircraft& aircraft;
+  Camera& camera;
+  std::filesystem::path sim_dir, out_dir;
+  std::ostream* log = nullptr;
+  const std::function<void(bool on)>* trace_switch = nullptr;
+  FlightResult result;
+  std::set<uint32_t> events_since_snapshot;
+
+  double seconds() const;
 };
 
 class Flight {
  public:
+  // The longest a single run, hold or run-until may take, in simulated time.
+  static constexpr double LONGEST_RUN_SECONDS = 24 * 3600.0;
+  // How long run until waits without a max.
+  static constexpr double DEFAULT_UNTIL_SECONDS = 6 * 3600.0;
+
   // Files named by `file` lines go under `sim_dir`; pictures into `out_dir`.
   Flight(Cockpit& cockpit, Aircraft& aircraft, Camera& camera, std::filesystem::path sim_dir,
          std::filesystem::path out_dir, std::ostream* log = nullptr);
+  ~Flight();
+  Flight(const Flight&) = delete;
+  Flight& operator=(const Flight&) = delete;
 
-  // Runs a script; throws FlightError for a malformed line or one naming
-  // something the cockpit does not have.
-  FlightResult run(const std::filesystem::path& script);
-  // Runs one line (for tests); `where` names it in errors.
+  // Switches the trace on and off for `trace on|off`; a script that uses
+  // trace is refused while this is empty.
+  std::function<void(bool on)> trace_switch;
+
+  // Reads and checks a whole script; throws ScriptError naming every faulty
+  // line, or FlightError when the file cannot be read. Nothing runs.
+  void load(const std::filesystem::path& script);
+  // The text of the script's first comment line that has any ("" if
+  // none), for a title.
+  const std::string& first_comment() const { return first_comment_; }
+  // The most updates the loaded script can take.
+  long planned_updates() const { return planned_updates_; }
+  // Checks that the simulator folder is a folder and that --out is one or
+  // can be made one (made now if the script takes pictures); throws
+  // OutputError.
+  void check_outputs() const;
+  // Flies the loaded script; throws FlightError for a fault only flying
+  // finds (a gauge whose window is hidden) and OutputError.
+  const FlightResult& fly();
+  // load, check_outputs and fly.
+  const FlightResult& run(const std::filesystem::path& script);
+
+  // Checks and runs one line (for tests); `where` names it in errors.
   void command(const std::string& line, const std::string& where);
   // Updates in simulated time.
   void advance(long updates);
-  // Writes the contact sheet of the snapshots taken so far.
+  // Writes the contact sheet of the snapshots taken so far; with none,
+  // writes nothing and returns an empty path. Throws OutputError.
   std::filesystem::path write_contact_sheet(const std::string& title);
 
-  const FlightResult& result() const { return result_; }
+  const FlightResult& result() const { return state_.result; }
 
  private:
-  // Tallies the bench's log into the result and empties it.
-  void drain();
-  void snapshot(const std::string& name, const std::string& caption, const std::vector<std::string>& target,
-                const std::string& where);
-
-  Cockpit& cockpit_;
-  Aircraft& aircraft_;
-  Camera& camera_;
-  std::filesystem::path sim_dir_, out_dir_;
-  std::ostream* log_;
-  FlightResult result_;
-  std::set<uint32_t> events_since_snapshot_;
+  FlightState state_;
+  std::vector<script::Command> commands_;
+  std::string first_comment_;
+  long planned_updates_ = 0;
+  bool takes_pictures_ = false;
 };
 
 }  // namespace bench

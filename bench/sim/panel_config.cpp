@@ -9,6 +9,7 @@
 #include <map>
 
 #include "bench/host/gauge.h"
+#include "bench/host/numbers.h"
 #include "bench/host/text.h"
 
 namespace bench {
@@ -38,21 +39,14 @@ std::vector<std::string> split(const std::string& s, char sep) {
 }
 
 std::optional<long> parse_int(const std::string& s) {
-  if (s.empty()) return std::nullopt;
-  errno = 0;
-  char* end = nullptr;
-  const long v = std::strtol(s.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || v < -1000000 || v > 1000000) return std::nullopt;
-  return v;
+  try {
+    return parse_integer_as<long>(s, "", -1000000, 1000000);
+  } catch (const NumberError&) {
+    return std::nullopt;
+  }
 }
 
-std::optional<double> parse_number(const std::string& s) {
-  if (s.empty()) return std::nullopt;
-  char* end = nullptr;
-  const double v = std::strtod(s.c_str(), &end);
-  if (*end != '\0' || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
+std::optional<double> parse_number(const std::string& s) { return read_decimal(s); }
 
 // "<prefix>NN" with at least one digit after the prefix.
 bool numbered(const std::string& key, const std::string& prefix) {
@@ -67,6 +61,9 @@ struct Parser {
   PanelConfig config;
   std::map<std::string, std::string> titles;  // lower-case section name -> title
   std::string current;                        // lower-case section name
+  // Lines of the keys seen so far, by lower-case section and key: a second
+  // gaugeNN would place a second gauge where the first was meant.
+  std::map<std::pair<std::string, std::string>, int> keys;
   PanelWindow* window = nullptr;
   std::optional<ConfigError> error;
 
@@ -103,6 +100,9 @@ struct Parser {
   void value(const std::string& section, const std::string& name, const std::string& raw) {
     if (lower(section) != current) enter(section);
     const std::string key = lower(name);
+    if (const auto [seen, first] = keys.try_emplace({current, key}, line); !first)
+      return fail(strprintf("\"%s\" is given twice in [%s]; the first is at line %d", name.c_str(), section.c_str(),
+                            seen->second));
     if (current == "window titles") {
       if (numbered(key, "window"))
         titles[key] = raw;
@@ -122,7 +122,7 @@ struct Parser {
       const auto parts = split(raw, ',');
       const auto w = parts.size() == 2 ? parse_int(parts[0]) : std::nullopt;
       const auto h = parts.size() == 2 ? parse_int(parts[1]) : std::nullopt;
-      if (!w || !h || *w <= 0 || *h <= 0) return fail("size_mm must be two positive whole numbers, width,height");
+      if (!w || !h || *w <= 0 || *h <= 0) return fail("size_mm must be two positive whole numbers, width,height, not \"" + raw + "\"");
       if (*w > MAX_PLACED_SIDE || *h > MAX_PLACED_SIDE || static_cast<long long>(*w) * *h > MAX_PICTURE_PIXELS)
         return fail(strprintf("size_mm is at most %d pixels on a side and %lld pixels in all", MAX_PLACED_SIDE,
                               MAX_PICTURE_PIXELS));
@@ -134,7 +134,7 @@ struct Parser {
       const auto parts = split(raw, ',');
       const auto x = parts.size() == 2 ? parse_number(parts[0]) : std::nullopt;
       const auto y = parts.size() == 2 ? parse_number(parts[1]) : std::nullopt;
-      if (!x || !y) return fail("window_pos must be two numbers, x,y");
+      if (!x || !y) return fail("window_pos must be two numbers, x,y, not \"" + raw + "\"");
       window->pos_x = *x;
       window->pos_y = *y;
       window->has_pos = true;
@@ -149,8 +149,17 @@ struct Parser {
         ok = c && *c >= 0 && *c <= 255;
         if (ok) rgb = rgb << 8 | static_cast<uint32_t>(*c);
       }
-      if (!ok) return fail("background_color must be three numbers from 0 to 255, r,g,b");
+      if (!ok) return fail("background_color must be three numbers from 0 to 255, r,g,b, not \"" + raw + "\"");
       window->background = rgb;
+      return;
+    }
+    if (key == "file") {
+      // Only a file beside the configuration: a name, no folder, no way up.
+      if (raw.empty() || raw == "." || raw == ".." || raw.find_first_of("/\\:") != std::string::npos)
+        return fail("file must name a bitmap beside the configuration, not \"" + raw + "\"");
+      const std::filesystem::path picture = file.parent_path() / raw;
+      if (!std::filesystem::is_regular_file(picture)) return fail("file \"" + raw + "\" is not beside the configuration");
+      window->background_file = picture;
       return;
     }
     if (key == "texture" && window->virtual_cockpit) {
@@ -228,7 +237,10 @@ int parse_lines(std::istream& in, Parser& p) {
     const bool indented = !text.empty() && (text[0] == ' ' || text[0] == '\t');
     std::string line = trim(text);
     if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-    if (indented) return p.line;
+    if (indented) {
+      p.fail("an indented line: a line may not start with a space or a tab (nothing continues the line above)");
+      return 0;
+    }
     for (std::size_t at = 1; at < line.size(); ++at)
       if (line[at] == ';' && (line[at - 1] == ' ' || line[at - 1] == '\t')) {
         line = trim(line.substr(0, at));

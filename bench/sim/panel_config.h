@@ -9,6 +9,8 @@
 //   size_mm=1200,700          the window's pixel size
 //   window_pos=0.0,0.0        top-left corner as a fraction of the screen
 //   background_color=24,24,28
+//   file=panel.bmp            the window's picture: a bitmap beside the
+//                             configuration, drawn over the whole window
 //   gauge00=zeffosmall!asi, 30,20,200,200   module!gauge, x, y[, w[, h]]
 //   [Vcockpit01]
 //   size_mm=256,512
@@ -54,6 +56,7 @@ struct PanelWindow {
   double pos_x = 0, pos_y = 0;      // window_pos, screen fractions
   bool has_pos = false;
   uint32_t background = 0x1A1A1E;   // 0xRRGGBB
+  std::filesystem::path background_file;  // file=, beside the configuration
   std::string texture;              // virtual cockpits
   std::vector<GaugePlacement> gauges;
   int line = 0;                     // of the section header

@@ -1,6 +1,11 @@
 #include "resources/artwork/canvas.h"
 
 #include <cmath>
+#include <stdexcept>
+
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 namespace artwork {
 
@@ -65,26 +70,64 @@ void Canvas::line(double x0, double y0, double x1, double y1, double line_width,
   cairo_stroke(cr_);
 }
 
-void Canvas::text(const std::string& s, double x, double y, double size, Colour c, bool bold) const {
-  cairo_select_font_face(cr_, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+namespace {
+FT_Library library = nullptr;
+cairo_font_face_t* faces[2] = {nullptr, nullptr};
+}  // namespace
+
+void release_label_faces() {
+  for (cairo_font_face_t*& f : faces) {
+    if (f != nullptr) cairo_font_face_destroy(f);
+    f = nullptr;
+  }
+}
+
+void release_label_library() {
+  if (library != nullptr) FT_Done_FreeType(library);
+  library = nullptr;
+}
+
+cairo_font_face_t* label_face(bool bold) {
+  cairo_font_face_t*& face = faces[bold ? 1 : 0];
+  if (face != nullptr) return face;
+  if (library == nullptr && FT_Init_FreeType(&library) != 0) throw std::runtime_error("FreeType cannot start");
+  const char* file = bold ? LABEL_BOLD_FONT_FILE : LABEL_FONT_FILE;
+  FT_Face ft = nullptr;
+  if (FT_New_Face(library, file, 0, &ft) != 0) throw std::runtime_error(std::string("cannot read the label font ") + file);
+  face = cairo_ft_font_face_create_for_ft_face(ft, 0);
+  static const cairo_user_data_key_t key{};
+  cairo_font_face_set_user_data(face, &key, ft, [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); });
+  return face;
+}
+
+void Canvas::show(const std::string& s, double x, double y, double size, Colour c, bool bold, Align align, double deg) const {
+  cairo_save(cr_);
+  cairo_set_font_face(cr_, label_face(bold));
   cairo_set_font_size(cr_, size);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_set_font_options(cr_, options);
+  cairo_font_options_destroy(options);
   cairo_text_extents_t e;
   cairo_text_extents(cr_, s.c_str(), &e);
-  cairo_move_to(cr_, x - e.width / 2 - e.x_bearing, y - e.height / 2 - e.y_bearing);
+  const double cx = align == Align::centre ? x : x + e.width / 2;
+  cairo_translate(cr_, cx, y);
+  cairo_rotate(cr_, deg * PI / 180.0);
+  cairo_move_to(cr_, -e.width / 2 - e.x_bearing, -e.height / 2 - e.y_bearing);
   colour(c);
   cairo_show_text(cr_, s.c_str());
   cairo_new_path(cr_);
+  cairo_restore(cr_);
+  if (keep_labels_ && e.width > 0) layout_.labels.push_back({s, cx, y, e.width / 2, e.height / 2, deg});
+}
+
+void Canvas::text(const std::string& s, double x, double y, double size, Colour c, bool bold) const {
+  show(s, x, y, size, c, bold, Align::centre, 0);
 }
 
 void Canvas::text_left(const std::string& s, double x, double y, double size, Colour c, bool bold) const {
-  cairo_select_font_face(cr_, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr_, size);
-  cairo_text_extents_t e;
-  cairo_text_extents(cr_, s.c_str(), &e);
-  cairo_move_to(cr_, x - e.x_bearing, y - e.height / 2 - e.y_bearing);
-  colour(c);
-  cairo_show_text(cr_, s.c_str());
-  cairo_new_path(cr_);
+  show(s, x, y, size, c, bold, Align::left, 0);
 }
 
 void Canvas::tick(double cx, double cy, double deg, double r0, double r1, double line_width, Colour c) const {
@@ -135,11 +178,22 @@ void Canvas::screw(double cx, double cy, double radius) const {
 }
 
 void Canvas::text_rotated(const std::string& s, double x, double y, double size, double deg, Colour c, bool bold) const {
-  cairo_save(cr_);
-  cairo_translate(cr_, x, y);
-  cairo_rotate(cr_, deg * PI / 180.0);
-  text(s, 0, 0, size, c, bold);
-  cairo_restore(cr_);
+  show(s, x, y, size, c, bold, Align::centre, deg);
+}
+
+void Canvas::scale_tick(double cx, double cy, double deg, double r0, double r1, double line_width, Colour c) const {
+  const double a = deg * PI / 180.0;
+  scale_line(cx + r0 * std::cos(a), cy + r0 * std::sin(a), cx + r1 * std::cos(a), cy + r1 * std::sin(a), line_width, c);
+}
+
+void Canvas::scale_line(double x0, double y0, double x1, double y1, double line_width, Colour c) const {
+  line(x0, y0, x1, y1, line_width, c);
+  layout_.marks.push_back({false, x0, y0, x1, y1, line_width, 0, 0, 0, 0});
+}
+
+void Canvas::scale_band(double cx, double cy, double r0, double r1, double deg0, double deg1, Colour c) const {
+  arc_band(cx, cy, r0, r1, deg0, deg1, c);
+  layout_.marks.push_back({true, cx, cy, 0, 0, 0, r0, r1, deg0, deg1});
 }
 
 void Canvas::pointer(double px, double py, double tail, double tip, double width, Colour c, double hub) const {

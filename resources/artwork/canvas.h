@@ -8,6 +8,7 @@
 #include <cairo.h>
 
 #include "resources/artwork/image.h"
+#include "resources/artwork/layout.h"
 
 namespace artwork {
 
@@ -45,15 +46,21 @@ class Canvas {
   void circle(double cx, double cy, double radius, Colour c) const;
   void ring(double cx, double cy, double radius, double line_width, Colour c) const;
   void line(double x0, double y0, double x1, double y1, double line_width, Colour c) const;
-  // Text centred on (x, y) in DejaVu Sans.
+  // Labels, in B612 (a typeface made for cockpit displays): centred on (x, y).
   void text(const std::string& s, double x, double y, double size, Colour c, bool bold = false) const;
   void text_left(const std::string& s, double x, double y, double size, Colour c, bool bold = false) const;
-  // A scale mark along the screen angle `deg` (0 along +x, clockwise) from
+  // A stroke along the screen angle `deg` (0 along +x, clockwise) from
   // radius r0 to r1 about (cx, cy).
   void tick(double cx, double cy, double deg, double r0, double r1, double line_width, Colour c) const;
   void polygon(std::initializer_list<std::pair<double, double>> points, Colour c) const;
   // A band between radii r0 and r1 from screen angle deg0 clockwise to deg1.
   void arc_band(double cx, double cy, double r0, double r1, double deg0, double deg1, Colour c) const;
+  // The same as scale marks, kept in the layout: labels must stay clear of them.
+  void scale_tick(double cx, double cy, double deg, double r0, double r1, double line_width, Colour c) const;
+  void scale_line(double x0, double y0, double x1, double y1, double line_width, Colour c) const;
+  void scale_band(double cx, double cy, double r0, double r1, double deg0, double deg1, Colour c) const;
+  // Text that is not a label (a figure on a flag or a drum is one).
+  void keep_labels(bool keep) const { keep_labels_ = keep; }
   // A knob or cap lit from the upper left.
   void shaded_circle(double cx, double cy, double radius, Colour light, Colour dark) const;
   void screw(double cx, double cy, double radius) const;
@@ -67,11 +74,24 @@ class Canvas {
 
   // The finished pixels of the picture (see flatten).
   Image image(bool mask = false) const { return flatten(surface_, mask); }
+  const Layout& layout() const { return layout_; }
 
  private:
   int width_, height_;
   cairo_surface_t* surface_;
   cairo_t* cr_;
+  mutable Layout layout_;
+  mutable bool keep_labels_ = true;
+
+  enum class Align { centre, left };
+  void show(const std::string& s, double x, double y, double size, Colour c, bool bold, Align align, double deg) const;
 };
+
+// The label face, regular or bold.
+cairo_font_face_t* label_face(bool bold);
+// Lets the faces go (before cairo's own caches are reset at exit).
+void release_label_faces();
+// And FreeType itself, once cairo's caches are gone.
+void release_label_library();
 
 }  // namespace artwork

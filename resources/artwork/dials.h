@@ -1,11 +1,21 @@
-// Where each dial's needle sits and how the host turns it: the gauges'
-// nonlinearity tables and needle positions, as the artwork needs them to put
-// every scale mark where the needle points for that value.
+// Where each dial's needle sits and how the host turns it, read from the
+// gauges' own headers, so that every scale mark lies where the needle points
+// for its value.
 #pragma once
 
 #include <cstddef>
 
+#include "engine/oil_dial.h"
+#include "engine/rpm_dial.h"
 #include "frame/gauge_abi.h"
+#include "instruments/alt_dial.h"
+#include "instruments/asi_dial.h"
+#include "instruments/magnetic_compass_card.h"
+#include "instruments/vsi_dial.h"
+#include "panels/amp_dial.h"
+#include "panels/fuel_sight.h"
+#include "panels/volt_dial.h"
+#include "vc/fuel_travel.h"
 #include "resources/geometry.h"
 
 namespace artwork::dials {
@@ -18,40 +28,35 @@ struct Dial {
   double angle(double value) const { return geometry::needle_angle_deg(table, count, pivot, value); }
 };
 
-inline constexpr NONLINEARITY asi_table[] = {{{257, 31}, 0, {}}, {{276, 36}, 10, {}}, {{348, 57}, 20, {}},
-                                             {{459, 296}, 40, {}}, {{370, 425}, 60, {}}, {{196, 50}, 150, {}}};
-inline constexpr NONLINEARITY vsi_table[] = {{{482, 292}, -2000, {}}, {{25, 255}, 0, {}}, {{482, 217}, 2000, {}}};
-inline constexpr NONLINEARITY rpm_table[] = {{{92, 417}, 0, {}}, {{180, 42}, 1500, {}}, {{415, 414}, 3500, {}}};
-inline constexpr NONLINEARITY oil_pressure_table[] = {{{87, 224}, 0, {}}, {{204, 89}, 40, {}}, {{304, 86}, 60, {}}, {{422, 224}, 100, {}}};
-inline constexpr NONLINEARITY oil_temperature_table[] = {
-    {{421, 287}, 60, {}}, {{409, 321}, 100, {}}, {{178, 410}, 240, {}}, {{123, 366}, 260, {}}, {{82, 283}, 280, {}}};
-inline constexpr NONLINEARITY amp_table[] = {{{390, 118}, 30, {}}, {{432, 254}, 0, {}}, {{390, 391}, -30, {}}};
-inline constexpr NONLINEARITY volt_table[] = {{{65, 169}, 0, {}}, {{256, 90}, 15, {}}, {{445, 171}, 30, {}}};
+template <std::size_t N>
+constexpr Dial dial(const NONLINEARITY (&table)[N], PIXPOINT pivot) {
+  return {table, N, pivot};
+}
 
-inline constexpr Dial asi{asi_table, 6, {256, 256}};
-inline constexpr Dial vsi{vsi_table, 3, {256, 256}};
-inline constexpr Dial rpm{rpm_table, 3, {256, 256}};
-inline constexpr Dial oil_pressure{oil_pressure_table, 4, {256, 224}};
-inline constexpr Dial oil_temperature{oil_temperature_table, 5, {256, 288}};
-inline constexpr Dial amp{amp_table, 3, {196, 256}};
-inline constexpr Dial volt{volt_table, 3, {256, 322}};
+inline constexpr Dial asi = dial(asi_table, asi_needle_position);
+inline constexpr Dial vsi = dial(vsi_table, vsi_needle_position);
+inline constexpr Dial rpm = dial(rpm_table, rpm_needle_position);
+inline constexpr Dial oil_pressure = dial(oil_pressure_table, oil_pressure_needle_position);
+inline constexpr Dial oil_temperature = dial(oil_temperature_table, oil_temperature_needle_position);
+inline constexpr Dial amp = dial(amp_table, amp_needle_position);
+inline constexpr Dial volt = dial(volt_table, volt_needle_position);
 
 // Needles without a table: the altimeter's pointers turn one turn per 1000
 // (hundreds pointer) from -90 degrees at 0.
-inline constexpr PIXPOINT alt_pivot{257, 256};
+inline constexpr PIXPOINT alt_pivot = alt_needle_position;
 inline double alt_angle(double hundreds_of_feet) { return hundreds_of_feet * 36.0 - 90.0; }
 
 // Moving images: the axis ranges over which each picture travels.
 struct Travel {
   double min, max;
 };
-inline constexpr Travel alt_pressure_y{-32.0, -28.7};
-inline constexpr Travel compass_x{0.0, 360.0};
-inline constexpr Travel drum_y{-10.0, 0.0};
-inline constexpr Travel left_fuel_x{14.0, 8.1};
-inline constexpr Travel right_fuel_x{-8.1, -20.4};
-inline constexpr Travel fuel_sight_y{5.5, 16.0};
-inline constexpr Travel vc_fuel_y{-53.0, 75.0};
+inline constexpr Travel alt_pressure_y{alt_pressure_y_min, alt_pressure_y_max};
+inline constexpr Travel compass_x{magnetic_compass_card_x_min, magnetic_compass_card_x_max};
+inline constexpr Travel drum_y{rpm_drum_y_min, rpm_drum_y_max};
+inline constexpr Travel left_fuel_x{left_fuel_x_min, left_fuel_x_max};
+inline constexpr Travel right_fuel_x{right_fuel_x_min, right_fuel_x_max};
+inline constexpr Travel fuel_sight_y{fuel_sight_y_min, fuel_sight_y_max};
+inline constexpr Travel vc_fuel_y{vc_fuel_y_min, vc_fuel_y_max};
 
 // Moving images: the picture point that the window's centre line shows for
 // `value` (travel_offset plus half the window); beyond the travel the strip

@@ -1,6 +1,8 @@
 // Tachometer, oil gauges and service window, engine controls, ignition key.
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "resources/artwork/parts.h"
 
@@ -22,20 +24,32 @@ void rpm_dial(const Canvas& c) {
   dial_arc(c, d, 2100, 2700, 206, 216, GREEN);
   dial_ticks(c, d, 0, 3500, 100, 224, 238, 2.5, WHITE);
   dial_ticks(c, d, 0, 3500, 500, 206, 238, 5.5, WHITE);
-  c.tick(d.pivot.x, d.pivot.y, d.angle(2700), 200, 240, 6, RED);
-  for (int v = 0; v <= 3500; v += 500) dial_label(c, d, v, std::to_string(v / 100), 180, 32);
-  c.text("RPM", 256, 170, 28, WHITE, true);
-  c.text("x100", 256, 202, 16, DIM);
-  // The engine-hour counter behind the six drums at y 299, x 131 to 377.
-  c.rounded(124, 292, 260, 62, 5, {0.32, 0.32, 0.34});
-  c.rect(128, 296, 252, 54, {14 / 255.0, 14 / 255.0, 16 / 255.0});
-  c.text("HOURS", 256, 372, 14, DIM, true);
+  c.scale_tick(d.pivot.x, d.pivot.y, d.angle(2700), 200, 240, 6, RED);
+  for (int v = 0; v <= 3500; v += 500) dial_label(c, d, v, std::to_string(v / 100), 168, 34);
+  c.text("RPM", 256, 150, 28, WHITE, true);
+  c.text("x100", 256, 190, 26, DIM, true);
+  // The engine-hour counter behind the six drums: hours, a decimal point,
+  // tenths and hundredths.
+  const double left = rpm_drum_x[0] - 7, right = rpm_drum_x[5] + 41 + 7;
+  c.rounded(left, rpm_drum_y - 7, right - left, 62, 5, {0.32, 0.32, 0.34});
+  c.rect(left + 4, rpm_drum_y - 3, right - left - 8, 54, {14 / 255.0, 14 / 255.0, 16 / 255.0});
+  c.circle((rpm_drum_x[3] + 41 + rpm_drum_x[4]) / 2.0, rpm_drum_y + 44, 3, WHITE);
+  c.text("HOURS", 256, 384, 26, DIM, true);
+}
+
+// The blade starts beyond the hour counter, joined to the hub by a thin
+// shaft, so that at low rpm the needle does not lie across the counter.
+void rpm_needle(const Canvas& c) {
+  c.line(73, 14, 73 + 140, 14, 3, WHITE);
+  c.polygon({{73 + 130, 9}, {286 - 10, 11.5}, {286, 14}, {286 - 10, 16.5}, {73 + 130, 19}}, WHITE);
+  c.shaded_circle(73, 14, 13, {0.45, 0.45, 0.47}, {0.16, 0.16, 0.17});
 }
 
 // Figures 0, 9, 8 ... 1, 0 from the top, each where the drum's window shows
 // it: drum value -d shows digit d, -10 the upper 0.
 void digit_strip(const Canvas& c, Colour ground, Colour figure) {
   c.fill_all(ground);
+  c.keep_labels(false);
   for (int i = 0; i <= 10; ++i) {
     const double value = -10.0 + i;
     const double y = dials::strip_position(value, dials::drum_y, 623, 48);
@@ -46,36 +60,39 @@ void digit_strip(const Canvas& c, Colour ground, Colour figure) {
 // Oil pressure and temperature ---------------------------------------------
 
 void oil_dial(const Canvas& c) {
+  // Two half-scales: pressure over the top from its pivot, temperature
+  // under the bottom from its own, each labelled inside its marks and kept
+  // apart by the division across the face.
   const auto& p = dials::oil_pressure;
   const auto& t = dials::oil_temperature;
   dial_face(c, 256, 256, 252);
-  dial_arc(c, p, 60, 90, 172, 182, GREEN);
+  c.line(24, 256, 488, 256, 3, {0.22, 0.22, 0.23});
+  dial_arc(c, p, 60, 90, 180, 190, GREEN);
   dial_ticks(c, p, 0, 100, 10, 160, 176, 2.5, WHITE);
   dial_ticks(c, p, 0, 100, 20, 150, 176, 5, WHITE);
-  c.tick(p.pivot.x, p.pivot.y, p.angle(100), 150, 186, 6, RED);
-  for (int v = 0; v <= 100; v += 20) dial_label(c, p, v, std::to_string(v), 200, 22);
-  dial_arc(c, t, 100, 245, 172, 182, GREEN);
+  c.scale_tick(p.pivot.x, p.pivot.y, p.angle(100) - 3, 150, 192, 6, RED);
+  for (int v : {0, 40, 80}) dial_label(c, p, v, std::to_string(v), 112, 34);
+  dial_arc(c, t, 100, 245, 180, 190, GREEN);
   dial_ticks(c, t, 60, 280, 20, 160, 176, 2.5, WHITE);
   dial_ticks(c, t, 100, 250, 50, 150, 176, 5, WHITE);
-  c.tick(t.pivot.x, t.pivot.y, t.angle(245), 150, 186, 6, RED);
-  for (int v : {60, 100, 150, 200, 250}) dial_label(c, t, v, std::to_string(v), 200, 22);
-  c.text("OIL PRESS", 256, 128, 18, WHITE, true);
-  c.text("PSI", 256, 152, 14, DIM);
-  c.text("OIL TEMP", 256, 384, 18, WHITE, true);
-  c.text("\xC2\xB0" "F", 256, 360, 14, DIM);
+  c.scale_tick(t.pivot.x, t.pivot.y, t.angle(245), 150, 192, 6, RED);
+  for (int v : {100, 150, 200, 250}) dial_label(c, t, v, std::to_string(v), 110, 34);
+  c.text("PSI", 256, 178, 34, DIM, true);
+  c.text("\xC2\xB0" "F", 256, 334, 34, DIM, true);
 }
 
+// A boss over both pivots, lit from the top left; no bar across the face.
 void oil_cover(const Canvas& c) {
-  c.rounded(58, 246, 396, 20, 8, {0.20, 0.20, 0.21});
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 198, 0, 314);
-  cairo_pattern_add_color_stop_rgb(g, 0, 0.42, 0.42, 0.44);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.14, 0.14, 0.15);
+  cairo_pattern_t* g = cairo_pattern_create_linear(216, 196, 296, 316);
+  cairo_pattern_add_color_stop_rgb(g, 0, 0.46, 0.46, 0.48);
+  cairo_pattern_add_color_stop_rgb(g, 1, 0.12, 0.12, 0.13);
   cairo_new_path(c.cr());
-  cairo_rectangle(c.cr(), 222, 198, 68, 116);
+  cairo_rectangle(c.cr(), 216, 198, 80, 116);
   cairo_set_source(c.cr(), g);
   cairo_fill(c.cr());
   cairo_pattern_destroy(g);
-  c.text("OIL", 256, 256, 16, WHITE, true);
+  c.rect(221, 203, 70, 106, {0.22, 0.22, 0.23});
+  c.text("OIL", 256, 256, 32, WHITE, true);
 }
 
 // Oil service window --------------------------------------------------------
@@ -107,10 +124,12 @@ void stick(const Canvas& c, double dx, double dy, int wet) {
     cairo_line_to(c.cr(), x1 - ux * w - 2 * uy, y1 - uy * w + 2 * ux);
     cairo_stroke(c.cr());
   }
-  // Notches for ADD and FULL.
-  for (double mark : {33.0, 110.0}) {
+  // Notches for ADD and FULL, each with its legend beside the stick.
+  const std::pair<double, const char*> marks[] = {{33.0, "ADD"}, {110.0, "FULL"}};
+  for (const auto& [mark, legend] : marks) {
     const double mx = x1 - ux * mark, my = y1 - uy * mark;
-    c.line(mx - uy * 8, my + ux * 8, mx + uy * 8, my - ux * 8, 2, {0.25, 0.25, 0.27});
+    c.line(mx - uy * 8, my + ux * 8, mx + uy * 8, my - ux * 8, 2.5, {0.20, 0.20, 0.22});
+    c.text(legend, mx - uy * 30, my + ux * 30, 14, WHITE, true);
   }
   cairo_set_line_cap(c.cr(), CAIRO_LINE_CAP_BUTT);
 }
@@ -139,17 +158,25 @@ void oil_bay(const Canvas& c, bool pulled) {
   c.text("x", 780, 16, 16, WHITE, true);
   // The bay.
   c.rect(150, 44, 640, 498, {0.13, 0.13, 0.14});
-  c.rect(330, 230, 400, 240, {0.40, 0.40, 0.42});
-  for (int i = 0; i < 4; ++i) {
-    const double x = 350 + i * 95;
-    c.rect(x, 180, 70, 60, {0.48, 0.48, 0.50});
-    for (int f = 0; f < 6; ++f) c.rect(x - 6, 184 + f * 9, 82, 4, {0.56, 0.56, 0.58});
+  // The engine lies right of the cloth where the pulled stick is laid down.
+  c.rect(520, 200, 250, 250, {0.40, 0.40, 0.42});
+  for (int i = 0; i < 2; ++i) {
+    const double x = 540 + i * 120;
+    c.rect(x, 140, 90, 70, {0.48, 0.48, 0.50});
+    for (int f = 0; f < 7; ++f) c.rect(x - 6, 144 + f * 9, 102, 4, {0.56, 0.56, 0.58});
   }
-  c.rounded(560, 300, 150, 90, 40, {0.20, 0.28, 0.50});
-  c.text("AIR FILTER", 635, 345, 13, WHITE, true);
-  c.rect(330, 470, 400, 30, {0.30, 0.30, 0.32});
-  // The dipstick tube down into the sump.
-  c.line(280, 124, 300, 234, 16, {0.56, 0.56, 0.58});
+  c.rounded(560, 300, 170, 90, 40, {0.20, 0.28, 0.50});
+  c.text("AIR FILTER", 645, 345, 18, WHITE, true);
+  c.rect(520, 450, 250, 34, {0.30, 0.30, 0.32});
+  c.rounded(190, 200, 300, 310, 14, {0.30, 0.27, 0.22});
+  // The dipstick tube from its mouth down into the crankcase.
+  cairo_set_line_cap(c.cr(), CAIRO_LINE_CAP_ROUND);
+  c.colour({0.56, 0.56, 0.58});
+  cairo_set_line_width(c.cr(), 16);
+  cairo_move_to(c.cr(), 280, 124);
+  cairo_curve_to(c.cr(), 330, 160, 440, 200, 528, 230);
+  cairo_stroke(c.cr());
+  cairo_set_line_cap(c.cr(), CAIRO_LINE_CAP_BUTT);
   c.circle(280, 124, 11, {0.56, 0.56, 0.58});
   if (pulled) {
     c.circle(280, 124, 6, {0.05, 0.05, 0.05});
@@ -165,7 +192,7 @@ void oil_bay(const Canvas& c, bool pulled) {
                          "OK keeps the", "new level,", "CANCEL leaves", "it as it was."};
   double y = 62;
   for (const char* l : lines) {
-    c.text_left(l, 12, y, 13, WHITE, l[0] != 0 && l[std::char_traits<char>::length(l) - 1] == ':');
+    c.text_left(l, 12, y, 14, WHITE, l[0] != 0 && l[std::char_traits<char>::length(l) - 1] == ':');
     y += 22;
   }
   oil_bottle(c);
@@ -176,8 +203,9 @@ void oil_bay(const Canvas& c, bool pulled) {
 // Engine controls -----------------------------------------------------------
 
 void label_plate(const Canvas& c, double cx, double y, const char* label) {
-  c.rounded(cx - 62, y - 14, 124, 28, 4, {0.14, 0.14, 0.15});
-  c.text(label, cx, y, 15, WHITE, true);
+  const double w = std::min(c.width() - 8.0, 40.0 + 15.0 * static_cast<double>(std::char_traits<char>::length(label)));
+  c.rounded(cx - w / 2, y - 20, w, 40, 5, {0.14, 0.14, 0.15});
+  c.text(label, cx, y, 24, WHITE, true);
 }
 
 void push_pull(const Canvas& c, const char* label, bool pulled, bool t_handle) {
@@ -203,7 +231,7 @@ void push_pull(const Canvas& c, const char* label, bool pulled, bool t_handle) {
   } else {
     c.shaded_circle(cx, ky, 36 * scale, {0.45, 0.45, 0.47}, KNOB_DARK);
     c.ring(cx, ky, 36 * scale, 2, {0.30, 0.30, 0.32});
-    c.text("HEAT", cx, ky, 13 * scale, WHITE, true);
+    c.text("HEAT", cx, ky, 24 * scale, WHITE, true);
   }
 }
 
@@ -211,15 +239,19 @@ void push_pull(const Canvas& c, const char* label, bool pulled, bool t_handle) {
 // moves it from (155, 300) on the gauge (lean) to (221, 194) (rich).
 void mixture_panel(const Canvas& c) {
   c.rounded(20, 10, 353, 451, 24, {0.21, 0.21, 0.23});
-  c.text("MIXTURE", 196, 44, 26, WHITE, true);
-  c.shaded_circle(188, 247, 112, {0.45, 0.45, 0.47}, {0.16, 0.16, 0.17});
+  c.text("MIXTURE", 196, 48, 30, WHITE, true);
+  bevel_ring(c, 188, 247, 98, 112);
   c.circle(188, 247, 98, {14 / 255.0, 14 / 255.0, 16 / 255.0});
-  c.text("RICH", 318, 120, 20, WHITE, true);
-  c.polygon({{292, 150}, {262, 150}, {285, 128}}, WHITE);
-  c.text("LEAN", 80, 396, 20, WHITE, true);
-  c.polygon({{104, 370}, {134, 370}, {111, 392}}, WHITE);
-  // The knob's track from lean to rich.
-  c.line(155, 300, 221, 194, 30, {0.10, 0.10, 0.12});
+  // Legends and indices beside the knob's two ends, clear of the stem.
+  c.text("RICH", 300, 140, 28, WHITE, true);
+  c.polygon({{262, 196}, {282, 184}, {282, 208}}, WHITE);
+  c.text("LEAN", 66, 262, 28, WHITE, true);
+  c.polygon({{114, 300}, {94, 288}, {94, 312}}, WHITE);
+  // The slot the lever runs in: a narrow groove, lit from the top left.
+  cairo_set_line_cap(c.cr(), CAIRO_LINE_CAP_ROUND);
+  c.line(155, 300, 221, 194, 12, {0.05, 0.05, 0.06});
+  c.line(157, 302, 223, 196, 3, {0.30, 0.30, 0.32});
+  cairo_set_line_cap(c.cr(), CAIRO_LINE_CAP_BUTT);
   for (double x : {48.0, 345.0})
     for (double y : {38.0, 433.0}) c.screw(x, y, 9);
 }
@@ -238,23 +270,31 @@ double key_angle(int position) { return -150.0 + 30.0 * position; }
 
 void ignition_switch(const Canvas& c) {
   c.rounded(8, 8, 245, 264, 20, {0.20, 0.20, 0.22});
-  c.shaded_circle(KEY_X, KEY_Y, 92, {0.80, 0.80, 0.82}, {0.30, 0.30, 0.32});
+  bevel_ring(c, KEY_X, KEY_Y, 78, 92);
   c.circle(KEY_X, KEY_Y, 78, {0.09, 0.09, 0.10});
   c.shaded_circle(KEY_X, KEY_Y, 34, {0.70, 0.70, 0.72}, {0.28, 0.28, 0.30});
   c.rect(KEY_X - 3, KEY_Y - 20, 6, 40, {0.10, 0.10, 0.11});
   const char* labels[] = {"OFF", "R", "L", "BOTH", "START"};
+  const double radius[] = {116, 108, 108, 120, 114};
   for (int k = 0; k < 5; ++k) {
-    c.tick(KEY_X, KEY_Y, key_angle(k), 80, 90, 3, WHITE);
-    c.text_at(labels[k], KEY_X, KEY_Y, key_angle(k), k == 4 ? 108 : 106, 14, k == 4 ? Colour{1, 0.4, 0.3} : WHITE, true);
+    c.scale_tick(KEY_X, KEY_Y, key_angle(k), 80, 92, 3, WHITE);
+    // START sits a little above its mark, clear of the panel's edge.
+    c.text_at(labels[k], KEY_X, KEY_Y, key_angle(k) - (k == 4 ? 10 : 0), radius[k], 21, k == 4 ? Colour{1, 0.4, 0.3} : WHITE, true);
   }
-  c.text("MAGNETOS", KEY_X, 258, 14, WHITE, true);
+  c.text("MAGNETOS", KEY_X, 256, 24, WHITE, true);
 }
 
+// Each key picture holds the whole switch under the key, so that the key's
+// edges blend with what lies beneath them instead of stepping against the
+// transparent colour; its shading is laid in the panel's frame, lit from the
+// top left whatever the key's position.
 void ignition_key(const Canvas& c, int position) {
+  ignition_switch(c);
+  c.keep_labels(false);
   cairo_save(c.cr());
   cairo_translate(c.cr(), KEY_X, KEY_Y);
   cairo_rotate(c.cr(), key_angle(position) * geometry::PI / 180.0);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, -22, 0, 22);
+  cairo_pattern_t* g = cairo_pattern_create_linear(KEY_X - 60, KEY_Y - 60, KEY_X + 60, KEY_Y + 60);
   cairo_pattern_add_color_stop_rgb(g, 0, 0.95, 0.95, 0.95);
   cairo_pattern_add_color_stop_rgb(g, 0.5, 0.62, 0.62, 0.64);
   cairo_pattern_add_color_stop_rgb(g, 1, 0.35, 0.35, 0.37);
@@ -265,9 +305,13 @@ void ignition_key(const Canvas& c, int position) {
   cairo_arc_negative(c.cr(), -52, 0, 22, -geometry::PI / 2, geometry::PI / 2);
   cairo_line_to(c.cr(), 52, 22);
   cairo_close_path(c.cr());
+  cairo_restore(c.cr());
   cairo_set_source(c.cr(), g);
   cairo_fill(c.cr());
   cairo_pattern_destroy(g);
+  cairo_save(c.cr());
+  cairo_translate(c.cr(), KEY_X, KEY_Y);
+  cairo_rotate(c.cr(), key_angle(position) * geometry::PI / 180.0);
   c.circle(-50, 0, 8, {0.09, 0.09, 0.10});
   c.line(-20, 0, 48, 0, 2, {0.40, 0.40, 0.42});
   cairo_restore(c.cr());
@@ -279,8 +323,9 @@ bool draw_engine(int32_t id, Canvas& c) {
   switch (id) {
     case 710: rpm_dial(c); break;
     case 720: digit_strip(c, {20 / 255.0, 20 / 255.0, 22 / 255.0}, WHITE); break;
-    case 730: digit_strip(c, {0.90, 0.88, 0.82}, {0.80, 0.08, 0.06}); break;
-    case 740: c.pointer(73, 14, 55, 286, 10, WHITE, 13); break;
+    // The fraction's drums only: black figures on white, after the point.
+    case 730: digit_strip(c, {0.92, 0.92, 0.90}, {0.06, 0.06, 0.06}); break;
+    case 740: rpm_needle(c); break;
     case 800: oil_dial(c); break;
     case 810: c.polygon({{0, 2}, {118, 3.5}, {141, 6.5}, {118, 9.5}, {0, 11}}, WHITE); break;
     case 1730: oil_cover(c); break;

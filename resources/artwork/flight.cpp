@@ -33,12 +33,9 @@ void alt_dial(const Canvas& c) {
   // The pressure window sits at (393, 217), 57 x 79.
   c.rounded(388, 212, 67, 89, 5, {0.32, 0.32, 0.34});
   c.rect(393, 217, 57, 79, GLASS);
-  c.text("ALT", cx, 160, 30, WHITE, true);
-  c.text("100 FEET", cx, 196, 17, DIM);
-  c.text("CALIBRATED TO", cx, 330, 13, DIM);
-  c.text("20,000 FEET", cx, 348, 13, DIM);
+  c.text("ALT", cx, 150, 30, WHITE, true);
+  c.text("100 FT", cx, 352, 26, DIM, true);
   knob(c, 53, 452, 34);
-  c.text("BARO", 53, 500, 12, DIM, true);
 }
 
 void alt_pressure_strip(const Canvas& c) {
@@ -49,7 +46,7 @@ void alt_pressure_strip(const Canvas& c) {
     const double setting = tenths / 10.0;
     const double y = dials::strip_position(-setting, dials::alt_pressure_y, 1003, 79);
     if (y < -20 || y > 1023) continue;
-    c.text(fixed1(setting), 28.5, y, 17, WHITE, true);
+    c.text(fixed1(setting), 28.5, y, 23, WHITE, true);
     c.line(0, y, 5, y, 2, WHITE);
     c.line(52, y, 57, y, 2, WHITE);
     c.line(0, y + 14, 3, y + 14, 1.5, DIM);
@@ -69,16 +66,16 @@ void alt_pressure_window(const Canvas& c) {
 void asi_dial(const Canvas& c) {
   const auto& d = dials::asi;
   dial_face(c, d.pivot.x, d.pivot.y, 252);
-  dial_arc(c, d, 40, 85, 196, 205, WHITE);
-  dial_arc(c, d, 48, 110, 206, 214, GREEN);
-  dial_arc(c, d, 110, 150, 206, 214, YELLOW);
+  dial_arc(c, d, 40, 85, 200, 209, WHITE);
+  dial_arc(c, d, 48, 110, 210, 220, GREEN);
+  dial_arc(c, d, 110, 150, 210, 220, YELLOW);
   dial_ticks(c, d, 0, 10, 10, 222, 238, 2.5, WHITE);
   dial_ticks(c, d, 20, 150, 5, 222, 238, 2.5, WHITE);
   dial_ticks(c, d, 20, 140, 10, 214, 238, 4.5, WHITE);
-  c.tick(d.pivot.x, d.pivot.y, d.angle(150), 196, 240, 6, RED);
-  for (int v = 20; v <= 140; v += 20) dial_label(c, d, v, std::to_string(v), 180, 30);
-  c.text("AIRSPEED", 256, 330, 20, WHITE, true);
-  c.text("KNOTS", 256, 356, 16, DIM);
+  c.scale_tick(d.pivot.x, d.pivot.y, d.angle(150), 200, 240, 6, RED);
+  for (int v = 20; v <= 140; v += 20) dial_label(c, d, v, std::to_string(v), 162, 32);
+  c.text("AIRSPEED", 256, 318, 26, WHITE, true);
+  c.text("KNOTS", 256, 350, 26, DIM, true);
 }
 
 void vsi_dial(const Canvas& c) {
@@ -86,11 +83,13 @@ void vsi_dial(const Canvas& c) {
   dial_face(c, d.pivot.x, d.pivot.y, 252);
   dial_ticks(c, d, -2000, 2000, 100, 224, 238, 2.5, WHITE);
   dial_ticks(c, d, -2000, 2000, 500, 206, 238, 5.5, WHITE);
-  for (int v = -2000; v <= 2000; v += 500) dial_label(c, d, v, std::to_string(std::abs(v) / 100), 180, 32);
-  c.text("UP", 150, 200, 20, WHITE, true);
-  c.text("DOWN", 150, 312, 20, WHITE, true);
-  c.text("VERTICAL SPEED", 300, 215, 15, DIM, true);
-  c.text("100 FEET PER MIN", 300, 298, 15, DIM, true);
+  // The scale reads the same both ways from 0 at 9 o'clock: one "20" at 3 o'clock.
+  for (int v = -1500; v <= 1500; v += 500) dial_label(c, d, v, std::to_string(std::abs(v) / 100), 178, 34);
+  dial_label(c, d, 2000, "20", 178, 34);
+  c.text("UP", 150, 190, 26, WHITE, true);
+  c.text("DOWN", 150, 322, 26, WHITE, true);
+  c.text("VERT SPEED", 256, 140, 26, DIM, true);
+  c.text("100 FT/MIN", 256, 372, 26, DIM, true);
 }
 
 void long_needle(const Canvas& c) { c.pointer(71, 14, 55, 278, 10, WHITE, 12); }
@@ -102,16 +101,19 @@ void compass_housing(const Canvas& c) {
   c.rounded(14, 14, 484, 484, 32, {0.10, 0.10, 0.11});
   c.rounded(46, 127, 418, 256, 14, {0.33, 0.33, 0.35});
   c.rect(54, 135, 402, 240, GLASS);
-  c.text("COMPASS", 256, 90, 26, WHITE, true);
-  const char* headings[] = {"N", "30", "60", "E", "120", "150", "S", "210", "240", "W", "300", "330"};
-  c.text("FOR", 60, 418, 13, DIM, true);
-  c.text("STEER", 60, 446, 13, DIM, true);
+  c.text("COMPASS", 256, 84, 28, WHITE, true);
+  // The deviation card: the heading to steer for each heading wanted.
+  const char* headings[] = {"N", "30", "60", "E", "120", "150"};
+  const char* steer[] = {"2", "31", "62", "92", "121", "149"};
+  c.rounded(24, 392, 464, 96, 6, {0.86, 0.85, 0.80});
+  c.line(24, 440, 488, 440, 1.5, {0.4, 0.4, 0.4});
+  c.text("FOR", 70, 416, 26, {0.1, 0.1, 0.1}, true);
+  c.text("STEER", 70, 464, 26, {0.1, 0.1, 0.1}, true);
   for (int i = 0; i < 6; ++i) {
-    c.text(headings[i], 112 + 62 * i, 418, 13, DIM);
-    c.text(headings[i], 112 + 62 * i, 446, 13, DIM);
+    c.text(headings[i], 150 + 60 * i, 416, 26, {0.1, 0.1, 0.1}, true);
+    c.text(steer[i], 150 + 60 * i, 464, 26, {0.1, 0.1, 0.1}, true);
   }
-  for (double x : {40.0, 472.0})
-    for (double y : {40.0, 472.0}) c.screw(x, y, 10);
+  for (double x : {40.0, 472.0}) c.screw(x, 40, 10);
 }
 
 // The card reads the heading under the lubber line at the window's centre:
@@ -147,7 +149,7 @@ void framed_window(const Canvas& c, double x, double y, double w, double h) {
   c.rect(x, y, w, h, {12 / 255.0, 12 / 255.0, 14 / 255.0});
 }
 
-void hsi_disc(const Canvas& c) { c.circle(256, 256, 255, {0.09, 0.09, 0.10}); }
+void hsi_disc(const Canvas& c) { c.circle(CARD_X, CARD_Y, 252, {0.09, 0.09, 0.10}); }
 
 void hsi_face(const Canvas& c) {
   c.circle(CARD_X, CARD_Y, 200, FACE);
@@ -161,14 +163,14 @@ void hsi_face(const Canvas& c) {
   framed_window(c, 363, 227, 85, 36);
   framed_window(c, 273, 307, 85, 36);
   framed_window(c, 172, 365, 168, 41);
-  c.text("NAV", 256, 354, 13, DIM, true);
-  c.text("GS", 348, 198, 11, DIM, true);
+  c.text("NAV", 200, 346, 24, DIM, true);
+  c.text("GS", 348, 192, 24, DIM, true);
 }
 
 void flag(const Canvas& c, Colour ground, const std::string& s) {
   c.rect(0, 0, 85, 36, ground);
   for (int i = -2; i < 12; ++i) c.line(i * 10, 36, i * 10 + 12, 0, 1.5, {ground.r * 0.8, ground.g * 0.8, ground.b * 0.8});
-  c.text(s, 42.5, 18, 22, ground.g > 0.5 ? Colour{0.08, 0.08, 0.08} : WHITE, true);
+  c.text(s, 42.5, 18, 25, ground.g > 0.5 ? Colour{0.08, 0.08, 0.08} : WHITE, true);
 }
 
 void yellow_bar(const Canvas& c) {
@@ -176,9 +178,9 @@ void yellow_bar(const Canvas& c) {
   c.rect(0, 2.5, c.width(), 2, {1.0, 0.92, 0.45});
 }
 
+// The heading index under the card's top: a small wedge, not a pointer.
 void hsi_lubber(const Canvas& c) {
-  c.polygon({{81, 0}, {93, 24}, {69, 24}}, LUBBER);
-  c.rect(79, 24, 4, 22, LUBBER);
+  c.polygon({{81, 28}, {72, 46}, {90, 46}}, LUBBER);
 }
 
 void hsi_card(const Canvas& c) {
@@ -189,7 +191,7 @@ void hsi_card(const Canvas& c) {
   }
   for (int h = 0; h < 360; h += 30) {
     const double a = (h - 90.0) * geometry::PI / 180.0;
-    c.text_rotated(std::to_string(h / 10), CARD_X + 212 * std::cos(a), CARD_Y + 212 * std::sin(a), 22, h, WHITE, true);
+    c.text_rotated(std::to_string(h / 10), CARD_X + 212 * std::cos(a), CARD_Y + 212 * std::sin(a), 26, h, WHITE, true);
   }
 }
 
@@ -201,21 +203,24 @@ void hsi_bezel(const Canvas& c) {
   cairo_new_path(cr);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   cairo_rectangle(cr, 0, 0, 512, 512);
-  cairo_arc(cr, 256, 256, 246, 0, 2 * geometry::PI);
+  // The opening is centred on the card, which turns about (CARD_X, CARD_Y).
+  cairo_arc(cr, CARD_X, CARD_Y, 247, 0, 2 * geometry::PI);
   c.colour({0.15, 0.15, 0.16});
   cairo_fill(cr);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-  c.arc_band(256, 256, 246, 256, 0, 360, {0.27, 0.27, 0.29});
-  c.polygon({{256, 14}, {247, 0}, {265, 0}}, WHITE);
-  knob(c, 53, 452, 35);
-  c.text("OBS", 22, 402, 13, WHITE, true);
-  knob(c, 449, 450, 50);
-  c.shaded_circle(449, 450, 27, {0.5, 0.5, 0.52}, KNOB_DARK);
-  c.text("FREQ", 484, 393, 12, WHITE, true);
-  c.text("OFF", 385, 16, 12, WHITE, true);
-  c.text("VOL", 472, 100, 12, WHITE, true);
-  c.text("ID", 497, 40, 12, WHITE, true);
-  for (double x : {20.0, 492.0}) c.screw(x, 20, 8);
+  bevel_ring(c, CARD_X, CARD_Y, 247, 256);
+  // The lubber index at the top of the card.
+  c.polygon({{CARD_X, 12}, {CARD_X - 9, 0}, {CARD_X + 9, 0}}, WHITE);
+  knob(c, 53, 458, 34);
+  c.text("OBS", 30, 404, 24, WHITE, true);
+  // The frequency knob sits in the corner, clear of the card.
+  knob(c, 466, 466, 40);
+  c.shaded_circle(466, 466, 22, {0.5, 0.5, 0.52}, KNOB_DARK);
+  c.text("FREQ", 470, 408, 22, WHITE, true);
+  // The receiver knob's three positions, around it in the corner.
+  c.text("OFF", 368, 22, 24, WHITE, true);
+  c.text("VOL", 486, 106, 24, WHITE, true);
+  c.text("ID", 494, 22, 24, WHITE, true);
 }
 
 void hsi_knob(const Canvas& c, double deg) {

@@ -17,22 +17,35 @@ constexpr Colour PLATE_EDGE{0.40, 0.41, 0.43};
 
 void amp_dial(const Canvas& c) {
   const auto& d = dials::amp;
+  // The needle reaches 165 pixels from its pivot: the major marks begin
+  // inside that, the minor ones beyond 172, where only majors lie.
   dial_face(c, 256, 256, 252);
-  dial_ticks(c, d, -30, 30, 5, 176, 192, 2.5, WHITE);
-  dial_ticks(c, d, -30, 30, 10, 168, 196, 5, WHITE);
+  dial_arc(c, d, 0, 30, 190, 198, GREEN);
+  dial_arc(c, d, -30, 0, 190, 198, RED);
+  dial_ticks(c, d, -30, 30, 5, 176, 188, 2.5, WHITE);
+  dial_ticks(c, d, -30, 30, 10, 154, 188, 5, WHITE);
   for (int v = -30; v <= 30; v += 10) {
     char label[8];
     std::snprintf(label, sizeof label, v > 0 ? "+%d" : "%d", v);
-    dial_label(c, d, v, label, 222, 22);
+    dial_label(c, d, v, label, 242, 34);
   }
-  c.text("AMPS", 96, 256, 26, WHITE, true);
-  c.text("CHARGE", 300, 128, 13, DIM, true);
-  c.text("DISCHARGE", 300, 386, 13, DIM, true);
+  c.text("AMPS", 110, 150, 36, WHITE, true);
+  c.text("+ CHG", 110, 340, 34, DIM, true);
+  c.text("- DIS", 110, 380, 34, DIM, true);
 }
 
+// The movement's cover over the pivot: a boss lit from the top left.
 void amp_cover(const Canvas& c) {
-  c.rounded(0, 0, 68, 125, 22, {0.22, 0.22, 0.23});
-  c.shaded_circle(15, 60, 14, {0.50, 0.50, 0.52}, {0.18, 0.18, 0.19});
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 68, 125);
+  cairo_pattern_add_color_stop_rgb(g, 0, 0.50, 0.50, 0.52);
+  cairo_pattern_add_color_stop_rgb(g, 1, 0.10, 0.10, 0.11);
+  cairo_new_path(c.cr());
+  cairo_rectangle(c.cr(), 2, 2, 64, 121);
+  cairo_set_source(c.cr(), g);
+  cairo_fill(c.cr());
+  cairo_pattern_destroy(g);
+  c.rounded(7, 7, 54, 111, 18, {0.20, 0.20, 0.21});
+  c.shaded_circle(15, 60, 12, {0.62, 0.62, 0.64}, {0.16, 0.16, 0.17});
 }
 
 void volt_dial(const Canvas& c) {
@@ -42,9 +55,8 @@ void volt_dial(const Canvas& c) {
   dial_arc(c, d, 29.5, 30, 226, 234, RED);
   dial_ticks(c, d, 0, 30, 1, 210, 224, 2.5, WHITE);
   dial_ticks(c, d, 0, 30, 5, 200, 224, 5, WHITE);
-  for (int v = 0; v <= 30; v += 5) dial_label(c, d, v, std::to_string(v), 182, 24);
-  c.text("VOLTS", 256, 250, 24, WHITE, true);
-  c.text("DC", 256, 278, 14, DIM, true);
+  for (int v = 0; v <= 30; v += 10) dial_label(c, d, v, std::to_string(v), 166, 34);
+  c.text("VOLTS", 256, 420, 34, WHITE, true);
   c.shaded_circle(256, 322, 18, {0.45, 0.45, 0.47}, {0.16, 0.16, 0.17});
 }
 
@@ -61,7 +73,9 @@ void plate(const Canvas& c, double w, double h) {
 // window shows it SURFACE - offset below its top edge; the scale beside the
 // tube marks the level at that height.
 constexpr double SURFACE = 380;
-constexpr double TUBE_LEFT = 52, TUBE_WIDTH = 70, TUBE_TOP = 10, TUBE_HEIGHT = 416;
+// The glass shows the levels the picture can show, 5.5 (empty: the fuel
+// that cannot be used) at the bottom to 16 at the top, and a little more.
+constexpr double TUBE_LEFT = 52, TUBE_WIDTH = 70, TUBE_TOP = 176, TUBE_HEIGHT = 218;
 
 double sight_mark_y(double window_y, double level) {
   return window_y + SURFACE - geometry::travel_offset(level, dials::fuel_sight_y.min, dials::fuel_sight_y.max, 624, 436);
@@ -72,15 +86,19 @@ void sight_tube(const Canvas& c, double window_x, double window_y, const char* l
   c.rounded(x - 8, y - 8, TUBE_WIDTH + 16, TUBE_HEIGHT + 16, 12, {0.18, 0.18, 0.19});
   c.rounded(x, y, TUBE_WIDTH, TUBE_HEIGHT, 8, GLASS);
   c.rect(x + 10, y + 6, 6, TUBE_HEIGHT - 12, {0.14, 0.15, 0.18});
-  for (int half = 11; half <= 32; ++half) {
+  for (int half = 12; half <= 32; ++half) {
     const double level = half / 2.0, my = sight_mark_y(window_y, level);
     const bool whole = half % 2 == 0, label_it = half % 4 == 0;
-    c.line(x - (whole ? 26 : 18), my, x - 10, my, whole ? 3 : 2, WHITE);
-    c.line(x + TUBE_WIDTH + 10, my, x + TUBE_WIDTH + (whole ? 26 : 18), my, whole ? 3 : 2, WHITE);
-    if (label_it) c.text(std::to_string(half / 2), x - 44, my, 18, WHITE, true);
+    c.scale_line(x - (whole ? 26 : 18), my, x - 10, my, whole ? 3 : 2, WHITE);
+    c.scale_line(x + TUBE_WIDTH + 10, my, x + TUBE_WIDTH + (whole ? 26 : 18), my, whole ? 3 : 2, WHITE);
+    if (label_it && half > 12) c.text(std::to_string(half / 2), x - 50, my, 26, WHITE, true);
   }
-  c.text(label, x + TUBE_WIDTH / 2, window_y - 18, 16, WHITE, true);
-  c.text("GAL", x - 44, sight_mark_y(window_y, 5.5) + 30, 12, DIM, true);
+  const double empty = sight_mark_y(window_y, 5.5);
+  c.scale_line(x - 30, empty, x - 10, empty, 4, RED);
+  c.scale_line(x + TUBE_WIDTH + 10, empty, x + TUBE_WIDTH + 30, empty, 4, RED);
+  c.text("E", x - 50, empty + 4, 26, RED, true);
+  c.text(label, x + TUBE_WIDTH / 2, y - 40, 26, WHITE, true);
+  c.text("GAL", x + TUBE_WIDTH / 2, y + TUBE_HEIGHT + 40, 24, DIM, true);
 }
 
 void fuel_picture(const Canvas& c) {
@@ -91,23 +109,23 @@ void fuel_picture(const Canvas& c) {
 void sight_window(const Canvas& c) {
   c.rounded(TUBE_LEFT - 4, TUBE_TOP - 4, TUBE_WIDTH + 8, TUBE_HEIGHT + 8, 10, {0.55, 0.55, 0.57});
   c.rounded(TUBE_LEFT, TUBE_TOP, TUBE_WIDTH, TUBE_HEIGHT, 8, WINDOW);
+  // A glint down the glass, from the light at the top left.
+  c.rect(TUBE_LEFT + 8, TUBE_TOP + 8, 5, TUBE_HEIGHT - 16, {0.62, 0.66, 0.72});
 }
 
 void left_panel(const Canvas& c) {
   plate(c, 1023, 523);
-  c.rounded(70, 330, 340, 150, 10, {0.24, 0.25, 0.27});
-  c.text("LIGHTS", 240, 345, 16, WHITE, true);
+  // The four light switches, each named by what it switches; the names
+  // alternate below and above the row so that they stay apart.
+  c.rounded(60, 296, 360, 210, 10, {0.24, 0.25, 0.27});
+  c.text("LIGHTS", 240, 318, 26, WHITE, true);
   const double centres[] = {120, 209, 288, 356};
-  for (int i = 0; i < 4; ++i) {
-    c.text("ON", centres[i], 366, 11, DIM, true);
-    char label[16];
-    std::snprintf(label, sizeof label, "LIGHT %d", i + 1);
-    c.text(label, centres[i], 466, 12, WHITE, true);
-  }
-  sight_tube(c, 756, 50, "LEFT TANK");
-  c.rounded(120, 120, 300, 110, 8, {0.85, 0.84, 0.78});
-  c.text("FUEL 100LL", 270, 150, 20, {0.1, 0.1, 0.1}, true);
-  c.text("MIN GRADE AVGAS", 270, 182, 15, {0.1, 0.1, 0.1}, true);
+  const char* names[] = {"NAV", "BEACON", "TAXI", "LAND"};
+  for (int i = 0; i < 4; ++i) c.text(names[i], centres[i], i % 2 == 0 ? 478 : 356, 24, WHITE, true);
+  sight_tube(c, left_fuel_position.x, left_fuel_position.y, "LEFT TANK");
+  c.rounded(100, 100, 340, 140, 8, {0.85, 0.84, 0.78});
+  c.text("FUEL 100LL", 270, 140, 30, {0.1, 0.1, 0.1}, true);
+  c.text("MIN GRADE AVGAS", 270, 196, 24, {0.1, 0.1, 0.1}, true);
 }
 
 void left_switch(const Canvas& c, bool on) {
@@ -120,20 +138,23 @@ void left_switch(const Canvas& c, bool on) {
 
 void right_panel(const Canvas& c) {
   plate(c, 1024, 545);
-  sight_tube(c, 354, 70, "RIGHT TANK");
-  c.rounded(620, 90, 290, 230, 10, {0.24, 0.25, 0.27});
-  c.text("MASTER", 684.5, 118, 12, WHITE, true);
-  c.text("AVIONICS", 770.5, 118, 12, WHITE, true);
-  c.text("AUX", 853.5, 118, 12, WHITE, true);
-  c.text("PITOT HT", 705.5, 224, 12, WHITE, true);
-  c.text("STARTER", 831.5, 224, 12, WHITE, true);
-  c.text("FUEL PUMP", 967, 292, 12, WHITE, true);
-  // Circuit breakers.
-  c.rounded(50, 380, 270, 110, 8, {0.24, 0.25, 0.27});
-  c.text("CIRCUIT BREAKERS", 185, 396, 12, WHITE, true);
+  sight_tube(c, right_fuel_position.x, right_fuel_position.y, "RIGHT TANK");
+  // Each switch named by what it does; the switch the module keeps for
+  // itself, tied to no event, is the spare.
+  c.rounded(600, 84, 320, 264, 10, {0.24, 0.25, 0.27});
+  c.text("MASTER", 684.5, 110, 24, WHITE, true);
+  c.text("AVIONICS", 770.5, 219, 24, WHITE, true);
+  c.text("SPARE", 853.5, 110, 24, DIM, true);
+  c.text("PITOT HT", 688, 326, 24, WHITE, true);
+  c.text("STARTER", 848, 326, 24, WHITE, true);
+  c.text("FUEL", 967, 252, 24, WHITE, true);
+  c.text("PUMP", 967, 282, 24, WHITE, true);
+  // Circuit breakers with their ratings.
+  c.rounded(40, 366, 300, 136, 8, {0.24, 0.25, 0.27});
+  c.text("BREAKERS", 190, 390, 24, WHITE, true);
   for (int i = 0; i < 6; ++i) {
-    c.shaded_circle(75 + i * 44, 440, 13, {0.75, 0.75, 0.77}, {0.30, 0.30, 0.32});
-    c.text(std::to_string(5 + 5 * (i % 3)), 75 + i * 44, 470, 11, DIM, true);
+    c.shaded_circle(68 + i * 49, 436, 14, {0.75, 0.75, 0.77}, {0.30, 0.30, 0.32});
+    c.text(std::to_string(5 + 5 * (i % 3)), 68 + i * 49, 478, 24, WHITE, true);
   }
 }
 
@@ -149,17 +170,25 @@ void rocker(const Canvas& c, bool on) {
   c.rounded(4, 40, 62, 122, 8, {0.18, 0.18, 0.19});
   c.rounded(10, 46, 50, 110, 6, {0.55, 0.12, 0.10});
   c.rounded(10, on ? 46 : 101, 50, 55, 6, {0.85, 0.22, 0.18});
-  c.text(on ? "ON" : "OFF", 35, on ? 73 : 128, 13, WHITE, true);
+  // The pressed half carries a white bar, as the rockers of the time do.
+  c.rect(22, on ? 70 : 125, 26, 6, WHITE);
 }
 
 void panel_selector(const Canvas& c) {
   c.rounded(4, 4, 194, 176, 16, {0.22, 0.22, 0.24});
   c.rounded(8, 8, 186, 168, 13, {0.30, 0.31, 0.33});
-  c.text("PANELS", 46, 26, 13, WHITE, true);
-  const double boxes[][2] = {{112, 130}, {113, 96}, {114, 37}, {77, 67}, {151, 68}};
-  for (const auto& b : boxes) {
-    c.circle(b[0] + 14, b[1] + 14, 14, {0.16, 0.16, 0.17});
-    c.shaded_circle(b[0] + 14, b[1] + 14, 11, {0.85, 0.85, 0.80}, {0.40, 0.40, 0.38});
+  // Each button named by the panel window it opens.
+  struct Button {
+    double x, y;
+    const char* legend;
+    double lx, ly;
+  };
+  const Button buttons[] = {{112, 130, "ENGINE", 60, 166}, {113, 96, "RADIO", 52, 110},
+                            {114, 37, "FLIGHT", 128, 21}, {77, 67, "LEFT", 42, 72}, {151, 68, "RIGHT", 172, 112}};
+  for (const auto& b : buttons) {
+    c.circle(b.x + 14, b.y + 14, 14, {0.16, 0.16, 0.17});
+    c.shaded_circle(b.x + 14, b.y + 14, 11, {0.85, 0.85, 0.80}, {0.40, 0.40, 0.38});
+    c.text(b.legend, b.lx, b.ly, 18, WHITE, true);
   }
 }
 

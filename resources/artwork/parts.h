@@ -17,6 +17,10 @@ inline constexpr Colour KNOB_LIGHT{0.42, 0.42, 0.44};
 inline constexpr Colour KNOB_DARK{0.10, 0.10, 0.11};
 inline constexpr Colour DIM{0.70, 0.70, 0.68};
 
+// A bezel ring between two radii, lit from the top left like every part of
+// the panel: bright on its upper left, dark on its lower right, and its inner
+// edge the other way round (it falls away to the face).
+void bevel_ring(const Canvas& c, double cx, double cy, double r_inner, double r_outer);
 // A round instrument: bezel ring and very dark face.
 void dial_face(const Canvas& c, double cx, double cy, double radius);
 // Scale marks from `from` to `to` every `step`, placed by the dial's table.

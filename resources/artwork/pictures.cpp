@@ -16,19 +16,33 @@ bool all_window(int32_t id) { return id == 721 || id == 731 || id == 111 || id =
 
 bool is_mask(int32_t id) { return all_window(id) || id == 231 || id == 331 || id == 831 || id == 1131 || id == 1301; }
 
-Image draw(const bitmaps::BitmapInfo& info) {
-  Canvas c(info.width, info.height);
-  if (all_black(info.id)) return c.image();
+namespace {
+
+void paint(const bitmaps::BitmapInfo& info, Canvas& c) {
+  if (all_black(info.id)) return;
   if (all_window(info.id)) {
     c.fill_all(WINDOW);
-    return c.image(true);
+    return;
   }
   const bool drawn = draw_flight(info.id, c) || draw_radio(info.id, c) || draw_engine(info.id, c) || draw_panels(info.id, c);
   if (!drawn) {
     c.fill_all(FACE);
     c.text(std::to_string(info.id), info.width / 2.0, info.height / 2.0, std::min(info.width, info.height) * 0.5, WHITE, true);
   }
+}
+
+}  // namespace
+
+Image draw(const bitmaps::BitmapInfo& info) {
+  Canvas c(info.width, info.height);
+  paint(info, c);
   return c.image(is_mask(info.id));
+}
+
+Layout layout_of(const bitmaps::BitmapInfo& info) {
+  Canvas c(info.width, info.height);
+  paint(info, c);
+  return c.layout();
 }
 
 }  // namespace artwork

@@ -4,11 +4,14 @@
 #include <cstdint>
 
 #include "resources/artwork/image.h"
+#include "resources/artwork/layout.h"
 #include "resources/bitmap_table.h"
 
 namespace artwork {
 
 Image draw(const bitmaps::BitmapInfo& info);
+// The labels and scale marks of the same picture.
+Layout layout_of(const bitmaps::BitmapInfo& info);
 
 // Masks: the window colour marks where the moving picture is seen.
 bool is_mask(int32_t id);

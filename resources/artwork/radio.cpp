@@ -9,10 +9,12 @@ constexpr Colour RADIO{0.19, 0.19, 0.21};
 constexpr Colour LAMP_DARK{0.22, 0.10, 0.10};
 constexpr Colour LAMP_RED{1.0, 0.16, 0.12};
 
+// The glass around a frequency's box, with room on every side so that the
+// figures stand clear of the frame.
 void display_window(const Canvas& c, double x, double y, double w, double h, const char* label) {
-  c.rounded(x - 4, y - 4, w + 8, h + 8, 6, {0.36, 0.36, 0.38});
-  c.rect(x, y, w, h, {12 / 255.0, 12 / 255.0, 14 / 255.0});
-  c.text(label, x + w / 2, y + 22, 14, {0.45, 0.45, 0.45}, true);
+  c.rounded(x - 10, y - 6, w + 14, h + 12, 6, {0.36, 0.36, 0.38});
+  c.rect(x - 6, y - 2, w + 6, h + 4, {12 / 255.0, 12 / 255.0, 14 / 255.0});
+  c.text(label, x + w / 2, y + 30, 26, {0.55, 0.55, 0.55}, true);
 }
 
 void com_face(const Canvas& c) {
@@ -20,8 +22,8 @@ void com_face(const Canvas& c) {
   c.rounded(5, 5, 1014, 278, 12, RADIO);
   display_window(c, 90, 14, 225, 237, "USE");
   display_window(c, 357, 14, 225, 237, "STBY");
-  c.text("COM", 46, 60, 24, WHITE, true);
-  c.text("1", 46, 92, 24, WHITE, true);
+  c.text("COM", 44, 60, 26, WHITE, true);
+  c.text("1", 44, 96, 26, WHITE, true);
   // The arrow lamp's socket between the windows.
   c.circle(336.5, 124.5, 15, {0.10, 0.10, 0.11});
   // Exchange button.
@@ -31,21 +33,22 @@ void com_face(const Canvas& c) {
   c.polygon({{316, 240}, {324, 235}, {324, 245}}, WHITE);
   c.line(318, 250, 352, 250, 2.5, WHITE);
   c.polygon({{354, 250}, {346, 245}, {346, 255}}, WHITE);
-  c.text("ACT", 672, 30, 13, WHITE, true);
-  c.text("STBY", 752, 30, 13, WHITE, true);
-  c.text("PWR", 708, 176, 13, WHITE, true);
-  c.text("OFF", 664, 200, 12, DIM, true);
-  c.text("ON", 754, 200, 12, DIM, true);
+  c.text("ACT", 656, 40, 24, WHITE, true);
+  c.text("STBY", 770, 40, 24, WHITE, true);
+  c.text("PWR", 708, 160, 24, WHITE, true);
+  c.text("OFF", 650, 226, 24, DIM, true);
+  c.text("ON", 770, 226, 24, DIM, true);
   // Tuning knob: megahertz on the upper half, 25 kHz steps on the lower.
   knob(c, 927, 182, 58);
   c.shaded_circle(927, 182, 34, {0.50, 0.50, 0.52}, KNOB_DARK);
-  c.line(869, 182, 985, 182, 1.5, {0.55, 0.55, 0.55});
-  c.text("MHz", 927, 108, 14, WHITE, true);
-  c.text("kHz", 927, 258, 14, WHITE, true);
-  c.text("-", 858, 150, 22, WHITE, true);
-  c.text("+", 996, 150, 22, WHITE, true);
-  c.text("-", 858, 214, 22, WHITE, true);
-  c.text("+", 996, 214, 22, WHITE, true);
+  // Halves of the knob: MHz above, kHz below, down on the left, up on the right.
+  c.text("MHz", 927, 104, 26, WHITE, true);
+  c.text("kHz", 927, 266, 26, WHITE, true);
+  for (double y : {150.0, 214.0}) {
+    c.rect(846, y - 2.5, 20, 5, WHITE);
+    c.rect(988, y - 2.5, 20, 5, WHITE);
+    c.rect(995.5, y - 10, 5, 20, WHITE);
+  }
   for (double x : {16.0, 1008.0})
     for (double y : {16.0, 272.0}) c.screw(x, y, 7);
 }

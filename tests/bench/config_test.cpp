@@ -99,13 +99,13 @@ TEST_F(Config, SizesFollowTheLine) {
 
 TEST_F(Config, UnknownKeysAndSectionsAreIgnoredWithAWarning) {
   const auto file = write(
-      "; comment\n[Window Titles]\nWindow00=Main\n\n[Window00]\nfile=panel.bmp\nsize_mm=10,10\n"
+      "; comment\n[Window Titles]\nWindow00=Main\n\n[Window00]\nfile_size=3\nsize_mm=10,10\n"
       "zorder=3 ; inline comment\n[Default View]\nX=1\n");
   const auto config = bench::read_panel_config(file);
   ASSERT_EQ(config.windows.size(), 1u);
   EXPECT_EQ(config.windows[0].title, "Main");
   ASSERT_EQ(config.warnings.size(), 3u);
-  EXPECT_NE(config.warnings[0].find(file.string() + ":6: unknown key \"file\""), std::string::npos)
+  EXPECT_NE(config.warnings[0].find(file.string() + ":6: unknown key \"file_size\""), std::string::npos)
       << config.warnings[0];
   EXPECT_NE(config.warnings[1].find(":8: unknown key \"zorder\""), std::string::npos) << config.warnings[1];
   EXPECT_NE(config.warnings[2].find(":10: section [Default View]"), std::string::npos) << config.warnings[2];
@@ -131,10 +131,18 @@ TEST_F(Config, MalformedLinesNameTheFileAndLine) {
       {"visible", head + "visible=yes\n", ":4: visible must be 0 or 1"},
       {"position", head + "window_pos=left,top\n", ":4: window_pos must be two numbers"},
       {"colour", head + "background_color=1,2,300\n", ":4: background_color must be three numbers"},
-      {"ident", head + "ident=5x\n", ":4: ident \"5x\" is neither"},
+      {"ident", "[Window00]\nsize_mm=100,100\nident=5x\n", ":3: ident \"5x\" is neither"},
       {"twice", head + "[Window01]\nident=5\n", ":5: window id 5 is already the ident of [Window00]"},
       {"no size", "[Window00]\nident=5\n[Window01]\nsize_mm=1,1\n", ":2: [Window00] has no size_mm"},
       {"garbage", head + "this is not ini\n", ":4: malformed line"},
+      {"indented", head + "gauge00=zeffosmall!alt, 1,2\n  gauge01=zeffosmall!asi, 3,4\n", ":5: an indented line"},
+      {"indented tab", head + "\tvisible=1\n", ":4: an indented line"},
+      {"gauge twice", head + "gauge00=zeffosmall!alt, 1,2\ngauge00=zeffosmall!asi, 3,4\n",
+       ":5: \"gauge00\" is given twice in [Window00]; the first is at line 4"},
+      {"key twice in another case", head + "Size_MM=100,100\n", ":4: \"Size_MM\" is given twice in [Window00]; the first is at line 3"},
+      {"twice across headers", head + "gauge01=zeffosmall!alt, 1,2\n[Window01]\nsize_mm=1,1\n[window00]\ngauge01=zeffosmall!asi, 3,4\n",
+       ":8: \"gauge01\" is given twice in [window00]; the first is at line 4"},
+      {"title twice", "[Window Titles]\nWindow00=A\nwindow00=B\n" + head, ":3: \"window00\" is given twice in [Window Titles]"},
       {"long", head + "gauge00=zeffosmall!alt, 1,2" + std::string(250, ' ') + "\n", ":4: the line is longer"},
       {"unknown gauge", head + "gauge00=zeffosmall!altimeter, 1,2\n", ":4: module zeffosmall has no gauge named \"altimeter\""},
       {"no module", head + "gauge00=zeffobig!alt, 1,2\n", ":4: no module file for \"zeffobig\""},
@@ -144,6 +152,11 @@ TEST_F(Config, MalformedLinesNameTheFileAndLine) {
        ":4: a gauge is placed at most 16384 pixels on a side, not 16384x19636"},
       {"wide window", "[Window00]\nsize_mm=16385,1\n", ":2: size_mm is at most 16384 pixels on a side"},
       {"window of too many pixels", "[Window00]\nsize_mm=8192,4097\n", ":2: size_mm is at most 16384 pixels on a side and 33554432"},
+      {"picture missing", head + "file=panel.bmp\n", ":4: file \"panel.bmp\" is not beside the configuration"},
+      {"picture up", head + "file=../panel.bmp\n", ":4: file must name a bitmap beside the configuration"},
+      {"picture in a folder", head + "file=pictures/panel.bmp\n", ":4: file must name a bitmap beside the configuration"},
+      {"picture absolute", head + "file=/etc/passwd\n", ":4: file must name a bitmap beside the configuration"},
+      {"picture backslash", head + "file=..\\panel.bmp\n", ":4: file must name a bitmap beside the configuration"},
   };
   for (const auto& c : cases) {
     const std::string e = error_of(c.text);

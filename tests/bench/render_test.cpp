@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "frame/host_ids.h"
 #include "resources/geometry.h"
 #include "tests/bench/draw_support.h"
 #include "tests/support/bench_fixture.h"
@@ -56,7 +57,7 @@ class TablelessNeedle : public Render, public ::testing::WithParamInterface<Tabl
 TEST_P(TablelessNeedle, PointsClockwiseFromPlusXAboutItsPivot) {
   store.add("zeffosmall", 221, needle_bar(279, 38, {71, 24}));
   auto& alt = bench.place("alt");
-  bench.set(74, GetParam().altitude);
+  bench.set(TOKEN_ALTITUDE, GetParam().altitude);
   alt.update();
   const Canvas c = draw(alt);
   const PIXPOINT position{257, 256};
@@ -83,7 +84,7 @@ class TableNeedle : public Render, public ::testing::WithParamInterface<TableCas
 TEST_P(TableNeedle, FollowsTheTableClockwiseAndStopsAtItsEnds) {
   store.add("zeffosmall", 421, needle_bar(282, 33, {71, 14}));
   auto& asi = bench.place("asi");
-  bench.set(61, GetParam().airspeed);
+  bench.set(TOKEN_AIRSPEED, GetParam().airspeed);
   asi.update();
   const auto& n = record_of<NEEDLE>(asi.element(1));
   const double angle = geometry::needle_angle_deg(n.table, n.table_size, n.header.position, GetParam().shown);
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Airspeeds, TableNeedle,
 TEST_F(Render, AStepOverHalfATurnIsTurnedClockwise) {
   store.add("zeffosmall", 421, needle_bar(282, 33, {71, 14}));
   auto& asi = bench.place("asi");
-  bench.set(61, 105);  // halfway from 60 to 150
+  bench.set(TOKEN_AIRSPEED, 105);  // halfway from 60 to 150
   asi.update();
   const auto& n = record_of<NEEDLE>(asi.element(1));
   const double a60 = geometry::direction_deg(n.header.position, n.table[4].point);
@@ -119,11 +120,11 @@ TEST_F(Render, ANeedleTurnsNoFasterThanItsTurnRateLimit) {
   auto& asi = bench.place("asi");
   const auto& n = record_of<NEEDLE>(asi.element(1));
   ASSERT_EQ(n.turn_rate_limit, 88u);
-  bench.set(61, 0);
+  bench.set(TOKEN_AIRSPEED, 0);
   asi.update();
   const double start = asi.element(1).angle;
   const double target = geometry::needle_angle_deg(n.table, n.table_size, n.header.position, 150);
-  bench.set(61, 150);
+  bench.set(TOKEN_AIRSPEED, 150);
   std::vector<double> steps;
   for (int i = 0; i < 6; ++i) {
     const double before = asi.element(1).angle;
@@ -139,11 +140,11 @@ TEST_F(Render, ANeedleTurnsNoFasterThanItsTurnRateLimit) {
 TEST_F(Render, TheOilNeedlesTurnOneDegreeAnUpdate) {
   auto& rpm = bench.place("rpm");
   auto& oil = bench.place("oil");
-  bench.set(131, 1);  // running: with the initial oil the pressure reads 40
+  bench.set(TOKEN_ENGINE_RUNNING, 1);  // running: with the initial oil the pressure reads 40
   rpm.update();
   oil.update();
   const double running = oil.element(1).angle;
-  bench.set(131, 0);  // stopped: the pressure needle heads for 0
+  bench.set(TOKEN_ENGINE_RUNNING, 0);  // stopped: the pressure needle heads for 0
   rpm.update();
   for (int i = 1; i <= 5; ++i) {
     oil.update();
@@ -165,7 +166,7 @@ TEST_P(Icon, ImageKIsBitmapIdPlusKAndNothingOutsideTheImagesCarried) {
   // A file for 1522 is not drawn: the module carries no such bitmap.
   store.add("zeffosmall", 1522, solid(201, 256, RED));
   auto& heater = bench.place("heater");
-  bench.set(365, GetParam().heat);
+  bench.set(TOKEN_CABIN_HEAT, GetParam().heat);
   heater.update();
   EXPECT_EQ(draw(heater).at(100, 128), GetParam().colour) << "heat " << GetParam().heat;
 }
@@ -200,7 +201,7 @@ TEST_P(MovingImage, TheMaskShowsThePictureAtItsProportionalOffset) {
   store.add("zeffoVC", 110, picture);
   store.add("zeffoVC", 111, mask);
   auto& g = bench.place("fuelleft");
-  bench.set(304, GetParam().fuel);
+  bench.set(TOKEN_FUEL_LEFT, GetParam().fuel);
   g.update();
   Canvas c(93, 410, WHITE);
   c.draw(renderer, g);
@@ -222,7 +223,7 @@ TEST_F(Render, TheSpriteTurnsCounterClockwiseAboutItsTextureCentre) {
   store.add("zeffosmall", 330, card);
   store.add("zeffosmall", 331, solid(512, 512, 0x010101));
   auto& hsi = bench.place("hsi");
-  bench.set(45, geometry::PI / 2);
+  bench.set(TOKEN_HEADING_RADIANS, geometry::PI / 2);
   hsi.update();
   Canvas turned = draw(hsi);
   EXPECT_EQ(turned.at(21, 252), RED) << "a quarter turn brings the top mark to the left";
@@ -240,12 +241,12 @@ TEST_F(Render, TheSpriteTurnsCounterClockwiseAboutItsTextureCentre) {
 TEST_F(Render, TheSliderShiftsByValueTimesScale) {
   store.add("zeffosmall", 1640, solid(297, 268, GREEN));
   auto& mixture = bench.place("mixture");
-  bench.set(130, 0);
+  bench.set(TOKEN_MIXTURE, 0);
   mixture.update();
   Canvas lean = draw(mixture);
   EXPECT_EQ(lean.at(40, 125), GREEN);
   EXPECT_EQ(lean.at(40, 385), GREEN);
-  bench.set(130, 16384);  // 66 right, 106 up
+  bench.set(TOKEN_MIXTURE, 16384);  // 66 right, 106 up
   mixture.update();
   Canvas rich = draw(mixture);
   EXPECT_EQ(rich.at(40 + 66, 125 - 106), GREEN);
@@ -278,7 +279,7 @@ TextInk ink(const Canvas& c, int x0, int y0, int w, int h) {
 
 TEST_F(Render, TheTuningSelectionHighlightsItsCharacters) {
   auto& hsi = bench.place("hsi");
-  bench.set(24, 0x1080);
+  bench.set(TOKEN_NAV_FREQUENCY, 0x1080);
   hsi.update();
   ASSERT_EQ(hsi.element(2).text, "110.80");
 
@@ -302,7 +303,7 @@ TEST_F(Render, TheTuningSelectionHighlightsItsCharacters) {
 
 TEST_F(Render, TheTextIsRightAlignedAndCentredInItsBox) {
   auto& hsi = bench.place("hsi");
-  bench.set(24, 0x1080);
+  bench.set(TOKEN_NAV_FREQUENCY, 0x1080);
   hsi.update();
   const Canvas c = draw(hsi);
   const TextInk t = ink(c, 172, 365, 168, 41);
@@ -327,7 +328,7 @@ TEST_F(Render, AStringsBlackBackgroundIsLeftOutOnlyUnderTransparency) {
 
 TEST_F(Render, FailureActionThreeDrawsNothing) {
   auto& hsi = bench.place("hsi");
-  bench.set(24, 0x1080);
+  bench.set(TOKEN_NAV_FREQUENCY, 0x1080);
   bench.set_failure(9);
   hsi.update();
   const Canvas c = draw(hsi);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "frame/host_ids.h"
 #include "tests/support/bench_fixture.h"
 
 namespace {
@@ -18,7 +19,7 @@ TEST_F(ZeffoSmall, HeaterClickIsTheAreasOwnEvent) {
   for (const auto& e : bench.log()) {
     if (e.kind == bench::LogEntry::Kind::element_list) continue;
     ASSERT_EQ(e.kind, bench::LogEntry::Kind::key_event);
-    EXPECT_EQ(e.id, 65571u);
+    EXPECT_EQ(e.id, EVENT_CABIN_HEAT_TOGGLE);
     EXPECT_EQ(e.value, 0u);
     EXPECT_TRUE(e.from_area);
     ++events;
@@ -29,7 +30,7 @@ TEST_F(ZeffoSmall, HeaterClickIsTheAreasOwnEvent) {
 TEST_F(ZeffoSmall, HeaterKnobPassesHostVariable365On) {
   auto& heater = bench.place("heater");
   for (double v : {0.0, 1.0, 2.0, 0.0, 1.0}) {
-    bench.set(365, v);
+    bench.set(TOKEN_CABIN_HEAT, v);
     heater.update();
     EXPECT_EQ(heater.element(1).value, v);
   }
@@ -37,7 +38,7 @@ TEST_F(ZeffoSmall, HeaterKnobPassesHostVariable365On) {
 
 TEST_F(ZeffoSmall, PrimerShowsPushedInUntilClicked) {
   auto& primer = bench.place("primer");
-  bench.set(361, 1.0);  // not read
+  bench.set(TOKEN_PRIMER, 1.0);  // not read
   for (int i = 0; i < 30; ++i) {
     primer.update();
     EXPECT_EQ(primer.element(1).value, 0.0) << "update " << i + 1;
@@ -48,7 +49,7 @@ TEST_F(ZeffoSmall, PrimerClickPullsTheKnobOutFor17Updates) {
   auto& primer = bench.place("primer");
   primer.update();
   EXPECT_EQ(primer.click(118, 128), 0);
-  EXPECT_EQ(bench.key_events(), (std::vector<bench::KeyEvent>{{66344, 0}}));
+  EXPECT_EQ(bench.key_events(), (std::vector<bench::KeyEvent>{{EVENT_PRIMER, 0}}));
   for (int i = 1; i <= 20; ++i) {
     primer.update();
     EXPECT_EQ(primer.element(1).value, i <= 17 ? 1.0 : 0.0) << "update " << i;
@@ -65,12 +66,12 @@ TEST_F(ZeffoSmall, PrimerClickWhilePulledStartsThe17UpdatesAgain) {
     primer.update();
     EXPECT_EQ(primer.element(1).value, i <= 17 ? 1.0 : 0.0) << "update " << i;
   }
-  EXPECT_EQ(bench.key_events(), (std::vector<bench::KeyEvent>(2, {66344, 0})));
+  EXPECT_EQ(bench.key_events(), (std::vector<bench::KeyEvent>(2, {EVENT_PRIMER, 0})));
 }
 
 TEST_F(ZeffoSmall, MixtureSliderFollowsVariable130OnADiagonal) {
   auto& mixture = bench.place("mixture");
-  bench.set(130, 16384);
+  bench.set(TOKEN_MIXTURE, 16384);
   mixture.update();
   EXPECT_NEAR(mixture.element(1).x, 65.99, 0.01);
   EXPECT_NEAR(mixture.element(1).y, -106.07, 0.01);
@@ -90,7 +91,7 @@ TEST_P(MixtureClick, SetsTheMixtureFromThePointersHeight) {
   mixture.drag({{200, 200}, {200, GetParam().y}});
   const auto events = bench.key_events();
   ASSERT_EQ(events.size(), 2u);
-  EXPECT_EQ(events[1], (bench::KeyEvent{65773, static_cast<uint32_t>(GetParam().value)}));
+  EXPECT_EQ(events[1], (bench::KeyEvent{EVENT_MIXTURE_SET, static_cast<uint32_t>(GetParam().value)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, MixtureClick,
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Heights, MixtureClick,
 TEST_F(ZeffoSmall, MixtureClickReturnsZero) {
   auto& mixture = bench.place("mixture");
   EXPECT_EQ(mixture.click(10, 100), 0);
-  EXPECT_EQ(bench.key_events(), (std::vector<bench::KeyEvent>{{65773, 12920}}));
+  EXPECT_EQ(bench.key_events(), (std::vector<bench::KeyEvent>{{EVENT_MIXTURE_SET, 12920}}));
 }
 
 // Placed at another size, the host's header carries the scaled area, and the
@@ -115,7 +116,8 @@ TEST_F(ZeffoSmall, MixtureMeasuresAgainstTheHostsHeader) {
     mixture.click(20, y);
     if (y >= h) continue;
     const auto expected = static_cast<int32_t>((1.0 - static_cast<double>(y) / h) * 16384);
-    EXPECT_EQ(bench.key_events(), (std::vector<bench::KeyEvent>{{65773, static_cast<uint32_t>(expected)}})) << y;
+    EXPECT_EQ(bench.key_events(), (std::vector<bench::KeyEvent>{{EVENT_MIXTURE_SET, static_cast<uint32_t>(expected)}}))
+        << y;
   }
 }
 
@@ -127,7 +129,7 @@ TEST_F(ZeffoSmall, MixtureSendsNothingBeforeTheHostHandsOverItsHeader) {
   bench.gauge_callbacks = true;
   mixture.update();
   mixture.click(10, 100);
-  EXPECT_EQ(bench.key_events(), (std::vector<bench::KeyEvent>{{65773, 12920}}));
+  EXPECT_EQ(bench.key_events(), (std::vector<bench::KeyEvent>{{EVENT_MIXTURE_SET, 12920}}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "frame/host_ids.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {
@@ -22,7 +23,7 @@ using namespace engine_testing;
     b.load(testing_support::zeffosmall_module);
     auto& rpm = b.place("rpm");
     auto& heater = b.place("heater");
-    b.set(131, 1);
+    b.set(TOKEN_ENGINE_RUNNING, 1);
     for (;;) {
       rpm.update();
       heater.update();

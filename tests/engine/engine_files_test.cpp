@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "frame/host_ids.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {
@@ -74,7 +75,7 @@ TEST_F(EngineFiles, LoadsOnTheTenthUpdateOnlyAndStagesTheOil) {
   make_folder();
   write_text(oil_file, "612.25");
   write_text(hours_file, "1234.5");
-  bench.set(131, 1);
+  bench.set(TOKEN_ENGINE_RUNNING, 1);
   auto& heater = bench.place("heater");
   update(heater, 9);
   EXPECT_NEAR(pressure(), 40.0, 1e-9) << "9 updates: the initial 200";
@@ -161,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Hours, EngineFilesThreshold,
 
 TEST_F(EngineFiles, HoursThatPassFiveWhileRunningStartTheSaves) {
   auto& heater = load_state("500", "4.9999");
-  bench.set(131, 1);
+  bench.set(TOKEN_ENGINE_RUNNING, 1);
   rpm.update();  // 5.0006045983
   until_first_save(heater);
   EXPECT_EQ(read_text(hours_file), "5.0006");
@@ -240,7 +241,7 @@ TEST_F(EngineFiles, AnUnusableFileLeavesItsVariableAndTheOtherFileAlone) {
 TEST_F(EngineFiles, HeaterKnobShowsHostVariable365WhileItWorksTheFiles) {
   auto& heater = load_state("500", "10");
   for (double v : {0.0, 1.0, 2.0, 0.0}) {
-    bench.set(365, v);
+    bench.set(TOKEN_CABIN_HEAT, v);
     update(heater, 200);
     EXPECT_EQ(heater.element(1).value, v);
   }

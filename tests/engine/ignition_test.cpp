@@ -1,14 +1,14 @@
-// Ignition key: the picture follows host variable 132; each half sends the
+// Ignition key: the picture follows the host's key position; each half sends the
 // event for the key's position, gated by the starter switch at start.
 #include <gtest/gtest.h>
 
+#include "frame/host_ids.h"
 #include "tests/support/bench_fixture.h"
 
 namespace {
 
 using testing_support::ZeffoSmall;
 
-constexpr uint32_t KEY = 132;
 const char* const switch_sound = "Quillfen\\sounds\\lightswitch.wav";
 
 class Ignition : public ZeffoSmall {
@@ -41,7 +41,7 @@ TEST_F(Ignition, IconFollowsTheKeyPosition) {
   };
   for (const Case c : {Case{0, 0}, Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{4, 4}, Case{5, 3}, Case{-1, 3},
                        Case{100, 3}, Case{-2147483648.0, 3}, Case{2.7, 2}}) {
-    bench.set(KEY, c.host);
+    bench.set(TOKEN_IGNITION_KEY, c.host);
     key.update();
     EXPECT_EQ(key.element(1).value, c.icon) << "position " << c.host;
   }
@@ -60,18 +60,20 @@ class IgnitionEvents : public Ignition, public ::testing::WithParamInterface<Eve
 
 TEST_P(IgnitionEvents, OneEventPerClickByPosition) {
   const auto& c = GetParam();
-  bench.set(KEY, c.position);
+  bench.set(TOKEN_IGNITION_KEY, c.position);
   EXPECT_EQ(c.right_half ? right() : left(), 1);
   EXPECT_EQ(bench.key_events(), (std::vector<bench::KeyEvent>{{c.event, 0}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, IgnitionEvents,
-    ::testing::Values(EventCase{0, false, 65927}, EventCase{1, false, 65635}, EventCase{2, false, 66023},
-                      EventCase{3, false, 65929}, EventCase{4, false, 65930}, EventCase{5, false, 65930},
-                      EventCase{-1, false, 65930}, EventCase{0, true, 65929}, EventCase{1, true, 65930},
-                      EventCase{2, true, 66126}, EventCase{3, true, 65931}, EventCase{4, true, 65931},
-                      EventCase{5, true, 65930}, EventCase{-7, true, 65930}));
+    ::testing::Values(EventCase{0, false, EVENT_MAGNETO_OFF}, EventCase{1, false, EVENT_MAGNETO_DECREASE},
+                      EventCase{2, false, EVENT_MAGNETO_LEFT_TO_RIGHT}, EventCase{3, false, EVENT_MAGNETO_RIGHT},
+                      EventCase{4, false, EVENT_MAGNETO_LEFT}, EventCase{5, false, EVENT_MAGNETO_LEFT},
+                      EventCase{-1, false, EVENT_MAGNETO_LEFT}, EventCase{0, true, EVENT_MAGNETO_RIGHT},
+                      EventCase{1, true, EVENT_MAGNETO_LEFT}, EventCase{2, true, EVENT_MAGNETO_BOTH},
+                      EventCase{3, true, EVENT_MAGNETO_START}, EventCase{4, true, EVENT_MAGNETO_START},
+                      EventCase{5, true, EVENT_MAGNETO_LEFT}, EventCase{-7, true, EVENT_MAGNETO_LEFT}));
 
 #if !defined(_WIN32)
 struct SoundCase {
@@ -88,7 +90,7 @@ class IgnitionSound : public Ignition, public ::testing::WithParamInterface<Soun
 // The sound comes before the event in every case that plays it.
 TEST_P(IgnitionSound, PlaysTheSwitchSoundBeforeTheEvent) {
   const auto& c = GetParam();
-  bench.set(KEY, c.position);
+  bench.set(TOKEN_IGNITION_KEY, c.position);
   c.right_half ? right() : left();
   const auto log = actions();
   if (c.sound) {
@@ -110,16 +112,16 @@ INSTANTIATE_TEST_SUITE_P(Table, IgnitionSound,
                                            SoundCase{4, true, false}, SoundCase{9, true, true}));
 
 TEST_F(Ignition, HeldAtStartTheKeyCranksSilently) {
-  bench.set(KEY, 4);
+  bench.set(TOKEN_IGNITION_KEY, 4);
   key.hold(200, 140, 5);
-  EXPECT_EQ(bench.key_events(), (std::vector<bench::KeyEvent>(6, {65931, 0})));
+  EXPECT_EQ(bench.key_events(), (std::vector<bench::KeyEvent>(6, {EVENT_MAGNETO_START, 0})));
   EXPECT_TRUE(bench.sounds().empty());
 }
 
 TEST_F(Ignition, HeldLeftHalfRepeatsWithASoundEachTime) {
-  bench.set(KEY, 2);
+  bench.set(TOKEN_IGNITION_KEY, 2);
   key.hold(60, 140, 3);
-  EXPECT_EQ(bench.key_events(), (std::vector<bench::KeyEvent>(4, {66023, 0})));
+  EXPECT_EQ(bench.key_events(), (std::vector<bench::KeyEvent>(4, {EVENT_MAGNETO_LEFT_TO_RIGHT, 0})));
   EXPECT_EQ(bench.sounds().size(), 4u);
 }
 #endif
@@ -136,7 +138,7 @@ class IgnitionStarterOff : public Ignition, public ::testing::WithParamInterface
 TEST_P(IgnitionStarterOff, RightHalfSendsNoStartEvent) {
   if (!starter_off()) GTEST_SKIP() << "no right side panel in this module";
   const auto& c = GetParam();
-  bench.set(KEY, c.position);
+  bench.set(TOKEN_IGNITION_KEY, c.position);
   EXPECT_EQ(right(), 1);
   EXPECT_EQ(bench.key_events(), (std::vector<bench::KeyEvent>{{c.event, 0}}));
 #if !defined(_WIN32)
@@ -147,17 +149,18 @@ TEST_P(IgnitionStarterOff, RightHalfSendsNoStartEvent) {
   EXPECT_EQ(bench.key_events().size(), 1u) << "the left half ignores the switch";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, IgnitionStarterOff,
-                         ::testing::Values(StarterCase{0, 65929, true}, StarterCase{1, 65930, true},
-                                           StarterCase{2, 66126, true}, StarterCase{3, 65930, true},
-                                           StarterCase{4, 65930, true}, StarterCase{6, 65930, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, IgnitionStarterOff,
+    ::testing::Values(StarterCase{0, EVENT_MAGNETO_RIGHT, true}, StarterCase{1, EVENT_MAGNETO_LEFT, true},
+                      StarterCase{2, EVENT_MAGNETO_BOTH, true}, StarterCase{3, EVENT_MAGNETO_LEFT, true},
+                      StarterCase{4, EVENT_MAGNETO_LEFT, true}, StarterCase{6, EVENT_MAGNETO_LEFT, true}));
 
 TEST_F(Ignition, ClickReadsThePositionTheHostReportsAtThatMoment) {
-  bench.set(KEY, 0);
+  bench.set(TOKEN_IGNITION_KEY, 0);
   key.update();
-  bench.set(KEY, 2);  // the picture still shows 0
+  bench.set(TOKEN_IGNITION_KEY, 2);  // the picture still shows 0
   right();
-  EXPECT_EQ(bench.key_events(), (std::vector<bench::KeyEvent>{{66126, 0}}));
+  EXPECT_EQ(bench.key_events(), (std::vector<bench::KeyEvent>{{EVENT_MAGNETO_BOTH, 0}}));
 }
 
 }  // namespace

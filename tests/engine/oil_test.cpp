@@ -2,16 +2,13 @@
 // the oil service window.
 #include <gtest/gtest.h>
 
+#include "frame/host_ids.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {
 
 using engine_testing::EngineTest;
 
-constexpr uint32_t ENGINE = 131;
-constexpr uint32_t TEMPERATURE = 147;
-constexpr uint32_t PRESSURE = 148;
-constexpr uint32_t CLICK_GATE = 323;
 const char* const out_of_oil = "Quillfen\\sounds\\outofoil.wav";
 
 class Oil : public EngineTest {
@@ -20,7 +17,7 @@ class Oil : public EngineTest {
   bench::Gauge& oil = bench.place("oil");
 
   void engine(bool running) {
-    bench.set(ENGINE, running ? 1 : 0);
+    bench.set(TOKEN_ENGINE_RUNNING, running ? 1 : 0);
     rpm.update();
   }
   double pressure() const { return oil.element(1).value; }
@@ -43,16 +40,16 @@ class OilNeedles : public Oil, public ::testing::WithParamInterface<NeedleCase> 
 TEST_P(OilNeedles, FollowTheHostOrTheOilShortfall) {
   const auto& c = GetParam();
   load_state(c.oil, "0");
-  bench.set(PRESSURE, c.host_pressure);
-  bench.set(TEMPERATURE, c.host_temperature);
-  bench.set(ENGINE, c.running ? 1 : 0);
+  bench.set(TOKEN_OIL_PRESSURE, c.host_pressure);
+  bench.set(TOKEN_OIL_TEMPERATURE, c.host_temperature);
+  bench.set(TOKEN_ENGINE_RUNNING, c.running ? 1 : 0);
   oil.update();  // before rpm: engine_running is still 33, the oil as loaded
   if (c.running) {
     EXPECT_NEAR(pressure(), c.pressure, 1e-9);
     EXPECT_NEAR(temperature(), c.temperature, 1e-9);
   }
   engine(c.running);
-  bench.set(ENGINE, 0);
+  bench.set(TOKEN_ENGINE_RUNNING, 0);
   oil.update();  // the oil used by that one rpm update is far below the tolerance
   if (!c.running) {
     EXPECT_EQ(pressure(), 0.0);
@@ -74,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Oil, NeedlesUseTheExactFactors) {
   load_state("500", "0");
-  bench.set(PRESSURE, 1234.5);
-  bench.set(TEMPERATURE, 4321.5);
+  bench.set(TOKEN_OIL_PRESSURE, 1234.5);
+  bench.set(TOKEN_OIL_TEMPERATURE, 4321.5);
   oil.update();
   EXPECT_EQ(pressure(), 1234.5 * 0.0016666666666666668 + 55.0);
   EXPECT_EQ(temperature(), 4321.5 * 0.0125 + 100.0);
@@ -91,7 +88,7 @@ TEST_F(Oil, TenthTemperatureUpdateSendsTheStartUpPairOnce) {
     bench.clear_log();
     oil.update();
     if (call == 10)
-      EXPECT_EQ(bench.key_events(), (std::vector<bench::KeyEvent>{{65832, 0}, {65834, 0}}));
+      EXPECT_EQ(bench.key_events(), (std::vector<bench::KeyEvent>{{EVENT_NAV_IDENT_OFF, 0}, {EVENT_DME_IDENT_OFF, 0}}));
     else
       EXPECT_TRUE(bench.key_events().empty()) << "call " << call;
   }
@@ -109,7 +106,7 @@ class OilSound : public Oil, public ::testing::WithParamInterface<SoundCase> {};
 TEST_P(OilSound, PlaysOnEveryUpdateJustBelow100) {
   load_state(GetParam().oil, "0");
   engine(GetParam().running);
-  bench.set(ENGINE, 0);
+  bench.set(TOKEN_ENGINE_RUNNING, 0);
   bench.clear_log();
   update(oil, 5);
   const auto sounds = bench.sounds();
@@ -132,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Quantities, OilSound,
 
 TEST_F(Oil, SoundFollowsTheOilAsItIsUsed) {
   load_state("100.0006", "0");
-  bench.set(ENGINE, 1);
+  bench.set(TOKEN_ENGINE_RUNNING, 1);
   rpm.update();  // 99.99983
   bench.clear_log();
   oil.update();
@@ -155,9 +152,9 @@ TEST_P(OilClick, OpensTheServiceWindowOnlyWithTheEngineStopped) {
   load_state("612.9", "0");
   auto& level = bench.place("oil_level");
   engine(c.running);
-  bench.set(CLICK_GATE, c.gate);
+  bench.set(TOKEN_PARKED_SECONDS, c.gate);
   EXPECT_EQ(oil.click(256, 256), 0);
-  EXPECT_EQ(bench.toggles(), std::vector<uint32_t>{c.opens ? 500u : 1000u});
+  EXPECT_EQ(bench.toggles(), std::vector<uint32_t>{c.opens ? WINDOW_OIL_SERVICE : WINDOW_OIL_GAUGE});
   level.click(270, 80);  // pull the dipstick
   level.update();
   // The load staged 612 already; the bottle then proves whether the click restaged.
@@ -174,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OilClick,
 
 TEST_F(Oil, ClicksOutsideTheCentralSquareDoNothing) {
   engine(false);
-  bench.set(CLICK_GATE, 50);
+  bench.set(TOKEN_PARKED_SECONDS, 50);
   oil.click(127, 256);
   oil.click(384, 384);
   EXPECT_TRUE(bench.toggles().empty());
@@ -188,7 +185,7 @@ class OilLevel : public Oil {
   void open(const char* oil_text) {
     load_state(oil_text, "10");
     engine(false);
-    bench.set(CLICK_GATE, 50);
+    bench.set(TOKEN_PARKED_SECONDS, 50);
     oil.click(256, 256);
   }
   void pull() { level.click(270, 80); }
@@ -262,8 +259,8 @@ TEST_F(OilLevel, DipstickStaysOutWhenTheWindowIsClosedAndReopened) {
 TEST_F(OilLevel, OkCommitsTheWholeStagedAmount) {
   open("612.9");
   ok();
-  EXPECT_EQ(bench.toggles(), (std::vector<uint32_t>{500, 500}));
-  EXPECT_FALSE(bench.shown(500));
+  EXPECT_EQ(bench.toggles(), (std::vector<uint32_t>{WINDOW_OIL_SERVICE, WINDOW_OIL_SERVICE}));
+  EXPECT_FALSE(bench.shown(WINDOW_OIL_SERVICE));
   EXPECT_EQ(saved_oil(), "612");
 }
 
@@ -282,7 +279,7 @@ TEST_F(OilLevel, CancelChangesNothing) {
   pull();
   bottle();
   cancel();
-  EXPECT_EQ(bench.toggles(), (std::vector<uint32_t>{500, 500}));
+  EXPECT_EQ(bench.toggles(), (std::vector<uint32_t>{WINDOW_OIL_SERVICE, WINDOW_OIL_SERVICE}));
   EXPECT_EQ(dipstick(), 10.0) << "the staged amount stays";
   EXPECT_EQ(saved_oil(), "120.5");
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "frame/host_ids.h"
 #include "tests/support/bench_fixture.h"
 #include "tests/support/records.h"
 
@@ -45,8 +46,8 @@ TEST_F(ZeffoSmall, RpmRecordsMatchTheTables) {
   expect_elements(rpm, rows);
   for (std::size_t i = 1; i <= 6; ++i) {
     const auto& m = record_of<MOVING_IMAGE>(rpm.element(i));
-    EXPECT_EQ(m.x_source.id, 0u);
-    EXPECT_EQ(m.y_source.id, 74u);
+    EXPECT_EQ(m.x_source.id, TOKEN_NONE);
+    EXPECT_EQ(m.y_source.id, TOKEN_ALTITUDE);
     EXPECT_EQ(m.x_min, 0.0);
     EXPECT_EQ(m.x_max, 0.0);
     EXPECT_EQ(m.y_min, -10.0);
@@ -55,7 +56,7 @@ TEST_F(ZeffoSmall, RpmRecordsMatchTheTables) {
     EXPECT_NE(m.y_callback, nullptr);
   }
   const auto& n = record_of<NEEDLE>(rpm.element(7));
-  EXPECT_EQ(n.source.id, 390u);
+  EXPECT_EQ(n.source.id, TOKEN_ENGINE_RPM);
   EXPECT_EQ(n.turn_rate_limit, 88u);
   expect_table(n, {{92, 417, 0}, {180, 42, 1500}, {415, 414, 3500}});
   expect_mouse(rpm, {parent(0, 0, 0, 0, 43823), parent(128, 128, 256, 256, 43823), child(0, 0, 256, 256, 5, 0x20000000),
@@ -70,11 +71,11 @@ TEST_F(ZeffoSmall, OilRecordsMatchTheTables) {
                         {ELEMENT_NEEDLE, 810, {256, 288}, {0, 6}, 0x83, {}},
                         {ELEMENT_STATIC_IMAGE, 1730, {0, 0}, {0, 0}, 0x1, {}}});
   const auto& pressure = record_of<NEEDLE>(oil.element(1));
-  EXPECT_EQ(pressure.source.id, 148u);
+  EXPECT_EQ(pressure.source.id, TOKEN_OIL_PRESSURE);
   EXPECT_EQ(pressure.turn_rate_limit, 1u);
   expect_table(pressure, {{87, 224, 0}, {204, 89, 40}, {304, 86, 60}, {422, 224, 100}});
   const auto& temperature = record_of<NEEDLE>(oil.element(2));
-  EXPECT_EQ(temperature.source.id, 147u);
+  EXPECT_EQ(temperature.source.id, TOKEN_OIL_TEMPERATURE);
   EXPECT_EQ(temperature.turn_rate_limit, 1u);
   expect_table(temperature, {{421, 287, 60}, {409, 321, 100}, {178, 410, 240}, {123, 366, 260}, {82, 283, 280}});
   expect_mouse(oil, {parent(0, 0, 0, 0, 43854), parent(128, 128, 256, 256, 43854), child(0, 0, 256, 256, 5, 0x20000000),
@@ -87,8 +88,8 @@ TEST_F(ZeffoSmall, OilLevelRecordsMatchTheTables) {
   expect_elements(level, {{ELEMENT_STATIC_IMAGE, 5000, {0, 0}, {0, 0}, 0x15, {}},
                           {ELEMENT_ICON, 5000, {0, 0}, {0, 0}, 0x7, {}},
                           {ELEMENT_ICON, 200, {372, 367}, {0, 0}, 0x7, {}}});
-  expect_icon(level.element(1), 240, 2);
-  expect_icon(level.element(2), 240, 11);
+  expect_icon(level.element(1), TOKEN_OIL_LEVEL_ICONS, 2);
+  expect_icon(level.element(2), TOKEN_OIL_LEVEL_ICONS, 11);
   expect_mouse(level, {parent(0, 0, 0, 0, 43778), parent(0, 0, 800, 600, 0), child(246, 56, 62, 54, 5, 0x20000000),
                        child(159, 54, 81, 62, 5, 0x20000000), child(641, 553, 103, 29, 5, 0x20000000),
                        child(533, 553, 103, 29, 5, 0x20000000), child(27, 390, 107, 186, 5, 0x20000000), end_parent(),
@@ -100,9 +101,10 @@ TEST_F(ZeffoSmall, HeaterRecordsMatchTheTables) {
   EXPECT_NE(heater.original().gauge_callback, nullptr);
   expect_elements(heater, {{ELEMENT_STATIC_IMAGE, 1510, {0, 0}, {0, 0}, 0x1, {}},
                            {ELEMENT_ICON, 1520, {0, 0}, {0, 0}, 0x3, {}}});
-  expect_icon(heater.element(1), 365, 3);
+  expect_icon(heater.element(1), TOKEN_CABIN_HEAT, 3);
   expect_mouse(heater, {parent(0, 0, 0, 0, 43802), parent(0, 0, 201, 256, 0),
-                        child_event(0, 0, 201, 256, 5, 0x20000000, 65571), end_parent(), end_parent(), end_list()});
+                        child_event(0, 0, 201, 256, 5, 0x20000000, EVENT_CABIN_HEAT_TOGGLE), end_parent(), end_parent(),
+                        end_list()});
 }
 
 TEST_F(ZeffoSmall, PrimerRecordsMatchTheTables) {
@@ -110,7 +112,7 @@ TEST_F(ZeffoSmall, PrimerRecordsMatchTheTables) {
   EXPECT_EQ(primer.original().gauge_callback, nullptr);
   expect_elements(primer, {{ELEMENT_STATIC_IMAGE, 1530, {0, 0}, {0, 0}, 0x1, {}},
                            {ELEMENT_ICON, 1540, {0, 0}, {0, 0}, 0x3, {}}});
-  expect_icon(primer.element(1), 361, 3);
+  expect_icon(primer.element(1), TOKEN_PRIMER, 3);
   expect_mouse(primer, {parent(0, 0, 0, 0, 41021), parent(0, 0, 236, 256, 0), child(0, 0, 236, 256, 5, 0x20000000),
                         end_parent(), end_parent(), end_list()});
 }
@@ -121,8 +123,8 @@ TEST_F(ZeffoSmall, MixtureRecordsMatchTheTables) {
   expect_elements(mixture, {{ELEMENT_STATIC_IMAGE, 1630, {0, 0}, {0, 0}, 0x11, {}},
                             {ELEMENT_SLIDER, 1640, {35, 120}, {0, 0}, 0x3, {}}});
   const auto& lever = record_of<SLIDER>(mixture.element(1));
-  EXPECT_EQ(lever.x_source.id, 130u);
-  EXPECT_EQ(lever.y_source.id, 130u);
+  EXPECT_EQ(lever.x_source.id, TOKEN_MIXTURE);
+  EXPECT_EQ(lever.y_source.id, TOKEN_MIXTURE);
   EXPECT_EQ(lever.x_scale, 0.004028);
   EXPECT_EQ(lever.y_scale, -0.006474);
   EXPECT_EQ(lever.x_callback, nullptr);
@@ -136,7 +138,7 @@ TEST_F(ZeffoSmall, IgnitionRecordsMatchTheTables) {
   EXPECT_EQ(key.original().gauge_callback, nullptr);
   expect_elements(key, {{ELEMENT_STATIC_IMAGE, 1700, {0, 0}, {0, 0}, 0x11, {}},
                         {ELEMENT_ICON, 1710, {0, 0}, {0, 0}, 0x3, {}}});
-  expect_icon(key.element(1), 132, 5);
+  expect_icon(key.element(1), TOKEN_IGNITION_KEY, 5);
   expect_mouse(key, {parent(0, 0, 0, 0, 0), parent(0, 0, 261, 280, 43845), child(0, 0, 131, 280, 2, 0x20200000),
                      child(131, 0, 130, 280, 1, 0x20200000), end_parent(), end_parent(), end_list()});
 }

@@ -3,14 +3,13 @@
 
 #include <array>
 
+#include "frame/host_ids.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {
 
 using engine_testing::EngineTest;
 
-constexpr uint32_t ENGINE = 131;
-constexpr uint32_t SPEED = 390;
 constexpr std::size_t NEEDLE = 7;
 
 // Oil read back through the pressure needle while below 300 with the engine running.
@@ -37,7 +36,7 @@ struct SpeedCase {
 class RpmNeedle : public Rpm, public ::testing::WithParamInterface<SpeedCase> {};
 
 TEST_P(RpmNeedle, IsLimitedAbove3500Only) {
-  bench.set(SPEED, GetParam().speed);
+  bench.set(TOKEN_ENGINE_RPM, GetParam().speed);
   rpm.update();
   EXPECT_EQ(rpm.element(NEEDLE).value, GetParam().needle);
 }
@@ -57,7 +56,7 @@ class RpmEngine : public Rpm, public ::testing::WithParamInterface<RunningCase> 
 
 // The oil needles show whether the engine counts as running and how much oil is left.
 TEST_P(RpmEngine, RunsWhenTheHostValueTruncatesToNonZero) {
-  bench.set(ENGINE, GetParam().engine);
+  bench.set(TOKEN_ENGINE_RUNNING, GetParam().engine);
   update(rpm, 1000);
   oil.update();
   if (GetParam().running) {
@@ -65,7 +64,7 @@ TEST_P(RpmEngine, RunsWhenTheHostValueTruncatesToNonZero) {
   } else {
     EXPECT_EQ(oil.element(1).value, 0.0);
     EXPECT_EQ(oil.element(2).value, 60.0);
-    bench.set(ENGINE, 1);
+    bench.set(TOKEN_ENGINE_RUNNING, 1);
     rpm.update();
     oil.update();
     EXPECT_NEAR(oil_from_pressure(oil.element(1).value), 200.0 - 0.00077, 1e-9) << "no oil used while stopped";
@@ -84,9 +83,9 @@ TEST_F(Rpm, BeforeItsFirstUpdateTheEngineCountsAsRunning) {
 }
 
 TEST_F(Rpm, RunningAddsHoursPerUpdateAndStoppingFreezesThem) {
-  bench.set(ENGINE, 1);
+  bench.set(TOKEN_ENGINE_RUNNING, 1);
   update(rpm, 1000);
-  bench.set(ENGINE, 0);
+  bench.set(TOKEN_ENGINE_RUNNING, 0);
   rpm.update();  // the drums come before the needle in the chain, so they show the last update's hours
   const double hours = 1000 * 0.0007045983;
   EXPECT_NEAR(rpm.element(1).y, -hours, 1e-12);
@@ -96,7 +95,7 @@ TEST_F(Rpm, RunningAddsHoursPerUpdateAndStoppingFreezesThem) {
 
 TEST_F(Rpm, OilConsumptionHasNoFloor) {
   auto& heater = load_state("0.5", "10");
-  bench.set(ENGINE, 1);
+  bench.set(TOKEN_ENGINE_RUNNING, 1);
   update(rpm, 2000);
   update(heater, 290);  // the 300th update saves
   EXPECT_EQ(engine_testing::read_text(engine_testing::oil_file), "-1.04");
@@ -109,7 +108,7 @@ TEST_F(Rpm, ClickTogglesWindow900) {
   rpm.click(256, 256);
   rpm.click(130, 380);
   rpm.click(100, 100);
-  EXPECT_EQ(bench.toggles(), (std::vector<uint32_t>{900, 900}));
+  EXPECT_EQ(bench.toggles(), (std::vector<uint32_t>{WINDOW_TACHOMETER, WINDOW_TACHOMETER}));
   EXPECT_TRUE(bench.key_events().empty());
 }
 
@@ -160,7 +159,7 @@ TEST_F(Rpm, HugeHoursFromAFileDoNotStallTheCounter) {
 
 TEST_F(Rpm, DrumsFollowTheHoursAsTheEngineRuns) {
   load_state("200", "9.999");
-  bench.set(ENGINE, 1);
+  bench.set(TOKEN_ENGINE_RUNNING, 1);
   update(rpm, 2);  // the drums show the hours before this update: 9.9997045983
   auto d = drums();
   EXPECT_NEAR(d[0], -9.9997045983, 1e-9);

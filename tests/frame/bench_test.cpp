@@ -1,6 +1,7 @@
 // The bench's own host behaviour: placement, variables, failures, clicks, log.
 #include <gtest/gtest.h>
 
+#include "frame/host_ids.h"
 #include "tests/support/bench_fixture.h"
 
 namespace {
@@ -19,7 +20,7 @@ TEST_F(ZeffoSmall, PlacingAtAnotherSizeScalesTheMouseBoxes) {
   EXPECT_EQ(asi.original().mouse_rect[1].x, 128);
   asi.click(64, 64);
   asi.click(63, 100);
-  EXPECT_EQ(bench.toggles(), std::vector<uint32_t>{300});
+  EXPECT_EQ(bench.toggles(), std::vector<uint32_t>{WINDOW_AIRSPEED});
 }
 
 TEST_F(ZeffoSmall, UnknownGaugeNameIsRefused) { EXPECT_THROW(bench.place("no_such_gauge"), std::invalid_argument); }
@@ -30,21 +31,22 @@ TEST_F(ZeffoSmall, WindowsToggleAndTheLogKeepsTheShownSet) {
   asi.click(256, 256);
   vsi.click(256, 256);
   asi.click(256, 256);
-  EXPECT_FALSE(bench.shown(300));
-  EXPECT_TRUE(bench.shown(600));
+  EXPECT_FALSE(bench.shown(WINDOW_AIRSPEED));
+  EXPECT_TRUE(bench.shown(WINDOW_VERTICAL_SPEED));
   std::vector<std::vector<uint32_t>> sets;
   for (const auto& e : bench.log())
     if (e.kind == bench::LogEntry::Kind::window_toggle) sets.push_back(e.windows);
-  EXPECT_EQ(sets, (std::vector<std::vector<uint32_t>>{{300}, {300, 600}, {600}}));
+  EXPECT_EQ(sets, (std::vector<std::vector<uint32_t>>{
+                      {WINDOW_AIRSPEED}, {WINDOW_AIRSPEED, WINDOW_VERTICAL_SPEED}, {WINDOW_VERTICAL_SPEED}}));
 }
 
 // Action 1 keeps the last reading while the failure lasts.
 TEST_F(ZeffoSmall, FailureActionOneFreezesTheReading) {
   auto& asi = bench.place("asi");
-  bench.set(61, 50);
+  bench.set(TOKEN_AIRSPEED, 50);
   asi.update();
   bench.set_failure(6);
-  bench.set(61, 100);
+  bench.set(TOKEN_AIRSPEED, 100);
   asi.update();
   EXPECT_EQ(asi.element(1).value, 50.0);
   bench.set_failure(19);  // the vsi's own key does nothing here
@@ -52,7 +54,7 @@ TEST_F(ZeffoSmall, FailureActionOneFreezesTheReading) {
   asi.update();
   EXPECT_EQ(asi.element(1).value, 100.0);
   bench.set_failure(3);  // shared by the pitot-static instruments
-  bench.set(61, 20);
+  bench.set(TOKEN_AIRSPEED, 20);
   asi.update();
   EXPECT_EQ(asi.element(1).value, 100.0);
 }

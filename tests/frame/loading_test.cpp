@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #endif
 
+#include "frame/host_ids.h"
 #include "tests/support/bench_fixture.h"
 
 namespace {
@@ -104,7 +105,7 @@ TEST(BenchProgram, InspectsBothModules) {
 
 TEST(Reloading, GivesTheModuleFreshState) {
   bench::Bench b;
-  b.set(61, 100);
+  b.set(TOKEN_AIRSPEED, 100);
   {
     auto& m = b.load(testing_support::zeffosmall_module);
     b.place("asi").update();
@@ -131,7 +132,7 @@ TEST(Reloading, RestoresTheModuleWideState) {
     oil_level.click_area(2);  // OK: into the sump
     oil_level.click_area(0);  // dipstick out
     auto& rpm = b.place("rpm");
-    b.set(131, 0);  // engine stopped
+    b.set(TOKEN_ENGINE_RUNNING, 0);  // engine stopped
     rpm.update();
   };
   const auto observe = [&] {

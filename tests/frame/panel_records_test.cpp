@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/host_ids.h"
 #include "resources/bitmap_table.h"
 #include "tests/support/bench_fixture.h"
 #include "tests/support/records.h"
@@ -203,7 +204,9 @@ TEST_F(Panel, StringsShareOneLook) {
     }
   EXPECT_EQ(boxes, (std::map<std::string, std::pair<int32_t, int32_t>>{
                        {"hsi string 2", {168, 41}}, {"com string 1", {225, 237}}, {"com string 2", {225, 237}}}));
-  EXPECT_EQ(sources, (std::map<std::string, uint32_t>{{"hsi string 2", 24}, {"com string 1", 23}, {"com string 2", 617}}));
+  EXPECT_EQ(sources, (std::map<std::string, uint32_t>{{"hsi string 2", TOKEN_NAV_FREQUENCY},
+                                                      {"com string 1", TOKEN_COM_FREQUENCY},
+                                                      {"com string 2", TOKEN_COM_STANDBY_FREQUENCY}}));
   EXPECT_EQ(highlights, (std::map<std::string, std::vector<std::vector<int32_t>>>{
                             {"hsi string 2", {{6, 0, 2}, {7, 4, 5}}},
                             {"com string 1", {{4, 0, 2}, {5, 4, 5}}},
@@ -251,8 +254,8 @@ TEST_F(Panel, TheSliderAndTheSpriteHoldTheirParameters) {
   const auto& slider_state = gauge("mixture").element(1);
   ASSERT_EQ(slider_state.kind, L);
   const auto& slider = record_of<SLIDER>(slider_state);
-  EXPECT_EQ(slider.x_source.id, 130u);
-  EXPECT_EQ(slider.y_source.id, 130u);
+  EXPECT_EQ(slider.x_source.id, TOKEN_MIXTURE);
+  EXPECT_EQ(slider.y_source.id, TOKEN_MIXTURE);
   EXPECT_EQ(slider.x_scale, 0.004028);
   EXPECT_EQ(slider.y_scale, -0.006474);
   EXPECT_EQ(slider.header.position.x, 35);
@@ -263,11 +266,11 @@ TEST_F(Panel, TheSliderAndTheSpriteHoldTheirParameters) {
   const auto& sprite_state = gauge("hsi").element(8);
   ASSERT_EQ(sprite_state.kind, P);
   const auto& sprite = record_of<SPRITE>(sprite_state);
-  EXPECT_EQ(sprite.x_source.id, 0u);
+  EXPECT_EQ(sprite.x_source.id, TOKEN_NONE);
   EXPECT_EQ(sprite.x_scale, 0.0);
-  EXPECT_EQ(sprite.y_source.id, 77u);
+  EXPECT_EQ(sprite.y_source.id, TOKEN_NAV_CARD_Y);
   EXPECT_EQ(sprite.y_scale, 0.0);
-  EXPECT_EQ(sprite.rotation_source.id, 45u);
+  EXPECT_EQ(sprite.rotation_source.id, TOKEN_HEADING_RADIANS);
   EXPECT_EQ(sprite.rotation_scale, 1.0);
   EXPECT_EQ(sprite.texture_scale_x, 1.0f);
   EXPECT_EQ(sprite.texture_scale_y, 1.0f);
@@ -372,6 +375,7 @@ TEST_F(Panel, TenAreasSendTheirOwnEvents) {
       if (a.event_id == 0) continue;
       ++by_gauge[g->name()];
       ids.insert(a.event_id);
+      // The lowest and highest event ids the modules use.
       EXPECT_GE(a.event_id, 65571u);
       EXPECT_LE(a.event_id, 66379u);
     }

@@ -1,6 +1,7 @@
 // Altimeter, driven through the bench.
 #include <gtest/gtest.h>
 
+#include "frame/host_ids.h"
 #include "tests/support/bench_fixture.h"
 #include "tests/support/records.h"
 
@@ -9,8 +10,7 @@ namespace {
 using namespace testing_support;
 using bench::KeyEvent;
 
-constexpr uint32_t ALTITUDE = 74;
-constexpr uint32_t PRESSURE = 76;
+const KeyEvent knob_down{EVENT_ALTIMETER_SETTING_DOWN, 0}, knob_up{EVENT_ALTIMETER_SETTING_UP, 0};
 constexpr std::size_t PRESSURE_WINDOW = 1, HUNDREDS = 2, THOUSANDS = 3, TEN_THOUSANDS = 4;
 
 struct PointerCase {
@@ -24,7 +24,7 @@ class AltPointers : public ZeffoSmall, public ::testing::WithParamInterface<Poin
 TEST_P(AltPointers, TurnOncePer1000And10000And100000WithoutWrapping) {
   const auto& c = GetParam();
   auto& alt = bench.place("alt");
-  bench.set(ALTITUDE, c.altitude);
+  bench.set(TOKEN_ALTITUDE, c.altitude);
   alt.update();
   EXPECT_NEAR(alt.element(HUNDREDS).value, c.hundreds, 1e-6);
   EXPECT_NEAR(alt.element(THOUSANDS).value, c.thousands, 1e-6);
@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AltPointers,
 
 TEST_F(ZeffoSmall, AltUsesAFactorSlightlyAbovePointThirtySix) {
   auto& alt = bench.place("alt");
-  bench.set(ALTITUDE, 1000.0);
+  bench.set(TOKEN_ALTITUDE, 1000.0);
   alt.update();
   // With the nearest double to 0.36 one full turn would land on 270 exactly.
   EXPECT_NEAR(alt.element(HUNDREDS).value - 270.0, 1.01e-11, 1e-12);
@@ -57,7 +57,7 @@ TEST_F(ZeffoSmall, AltPressureWindowFollowsTheSettingOnAFixedX) {
   auto& alt = bench.place("alt");
   for (const auto& c : std::vector<PressureCase>{{30.0, -30.0}, {32.0, -32.0}, {28.7, -28.7}, {29.92, -29.92},
                                                  {0.0, 0.0}, {35.0, -35.0}}) {
-    bench.set(PRESSURE, c.setting);
+    bench.set(TOKEN_ALTIMETER_SETTING, c.setting);
     alt.update();
     EXPECT_EQ(alt.element(PRESSURE_WINDOW).y, c.y) << "setting " << c.setting;
     EXPECT_EQ(alt.element(PRESSURE_WINDOW).x, 1.0);
@@ -66,10 +66,10 @@ TEST_F(ZeffoSmall, AltPressureWindowFollowsTheSettingOnAFixedX) {
 
 TEST_F(ZeffoSmall, AltTenThousandsPointerAloneKeepsItsReadingUnderFailure7) {
   auto& alt = bench.place("alt");
-  bench.set(ALTITUDE, 1000.0);
+  bench.set(TOKEN_ALTITUDE, 1000.0);
   alt.update();
   bench.set_failure(7);
-  bench.set(ALTITUDE, 5000.0);
+  bench.set(TOKEN_ALTITUDE, 5000.0);
   alt.update();
   EXPECT_NEAR(alt.element(TEN_THOUSANDS).value, -86.4, 1e-9);
   EXPECT_NEAR(alt.element(HUNDREDS).value, 1710.0, 1e-9);
@@ -93,22 +93,23 @@ TEST_P(AltClick, FaceTogglesWindow100AndTheKnobSendsItsEvents) {
   EXPECT_EQ(bench.key_events(), c.events);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AltClick,
-    ::testing::Values(AltClickCase{256, 256, {100}, {}}, AltClickCase{128, 128, {100}, {}},
-                      AltClickCase{383, 383, {100}, {}}, AltClickCase{384, 256, {}, {}},
-                      AltClickCase{16, 416, {}, {{65884, 0}}}, AltClickCase{52, 487, {}, {{65884, 0}}},
-                      AltClickCase{53, 416, {}, {{65883, 0}}}, AltClickCase{89, 487, {}, {{65883, 0}}},
-                      AltClickCase{90, 450, {}, {}}, AltClickCase{50, 488, {}, {}}, AltClickCase{5, 5, {}, {}}));
+INSTANTIATE_TEST_SUITE_P(Cases, AltClick,
+                         ::testing::Values(AltClickCase{256, 256, {WINDOW_ALTIMETER}, {}},
+                                           AltClickCase{128, 128, {WINDOW_ALTIMETER}, {}},
+                                           AltClickCase{383, 383, {WINDOW_ALTIMETER}, {}},
+                                           AltClickCase{384, 256, {}, {}}, AltClickCase{16, 416, {}, {knob_down}},
+                                           AltClickCase{52, 487, {}, {knob_down}}, AltClickCase{53, 416, {}, {knob_up}},
+                                           AltClickCase{89, 487, {}, {knob_up}}, AltClickCase{90, 450, {}, {}},
+                                           AltClickCase{50, 488, {}, {}}, AltClickCase{5, 5, {}, {}}));
 
 TEST_F(ZeffoSmall, AltKnobRepeatsWhileHeldAndTheFaceDoesNot) {
   auto& alt = bench.place("alt");
   alt.hold(20, 450, 3);
   alt.hold(80, 450, 2);
   alt.hold(256, 256, 4);
-  EXPECT_EQ(bench.key_events(), (std::vector<KeyEvent>{{65884, 0}, {65884, 0}, {65884, 0}, {65884, 0},
-                                                       {65883, 0}, {65883, 0}, {65883, 0}}));
-  EXPECT_EQ(bench.toggles(), std::vector<uint32_t>{100});
+  EXPECT_EQ(bench.key_events(),
+            (std::vector<KeyEvent>{knob_down, knob_down, knob_down, knob_down, knob_up, knob_up, knob_up}));
+  EXPECT_EQ(bench.toggles(), std::vector<uint32_t>{WINDOW_ALTIMETER});
   for (const auto& e : bench.log()) {
     if (e.kind == bench::LogEntry::Kind::key_event) {
       EXPECT_TRUE(e.from_area);
@@ -124,27 +125,28 @@ TEST_F(ZeffoSmall, AltRecordsMatchTheTables) {
                         {ELEMENT_NEEDLE, 222, {257, 256}, {72, 22}, 0x3, {}},
                         {ELEMENT_NEEDLE, 223, {257, 256}, {0, 20}, 0x3, {{3, 1}, {7, 1}}}});
   const auto& window = record_of<MOVING_IMAGE>(alt.element(PRESSURE_WINDOW));
-  EXPECT_EQ(window.x_source.id, 0u);
+  EXPECT_EQ(window.x_source.id, TOKEN_NONE);
   EXPECT_EQ(window.x_min, 0.0);
   EXPECT_EQ(window.x_max, 0.0);
-  EXPECT_EQ(window.y_source.id, PRESSURE);
+  EXPECT_EQ(window.y_source.id, TOKEN_ALTIMETER_SETTING);
   EXPECT_EQ(window.y_min, -32.0);
   EXPECT_EQ(window.y_max, -28.7);
   EXPECT_NE(window.x_callback, nullptr);
   EXPECT_NE(window.y_callback, nullptr);
   for (std::size_t i : {HUNDREDS, THOUSANDS, TEN_THOUSANDS}) {
     const auto& n = record_of<NEEDLE>(alt.element(i));
-    EXPECT_EQ(n.source.id, ALTITUDE) << i;
+    EXPECT_EQ(n.source.id, TOKEN_ALTITUDE) << i;
     EXPECT_EQ(n.table, nullptr) << i;
     EXPECT_EQ(n.table_size, 0u) << i;
     EXPECT_EQ(n.turn_rate_limit, 88u) << i;
   }
   EXPECT_EQ(alt.original().gauge_callback, nullptr);
   EXPECT_EQ(alt.original().size_x_mm, 100u);
-  expect_mouse(alt, {parent(0, 0, 0, 0, 43783), parent(128, 128, 256, 256, 43783),
-                     child(0, 0, 256, 256, 5, 0x20000000), end_parent(), parent(16, 416, 74, 72, 43834),
-                     child_event(0, 0, 37, 72, 2, 0x20200000, 65884),
-                     child_event(37, 0, 37, 72, 1, 0x20200000, 65883), end_parent(), end_parent(), end_list()});
+  expect_mouse(
+      alt,
+      {parent(0, 0, 0, 0, 43783), parent(128, 128, 256, 256, 43783), child(0, 0, 256, 256, 5, 0x20000000), end_parent(),
+       parent(16, 416, 74, 72, 43834), child_event(0, 0, 37, 72, 2, 0x20200000, EVENT_ALTIMETER_SETTING_DOWN),
+       child_event(37, 0, 37, 72, 1, 0x20200000, EVENT_ALTIMETER_SETTING_UP), end_parent(), end_parent(), end_list()});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Airspeed and vertical speed indicators, driven through the bench.
 #include <gtest/gtest.h>
 
+#include "frame/host_ids.h"
 #include "tests/support/bench_fixture.h"
 #include "tests/support/records.h"
 
@@ -10,7 +11,6 @@ using namespace testing_support;
 
 struct NeedleCase {
   const char* gauge;
-  uint32_t token;
   double host_value;
   double needle;
   friend void PrintTo(const NeedleCase& c, std::ostream* os) { *os << c.gauge << " at " << c.host_value; }
@@ -21,26 +21,26 @@ class Needle : public ZeffoSmall, public ::testing::WithParamInterface<NeedleCas
 TEST_P(Needle, LimitsAndConvertsTheHostValue) {
   const auto& c = GetParam();
   auto& g = bench.place(c.gauge);
-  bench.set(c.token, c.host_value);
+  bench.set(std::string(c.gauge) == "asi" ? TOKEN_AIRSPEED : TOKEN_VERTICAL_SPEED, c.host_value);
   g.update();
   EXPECT_NEAR(g.element(1).value, c.needle, 0.005) << c.gauge << " at " << c.host_value;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Needle,
-    ::testing::Values(NeedleCase{"asi", 61, 0, 0}, NeedleCase{"asi", 61, 100, 100}, NeedleCase{"asi", 61, 160, 160},
-                      NeedleCase{"asi", 61, 160.0001, 160}, NeedleCase{"asi", 61, 161, 160},
-                      NeedleCase{"asi", 61, 400, 160}, NeedleCase{"asi", 61, -25, -25},
-                      NeedleCase{"vsi", 65, 0, 0}, NeedleCase{"vsi", 65, 2000, 1537.65},
-                      NeedleCase{"vsi", 65, -2000, -1537.65}, NeedleCase{"vsi", 65, 3000, 2000},
-                      NeedleCase{"vsi", 65, -3000, -2000}, NeedleCase{"vsi", 65, 1e9, 2000}));
+INSTANTIATE_TEST_SUITE_P(Cases, Needle,
+                         ::testing::Values(NeedleCase{"asi", 0, 0}, NeedleCase{"asi", 100, 100},
+                                           NeedleCase{"asi", 160, 160}, NeedleCase{"asi", 160.0001, 160},
+                                           NeedleCase{"asi", 161, 160}, NeedleCase{"asi", 400, 160},
+                                           NeedleCase{"asi", -25, -25}, NeedleCase{"vsi", 0, 0},
+                                           NeedleCase{"vsi", 2000, 1537.65}, NeedleCase{"vsi", -2000, -1537.65},
+                                           NeedleCase{"vsi", 3000, 2000}, NeedleCase{"vsi", -3000, -2000},
+                                           NeedleCase{"vsi", 1e9, 2000}));
 
 TEST_F(ZeffoSmall, VsiUsesTheExactFactorUpToTheLimit) {
   auto& vsi = bench.place("vsi");
-  bench.set(65, 1000.0);
+  bench.set(TOKEN_VERTICAL_SPEED, 1000.0);
   vsi.update();
   EXPECT_EQ(vsi.element(1).value, 1000.0 * 0.7688247666709092);
-  bench.set(65, 2000.0 / 0.7688247666709092);
+  bench.set(TOKEN_VERTICAL_SPEED, 2000.0 / 0.7688247666709092);
   vsi.update();
   EXPECT_LE(vsi.element(1).value, 2000.0);
   EXPECT_GT(vsi.element(1).value, 1999.999);
@@ -49,7 +49,7 @@ TEST_F(ZeffoSmall, VsiUsesTheExactFactorUpToTheLimit) {
 TEST_F(ZeffoSmall, NeedlesFollowEveryUpdate) {
   auto& asi = bench.place("asi");
   for (double v : {10.0, 60.0, 150.0, 20.0}) {
-    bench.set(61, v);
+    bench.set(TOKEN_AIRSPEED, v);
     asi.update();
     EXPECT_EQ(asi.element(1).value, v);
   }
@@ -67,7 +67,7 @@ class FaceClick : public ZeffoSmall, public ::testing::WithParamInterface<ClickC
 
 TEST_P(FaceClick, TheCentralSquareTogglesTheWindow) {
   const auto& c = GetParam();
-  const uint32_t window = std::string(c.gauge) == "asi" ? 300 : 600;
+  const uint32_t window = std::string(c.gauge) == "asi" ? WINDOW_AIRSPEED : WINDOW_VERTICAL_SPEED;
   auto& g = bench.place(c.gauge);
   g.click(c.x, c.y);
   EXPECT_EQ(bench.toggles(), c.toggles ? std::vector<uint32_t>{window} : std::vector<uint32_t>{});
@@ -86,7 +86,7 @@ TEST_F(ZeffoSmall, AsiRecordsMatchTheTables) {
   expect_elements(asi, {{ELEMENT_STATIC_IMAGE, 420, {0, 0}, {0, 0}, 0x1, {}},
                         {ELEMENT_NEEDLE, 421, {256, 256}, {71, 14}, 0x83, {{3, 1}, {6, 1}}}});
   const auto& n = record_of<NEEDLE>(asi.element(1));
-  EXPECT_EQ(n.source.id, 61u);
+  EXPECT_EQ(n.source.id, TOKEN_AIRSPEED);
   EXPECT_EQ(n.turn_rate_limit, 88u);
   ASSERT_EQ(n.table_size, 6u);
   const NONLINEARITY expected[] = {{{257, 31}, 0, {}},   {{276, 36}, 10, {}}, {{348, 57}, 20, {}},
@@ -105,7 +105,7 @@ TEST_F(ZeffoSmall, VsiRecordsMatchTheTables) {
   expect_elements(vsi, {{ELEMENT_STATIC_IMAGE, 520, {0, 0}, {0, 0}, 0x1, {}},
                         {ELEMENT_NEEDLE, 530, {256, 256}, {71, 14}, 0x83, {{3, 1}, {19, 1}}}});
   const auto& n = record_of<NEEDLE>(vsi.element(1));
-  EXPECT_EQ(n.source.id, 65u);
+  EXPECT_EQ(n.source.id, TOKEN_VERTICAL_SPEED);
   EXPECT_EQ(n.turn_rate_limit, 88u);
   ASSERT_EQ(n.table_size, 3u);
   EXPECT_EQ(n.table[0].point.x, 482);

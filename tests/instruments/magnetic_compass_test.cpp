@@ -1,6 +1,7 @@
 // Magnetic compass, driven through the bench.
 #include <gtest/gtest.h>
 
+#include "frame/host_ids.h"
 #include "tests/support/bench_fixture.h"
 #include "tests/support/records.h"
 
@@ -8,7 +9,6 @@ namespace {
 
 using namespace testing_support;
 
-constexpr uint32_t HEADING = 83;
 constexpr std::size_t CARD = 1;
 
 struct CardCase {
@@ -22,7 +22,7 @@ class CompassCard : public ZeffoSmall, public ::testing::WithParamInterface<Card
 TEST_P(CompassCard, RunsReversedWithinZeroTo360) {
   const auto& c = GetParam();
   auto& compass = bench.place("magnetic_compass");
-  bench.set(HEADING, c.heading);
+  bench.set(TOKEN_MAGNETIC_HEADING, c.heading);
   compass.update();
   EXPECT_EQ(compass.element(CARD).x, c.x);
   EXPECT_EQ(compass.element(CARD).y, 1.0);
@@ -36,10 +36,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CompassCard,
 
 TEST_F(ZeffoSmall, CompassCardKeepsItsReadingUnderFailure12) {
   auto& compass = bench.place("magnetic_compass");
-  bench.set(HEADING, 90.0);
+  bench.set(TOKEN_MAGNETIC_HEADING, 90.0);
   compass.update();
   bench.set_failure(12);
-  bench.set(HEADING, 180.0);
+  bench.set(TOKEN_MAGNETIC_HEADING, 180.0);
   compass.update();
   EXPECT_EQ(compass.element(CARD).x, 270.0);
 }
@@ -50,8 +50,8 @@ TEST_F(ZeffoSmall, CompassFaceTogglesWindow1100) {
   compass.click(10, 10);
   compass.click(383, 128);
   compass.click(384, 384);
-  EXPECT_EQ(bench.toggles(), (std::vector<uint32_t>{1100, 1100}));
-  EXPECT_FALSE(bench.shown(1100));
+  EXPECT_EQ(bench.toggles(), (std::vector<uint32_t>{WINDOW_MAGNETIC_COMPASS, WINDOW_MAGNETIC_COMPASS}));
+  EXPECT_FALSE(bench.shown(WINDOW_MAGNETIC_COMPASS));
   EXPECT_TRUE(bench.key_events().empty());
 }
 
@@ -60,10 +60,10 @@ TEST_F(ZeffoSmall, CompassRecordsMatchTheTables) {
   expect_elements(compass, {{ELEMENT_STATIC_IMAGE, 820, {0, 0}, {0, 0}, 0x1, {}},
                             {ELEMENT_MOVING_IMAGE, 830, {54, 135}, {0, 0}, 0x3, {{12, 1}}}});
   const auto& card = record_of<MOVING_IMAGE>(compass.element(CARD));
-  EXPECT_EQ(card.x_source.id, HEADING);
+  EXPECT_EQ(card.x_source.id, TOKEN_MAGNETIC_HEADING);
   EXPECT_EQ(card.x_min, 0.0);
   EXPECT_EQ(card.x_max, 360.0);
-  EXPECT_EQ(card.y_source.id, 0u);
+  EXPECT_EQ(card.y_source.id, TOKEN_NONE);
   EXPECT_EQ(card.y_min, 0.0);
   EXPECT_EQ(card.y_max, 0.0);
   EXPECT_EQ(compass.original().gauge_callback, nullptr);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/host_ids.h"
 #include "tests/support/bench_fixture.h"
 #include "tests/support/records.h"
 
@@ -13,7 +14,6 @@ using namespace testing_support;
 
 struct NeedleCase {
   const char* gauge;
-  uint32_t token;
   double host_value;
   double needle;
   friend void PrintTo(const NeedleCase& c, std::ostream* os) { *os << c.gauge << " at " << c.host_value; }
@@ -24,7 +24,7 @@ class MeterNeedle : public ZeffoSmall, public ::testing::WithParamInterface<Need
 TEST_P(MeterNeedle, ClampsToTheDialsRange) {
   const auto& c = GetParam();
   auto& g = bench.place(c.gauge);
-  bench.set(c.token, c.host_value);
+  bench.set(std::string(c.gauge) == "amp" ? TOKEN_BATTERY_CURRENT : TOKEN_BUS_VOLTAGE, c.host_value);
   g.update();
   EXPECT_EQ(g.element(1).value, c.needle);
   EXPECT_TRUE(bench.key_events().empty());
@@ -33,21 +33,19 @@ TEST_P(MeterNeedle, ClampsToTheDialsRange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MeterNeedle,
-    ::testing::Values(NeedleCase{"amp", 754, 0, 0}, NeedleCase{"amp", 754, 15, 15}, NeedleCase{"amp", 754, -12.5, -12.5},
-                      NeedleCase{"amp", 754, 30, 30}, NeedleCase{"amp", 754, -30, -30},
-                      NeedleCase{"amp", 754, 30.0001, 30}, NeedleCase{"amp", 754, 31, 30},
-                      NeedleCase{"amp", 754, -30.0001, -30}, NeedleCase{"amp", 754, -45, -30},
-                      NeedleCase{"amp", 754, 1e12, 30}, NeedleCase{"volt", 753, 0, 0},
-                      NeedleCase{"volt", 753, 14.2, 14.2}, NeedleCase{"volt", 753, 30, 30},
-                      NeedleCase{"volt", 753, 30.5, 30}, NeedleCase{"volt", 753, -0.1, 0},
-                      NeedleCase{"volt", 753, -28, 0}, NeedleCase{"volt", 753, 1e12, 30}));
+    ::testing::Values(NeedleCase{"amp", 0, 0}, NeedleCase{"amp", 15, 15}, NeedleCase{"amp", -12.5, -12.5},
+                      NeedleCase{"amp", 30, 30}, NeedleCase{"amp", -30, -30}, NeedleCase{"amp", 30.0001, 30},
+                      NeedleCase{"amp", 31, 30}, NeedleCase{"amp", -30.0001, -30}, NeedleCase{"amp", -45, -30},
+                      NeedleCase{"amp", 1e12, 30}, NeedleCase{"volt", 0, 0}, NeedleCase{"volt", 14.2, 14.2},
+                      NeedleCase{"volt", 30, 30}, NeedleCase{"volt", 30.5, 30}, NeedleCase{"volt", -0.1, 0},
+                      NeedleCase{"volt", -28, 0}, NeedleCase{"volt", 1e12, 30}));
 
 TEST_F(ZeffoSmall, MeterNeedlesFollowEveryUpdate) {
   auto& amp = bench.place("amp");
   auto& volt = bench.place("volt");
   for (double v : {-40.0, 5.0, 29.0, 40.0}) {
-    bench.set(754, v);
-    bench.set(753, v);
+    bench.set(TOKEN_BATTERY_CURRENT, v);
+    bench.set(TOKEN_BUS_VOLTAGE, v);
     amp.update();
     volt.update();
     EXPECT_EQ(amp.element(1).value, v < -30 ? -30 : v > 30 ? 30 : v);
@@ -66,7 +64,7 @@ class MeterClick : public ZeffoSmall, public ::testing::WithParamInterface<Click
 
 TEST_P(MeterClick, TheCentralSquareTogglesTheGaugesWindow) {
   const auto& c = GetParam();
-  const uint32_t window = std::string(c.gauge) == "amp" ? 2100 : 2000;
+  const uint32_t window = std::string(c.gauge) == "amp" ? WINDOW_AMMETER : WINDOW_VOLTMETER;
   auto& g = bench.place(c.gauge);
   g.click(c.x, c.y);
   EXPECT_EQ(bench.toggles(), c.toggles ? std::vector<uint32_t>{window} : std::vector<uint32_t>{});
@@ -85,13 +83,13 @@ TEST_F(ZeffoSmall, MeterClicksOpenAndCloseTheirOwnWindows) {
   auto& amp = bench.place("amp");
   auto& volt = bench.place("volt");
   amp.click(256, 256);
-  EXPECT_TRUE(bench.shown(2100));
+  EXPECT_TRUE(bench.shown(WINDOW_AMMETER));
   volt.click(256, 256);
-  EXPECT_TRUE(bench.shown(2000));
+  EXPECT_TRUE(bench.shown(WINDOW_VOLTMETER));
   amp.click(256, 256);
-  EXPECT_FALSE(bench.shown(2100));
-  EXPECT_TRUE(bench.shown(2000));
-  EXPECT_EQ(bench.toggles(), (std::vector<uint32_t>{2100, 2000, 2100}));
+  EXPECT_FALSE(bench.shown(WINDOW_AMMETER));
+  EXPECT_TRUE(bench.shown(WINDOW_VOLTMETER));
+  EXPECT_EQ(bench.toggles(), (std::vector<uint32_t>{WINDOW_AMMETER, WINDOW_VOLTMETER, WINDOW_AMMETER}));
 }
 
 void expect_meter_mouse(const bench::Gauge& g) {
@@ -117,7 +115,7 @@ TEST_F(ZeffoSmall, AmpRecordsMatchTheTables) {
                         {ELEMENT_NEEDLE, 1420, {196, 256}, {0, 8}, 0x83, {}},
                         {ELEMENT_STATIC_IMAGE, 1430, {181, 196}, {0, 0}, 0x1, {}}});
   const auto& n = record_of<NEEDLE>(amp.element(1));
-  EXPECT_EQ(n.source.id, 754u);
+  EXPECT_EQ(n.source.id, TOKEN_BATTERY_CURRENT);
   EXPECT_EQ(n.turn_rate_limit, 88u);
   EXPECT_NE(n.callback, nullptr);
   expect_table(n, {{{390, 118}, 30, {}}, {{432, 254}, 0, {}}, {{390, 391}, -30, {}}});
@@ -131,7 +129,7 @@ TEST_F(ZeffoSmall, VoltRecordsMatchTheTables) {
   expect_elements(volt, {{ELEMENT_STATIC_IMAGE, 1440, {0, 0}, {0, 0}, 0x1, {}},
                          {ELEMENT_NEEDLE, 1500, {256, 322}, {0, 11}, 0x83, {}}});
   const auto& n = record_of<NEEDLE>(volt.element(1));
-  EXPECT_EQ(n.source.id, 753u);
+  EXPECT_EQ(n.source.id, TOKEN_BUS_VOLTAGE);
   EXPECT_EQ(n.turn_rate_limit, 88u);
   EXPECT_NE(n.callback, nullptr);
   expect_table(n, {{{65, 169}, 0, {}}, {{256, 90}, 15, {}}, {{445, 171}, 30, {}}});

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "frame/host_ids.h"
 #include "tests/support/bench_fixture.h"
 #include "tests/support/records.h"
 
@@ -30,17 +31,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PanelSwitchClick,
     ::testing::Values(
         // Corners of each button.
-        ButtonCase{112, 130, {1500}}, ButtonCase{139, 157, {1500}}, ButtonCase{113, 96, {1600}},
-        ButtonCase{140, 123, {1600}}, ButtonCase{114, 37, {2200}}, ButtonCase{141, 64, {2200}},
-        ButtonCase{77, 67, {1700}}, ButtonCase{104, 94, {1700}}, ButtonCase{151, 68, {1800}},
-        ButtonCase{178, 95, {1800}},
+        ButtonCase{112, 130, {WINDOW_ENGINE_CONTROLS}}, ButtonCase{139, 157, {WINDOW_ENGINE_CONTROLS}},
+        ButtonCase{113, 96, {WINDOW_RADIO_STACK}}, ButtonCase{140, 123, {WINDOW_RADIO_STACK}},
+        ButtonCase{114, 37, {WINDOW_FLIGHT_INSTRUMENTS}}, ButtonCase{141, 64, {WINDOW_FLIGHT_INSTRUMENTS}},
+        ButtonCase{77, 67, {WINDOW_LEFT_PANEL}}, ButtonCase{104, 94, {WINDOW_LEFT_PANEL}},
+        ButtonCase{151, 68, {WINDOW_RIGHT_PANEL}}, ButtonCase{178, 95, {WINDOW_RIGHT_PANEL}},
         // Between and beside the buttons.
         ButtonCase{140, 158, {}}, ButtonCase{126, 126, {}}, ButtonCase{105, 80, {}}, ButtonCase{150, 80, {}},
         ButtonCase{127, 30, {}}, ButtonCase{0, 0, {}}, ButtonCase{201, 183, {}}));
 
 TEST_F(ZeffoSmall, PanelSwitchButtonsOpenThenCloseTheirWindows) {
   auto& g = bench.place("panelswitch");
-  const std::vector<uint32_t> windows = {1500, 1600, 2200, 1700, 1800};
+  const std::vector<uint32_t> windows = {WINDOW_ENGINE_CONTROLS, WINDOW_RADIO_STACK, WINDOW_FLIGHT_INSTRUMENTS,
+                                         WINDOW_LEFT_PANEL, WINDOW_RIGHT_PANEL};
   for (std::size_t i = 0; i < windows.size(); ++i) g.click_area(i);
   for (uint32_t w : windows) EXPECT_TRUE(bench.shown(w)) << w;
   for (std::size_t i = 0; i < windows.size(); ++i) {
@@ -71,10 +74,10 @@ TEST_F(ZeffoSmall, PanelSwitch1600AndTheRadioFaceToggleTheSameWindow) {
   auto& ps = bench.place("panelswitch");
   auto& com = bench.place("com");
   ps.click(126, 109);
-  EXPECT_TRUE(bench.shown(1600));
+  EXPECT_TRUE(bench.shown(WINDOW_RADIO_STACK));
   com.click(100, 30);
-  EXPECT_FALSE(bench.shown(1600));
-  EXPECT_EQ(bench.toggles(), (std::vector<uint32_t>{1600, 1600}));
+  EXPECT_FALSE(bench.shown(WINDOW_RADIO_STACK));
+  EXPECT_EQ(bench.toggles(), (std::vector<uint32_t>{WINDOW_RADIO_STACK, WINDOW_RADIO_STACK}));
 }
 
 TEST_F(ZeffoSmall, PanelSwitchRecordsMatchTheTables) {

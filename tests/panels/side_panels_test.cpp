@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/host_ids.h"
 #include "tests/support/bench_fixture.h"
 #include "tests/support/records.h"
 
@@ -37,9 +38,6 @@ enum RightElement : std::size_t {
 };
 constexpr std::size_t LEFT_FUEL = 5;
 
-constexpr uint32_t LIGHT3_TOKEN = 619, LIGHT4_TOKEN = 368;
-constexpr uint32_t LIGHT3_TOGGLE = 66379, LIGHT4_TOGGLE = 66239;
-
 class SidePanels : public ZeffoSmall {
  protected:
   bench::Gauge& left = bench.place("left");
@@ -62,23 +60,25 @@ class SidePanels : public ZeffoSmall {
   // A simulated aircraft in which the two toggles invert lights 3 and 4.
   void toggles_act_on_the_host() {
     bench.on_key_event = [this](uint32_t id, uint32_t) {
-      if (id == LIGHT3_TOGGLE) bench.set(LIGHT3_TOKEN, bench.get(LIGHT3_TOKEN) == 1.0 ? 0.0 : 1.0);
-      if (id == LIGHT4_TOGGLE) bench.set(LIGHT4_TOKEN, bench.get(LIGHT4_TOKEN) == 1.0 ? 0.0 : 1.0);
+      if (id == EVENT_TAXI_LIGHT_TOGGLE) bench.set(TOKEN_TAXI_LIGHT, bench.get(TOKEN_TAXI_LIGHT) == 1.0 ? 0.0 : 1.0);
+      if (id == EVENT_LANDING_LIGHT_TOGGLE)
+        bench.set(TOKEN_LANDING_LIGHT, bench.get(TOKEN_LANDING_LIGHT) == 1.0 ? 0.0 : 1.0);
     };
   }
 };
 
 TEST_F(SidePanels, FirstUpdateSwitchesEveryLightOn) {
   left.update();
-  EXPECT_EQ(events(), (std::vector<uint32_t>{66056, 66059, LIGHT3_TOGGLE, LIGHT4_TOGGLE}));
+  EXPECT_EQ(events(), (std::vector<uint32_t>{EVENT_NAV_LIGHTS_ON, EVENT_BEACON_ON, EVENT_TAXI_LIGHT_TOGGLE,
+                                             EVENT_LANDING_LIGHT_TOGGLE}));
   for (std::size_t i = 1; i <= 4; ++i) EXPECT_EQ(left.element(i).value, 1.0) << "light " << i;
 }
 
 TEST_F(SidePanels, FirstUpdateLeavesLitTogglingLightsAlone) {
-  bench.set(LIGHT3_TOKEN, 1.0);
-  bench.set(LIGHT4_TOKEN, 1.0);
+  bench.set(TOKEN_TAXI_LIGHT, 1.0);
+  bench.set(TOKEN_LANDING_LIGHT, 1.0);
   left.update();
-  EXPECT_EQ(events(), (std::vector<uint32_t>{66056, 66059}));
+  EXPECT_EQ(events(), (std::vector<uint32_t>{EVENT_NAV_LIGHTS_ON, EVENT_BEACON_ON}));
 }
 
 struct LightCase {
@@ -97,8 +97,11 @@ class LeftLight : public SidePanels, public ::testing::WithParamInterface<LightC
 
 TEST_P(LeftLight, SendsWhatTheSwitchesCallFor) {
   const auto& c = GetParam();
-  const uint32_t tokens[] = {10, 14, LIGHT3_TOKEN, LIGHT4_TOKEN};
-  const std::set<uint32_t> ids[] = {{66056, 66057}, {66059, 66060}, {LIGHT3_TOGGLE}, {LIGHT4_TOGGLE}};
+  const uint32_t tokens[] = {TOKEN_NAV_LIGHTS, TOKEN_BEACON, TOKEN_TAXI_LIGHT, TOKEN_LANDING_LIGHT};
+  const std::set<uint32_t> ids[] = {{EVENT_NAV_LIGHTS_ON, EVENT_NAV_LIGHTS_OFF},
+                                    {EVENT_BEACON_ON, EVENT_BEACON_OFF},
+                                    {EVENT_TAXI_LIGHT_TOGGLE},
+                                    {EVENT_LANDING_LIGHT_TOGGLE}};
   bench.set(tokens[c.light - 1], c.host);
   if (!c.switch_on) left.click_area(c.light - 1);
   if (!c.master_on) right.click_area(RIGHT_MASTER);
@@ -112,41 +115,45 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LeftLight,
     ::testing::Values(
         // Set events; the host variable is not read.
-        LightCase{1, true, true, 0.0, {66056}}, LightCase{1, true, true, 1.0, {66056}},
-        LightCase{1, true, false, 0.0, {}}, LightCase{1, false, true, 1.0, {66057}},
-        LightCase{1, false, false, 0.0, {66057}}, LightCase{2, true, true, 1.0, {66059}},
-        LightCase{2, true, false, 1.0, {}}, LightCase{2, false, true, 0.0, {66060}},
-        LightCase{2, false, false, 1.0, {66060}},
+        LightCase{1, true, true, 0.0, {EVENT_NAV_LIGHTS_ON}}, LightCase{1, true, true, 1.0, {EVENT_NAV_LIGHTS_ON}},
+        LightCase{1, true, false, 0.0, {}}, LightCase{1, false, true, 1.0, {EVENT_NAV_LIGHTS_OFF}},
+        LightCase{1, false, false, 0.0, {EVENT_NAV_LIGHTS_OFF}}, LightCase{2, true, true, 1.0, {EVENT_BEACON_ON}},
+        LightCase{2, true, false, 1.0, {}}, LightCase{2, false, true, 0.0, {EVENT_BEACON_OFF}},
+        LightCase{2, false, false, 1.0, {EVENT_BEACON_OFF}},
         // Toggles, only on exactly 0.0 (to switch on) or 1.0 (to switch off).
-        LightCase{3, true, true, 0.0, {LIGHT3_TOGGLE}}, LightCase{3, true, true, 1.0, {}},
+        LightCase{3, true, true, 0.0, {EVENT_TAXI_LIGHT_TOGGLE}}, LightCase{3, true, true, 1.0, {}},
         LightCase{3, true, true, 0.5, {}}, LightCase{3, true, true, 1e-9, {}}, LightCase{3, true, false, 0.0, {}},
-        LightCase{3, false, true, 1.0, {LIGHT3_TOGGLE}}, LightCase{3, false, false, 1.0, {LIGHT3_TOGGLE}},
-        LightCase{3, false, true, 0.0, {}}, LightCase{3, false, true, 0.999999, {}},
-        LightCase{3, false, true, 2.0, {}}, LightCase{4, true, true, 0.0, {LIGHT4_TOGGLE}},
-        LightCase{4, true, true, 1.0, {}}, LightCase{4, true, true, -1.0, {}}, LightCase{4, true, false, 0.0, {}},
-        LightCase{4, false, true, 1.0, {LIGHT4_TOGGLE}}, LightCase{4, false, false, 1.0, {LIGHT4_TOGGLE}},
-        LightCase{4, false, false, 0.0, {}}, LightCase{4, false, true, 1.0000001, {}}));
+        LightCase{3, false, true, 1.0, {EVENT_TAXI_LIGHT_TOGGLE}},
+        LightCase{3, false, false, 1.0, {EVENT_TAXI_LIGHT_TOGGLE}}, LightCase{3, false, true, 0.0, {}},
+        LightCase{3, false, true, 0.999999, {}}, LightCase{3, false, true, 2.0, {}},
+        LightCase{4, true, true, 0.0, {EVENT_LANDING_LIGHT_TOGGLE}}, LightCase{4, true, true, 1.0, {}},
+        LightCase{4, true, true, -1.0, {}}, LightCase{4, true, false, 0.0, {}},
+        LightCase{4, false, true, 1.0, {EVENT_LANDING_LIGHT_TOGGLE}},
+        LightCase{4, false, false, 1.0, {EVENT_LANDING_LIGHT_TOGGLE}}, LightCase{4, false, false, 0.0, {}},
+        LightCase{4, false, true, 1.0000001, {}}));
 
 TEST_F(SidePanels, SetEventsAreResentOnEveryUpdate) {
   left.click_area(LEFT_LIGHT1);
   right.click_area(RIGHT_MASTER);
   for (int i = 0; i < 3; ++i) left.update();
-  EXPECT_EQ(events_of({66056, 66057}), (std::vector<uint32_t>(3, 66057)));
-  EXPECT_TRUE(events_of({66059, 66060}).empty());
+  EXPECT_EQ(events_of({EVENT_NAV_LIGHTS_ON, EVENT_NAV_LIGHTS_OFF}), (std::vector<uint32_t>(3, EVENT_NAV_LIGHTS_OFF)));
+  EXPECT_TRUE(events_of({EVENT_BEACON_ON, EVENT_BEACON_OFF}).empty());
 }
 
 TEST_F(SidePanels, TogglesStopOnceTheHostFollows) {
   toggles_act_on_the_host();
   for (int i = 0; i < 3; ++i) left.update();
-  EXPECT_EQ(events_of({LIGHT3_TOGGLE, LIGHT4_TOGGLE}), (std::vector<uint32_t>{LIGHT3_TOGGLE, LIGHT4_TOGGLE}));
-  EXPECT_EQ(bench.get(LIGHT3_TOKEN), 1.0);
+  EXPECT_EQ(events_of({EVENT_TAXI_LIGHT_TOGGLE, EVENT_LANDING_LIGHT_TOGGLE}),
+            (std::vector<uint32_t>{EVENT_TAXI_LIGHT_TOGGLE, EVENT_LANDING_LIGHT_TOGGLE}));
+  EXPECT_EQ(bench.get(TOKEN_TAXI_LIGHT), 1.0);
 
   bench.clear_log();
   left.click_area(LEFT_LIGHT3);
   EXPECT_TRUE(bench.key_events().empty()) << "a click alone sends nothing";
   for (int i = 0; i < 3; ++i) left.update();
-  EXPECT_EQ(events_of({LIGHT3_TOGGLE, LIGHT4_TOGGLE}), (std::vector<uint32_t>{LIGHT3_TOGGLE}));
-  EXPECT_EQ(bench.get(LIGHT3_TOKEN), 0.0);
+  EXPECT_EQ(events_of({EVENT_TAXI_LIGHT_TOGGLE, EVENT_LANDING_LIGHT_TOGGLE}),
+            (std::vector<uint32_t>{EVENT_TAXI_LIGHT_TOGGLE}));
+  EXPECT_EQ(bench.get(TOKEN_TAXI_LIGHT), 0.0);
   EXPECT_EQ(left.element(3).value, 0.0);
 }
 
@@ -172,14 +179,15 @@ TEST_F(SidePanels, LeftAreasActOncePerClickEvenWhenHeld) {
 }
 
 TEST_F(SidePanels, MasterOffHoldsBackTheOnEventsAndMasterOnRestoresThem) {
-  bench.set(LIGHT3_TOKEN, 0.0);
-  bench.set(LIGHT4_TOKEN, 0.0);
+  bench.set(TOKEN_TAXI_LIGHT, 0.0);
+  bench.set(TOKEN_LANDING_LIGHT, 0.0);
   right.click_area(RIGHT_MASTER);
   left.update();
   EXPECT_TRUE(events().empty());
   right.click_area(RIGHT_MASTER);
   left.update();
-  EXPECT_EQ(events(), (std::vector<uint32_t>{66056, 66059, LIGHT3_TOGGLE, LIGHT4_TOGGLE}));
+  EXPECT_EQ(events(), (std::vector<uint32_t>{EVENT_NAV_LIGHTS_ON, EVENT_BEACON_ON, EVENT_TAXI_LIGHT_TOGGLE,
+                                             EVENT_LANDING_LIGHT_TOGGLE}));
 }
 
 // A click on the right panel changes nothing on the host by itself; the
@@ -197,25 +205,26 @@ TEST_F(SidePanels, MasterClickReachesTheLeftPanelAtItsNextUpdate) {
 
 TEST_F(SidePanels, MasterOffSwitchesLitTogglingLightsOffFromTheRightPanel) {
   toggles_act_on_the_host();
-  bench.set(LIGHT3_TOKEN, 1.0);
+  bench.set(TOKEN_TAXI_LIGHT, 1.0);
   right.click_area(RIGHT_MASTER);
   left.update();
-  EXPECT_TRUE(events_of({LIGHT3_TOGGLE}).empty()) << "left switch 3 is on, so the left panel sends nothing";
+  EXPECT_TRUE(events_of({EVENT_TAXI_LIGHT_TOGGLE}).empty()) << "left switch 3 is on, so the left panel sends nothing";
   for (int i = 0; i < 3; ++i) right.update();
-  EXPECT_EQ(events_of({LIGHT3_TOGGLE, LIGHT4_TOGGLE}), (std::vector<uint32_t>{LIGHT3_TOGGLE}));
-  EXPECT_EQ(bench.get(LIGHT3_TOKEN), 0.0);
+  EXPECT_EQ(events_of({EVENT_TAXI_LIGHT_TOGGLE, EVENT_LANDING_LIGHT_TOGGLE}),
+            (std::vector<uint32_t>{EVENT_TAXI_LIGHT_TOGGLE}));
+  EXPECT_EQ(bench.get(TOKEN_TAXI_LIGHT), 0.0);
   bench.clear_log();
   left.update();
   right.update();
-  EXPECT_TRUE(events_of({LIGHT3_TOGGLE, LIGHT4_TOGGLE}).empty());
+  EXPECT_TRUE(events_of({EVENT_TAXI_LIGHT_TOGGLE, EVENT_LANDING_LIGHT_TOGGLE}).empty());
 }
 
 TEST_F(SidePanels, MasterOffResendsTheToggleWhileTheHostStillReportsTheLightOn) {
-  bench.set(LIGHT3_TOKEN, 1.0);
-  bench.set(LIGHT4_TOKEN, 1.0);
+  bench.set(TOKEN_TAXI_LIGHT, 1.0);
+  bench.set(TOKEN_LANDING_LIGHT, 1.0);
   right.click_area(RIGHT_MASTER);
   right.update();
-  EXPECT_EQ(events(), (std::vector<uint32_t>{LIGHT4_TOGGLE, LIGHT3_TOGGLE}));
+  EXPECT_EQ(events(), (std::vector<uint32_t>{EVENT_LANDING_LIGHT_TOGGLE, EVENT_TAXI_LIGHT_TOGGLE}));
   right.update();
   right.update();
   EXPECT_EQ(events().size(), 6u);
@@ -233,8 +242,8 @@ class RightMaster : public SidePanels, public ::testing::WithParamInterface<Mast
 
 TEST_P(RightMaster, TurnsLightsOffOnlyWhileOffAndOnlyAtExactlyOne) {
   const auto& c = GetParam();
-  bench.set(LIGHT3_TOKEN, c.light3);
-  bench.set(LIGHT4_TOKEN, c.light4);
+  bench.set(TOKEN_TAXI_LIGHT, c.light3);
+  bench.set(TOKEN_LANDING_LIGHT, c.light4);
   if (!c.master_on) right.click_area(RIGHT_MASTER);
   right.update();
   EXPECT_EQ(events(), c.expected);
@@ -244,8 +253,8 @@ TEST_P(RightMaster, TurnsLightsOffOnlyWhileOffAndOnlyAtExactlyOne) {
 INSTANTIATE_TEST_SUITE_P(Cases, RightMaster,
                          ::testing::Values(MasterCase{true, 1.0, 1.0, {}, 0.0}, MasterCase{true, 0.0, 0.0, {}, 0.0},
                                            MasterCase{false, 0.0, 0.0, {}, 1.0},
-                                           MasterCase{false, 1.0, 0.0, {LIGHT3_TOGGLE}, 1.0},
-                                           MasterCase{false, 0.0, 1.0, {LIGHT4_TOGGLE}, 1.0},
+                                           MasterCase{false, 1.0, 0.0, {EVENT_TAXI_LIGHT_TOGGLE}, 1.0},
+                                           MasterCase{false, 0.0, 1.0, {EVENT_LANDING_LIGHT_TOGGLE}, 1.0},
                                            MasterCase{false, 0.5, 0.9999, {}, 1.0},
                                            MasterCase{false, 2.0, -1.0, {}, 1.0}));
 
@@ -283,29 +292,30 @@ TEST_P(RightHostIcon, ShowsOffOnlyAtExactlyZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RightHostIcon,
-                         ::testing::Values(HostIconCase{RIGHT_LARGE_ICON, 364, 0.0, 1.0},
-                                           HostIconCase{RIGHT_LARGE_ICON, 364, 1.0, 0.0},
-                                           HostIconCase{RIGHT_LARGE_ICON, 364, 0.25, 0.0},
-                                           HostIconCase{RIGHT_UPPER_MIDDLE_ICON, 740, 0.0, 1.0},
-                                           HostIconCase{RIGHT_UPPER_MIDDLE_ICON, 740, 1.0, 0.0},
-                                           HostIconCase{RIGHT_UPPER_MIDDLE_ICON, 740, -3.0, 0.0},
-                                           HostIconCase{RIGHT_LOWER_LEFT_ICON, 363, 0.0, 1.0},
-                                           HostIconCase{RIGHT_LOWER_LEFT_ICON, 363, 1.0, 0.0},
-                                           HostIconCase{RIGHT_LOWER_LEFT_ICON, 363, 1e-12, 0.0}));
+                         ::testing::Values(HostIconCase{RIGHT_LARGE_ICON, TOKEN_FUEL_PUMP, 0.0, 1.0},
+                                           HostIconCase{RIGHT_LARGE_ICON, TOKEN_FUEL_PUMP, 1.0, 0.0},
+                                           HostIconCase{RIGHT_LARGE_ICON, TOKEN_FUEL_PUMP, 0.25, 0.0},
+                                           HostIconCase{RIGHT_UPPER_MIDDLE_ICON, TOKEN_AVIONICS_MASTER, 0.0, 1.0},
+                                           HostIconCase{RIGHT_UPPER_MIDDLE_ICON, TOKEN_AVIONICS_MASTER, 1.0, 0.0},
+                                           HostIconCase{RIGHT_UPPER_MIDDLE_ICON, TOKEN_AVIONICS_MASTER, -3.0, 0.0},
+                                           HostIconCase{RIGHT_LOWER_LEFT_ICON, TOKEN_PITOT_HEAT, 0.0, 1.0},
+                                           HostIconCase{RIGHT_LOWER_LEFT_ICON, TOKEN_PITOT_HEAT, 1.0, 0.0},
+                                           HostIconCase{RIGHT_LOWER_LEFT_ICON, TOKEN_PITOT_HEAT, 1e-12, 0.0}));
 
 TEST_F(SidePanels, HostSwitchesSendTheirEventsAndTheirIconsFollowTheHost) {
-  bench.set(740, 0.0);
+  bench.set(TOKEN_AVIONICS_MASTER, 0.0);
   right.update();
   EXPECT_EQ(right.element(RIGHT_UPPER_MIDDLE_ICON).value, 1.0);
   EXPECT_EQ(right.click_area(RIGHT_UPPER_MIDDLE), 0);
   right.update();
   EXPECT_EQ(right.element(RIGHT_UPPER_MIDDLE_ICON).value, 1.0) << "the icon waits for the host";
-  bench.set(740, 1.0);
+  bench.set(TOKEN_AVIONICS_MASTER, 1.0);
   right.update();
   EXPECT_EQ(right.element(RIGHT_UPPER_MIDDLE_ICON).value, 0.0);
   EXPECT_EQ(right.click_area(RIGHT_LOWER_LEFT), 0);
   right.click(950, 400);  // the large switch: the bench sends the area's event
-  EXPECT_EQ(events(), (std::vector<uint32_t>{66293, 66242, 66241}));
+  EXPECT_EQ(events(),
+            (std::vector<uint32_t>{EVENT_AVIONICS_MASTER_TOGGLE, EVENT_PITOT_HEAT_TOGGLE, EVENT_FUEL_PUMP_TOGGLE}));
   const auto log = bench.log();
   const auto last = std::find_if(log.rbegin(), log.rend(), [](const auto& e) { return e.kind == bench::LogEntry::Kind::key_event; });
   EXPECT_TRUE(last->from_area);
@@ -314,7 +324,9 @@ TEST_F(SidePanels, HostSwitchesSendTheirEventsAndTheirIconsFollowTheHost) {
 TEST_F(SidePanels, HeldHostSwitchesSendOnEveryRepeat) {
   right.hold_area(RIGHT_UPPER_MIDDLE, 2);
   right.hold_area(RIGHT_LOWER_LEFT, 1);
-  EXPECT_EQ(events(), (std::vector<uint32_t>{66293, 66293, 66293, 66242, 66242}));
+  EXPECT_EQ(events(),
+            (std::vector<uint32_t>{EVENT_AVIONICS_MASTER_TOGGLE, EVENT_AVIONICS_MASTER_TOGGLE,
+                                   EVENT_AVIONICS_MASTER_TOGGLE, EVENT_PITOT_HEAT_TOGGLE, EVENT_PITOT_HEAT_TOGGLE}));
 }
 
 TEST_F(SidePanels, ModuleOnlySwitchesChangeOnlyTheirIcons) {
@@ -335,25 +347,26 @@ TEST_F(SidePanels, ModuleOnlySwitchesChangeOnlyTheirIcons) {
   EXPECT_EQ(right.element(RIGHT_UPPER_RIGHT_ICON).value, 1.0);
   EXPECT_EQ(right.element(RIGHT_STARTER_ICON).value, 0.0);
   left.update();
-  EXPECT_EQ(events(), (std::vector<uint32_t>{66056, 66059, LIGHT3_TOGGLE, LIGHT4_TOGGLE}))
+  EXPECT_EQ(events(), (std::vector<uint32_t>{EVENT_NAV_LIGHTS_ON, EVENT_BEACON_ON, EVENT_TAXI_LIGHT_TOGGLE,
+                                             EVENT_LANDING_LIGHT_TOGGLE}))
       << "only the master switch gates the lights";
   EXPECT_TRUE(bench.toggles().empty());
 }
 
 struct FuelCase {
-  double condition;  // host variable 78
+  double condition;  // the pitch, which shifts the sights at -10 and below
   double fuel;
   double level;
-  friend void PrintTo(const FuelCase& c, std::ostream* os) { *os << "78 = " << c.condition << ", fuel " << c.fuel; }
+  friend void PrintTo(const FuelCase& c, std::ostream* os) { *os << "pitch " << c.condition << ", fuel " << c.fuel; }
 };
 
 class FuelSight : public SidePanels, public ::testing::WithParamInterface<FuelCase> {};
 
 TEST_P(FuelSight, BothPanelsShowTheLevelAndTheRightNegatesX) {
   const auto& c = GetParam();
-  bench.set(78, c.condition);
-  bench.set(304, c.fuel);
-  bench.set(303, c.fuel);
+  bench.set(TOKEN_PITCH, c.condition);
+  bench.set(TOKEN_FUEL_LEFT, c.fuel);
+  bench.set(TOKEN_FUEL_RIGHT, c.fuel);
   left.update();
   right.update();
   EXPECT_DOUBLE_EQ(left.element(LEFT_FUEL).x, c.level);
@@ -372,14 +385,14 @@ INSTANTIATE_TEST_SUITE_P(
                       FuelCase{-10, -5, 1.9}, FuelCase{-10.001, 7, (7 - 4.5) + 1.9}, FuelCase{-1000, 4.6, (4.6 - 4.5) + 1.9}));
 
 TEST_F(SidePanels, FuelSightReadsTheConditionAtEveryUpdate) {
-  bench.set(304, 8.0);
-  bench.set(303, 6.0);
-  bench.set(78, -10.0);
+  bench.set(TOKEN_FUEL_LEFT, 8.0);
+  bench.set(TOKEN_FUEL_RIGHT, 6.0);
+  bench.set(TOKEN_PITCH, -10.0);
   left.update();
   right.update();
   EXPECT_DOUBLE_EQ(left.element(LEFT_FUEL).y, 5.4);
   EXPECT_DOUBLE_EQ(right.element(RIGHT_FUEL).x, -3.4);
-  bench.set(78, 0.0);
+  bench.set(TOKEN_PITCH, 0.0);
   left.update();
   right.update();
   EXPECT_EQ(left.element(LEFT_FUEL).y, 8.0);
@@ -387,8 +400,8 @@ TEST_F(SidePanels, FuelSightReadsTheConditionAtEveryUpdate) {
 }
 
 TEST_F(SidePanels, EachSightGaugeReadsItsOwnTank) {
-  bench.set(304, 12.0);
-  bench.set(303, 7.0);
+  bench.set(TOKEN_FUEL_LEFT, 12.0);
+  bench.set(TOKEN_FUEL_RIGHT, 7.0);
   left.update();
   right.update();
   EXPECT_EQ(left.element(LEFT_FUEL).x, 12.0);
@@ -426,7 +439,7 @@ TEST_F(SidePanels, SoundTheLargeSwitchAndTheCallbacksPlayNothing) {
   right.click_area(RIGHT_LARGE);
   right.click_area(RIGHT_MASTER);
   bench.clear_log();
-  bench.set(LIGHT3_TOKEN, 1.0);
+  bench.set(TOKEN_TAXI_LIGHT, 1.0);
   left.update();
   right.update();
   right.click_area(RIGHT_LARGE);
@@ -452,7 +465,7 @@ class StarterAndIgnition : public SidePanels {
   }
   // The key's right half.
   uint32_t turn_up_at(int position, bench::Gauge& key) {
-    bench.set(132, position);
+    bench.set(TOKEN_IGNITION_KEY, position);
     bench.clear_log();
     EXPECT_EQ(key.click(200, 140), 1);
     const auto sent = bench.key_events();
@@ -463,13 +476,15 @@ class StarterAndIgnition : public SidePanels {
 
 TEST_F(StarterAndIgnition, StarterSwitchGatesOnlyTheStartEvent) {
   auto& key = bench.place("ignition");
-  const uint32_t enabled[] = {65929, 65930, 66126, 65931, 65931};
-  const uint32_t disabled[] = {65929, 65930, 66126, 65930, 65930};
+  const uint32_t enabled[] = {EVENT_MAGNETO_RIGHT, EVENT_MAGNETO_LEFT, EVENT_MAGNETO_BOTH, EVENT_MAGNETO_START,
+                              EVENT_MAGNETO_START};
+  const uint32_t disabled[] = {EVENT_MAGNETO_RIGHT, EVENT_MAGNETO_LEFT, EVENT_MAGNETO_BOTH, EVENT_MAGNETO_LEFT,
+                               EVENT_MAGNETO_LEFT};
   for (int k = 0; k < 5; ++k) EXPECT_EQ(turn_up_at(k, key), enabled[k]) << "enabled, position " << k;
   right.click_area(RIGHT_STARTER);
   for (int k = 0; k < 5; ++k) EXPECT_EQ(turn_up_at(k, key), disabled[k]) << "disabled, position " << k;
   right.click_area(RIGHT_STARTER);
-  EXPECT_EQ(turn_up_at(3, key), 65931u);
+  EXPECT_EQ(turn_up_at(3, key), EVENT_MAGNETO_START);
   right.update();
   EXPECT_EQ(right.element(RIGHT_STARTER_ICON).value, 0.0);
 }
@@ -477,7 +492,7 @@ TEST_F(StarterAndIgnition, StarterSwitchGatesOnlyTheStartEvent) {
 TEST_F(StarterAndIgnition, MasterSwitchDoesNotGateTheStarter) {
   auto& key = bench.place("ignition");
   right.click_area(RIGHT_MASTER);
-  EXPECT_EQ(turn_up_at(3, key), 65931u);
+  EXPECT_EQ(turn_up_at(3, key), EVENT_MAGNETO_START);
 }
 
 TEST_F(StarterAndIgnition, SoundOfTheStartPositionFollowsTheStarterSwitch) {
@@ -523,9 +538,9 @@ TEST_F(SidePanels, LeftRecordsMatchTheTables) {
                          {ELEMENT_ICON, 1140, {263, 372}, {0, 0}, 0x3, {}},
                          {ELEMENT_ICON, 1140, {331, 372}, {0, 0}, 0x3, {}},
                          {ELEMENT_MOVING_IMAGE, 1130, {756, 50}, {0, 0}, 0x3, {}}});
-  const uint32_t sources[] = {10, 14, 619, 368};
+  const uint32_t sources[] = {TOKEN_NAV_LIGHTS, TOKEN_BEACON, TOKEN_TAXI_LIGHT, TOKEN_LANDING_LIGHT};
   for (std::size_t i = 1; i <= 4; ++i) expect_icon(left, i, sources[i - 1], 2);
-  expect_sight(left, LEFT_FUEL, 304, 14.0, 8.1);
+  expect_sight(left, LEFT_FUEL, TOKEN_FUEL_LEFT, 14.0, 8.1);
   EXPECT_EQ(left.element(LEFT_FUEL).record->next, nullptr);
   const uint32_t single = 0x20000000;
   expect_mouse(left, {parent(0, 0, 0, 0, 43814), parent(0, 0, 1023, 523, 43814), child(90, 382, 61, 61, 5, single),
@@ -543,23 +558,24 @@ TEST_F(SidePanels, RightRecordsMatchTheTables) {
                           {ELEMENT_ICON, 1230, {674, 239}, {0, 0}, 0x3, {}},
                           {ELEMENT_ICON, 1240, {800, 239}, {0, 0}, 0x3, {}},
                           {ELEMENT_MOVING_IMAGE, 1300, {354, 70}, {0, 0}, 0x3, {}}});
-  const uint32_t sources[] = {364, 14, 740, 14, 363, 14};
+  const uint32_t sources[] = {TOKEN_FUEL_PUMP, TOKEN_BEACON,     TOKEN_AVIONICS_MASTER,
+                              TOKEN_BEACON,    TOKEN_PITOT_HEAT, TOKEN_BEACON};
   for (std::size_t i = 1; i <= 6; ++i) expect_icon(right, i, sources[i - 1], 2);
   // One callback serves the three host-following icons.
   const auto cb = [&](std::size_t i) { return record_of<ICON>(right.element(i)).callback; };
   EXPECT_EQ(cb(RIGHT_LARGE_ICON), cb(RIGHT_UPPER_MIDDLE_ICON));
   EXPECT_EQ(cb(RIGHT_LARGE_ICON), cb(RIGHT_LOWER_LEFT_ICON));
   EXPECT_NE(cb(RIGHT_MASTER_ICON), cb(RIGHT_UPPER_RIGHT_ICON));
-  expect_sight(right, RIGHT_FUEL, 303, -8.1, -20.4);
+  expect_sight(right, RIGHT_FUEL, TOKEN_FUEL_RIGHT, -8.1, -20.4);
   EXPECT_EQ(record_of<MOVING_IMAGE>(right.element(RIGHT_FUEL)).y_callback,
             record_of<MOVING_IMAGE>(left.element(LEFT_FUEL)).y_callback);
   EXPECT_EQ(right.element(RIGHT_FUEL).record->next, nullptr);
   const uint32_t repeat = 0x20200000;
   expect_mouse(right, {parent(0, 0, 0, 0, 43814), parent(0, 0, 1024, 545, 43814),
-                       child_event(909, 361, 115, 127, 5, 0x20000000, 66241), child(645, 125, 78, 81, 2, repeat),
-                       child(730, 125, 78, 81, 2, repeat), child(815, 125, 78, 81, 2, repeat),
-                       child(665, 223, 78, 81, 2, repeat), child(792, 223, 78, 81, 2, repeat), end_parent(),
-                       end_parent(), end_list()});
+                       child_event(909, 361, 115, 127, 5, 0x20000000, EVENT_FUEL_PUMP_TOGGLE),
+                       child(645, 125, 78, 81, 2, repeat), child(730, 125, 78, 81, 2, repeat),
+                       child(815, 125, 78, 81, 2, repeat), child(665, 223, 78, 81, 2, repeat),
+                       child(792, 223, 78, 81, 2, repeat), end_parent(), end_parent(), end_list()});
   EXPECT_EQ(right.original().gauge_callback, nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/host_ids.h"
 #include "tests/support/bench_fixture.h"
 #include "tests/support/records.h"
 
@@ -13,8 +14,6 @@ using namespace testing_support;
 using bench::KeyEvent;
 
 enum : std::size_t { ACTIVE = 1, STANDBY = 2, POWER_KNOB = 3, SELECTOR = 4, ARROW = 5 };
-
-constexpr uint32_t FREQUENCY_EVENT = 65707;
 
 // Points inside each control, in gauge pixels.
 struct Point {
@@ -47,7 +46,7 @@ class Com : public testing_support::ZeffoSmall {
   }
   std::vector<KeyEvent> sent(std::vector<uint32_t> values) {
     std::vector<KeyEvent> out;
-    for (uint32_t v : values) out.push_back({FREQUENCY_EVENT, v});
+    for (uint32_t v : values) out.push_back({EVENT_COM_FREQUENCY_SET, v});
     return out;
   }
 };
@@ -231,8 +230,9 @@ TEST_P(ComClick, ControlsGetTheirOwnClicksAndTheRestOfTheFaceToggles1600) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ComClick,
-    ::testing::Values(ComClickCase{"face", FACE, {1600}, 0}, ComClickCase{"face corner", {1023, 287}, {1600}, 0},
-                      ComClickCase{"beside the swap button", {306, 244}, {1600}, 0},
+    ::testing::Values(ComClickCase{"face", FACE, {WINDOW_RADIO_STACK}, 0},
+                      ComClickCase{"face corner", {1023, 287}, {WINDOW_RADIO_STACK}, 0},
+                      ComClickCase{"beside the swap button", {306, 244}, {WINDOW_RADIO_STACK}, 0},
                       ComClickCase{"power", POWER, {}, 0}, ComClickCase{"power corner", {683, 188}, {}, 0},
                       ComClickCase{"selector", SELECT, {}, 0}, ComClickCase{"MHz down", MHZ_DOWN, {}, 1},
                       ComClickCase{"MHz up", MHZ_UP, {}, 1}, ComClickCase{"kHz down", KHZ_DOWN, {}, 1},
@@ -241,11 +241,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Com, FaceClicksOpenAndCloseTheCloseUp) {
   click(FACE);
-  EXPECT_TRUE(bench.shown(1600));
+  EXPECT_TRUE(bench.shown(WINDOW_RADIO_STACK));
   click(POWER);
   click(FACE);
-  EXPECT_FALSE(bench.shown(1600));
-  EXPECT_EQ(bench.toggles(), (std::vector<uint32_t>{1600, 1600}));
+  EXPECT_FALSE(bench.shown(WINDOW_RADIO_STACK));
+  EXPECT_EQ(bench.toggles(), (std::vector<uint32_t>{WINDOW_RADIO_STACK, WINDOW_RADIO_STACK}));
 }
 
 TEST_F(Com, FailuresHideTheTextsAndLampOnly) {
@@ -267,7 +267,8 @@ TEST_F(Com, RecordsMatchTheTables) {
                         {ELEMENT_ICON, 1110, {640, 42}, {0, 0}, 0x3, {}},
                         {ELEMENT_ICON, 1740, {324, 112}, {0, 0}, 0x7, failures}});
 
-  for (const auto& [index, source] : std::vector<std::pair<std::size_t, uint32_t>>{{ACTIVE, 23}, {STANDBY, 617}}) {
+  for (const auto& [index, source] : std::vector<std::pair<std::size_t, uint32_t>>{
+           {ACTIVE, TOKEN_COM_FREQUENCY}, {STANDBY, TOKEN_COM_STANDBY_FREQUENCY}}) {
     SCOPED_TRACE(index);
     const auto& s = record_of<STRING>(com.element(index));
     EXPECT_EQ(s.source[0].id, source);
@@ -290,7 +291,7 @@ TEST_F(Com, RecordsMatchTheTables) {
   for (const auto& row : std::vector<IconRow>{{POWER_KNOB, 0, 2}, {SELECTOR, 0, 2}, {ARROW, 3, 3}}) {
     SCOPED_TRACE(row.element);
     const auto& icon = record_of<ICON>(com.element(row.element));
-    EXPECT_EQ(icon.source.id, 44u);
+    EXPECT_EQ(icon.source.id, TOKEN_NAV_GLIDESLOPE_FLAG);
     EXPECT_EQ(icon.switch_type, row.switch_type);
     EXPECT_EQ(icon.scale, 0.0);
     EXPECT_EQ(icon.bias, 0.0);

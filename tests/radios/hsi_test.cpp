@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/host_ids.h"
 #include "tests/support/bench_fixture.h"
 #include "tests/support/records.h"
 
@@ -22,9 +23,6 @@ enum : std::size_t {
   KNOB = 10,
 };
 
-constexpr uint32_t NAV_FREQUENCY = 24, COURSE = 40, GLIDESLOPE = 41, GS = 44, CARD_HEADING = 45, TO_FROM = 853,
-                   NAV_ENABLED = 740;
-
 // Clicks on the two halves of the top-right knob.
 constexpr int KNOB_LEFT_X = 410, KNOB_RIGHT_X = 450, KNOB_Y = 30;
 
@@ -36,13 +34,13 @@ class Hsi : public testing_support::ZeffoSmall {
     for (char c : clicks) hsi.click(c == 'L' ? KNOB_LEFT_X : KNOB_RIGHT_X, KNOB_Y);
   }
   void set_live_host_values() {
-    bench.set(NAV_FREQUENCY, 0x1080);
-    bench.set(COURSE, 40.0);
-    bench.set(GLIDESLOPE, 70.0);
-    bench.set(CARD_HEADING, 1.5);
-    bench.set(TO_FROM, 1.0);
-    bench.set(GS, 1.0);
-    bench.set(NAV_ENABLED, 1.0);
+    bench.set(TOKEN_NAV_FREQUENCY, 0x1080);
+    bench.set(TOKEN_NAV_COURSE_DEVIATION, 40.0);
+    bench.set(TOKEN_NAV_GLIDESLOPE, 70.0);
+    bench.set(TOKEN_HEADING_RADIANS, 1.5);
+    bench.set(TOKEN_NAV_TO_FROM, 1.0);
+    bench.set(TOKEN_NAV_GLIDESLOPE_FLAG, 1.0);
+    bench.set(TOKEN_AVIONICS_MASTER, 1.0);
   }
 };
 
@@ -77,7 +75,8 @@ TEST_P(HsiKnob, MovesWithinItsThreePositionsAndSendsTheIdentPairs) {
   EXPECT_EQ(bench.key_events(), c.events);
 }
 
-const KeyEvent ident_on_1{65837, 0}, ident_on_2{65839, 0}, ident_off_1{65832, 0}, ident_off_2{65834, 0};
+const KeyEvent ident_on_1{EVENT_NAV_IDENT_ON, 0}, ident_on_2{EVENT_DME_IDENT_ON, 0},
+    ident_off_1{EVENT_NAV_IDENT_OFF, 0}, ident_off_2{EVENT_DME_IDENT_OFF, 0};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HsiKnob,
@@ -111,7 +110,7 @@ TEST_F(Hsi, KnobRightHalfReachesPastItsParentAndRepeatsWhileHeld) {
 
 TEST_F(Hsi, OffShowsNothingWhateverTheHostSays) {
   set_live_host_values();
-  bench.set(TO_FROM, -1.0);
+  bench.set(TOKEN_NAV_TO_FROM, -1.0);
   knob("L");
   hsi.update();
   EXPECT_EQ(hsi.element(KNOB).value, 0.0);
@@ -150,9 +149,9 @@ TEST_F(Hsi, NeedlesAndCardFollowTheHostWhileOn) {
                                                {127, 119, 6.2, 58.25, 34.0},
                                                {-127, -119, -3.1, 121.75, -34.0},
                                                {360, 7, 359.0, 0, 2}}) {
-    bench.set(COURSE, c.course);
-    bench.set(GLIDESLOPE, c.glideslope);
-    bench.set(CARD_HEADING, c.heading);
+    bench.set(TOKEN_NAV_COURSE_DEVIATION, c.course);
+    bench.set(TOKEN_NAV_GLIDESLOPE, c.glideslope);
+    bench.set(TOKEN_HEADING_RADIANS, c.heading);
     hsi.update();
     EXPECT_DOUBLE_EQ(hsi.element(COURSE_NEEDLE).value, c.course_needle) << c.course;
     EXPECT_NEAR(hsi.element(GLIDESLOPE_NEEDLE).value, c.glideslope_needle, 1e-12) << c.glideslope;
@@ -165,7 +164,7 @@ struct FlagCase {
   std::string knob_clicks;
   double to_from_image, gs_image;
   friend void PrintTo(const FlagCase& c, std::ostream* os) {
-    *os << "740=" << c.nav_enabled << " 853=" << c.to_from << " 44=" << c.gs << " clicks " << c.knob_clicks;
+    *os << "avionics " << c.nav_enabled << " to/from " << c.to_from << " gs " << c.gs << " clicks " << c.knob_clicks;
   }
 };
 
@@ -173,9 +172,9 @@ class HsiFlags : public Hsi, public ::testing::WithParamInterface<FlagCase> {};
 
 TEST_P(HsiFlags, ShowOnlyWith740ExactlyOneAndTheReceiverOn) {
   const auto& c = GetParam();
-  bench.set(NAV_ENABLED, c.nav_enabled);
-  bench.set(TO_FROM, c.to_from);
-  bench.set(GS, c.gs);
+  bench.set(TOKEN_AVIONICS_MASTER, c.nav_enabled);
+  bench.set(TOKEN_NAV_TO_FROM, c.to_from);
+  bench.set(TOKEN_NAV_GLIDESLOPE_FLAG, c.gs);
   knob(c.knob_clicks);
   hsi.update();
   EXPECT_EQ(hsi.element(TO_FROM_FLAG).value, c.to_from_image);
@@ -193,25 +192,25 @@ INSTANTIATE_TEST_SUITE_P(
                       FlagCase{-1.0, -1.0, 1.0, "", 0, 0}));
 
 TEST_F(Hsi, FlagsReadTheirOwnRecordOf740AtEveryUpdate) {
-  bench.set(TO_FROM, 1.0);
-  bench.set(GS, 1.0);
-  bench.set(NAV_ENABLED, 1.0);
+  bench.set(TOKEN_NAV_TO_FROM, 1.0);
+  bench.set(TOKEN_NAV_GLIDESLOPE_FLAG, 1.0);
+  bench.set(TOKEN_AVIONICS_MASTER, 1.0);
   hsi.update();
   EXPECT_EQ(hsi.element(TO_FROM_FLAG).value, 1.0);
-  bench.set(NAV_ENABLED, 0.0);
+  bench.set(TOKEN_AVIONICS_MASTER, 0.0);
   hsi.update();
   EXPECT_EQ(hsi.element(TO_FROM_FLAG).value, 0.0);
   EXPECT_EQ(hsi.element(GS_FLAG).value, 0.0);
   // The needles and the frequency stay live while the flags are down.
-  bench.set(COURSE, 4.0);
-  bench.set(NAV_FREQUENCY, 0x0850);
+  bench.set(TOKEN_NAV_COURSE_DEVIATION, 4.0);
+  bench.set(TOKEN_NAV_FREQUENCY, 0x0850);
   hsi.update();
   EXPECT_EQ(hsi.element(COURSE_NEEDLE).value, 89.0);
   EXPECT_EQ(hsi.element(FREQUENCY).text, "108.50");
 }
 
 struct FrequencyCase {
-  double host_value;  // the bench hands token 24 over as a 32-bit integer
+  double host_value;  // the bench hands the frequency over as a 32-bit integer
   std::string text;
   double value;
   friend void PrintTo(const FrequencyCase& c, std::ostream* os) { *os << "0x" << std::hex << static_cast<long long>(c.host_value); }
@@ -223,7 +222,7 @@ class HsiFrequency : public Hsi, public ::testing::WithParamInterface<FrequencyC
 TEST_P(HsiFrequency, ShowsTheBcdGroupsWithinAnEightByteBuffer) {
   const auto& c = GetParam();
   hsi.set_text_capacity(8);
-  bench.set(NAV_FREQUENCY, c.host_value);
+  bench.set(TOKEN_NAV_FREQUENCY, c.host_value);
   hsi.update();
   EXPECT_EQ(hsi.element(FREQUENCY).text, c.text);
   EXPECT_EQ(hsi.element(FREQUENCY).value, c.value);
@@ -245,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Hsi, FrequencyWindowEmptiesWithinAnEightByteBufferWhenOff) {
   hsi.set_text_capacity(8);
-  bench.set(NAV_FREQUENCY, 0xFFFF);
+  bench.set(TOKEN_NAV_FREQUENCY, 0xFFFF);
   hsi.update();
   knob("L");
   hsi.update();
@@ -281,13 +280,17 @@ TEST_P(HsiClick, FaceAndLowerKnobs) {
   EXPECT_EQ(bench.key_events(), c.events);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HsiClick,
-    ::testing::Values(HsiClickCase{256, 256, {200}, {}}, HsiClickCase{128, 383, {200}, {}},
-                      HsiClickCase{384, 256, {}, {}}, HsiClickCase{20, 450, {}, {{65662, 0}}},
-                      HsiClickCase{80, 450, {}, {{65663, 0}}}, HsiClickCase{400, 420, {}, {{65640, 0}}},
-                      HsiClickCase{480, 420, {}, {{65641, 0}}}, HsiClickCase{400, 480, {}, {{65642, 0}}},
-                      HsiClickCase{480, 480, {}, {{65643, 0}}}, HsiClickCase{5, 5, {}, {}}));
+INSTANTIATE_TEST_SUITE_P(Cases, HsiClick,
+                         ::testing::Values(HsiClickCase{256, 256, {WINDOW_NAV_RECEIVER}, {}},
+                                           HsiClickCase{128, 383, {WINDOW_NAV_RECEIVER}, {}},
+                                           HsiClickCase{384, 256, {}, {}},
+                                           HsiClickCase{20, 450, {}, {{EVENT_NAV_OBS_DOWN, 0}}},
+                                           HsiClickCase{80, 450, {}, {{EVENT_NAV_OBS_UP, 0}}},
+                                           HsiClickCase{400, 420, {}, {{EVENT_NAV_MHZ_DOWN, 0}}},
+                                           HsiClickCase{480, 420, {}, {{EVENT_NAV_MHZ_UP, 0}}},
+                                           HsiClickCase{400, 480, {}, {{EVENT_NAV_KHZ_DOWN, 0}}},
+                                           HsiClickCase{480, 480, {}, {{EVENT_NAV_KHZ_UP, 0}}},
+                                           HsiClickCase{5, 5, {}, {}}));
 
 TEST_F(Hsi, RecordsMatchTheTables) {
   const std::vector<std::pair<uint32_t, uint32_t>> text_failures = {{20, 3}, {21, 3}, {9, 3}};
@@ -305,7 +308,7 @@ TEST_F(Hsi, RecordsMatchTheTables) {
                         {ELEMENT_ICON, 400, {383, 0}, {0, 0}, 0x3, {}}});
 
   const auto& s = record_of<STRING>(hsi.element(FREQUENCY));
-  EXPECT_EQ(s.source[0].id, NAV_FREQUENCY);
+  EXPECT_EQ(s.source[0].id, TOKEN_NAV_FREQUENCY);
   expect_string_look(s);
   EXPECT_EQ(s.box_w, 168);
   EXPECT_EQ(s.box_h, 41);
@@ -319,7 +322,9 @@ TEST_F(Hsi, RecordsMatchTheTables) {
     std::size_t element;
     uint32_t source;
   };
-  for (const auto& row : std::vector<IconRow>{{TO_FROM_FLAG, TO_FROM}, {GS_FLAG, GS}, {KNOB, GS}}) {
+  for (const auto& row : std::vector<IconRow>{{TO_FROM_FLAG, TOKEN_NAV_TO_FROM},
+                                              {GS_FLAG, TOKEN_NAV_GLIDESLOPE_FLAG},
+                                              {KNOB, TOKEN_NAV_GLIDESLOPE_FLAG}}) {
     const auto& icon = record_of<ICON>(hsi.element(row.element));
     EXPECT_EQ(icon.source.id, row.source) << row.element;
     EXPECT_EQ(icon.switch_type, 3u) << row.element;
@@ -327,8 +332,8 @@ TEST_F(Hsi, RecordsMatchTheTables) {
     EXPECT_EQ(icon.bias, 0.0);
     EXPECT_EQ(icon.count, 3u) << row.element;
   }
-  for (const auto& [index, source] : std::vector<std::pair<std::size_t, uint32_t>>{{COURSE_NEEDLE, COURSE},
-                                                                                   {GLIDESLOPE_NEEDLE, GLIDESLOPE}}) {
+  for (const auto& [index, source] : std::vector<std::pair<std::size_t, uint32_t>>{
+           {COURSE_NEEDLE, TOKEN_NAV_COURSE_DEVIATION}, {GLIDESLOPE_NEEDLE, TOKEN_NAV_GLIDESLOPE}}) {
     const auto& n = record_of<NEEDLE>(hsi.element(index));
     EXPECT_EQ(n.source.id, source);
     EXPECT_EQ(n.table, nullptr);
@@ -336,11 +341,11 @@ TEST_F(Hsi, RecordsMatchTheTables) {
     EXPECT_EQ(n.turn_rate_limit, 88u);
   }
   const auto& card = record_of<SPRITE>(hsi.element(CARD));
-  EXPECT_EQ(card.x_source.id, 0u);
+  EXPECT_EQ(card.x_source.id, TOKEN_NONE);
   EXPECT_EQ(card.x_scale, 0.0);
-  EXPECT_EQ(card.y_source.id, 77u);
+  EXPECT_EQ(card.y_source.id, TOKEN_NAV_CARD_Y);
   EXPECT_EQ(card.y_scale, 0.0);
-  EXPECT_EQ(card.rotation_source.id, CARD_HEADING);
+  EXPECT_EQ(card.rotation_source.id, TOKEN_HEADING_RADIANS);
   EXPECT_EQ(card.rotation_scale, 1.0);
   EXPECT_EQ(card.texture_scale_x, 1.0f);
   EXPECT_EQ(card.texture_scale_y, 1.0f);
@@ -354,14 +359,14 @@ TEST_F(Hsi, RecordsMatchTheTables) {
                      child(0, 0, 256, 256, 5, 0x20000000),
                      end_parent(),
                      parent(15, 415, 76, 74, 43891),
-                     child_event(0, 0, 38, 74, 2, 0x20200000, 65662),
-                     child_event(37, 0, 38, 74, 1, 0x20200000, 65663),
+                     child_event(0, 0, 38, 74, 2, 0x20200000, EVENT_NAV_OBS_DOWN),
+                     child_event(37, 0, 38, 74, 1, 0x20200000, EVENT_NAV_OBS_UP),
                      end_parent(),
                      parent(396, 400, 106, 100, 42772),
-                     child_event(0, 0, 53, 50, 2, 0x20200000, 65640),
-                     child_event(53, 0, 53, 50, 1, 0x20200000, 65641),
-                     child_event(0, 50, 53, 50, 2, 0x20200000, 65642),
-                     child_event(53, 50, 53, 50, 1, 0x20200000, 65643),
+                     child_event(0, 0, 53, 50, 2, 0x20200000, EVENT_NAV_MHZ_DOWN),
+                     child_event(53, 0, 53, 50, 1, 0x20200000, EVENT_NAV_MHZ_UP),
+                     child_event(0, 50, 53, 50, 2, 0x20200000, EVENT_NAV_KHZ_DOWN),
+                     child_event(53, 50, 53, 50, 1, 0x20200000, EVENT_NAV_KHZ_UP),
                      end_parent(),
                      parent(404, 7, 56, 61, 0),
                      child(0, 0, 28, 61, 2, 0x20200000),

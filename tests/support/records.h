@@ -59,8 +59,8 @@ inline void expect_elements(const bench::Gauge& gauge, const std::vector<Element
 
 // The look every string of the panel shares, and its unused sources.
 inline void expect_string_look(const STRING& s) {
-  EXPECT_EQ(s.source[1].id, 0u);
-  EXPECT_EQ(s.source[2].id, 0u);
+  EXPECT_EQ(s.source[1].id, TOKEN_NONE);
+  EXPECT_EQ(s.source[2].id, TOKEN_NONE);
   EXPECT_EQ(s.text_colour, 0x0000FFu);
   EXPECT_EQ(s.background_colour, 0x000000u);
   EXPECT_EQ(s.highlight_colour, 0x00FFFFu);

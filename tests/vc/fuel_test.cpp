@@ -1,6 +1,7 @@
 // The virtual cockpit's fuel sight gauges, driven through the bench.
 #include <gtest/gtest.h>
 
+#include "frame/host_ids.h"
 #include "tests/support/bench_fixture.h"
 #include "tests/support/records.h"
 
@@ -23,7 +24,7 @@ TEST_P(Fuel, LevelIsTheRawValueAndNeverMovesSideways) {
   const auto& c = GetParam();
   auto& g = bench.place(c.gauge);
   bench.set(c.other_token, 33.0);
-  bench.set(78, 12.0);
+  bench.set(TOKEN_PITCH, 12.0);  // shifts only the side panels' sight gauges
   for (double level : {-1000.0, -53.0, -53.5, 0.0, 21.25, 75.0, 75.5, 1e6}) {
     bench.set(c.token, level);
     g.update();
@@ -45,7 +46,7 @@ TEST_P(Fuel, ShowsATooltipAndTakesNoClicks) {
 TEST_P(Fuel, RecordsMatchTheTable) {
   const auto& c = GetParam();
   auto& g = bench.place(c.gauge);
-  const int32_t picture = c.token == 304 ? 110 : 120;
+  const int32_t picture = c.token == TOKEN_FUEL_LEFT ? 110 : 120;
   expect_elements(g, {{ELEMENT_STATIC_IMAGE, 100, {0, 0}, {0, 0}, 0x1, {}},
                       {ELEMENT_MOVING_IMAGE, picture, {0, 0}, {0, 0}, 0x3, {}}});
   const auto& m = record_of<MOVING_IMAGE>(g.element(1));
@@ -59,7 +60,9 @@ TEST_P(Fuel, RecordsMatchTheTable) {
   EXPECT_EQ(g.pixel_size(), (bench::Size{93, 410}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Gauges, Fuel, ::testing::Values(FuelCase{"fuelleft", 304, 303}, FuelCase{"fuelright", 303, 304}));
+INSTANTIATE_TEST_SUITE_P(Gauges, Fuel,
+                         ::testing::Values(FuelCase{"fuelleft", TOKEN_FUEL_LEFT, TOKEN_FUEL_RIGHT},
+                                           FuelCase{"fuelright", TOKEN_FUEL_RIGHT, TOKEN_FUEL_LEFT}));
 
 TEST_F(ZeffoVC, BothGaugesShareTheirCallbacksAndBackground) {
   auto& left = bench.place("fuelleft");

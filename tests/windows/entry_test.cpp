@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/host_ids.h"
 #include "tests/support/bench_fixture.h"
 
 namespace {
@@ -45,7 +46,7 @@ TEST(DllEntry, AThreadStartingAndEndingLeavesTheModuleWorking) {
   ASSERT_NE(thread, nullptr);
   WaitForSingleObject(thread, INFINITE);
   CloseHandle(thread);
-  b.set(61, 100);
+  b.set(TOKEN_AIRSPEED, 100);
   auto& asi = b.place("asi");
   asi.update();
   EXPECT_EQ(asi.element(1).value, 100.0);

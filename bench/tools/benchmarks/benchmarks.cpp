@@ -38,6 +38,7 @@
 #include "bench/host/bench.h"
 #include "bench/sim/aircraft.h"
 #include "bench/sim/cockpit.h"
+#include "frame/host_ids.h"
 
 namespace {
 
@@ -57,14 +58,28 @@ struct Frames {
       const auto swing = [&](double mid, double half, double period) {
         return mid + half * std::sin(t * 6.283185307179586 / period);
       };
-      frames.push_back({{61, swing(90, 60, 97)},        {65, swing(0, 1500, 83)},     {74, swing(4500, 3000, 211)},
-                        {76, 29.92},                    {83, swing(180, 179, 301)},   {45, swing(3.1, 3.0, 301)},
-                        {24, 0x1080},                   {40, swing(0, 100, 71)},      {41, swing(0, 100, 67)},
-                        {853, 1},                       {740, 1},                     {390, swing(1800, 700, 89)},
-                        {131, 1},                       {147, swing(6400, 2000, 113)}, {148, swing(1200, 900, 79)},
-                        {303, swing(20, 18, 157)},      {304, swing(20, 18, 163)},    {753, swing(26, 3, 59)},
-                        {754, swing(0, 20, 61)},        {130, 16384},                 {132, 3},
-                        {78, swing(-5, 8, 127)}});
+      frames.push_back({{TOKEN_AIRSPEED, swing(90, 60, 97)},
+                        {TOKEN_VERTICAL_SPEED, swing(0, 1500, 83)},
+                        {TOKEN_ALTITUDE, swing(4500, 3000, 211)},
+                        {TOKEN_ALTIMETER_SETTING, 29.92},
+                        {TOKEN_MAGNETIC_HEADING, swing(180, 179, 301)},
+                        {TOKEN_HEADING_RADIANS, swing(3.1, 3.0, 301)},
+                        {TOKEN_NAV_FREQUENCY, 0x1080},
+                        {TOKEN_NAV_COURSE_DEVIATION, swing(0, 100, 71)},
+                        {TOKEN_NAV_GLIDESLOPE, swing(0, 100, 67)},
+                        {TOKEN_NAV_TO_FROM, 1},
+                        {TOKEN_AVIONICS_MASTER, 1},
+                        {TOKEN_ENGINE_RPM, swing(1800, 700, 89)},
+                        {TOKEN_ENGINE_RUNNING, 1},
+                        {TOKEN_OIL_TEMPERATURE, swing(6400, 2000, 113)},
+                        {TOKEN_OIL_PRESSURE, swing(1200, 900, 79)},
+                        {TOKEN_FUEL_RIGHT, swing(20, 18, 157)},
+                        {TOKEN_FUEL_LEFT, swing(20, 18, 163)},
+                        {TOKEN_BUS_VOLTAGE, swing(26, 3, 59)},
+                        {TOKEN_BATTERY_CURRENT, swing(0, 20, 61)},
+                        {TOKEN_MIXTURE, 16384},
+                        {TOKEN_IGNITION_KEY, 3},
+                        {TOKEN_PITCH, swing(-5, 8, 127)}});
     }
   }
 };
@@ -209,7 +224,7 @@ long call_all(const std::vector<Call>& calls) {
         break;
       case GAUGE_CALLBACK_CALL: {
         auto* h = static_cast<GAUGEHDR*>(c.record);
-        h->gauge_callback(h, bench::SERVICE_UPDATE, 0);
+        h->gauge_callback(h, SERVICE_UPDATE, 0);
         ++n;
         break;
       }

@@ -1,0 +1,104 @@
+// Conditions of expect and run until: checked when the script is read,
+// tested while it flies.
+#include "bench/host/numbers.h"
+#include "bench/host/text.h"
+#include "bench/sim/flight_commands.h"
+
+namespace bench::script {
+
+namespace {
+
+const std::vector<std::string> OPERATORS = {"<", "<=", "==", ">=", ">", "!="};
+
+bool compare(double actual, const std::string& op, double want) {
+  if (op == "<") return actual < want;
+  if (op == "<=") return actual <= want;
+  if (op == "==") return actual == want;
+  if (op == ">=") return actual >= want;
+  if (op == ">") return actual > want;
+  return actual != want;
+}
+
+}  // namespace
+
+Condition condition(const Line& line, const std::vector<std::string>& c) {
+  Condition out;
+  if (c.empty())
+    line.fail("expected a condition: VARIABLE|GAUGE.N OP VALUE, window ID shown|hidden, sound TEXT or event NAME|ID");
+  out.left = c[0];
+  out.right = c.back();
+  if (c[0] == "window") {
+    if (c.size() != 3) line.fail("expected window ID shown|hidden");
+    line.window(c[1]);
+    if (c[2] != "shown" && c[2] != "hidden") line.fail("expected shown or hidden, not \"" + c[2] + "\"");
+    out.kind = Condition::Kind::window;
+    out.window = c[1];
+    out.shown = c[2] == "shown";
+    return out;
+  }
+  if (c[0] == "sound") {
+    if (c.size() != 2) line.fail("expected sound TEXT");
+    out.kind = Condition::Kind::sound;
+    out.sound = c[1];
+    return out;
+  }
+  if (c[0] == "event") {
+    if (c.size() != 2) line.fail("expected event NAME|ID");
+    out.kind = Condition::Kind::event;
+    out.id = line.event(c[1]);
+    return out;
+  }
+  if (c.size() != 3) line.fail("expected VARIABLE|GAUGE.N OP VALUE");
+  if (const auto dot = c[0].find('.'); dot != std::string::npos) {
+    std::vector<std::string> none;
+    const auto [ref, placed] = gauge_ref(line, c[0].substr(0, dot), none);
+    const std::size_t count = placed->gauge->elements().size();
+    try {
+      const int64_t n = parse_integer(c[0].substr(dot + 1), "", 1, static_cast<int64_t>(count));
+      out.element = static_cast<std::size_t>(n) - 1;
+    } catch (const NumberError&) {
+      line.fail(strprintf("no element %s: gauge %s has elements 1 to %zu", c[0].c_str(), ref.name.c_str(), count));
+    }
+    out.kind = Condition::Kind::element;
+    out.gauge = ref;
+  } else {
+    out.kind = Condition::Kind::variable;
+    out.id = line.variable(c[0]);
+  }
+  bool known = false;
+  for (const auto& op : OPERATORS) known = known || op == c[1];
+  if (!known) line.fail("expected one of < <= == >= > != , not \"" + c[1] + "\"");
+  out.op = c[1];
+  out.value = line.number(c[2]);
+  return out;
+}
+
+std::string check(FlightState& state, const Condition& c, const std::string& where) {
+  drain(state);
+  switch (c.kind) {
+    case Condition::Kind::window: {
+      const CockpitWindow* w = state.cockpit.window(c.window);
+      const bool shown = w != nullptr && state.cockpit.shown(*w);
+      return shown == c.shown ? "" : "window " + c.window + " is not " + (c.shown ? "shown" : "hidden");
+    }
+    case Condition::Kind::sound:
+      for (const auto& [path, times] : state.result.sounds)
+        if (path.find(c.sound) != std::string::npos) return "";
+      return "no sound with \"" + c.sound + "\" in its path was played";
+    case Condition::Kind::event:
+      return state.events_since_snapshot.contains(c.id)
+                 ? ""
+                 : "event " + c.right + " was not sent since the last snapshot";
+    case Condition::Kind::element:
+    case Condition::Kind::variable: {
+      const double actual = c.kind == Condition::Kind::variable
+                                ? state.bench.get(c.id)
+                                : find_gauge(state, c.gauge, where).gauge->elements().at(c.element).value;
+      if (compare(actual, c.op, c.value)) return "";
+      return strprintf("%s is %g, expected %s %s", c.left.c_str(), actual, c.op.c_str(), c.right.c_str());
+    }
+  }
+  return "";
+}
+
+}  // namespace bench::script

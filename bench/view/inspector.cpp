@@ -1,0 +1,393 @@
+#include "bench/view/inspector.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "bench/host/text.h"
+#include "bench/view/tooltips.h"
+
+namespace bench::view {
+
+namespace {
+
+constexpr const char* KIND_NAMES[] = {"static image", "needle", "string", "slider", "icon", "moving image", "sprite"};
+const char* kind_name(uint32_t kind) { return kind < 7 ? KIND_NAMES[kind] : "?"; }
+
+std::string result_text(const ElementState& e) {
+  switch (e.kind) {
+    case ELEMENT_NEEDLE:
+      return strprintf("%.6g (%.1f deg)", e.value, e.angle);
+    case ELEMENT_ICON:
+      return strprintf("%.6g", e.value);
+    case ELEMENT_STRING:
+      return strprintf("%.6g \"%s\"", e.value, e.text.c_str());
+    case ELEMENT_SLIDER:
+    case ELEMENT_MOVING_IMAGE:
+      return strprintf("x %.5g, y %.5g", e.x, e.y);
+    case ELEMENT_SPRITE:
+      return strprintf("x %.4g, y %.4g, rot %.4g", e.x, e.y, e.rotation);
+    default:
+      return "-";
+  }
+}
+
+const char* cursor_name(int32_t id) {
+  switch (cursor_for(id)) {
+    case Cursor::hand:
+      return "hand";
+    case Cursor::up:
+      return "up";
+    case Cursor::down:
+      return "down";
+    default:
+      return "-";
+  }
+}
+
+struct ControlRange {
+  const char* name;
+  double min, max;
+};
+constexpr ControlRange CONTROL_RANGES[] = {{"throttle", 0, 1},     {"climb", -1500, 1500},  {"heading", 0, 359.9},
+                                           {"brakes", 0, 1},       {"qnh", 28.5, 31.0},     {"field_elevation", -1000, 12000}};
+
+void help(const char* text) {
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", text);
+}
+
+}  // namespace
+
+void Inspector::draw(Session& session, ViewState& state, float x, float width, float height) {
+  ImGui::SetNextWindowPos(ImVec2(x, 0));
+  ImGui::SetNextWindowSize(ImVec2(width, height));
+  const ImGuiWindowFlags flags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
+                                 ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoSavedSettings;
+  state.outline.reset();
+  if (!ImGui::Begin("Inspector  (Tab hides)", nullptr, flags)) {
+    ImGui::End();
+    return;
+  }
+  const long updates = session.updates();
+  ImGui::Text("%s  %ld updates  x%d%s", format_time(static_cast<double>(updates) * Aircraft::UPDATE_SECONDS).c_str(),
+              updates, state.speed, state.paused ? "  PAUSED" : "");
+  for (const auto& m : session.modules())
+    if (!m.error.empty()) ImGui::TextColored(ImVec4(1, 0.4f, 0.35f, 1), "%s: %s", m.name.c_str(), m.error.c_str());
+  // Always a line, so that the tabs below stay where they are.
+  ImGui::TextDisabled("%s", state.status.empty() ? "Tab hides this panel; F12 writes a screenshot" : state.status.c_str());
+
+  if (ImGui::BeginTabBar("tabs")) {
+    if (ImGui::BeginTabItem("Variables")) {
+      variables(session);
+      ImGui::EndTabItem();
+    }
+    if (ImGui::BeginTabItem("Gauges")) {
+      gauges(session, state);
+      ImGui::EndTabItem();
+    }
+    if (ImGui::BeginTabItem("Windows")) {
+      windows(session);
+      ImGui::EndTabItem();
+    }
+    if (ImGui::BeginTabItem("Log")) {
+      log(session);
+      ImGui::EndTabItem();
+    }
+    if (ImGui::BeginTabItem("Panel")) {
+      panel(session, state);
+      ImGui::EndTabItem();
+    }
+    ImGui::EndTabBar();
+  }
+  ImGui::End();
+}
+
+void Inspector::variables(Session& session) {
+  Bench& b = session.bench();
+  if (ImGui::CollapsingHeader("Aircraft controls", ImGuiTreeNodeFlags_DefaultOpen)) {
+    for (const auto& c : CONTROL_RANGES) {
+      double v = session.aircraft().control(c.name);
+      ImGui::SetNextItemWidth(-130);
+      if (ImGui::SliderScalar(c.name, ImGuiDataType_Double, &v, &c.min, &c.max, "%.4g")) session.set_control(c.name, v);
+    }
+  }
+  ImGui::TextDisabled("Enter sets a value (as a script's set); tick pin and the aircraft no longer writes it.");
+  const ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV | ImGuiTableFlags_ScrollY |
+                                ImGuiTableFlags_SizingStretchProp;
+  if (!ImGui::BeginTable("variables", 4, flags)) return;
+  ImGui::TableSetupScrollFreeze(0, 1);
+  ImGui::TableSetupColumn("variable", ImGuiTableColumnFlags_WidthStretch, 1.4f);
+  ImGui::TableSetupColumn("token", ImGuiTableColumnFlags_WidthFixed, 38);
+  ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch, 1.2f);
+  ImGui::TableSetupColumn("pin", ImGuiTableColumnFlags_WidthFixed, 24);
+  ImGui::TableHeadersRow();
+  for (uint32_t token : session.variables_read()) {
+    ImGui::PushID(static_cast<int>(token));
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    const std::string name = Session::variable_name(token);
+    ImGui::TextUnformatted(name.c_str());
+    if (const VariableDoc* doc = Aircraft::variable(token)) help(doc->meaning);
+    ImGui::TableNextColumn();
+    ImGui::Text("%u", token);
+    ImGui::TableNextColumn();
+    double& edit = edits_[token];
+    if (!editing_.contains(token)) edit = b.get(token);
+    ImGui::SetNextItemWidth(-1);
+    if (ImGui::InputDouble("##value", &edit, 0, 0, "%.6g", ImGuiInputTextFlags_EnterReturnsTrue))
+      session.set_variable(token, edit);
+    if (ImGui::IsItemActive())
+      editing_.insert(token);
+    else
+      editing_.erase(token);
+    ImGui::TableNextColumn();
+    bool pinned = session.pinned(token);
+    if (ImGui::Checkbox("##pin", &pinned)) {
+      if (pinned)
+        session.pin_variable(token);
+      else
+        session.release_variable(token);
+    }
+    help("pinned: the aircraft no longer writes it (a script's pin); untick to release it");
+    ImGui::PopID();
+  }
+  ImGui::EndTable();
+}
+
+void Inspector::gauges(Session& session, ViewState& state) {
+  Bench& b = session.bench();
+  auto& windows = session.cockpit().windows();
+  for (std::size_t w = 0; w < windows.size(); ++w) {
+    CockpitWindow& window = windows[w];
+    if (window.gauges.empty()) continue;
+    const PanelWindow& pw = *window.config;
+    const bool shown = session.cockpit().shown(window);
+    ImGui::PushID(static_cast<int>(w));
+    const std::string name = pw.ident.empty() ? pw.section : pw.ident;
+    const std::string title = strprintf("%s%s%s%s###w", name.c_str(), pw.title.empty() || pw.title == name ? "" : " ",
+                                        pw.title == name ? "" : pw.title.c_str(), shown ? "" : " (hidden)");
+    if (ImGui::TreeNodeEx(title.c_str(), w == 0 ? ImGuiTreeNodeFlags_DefaultOpen : 0)) {
+      for (std::size_t gi = 0; gi < window.gauges.size(); ++gi) {
+        CockpitGauge& cg = window.gauges[gi];
+        Gauge& g = *cg.gauge;
+        ImGui::PushID(static_cast<int>(gi));
+        const bool open = ImGui::TreeNode("gauge", "%s  (%s, %dx%d at %d,%d)", g.name().c_str(),
+                                          g.module().name().c_str(), cg.w, cg.h, cg.x, cg.y);
+        if (ImGui::IsItemHovered()) state.outline = ViewState::Outline{ViewState::Outline::Kind::gauge, w, gi, 0};
+        if (open) {
+          std::set<uint32_t> keys;
+          for (const auto& e : g.elements())
+            if (e.record->failures != nullptr)
+              for (const FAILURE_RECORD* f = e.record->failures; f->key != FAILURE_LIST_END; ++f) keys.insert(f->key);
+          if (!keys.empty()) {
+            ImGui::TextUnformatted("failures:");
+            for (uint32_t key : keys) {
+              ImGui::SameLine();
+              bool failed = b.failed(key);
+              std::string failure = std::to_string(key);
+              const char* meaning = nullptr;
+              for (const auto& f : Aircraft::failures())
+                if (f.key == key) failure = f.name, meaning = f.meaning;
+              if (ImGui::Checkbox(failure.c_str(), &failed)) {
+                session.set_failure(key, failed);
+                state.picture_changed = true;
+              }
+              help(meaning != nullptr ? meaning : "a failure the aircraft has no name for");
+            }
+          }
+          const ImGuiTableFlags tf = ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV | ImGuiTableFlags_SizingFixedFit;
+          if (ImGui::BeginTable("elements", 4, tf)) {
+            ImGui::TableSetupColumn("#");
+            ImGui::TableSetupColumn("element");
+            ImGui::TableSetupColumn("bitmap");
+            ImGui::TableSetupColumn("last result", ImGuiTableColumnFlags_WidthStretch);
+            ImGui::TableHeadersRow();
+            for (std::size_t i = 0; i < g.elements().size(); ++i) {
+              const ElementState& e = g.elements()[i];
+              ImGui::TableNextRow();
+              ImGui::TableNextColumn();
+              ImGui::Selectable(std::to_string(i + 1).c_str(), false, ImGuiSelectableFlags_SpanAllColumns);
+              if (ImGui::IsItemHovered()) state.outline = ViewState::Outline{ViewState::Outline::Kind::element, w, gi, i};
+              ImGui::TableNextColumn();
+              ImGui::TextUnformatted(kind_name(e.kind));
+              ImGui::TableNextColumn();
+              ImGui::Text("%d", e.bitmap_id);
+              ImGui::TableNextColumn();
+              ImGui::Text("%s%s", result_text(e).c_str(),
+                          e.failure_action != 0 ? strprintf("  [failure %d]", e.failure_action).c_str() : "");
+            }
+            ImGui::EndTable();
+          }
+          if (!g.areas().empty() && ImGui::BeginTable("areas", 5, tf)) {
+            ImGui::TableSetupColumn("area");
+            ImGui::TableSetupColumn("box (placed)");
+            ImGui::TableSetupColumn("cursor");
+            ImGui::TableSetupColumn("mouse");
+            ImGui::TableSetupColumn("does", ImGuiTableColumnFlags_WidthStretch);
+            ImGui::TableHeadersRow();
+            for (std::size_t i = 0; i < g.areas().size(); ++i) {
+              const Area& a = g.areas()[i];
+              ImGui::TableNextRow();
+              ImGui::TableNextColumn();
+              ImGui::Selectable(std::to_string(i + 1).c_str(), false, ImGuiSelectableFlags_SpanAllColumns);
+              if (ImGui::IsItemHovered()) {
+                state.outline = ViewState::Outline{ViewState::Outline::Kind::area, w, gi, i};
+                if (a.tooltip_id != 0) ImGui::SetTooltip("%s", tooltip_line(a.tooltip_id).c_str());
+              }
+              ImGui::TableNextColumn();
+              ImGui::Text("%d,%d %dx%d", a.box.x, a.box.y, a.box.w, a.box.h);
+              ImGui::TableNextColumn();
+              ImGui::TextUnformatted(cursor_name(a.cursor));
+              ImGui::TableNextColumn();
+              ImGui::TextUnformatted((a.flags & MOUSE_DRAG) != 0     ? "drag"
+                                     : (a.flags & MOUSE_REPEAT) != 0 ? "repeat"
+                                                                      : "click");
+              ImGui::TableNextColumn();
+              if (a.event_id != 0) {
+                ImGui::Text("event %u %s", a.event_id, Session::event_name(a.event_id).c_str());
+              } else {
+                ImGui::TextUnformatted(a.has_handler ? "handler" : "-");
+              }
+            }
+            ImGui::EndTable();
+          }
+          ImGui::TreePop();
+        }
+        ImGui::PopID();
+      }
+      ImGui::TreePop();
+    }
+    ImGui::PopID();
+  }
+}
+
+void Inspector::windows(Session& session) {
+  const auto keys = session.window_keys();
+  auto& windows = session.cockpit().windows();
+  ImGui::TextDisabled("Number keys toggle the numbered windows in order (shift: 11 to 20).");
+  for (std::size_t w = 0; w < windows.size(); ++w) {
+    const PanelWindow& pw = *windows[w].config;
+    ImGui::PushID(static_cast<int>(w));
+    if (pw.id) {
+      bool shown = session.bench().shown(*pw.id);
+      const auto at = std::find(keys.begin(), keys.end(), *pw.id);
+      const auto n = at - keys.begin() + 1;
+      const std::string key = at == keys.end() ? "" : n <= 10 ? strprintf(" [%ld]", n % 10) : strprintf(" [shift %ld]", (n - 10) % 10);
+      if (ImGui::Checkbox(strprintf("%u%s  %s", *pw.id, key.c_str(), pw.title.c_str()).c_str(), &shown))
+        session.show_window(*pw.id, shown, "inspector");
+    } else {
+      ImGui::BeginDisabled();
+      bool shown = session.cockpit().shown(windows[w]);
+      const std::string name = pw.ident.empty() ? pw.section : pw.ident;
+      ImGui::Checkbox(strprintf("%s  %s%s", name.c_str(), pw.title == name ? "" : pw.title.c_str(),
+                                pw.virtual_cockpit ? "(virtual cockpit: V shows it)" : "")
+                          .c_str(),
+                      &shown);
+      ImGui::EndDisabled();
+    }
+    ImGui::PopID();
+  }
+}
+
+void Inspector::log(Session& session) {
+  for (int k = 0; k < LOG_KINDS; ++k) {
+    if (k > 0) ImGui::SameLine();
+    ImGui::Checkbox(log_kind_name(static_cast<LogKind>(k)), &show_kind_[k]);
+  }
+  ImGui::SetNextItemWidth(-110);
+  ImGui::InputTextWithHint("##filter", "text filter", filter_, sizeof filter_);
+  ImGui::SameLine();
+  if (ImGui::Button("Clear")) session.log().clear();
+  ImGui::SameLine();
+  ImGui::Checkbox("follow", &follow_log_);
+
+  const auto& lines = session.log().lines();
+  std::vector<std::size_t> shown;
+  shown.reserve(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const LogLine& l = lines[i];
+    if (!show_kind_[static_cast<int>(l.kind)]) continue;
+    if (filter_[0] != '\0' && l.text.find(filter_) == std::string::npos) continue;
+    shown.push_back(i);
+  }
+  ImGui::BeginChild("lines", ImVec2(0, 0), true, ImGuiWindowFlags_HorizontalScrollbar);
+  ImGuiListClipper clipper;
+  clipper.Begin(static_cast<int>(shown.size()));
+  while (clipper.Step())
+    for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
+      const LogLine& l = lines[shown[static_cast<std::size_t>(i)]];
+      const std::string when = format_time(static_cast<double>(l.update) * Aircraft::UPDATE_SECONDS);
+      const std::string count = l.count > 1 ? strprintf("  x%ld", l.count) : "";
+      const ImVec4 colour = l.kind == LogKind::viewer    ? ImVec4(0.6f, 0.85f, 1, 1)
+                            : l.kind == LogKind::sound    ? ImVec4(1, 0.85f, 0.5f, 1)
+                            : l.kind == LogKind::window   ? ImVec4(0.7f, 1, 0.7f, 1)
+                            : l.kind == LogKind::key_event ? ImVec4(1, 1, 1, 1)
+                                                            : ImVec4(0.65f, 0.65f, 0.65f, 1);
+      ImGui::TextColored(colour, "%s %-12s %s%s", when.c_str(), log_kind_name(l.kind), l.text.c_str(), count.c_str());
+    }
+  if (follow_log_) ImGui::SetScrollHereY(1.0f);
+  ImGui::EndChild();
+}
+
+void Inspector::panel(Session& session, ViewState& state) {
+  render::Renderer& r = session.renderer();
+  ImGui::TextUnformatted("lighting");
+  for (auto l : {render::Lighting::day, render::Lighting::dusk, render::Lighting::night}) {
+    ImGui::SameLine();
+    if (ImGui::RadioButton(render::lighting_name(l), r.lighting == l) && r.lighting != l) {
+      session.set_lighting(l);
+      state.picture_changed = true;
+    }
+  }
+  int selection = r.tuning_selection;
+  ImGui::SetNextItemWidth(120);
+  if (ImGui::InputInt("tuning selection (0: none)", &selection)) {
+    session.set_selection(std::max(selection, 0));
+    state.picture_changed = true;
+  }
+  if (ImGui::Checkbox("outline every mouse area (A)", &state.areas)) state.picture_changed = true;
+  if (session.views() > 1) {
+    ImGui::TextUnformatted("view (V)");
+    for (std::size_t v = 0; v < session.views(); ++v) {
+      ImGui::SameLine();
+      if (ImGui::RadioButton(session.view_name(v).c_str(), session.view() == v)) {
+        session.set_view(v);
+        state.picture_changed = true;
+      }
+    }
+  }
+  ImGui::Separator();
+  if (ImGui::Button(state.paused ? "Run (Space)" : "Pause (Space)")) state.paused = !state.paused;
+  ImGui::SameLine();
+  if (ImGui::Button("One update (.)")) {
+    state.paused = true;
+    ++state.steps;
+  }
+  ImGui::TextUnformatted("speed");
+  for (int s : SPEEDS) {
+    ImGui::SameLine();
+    if (ImGui::RadioButton(strprintf("x%d", s).c_str(), state.speed == s)) state.speed = s;
+  }
+  ImGui::Separator();
+  ImGui::Text("frame %.2f ms (%.0f per second), of which drawing the panel %.2f ms", state.frame_ms,
+              state.frames_per_second, state.draw_ms);
+  ImGui::Text("update of the aircraft and every shown gauge %.3f ms", state.update_ms);
+  ImGui::Separator();
+  ImGui::TextUnformatted("modules (loaded again when their file changes)");
+  for (auto& m : session.modules()) {
+    ImGui::PushID(m.name.c_str());
+    ImGui::BulletText("%s  %s%s", m.name.c_str(), m.file.string().c_str(),
+                      m.reloads > 0 ? strprintf("  (reloaded %d times)", m.reloads).c_str() : "");
+    if (!m.error.empty()) ImGui::TextColored(ImVec4(1, 0.4f, 0.35f, 1), "  %s", m.error.c_str());
+    ImGui::SameLine();
+    if (ImGui::SmallButton("reload")) {
+      session.reload(m);
+      state.picture_changed = true;
+    }
+    ImGui::PopID();
+  }
+}
+
+}  // namespace bench::view

@@ -1,0 +1,58 @@
+// The inspector: a side panel of the viewer drawn with Dear ImGui, with the
+// host variables, the gauges, the windows, the log and the panel's settings.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "bench/view/session.h"
+
+namespace bench::view {
+
+// What the window and the inspector share.
+struct ViewState {
+  bool inspector = true;
+  bool paused = false;
+  int speed = 1;             // 1, 4, 16 or 64 updates per 1/18 s
+  long steps = 0;            // single updates asked for
+  bool areas = false;        // every mouse area outlined
+  std::optional<double> scale;
+  // Something outlined on the view while the inspector's list hovers it.
+  struct Outline {
+    enum class Kind { gauge, element, area } kind = Kind::gauge;
+    std::size_t window = 0;  // cockpit window
+    std::size_t gauge = 0;   // in that window
+    std::size_t index = 0;   // element or area
+  };
+  std::optional<Outline> outline;
+  bool picture_changed = false;  // the view must be drawn again
+  double frame_ms = 0, update_ms = 0, draw_ms = 0;
+  double frames_per_second = 0;
+  std::string status;  // the last screenshot and the like
+};
+
+inline constexpr int SPEEDS[] = {1, 4, 16, 64};
+
+class Inspector {
+ public:
+  // Draws the inspector as a panel at the window's right edge.
+  void draw(Session& session, ViewState& state, float x, float width, float height);
+
+ private:
+  void variables(Session& session);
+  void gauges(Session& session, ViewState& state);
+  void windows(Session& session);
+  void log(Session& session);
+  void panel(Session& session, ViewState& state);
+
+  std::map<uint32_t, double> edits_;
+  std::set<uint32_t> editing_;
+  bool show_kind_[5] = {true, true, true, false, true};
+  char filter_[128] = "";
+  bool follow_log_ = true;
+};
+
+}  // namespace bench::view

@@ -1,0 +1,78 @@
+// Where things lie in the viewer's window: the windows of the view on the
+// panel, the panel in the window, and what a point of the window reaches
+// (window, gauge, area, and the point in the gauge's placed units, which is
+// what a mouse handler is given).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bench/sim/cockpit.h"
+
+namespace bench::view {
+
+// A cockpit window as the view shows it, its top-left corner in the view's
+// pixels. Drawing order: later ones lie over earlier ones.
+struct PlacedWindow {
+  CockpitWindow* window = nullptr;
+  int x = 0, y = 0;
+};
+
+// The screen as the panel command draws it: every shown window that is not
+// a virtual cockpit at its window_pos (centred without one), over the first.
+std::vector<PlacedWindow> screen_windows(Cockpit& cockpit);
+
+// How the view lies in the viewer's window: view pixel (px, py) is drawn at
+// window point (x + px * scale, y + py * scale).
+struct Fit {
+  double scale = 1;
+  double x = 0, y = 0;
+};
+
+// The view of size `view` in an area of the window (w by h points, at the
+// window's top-left). A fixed scale draws it at that scale from the top-left
+// corner; otherwise it is scaled to the area with its aspect kept, centred.
+Fit fit_view(Size view, double w, double h, std::optional<double> fixed_scale);
+
+// What a window point reaches: the topmost window of the view under it and
+// the topmost gauge of that window under it (none over the window's
+// background), the point in the gauge's placed units, and the child area
+// there, as a click there would find it.
+struct Hit {
+  std::size_t window = 0;  // index into the view
+  CockpitGauge* gauge = nullptr;
+  PIXPOINT placed{};
+  std::optional<std::size_t> area;
+};
+std::optional<Hit> hit(const std::vector<PlacedWindow>& view, const Fit& fit, double x, double y);
+
+// A window point in the placed units of a gauge of the view, wherever the
+// point is (a drag may leave the gauge).
+PIXPOINT placed_point(const PlacedWindow& window, const CockpitGauge& gauge, const Fit& fit, double x, double y);
+
+// A placed point written in the gauge's own pixels ("x,y") so that a flight
+// script's click or drag there reaches exactly that placed point again: the
+// shortest decimals that round back to it.
+std::string gauge_pixel_text(PIXPOINT placed, Size placed_size, Size pixel_size);
+
+// A rectangle of a gauge in its own pixels, as window points.
+struct Rect {
+  double x = 0, y = 0, w = 0, h = 0;
+};
+Rect gauge_rect(const PlacedWindow& window, const CockpitGauge& gauge, const Fit& fit);
+Rect placed_rect(const PlacedWindow& window, const CockpitGauge& gauge, const Fit& fit, const Box& box);
+Rect pixel_rect(const PlacedWindow& window, const CockpitGauge& gauge, const Fit& fit, double px, double py,
+                double pw, double ph);
+
+// The tooltip id shown at a placed point of a gauge: that of the innermost
+// parent area there that carries one (a parent of box 0,0,0,0 is the whole
+// gauge), whether or not a child area takes clicks there; 0 for none.
+uint32_t tooltip_at(Gauge& gauge, PIXPOINT placed);
+
+// The pointer an area's cursor id asks for.
+enum class Cursor { arrow, hand, up, down };
+Cursor cursor_for(int32_t cursor_id);
+
+}  // namespace bench::view

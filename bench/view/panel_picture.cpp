@@ -1,0 +1,87 @@
+#include "bench/view/panel_picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "bench/draw/screen.h"
+
+namespace bench::view {
+
+namespace {
+
+constexpr double SCALES[] = {0.5, 1.0, 1.5, 2.0, 3.0};
+
+// A window's ground (its colour and its picture) at a scale, drawn as the
+// panel command draws it and kept: a picture scaled anew every frame would
+// cost more than all the gauges.
+cairo_surface_t* window_ground(render::Renderer& renderer, const PanelWindow& config, double scale) {
+  using Key = std::tuple<std::string, uint32_t, int, int, double, int>;
+  static std::map<Key, render::Surface> grounds;
+  const Key key{config.background_file.string(), config.background, config.width, config.height, scale,
+                static_cast<int>(renderer.lighting)};
+  auto& ground = grounds[key];
+  if (!ground) {
+    if (grounds.size() > 64) {
+      grounds.clear();
+      return window_ground(renderer, config, scale);
+    }
+    const int w = std::max(1, static_cast<int>(std::lround(config.width * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(config.height * scale)));
+    ground.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
+    cairo_t* cr = cairo_create(ground.get());
+    cairo_scale(cr, scale, scale);
+    const CockpitWindow bare{.config = &config};
+    render::draw_window(cr, renderer, bare, 0, 0);
+    cairo_destroy(cr);
+    cairo_surface_flush(ground.get());
+  }
+  return ground.get();
+}
+
+}  // namespace
+
+double picture_scale(double wanted) {
+  for (double s : SCALES)
+    if (s >= wanted - 1e-6) return s;
+  return SCALES[std::size(SCALES) - 1];
+}
+
+render::Surface draw_view(render::Renderer& renderer, const std::vector<PlacedWindow>& view, Size size, double scale) {
+  const int w = std::max(1, static_cast<int>(std::lround(size.w * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(size.h * scale)));
+  render::Surface s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
+  cairo_t* cr = cairo_create(s.get());
+  // The ground and pop-up frames as render::draw_screen draws them.
+  cairo_set_source_rgb(cr, 0.05, 0.05, 0.06);
+  cairo_paint(cr);
+  for (std::size_t i = 0; i < view.size(); ++i) {
+    const PlacedWindow& pw = view[i];
+    const PanelWindow& config = *pw.window->config;
+    if (i > 0 && !config.virtual_cockpit) {
+      cairo_set_source_rgb(cr, 0.55, 0.56, 0.6);
+      cairo_rectangle(cr, (pw.x - 3) * scale, (pw.y - 3) * scale, (config.width + 6) * scale,
+                      (config.height + 6) * scale);
+      cairo_fill(cr);
+    }
+    if (scale == 1.0) {
+      render::draw_window(cr, renderer, *pw.window, pw.x, pw.y);
+      continue;
+    }
+    cairo_save(cr);
+    cairo_rectangle(cr, pw.x * scale, pw.y * scale, config.width * scale, config.height * scale);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, window_ground(renderer, config, scale), std::round(pw.x * scale), std::round(pw.y * scale));
+    cairo_paint(cr);
+    for (const auto& g : pw.window->gauges)
+      renderer.draw(cr, *g.gauge, (pw.x + g.x) * scale, (pw.y + g.y) * scale, g.w * scale, g.h * scale);
+    cairo_restore(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(s.get());
+  return s;
+}
+
+}  // namespace bench::view

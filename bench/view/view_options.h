@@ -1,0 +1,34 @@
+// The command line of `gauge-bench view`.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "bench/draw/render.h"
+
+namespace bench::view {
+
+struct ViewOptions {
+  std::filesystem::path config;
+  std::filesystem::path sim;  // empty: the current folder
+  std::vector<std::filesystem::path> modules, bitmaps;
+  std::filesystem::path record;
+  std::optional<double> scale;
+  std::optional<render::Lighting> lighting;
+  bool mute = false;
+  bool log_stdout = false;
+  bool inspector = true;
+  long frames = 0;  // 0: until the window is closed
+  std::filesystem::path screenshot;
+};
+
+// `args` are the words after "view". Throws std::invalid_argument saying
+// what is wrong. Folders default to the given ones.
+ViewOptions parse_view_options(const std::vector<std::string_view>& args, const std::filesystem::path& modules,
+                               const std::filesystem::path& bitmaps);
+
+extern const char* const VIEW_USAGE;
+
+}  // namespace bench::view

@@ -1,0 +1,65 @@
+// The viewer's log: repeats folded item by item and update by update, new
+// lines announced once, old lines dropped past the capacity, clearing.
+#include <gtest/gtest.h>
+
+#include "bench/view/view_log.h"
+
+namespace {
+
+using bench::view::LogItem;
+using bench::view::LogKind;
+using bench::view::ViewLog;
+
+const LogItem UPDATE{LogKind::element_list, "update alt"};
+const LogItem NAV{LogKind::key_event, "nav lights on (66056)"};
+const LogItem SOUND{LogKind::sound, "Quillfen\\sounds\\lightswitch.wav"};
+
+std::string text_of(const ViewLog& log) {
+  std::string out;
+  for (const auto& l : log.lines()) out += l.text + " x" + std::to_string(l.count) + " @" + std::to_string(l.update) + "\n";
+  return out;
+}
+
+TEST(ViewLog, RepeatsFoldWithinABatchAndAcrossEqualBatches) {
+  ViewLog log;
+  int announced = 0;
+  log.on_line = [&](const auto&) { ++announced; };
+  const std::vector<LogItem> steady = {UPDATE, UPDATE, UPDATE, NAV};
+  log.add_batch(steady, 1);
+  log.add_batch(steady, 2);
+  log.add_batch(steady, 3);
+  EXPECT_EQ(text_of(log), "update alt x9 @1\nnav lights on (66056) x3 @1\n");
+  EXPECT_EQ(announced, 2);
+
+  log.add_batch({SOUND}, 3);  // a click between updates
+  log.add_batch(steady, 4);   // folds no more into the lines before the click
+  log.add_batch(steady, 5);
+  EXPECT_EQ(text_of(log),
+            "update alt x9 @1\nnav lights on (66056) x3 @1\nQuillfen\\sounds\\lightswitch.wav x1 @3\n"
+            "update alt x6 @4\nnav lights on (66056) x2 @4\n");
+  EXPECT_EQ(announced, 5);
+
+  log.add_batch({UPDATE, NAV, UPDATE}, 6);  // another pattern
+  EXPECT_EQ(log.lines().size(), 8u);
+  log.add_batch({}, 7);
+  EXPECT_EQ(log.lines().size(), 8u) << "an empty batch changes nothing";
+}
+
+TEST(ViewLog, OldLinesGoPastTheCapacityAndClearingStartsAfresh) {
+  ViewLog log(3);
+  log.note("a", 0);
+  log.note("b", 0);
+  log.add_batch({UPDATE, NAV}, 1);
+  EXPECT_EQ(text_of(log), "b x1 @0\nupdate alt x1 @1\nnav lights on (66056) x1 @1\n");
+  log.add_batch({UPDATE, NAV}, 2);
+  EXPECT_EQ(text_of(log), "b x1 @0\nupdate alt x2 @1\nnav lights on (66056) x2 @1\n") << "folds after dropping";
+  log.note("c", 2);
+  log.note("c", 2);
+  EXPECT_EQ(text_of(log), "update alt x2 @1\nnav lights on (66056) x2 @1\nc x2 @2\n");
+  log.clear();
+  EXPECT_TRUE(log.lines().empty());
+  log.note("c", 3);
+  EXPECT_EQ(text_of(log), "c x1 @3\n") << "nothing folds into cleared lines";
+}
+
+}  // namespace

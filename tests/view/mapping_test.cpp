@@ -1,0 +1,207 @@
+// Where a point of the viewer's window lands: the fit of the view, the
+// window, gauge, area and placed point at several scales, and gauge pixels
+// written so that a flight script reaches the same placed point.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "bench/draw/screen.h"
+#include "frame/host_ids.h"
+#include "bench/view/mapping.h"
+#include "bench/view/panel_picture.h"
+#include "tests/bench/draw_support.h"
+
+namespace {
+
+using bench::Size;
+using bench::view::Fit;
+using bench::view::fit_view;
+
+const std::filesystem::path PANEL = std::filesystem::path(SOURCE_DIR) / "aircraft/zeffo/panel/panel.cfg";
+
+TEST(Fit, KeepsTheAspectCentredOrTakesTheFixedScale) {
+  struct Case {
+    Size view;
+    double w, h;
+    std::optional<double> fixed;
+    Fit want;
+  } cases[] = {
+      {{1400, 770}, 1400, 770, {}, {1, 0, 0}},
+      {{1400, 770}, 700, 770, {}, {0.5, 0, 192}},       // narrow: bands above and below
+      {{1400, 770}, 2800, 770, {}, {1, 700, 0}},        // wide: bands at the sides
+      {{1400, 770}, 2800, 1540, {}, {2, 0, 0}},
+      {{1400, 770}, 300, 200, 1.0, {1, 0, 0}},          // a fixed scale ignores the area
+      {{1400, 770}, 300, 200, 1.5, {1.5, 0, 0}},
+      {{0, 0}, 300, 200, {}, {1, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    const Fit f = fit_view(c.view, c.w, c.h, c.fixed);
+    EXPECT_DOUBLE_EQ(f.scale, c.want.scale) << c.w << "x" << c.h;
+    EXPECT_DOUBLE_EQ(f.x, c.want.x) << c.w << "x" << c.h;
+    EXPECT_DOUBLE_EQ(f.y, c.want.y) << c.w << "x" << c.h;
+  }
+}
+
+class SamplePanel : public ::testing::Test {
+ protected:
+  bench::Bench b;
+  bench::Cockpit cockpit{b, bench::read_panel_config(PANEL), {MODULE_DIR}};
+};
+
+TEST_F(SamplePanel, APointReachesTheGaugeAreaAndPlacedPointAtAnyScale) {
+  const auto view = bench::view::screen_windows(cockpit);
+  ASSERT_EQ(view.size(), 1u) << "only the main panel is shown at first";
+  // The com radio's power knob: panel pixel (975, 107), com at (685, 18).
+  struct Case {
+    Fit fit;
+    double x, y;
+  } cases[] = {
+      {{1, 0, 0}, 975, 107},
+      {{1, 0, 0}, 975.9, 107.9},  // anywhere inside the pixel
+      {{2, 0, 0}, 1950, 214},
+      {{2, 0, 0}, 1951.5, 215.5},
+      {{0.5, 10, 20}, 497.5, 73.5},
+      {{0.75, 100, 0}, 100 + 975 * 0.75, 107 * 0.75},
+  };
+  for (const auto& c : cases) {
+    const auto h = bench::view::hit(view, c.fit, c.x, c.y);
+    ASSERT_TRUE(h && h->gauge) << c.x << "," << c.y;
+    EXPECT_EQ(h->gauge->gauge->name(), "com");
+    EXPECT_EQ(h->placed.x, 290);
+    EXPECT_EQ(h->placed.y, 89);
+    ASSERT_TRUE(h->area);
+    EXPECT_EQ(*h->area, 1u) << "the power knob is com's second area";
+  }
+}
+
+TEST_F(SamplePanel, WindowsOverTheMainPanelTakeTheirPointsAndTheBackgroundTakesNone) {
+  b.show_window(WINDOW_ALTIMETER);
+  const auto view = bench::view::screen_windows(cockpit);
+  ASSERT_EQ(view.size(), 2u);
+  EXPECT_EQ(view[1].x, 70);
+  EXPECT_EQ(view[1].y, 39) << "0.05 of 770, rounded as the panel command rounds";
+  const Fit one{1, 0, 0};
+
+  auto h = bench::view::hit(view, one, 70 + 240, 39 + 240);
+  ASSERT_TRUE(h && h->gauge);
+  EXPECT_EQ(h->window, 1u);
+  EXPECT_EQ(h->gauge->gauge->name(), "alt");
+  EXPECT_EQ(h->gauge->w, 480) << "the close-up, not the main panel's altimeter";
+  EXPECT_EQ(*h->area, 0u);
+
+  h = bench::view::hit(view, one, 600, 470);  // between the gauges of the main panel
+  ASSERT_TRUE(h);
+  EXPECT_EQ(h->window, 0u);
+  EXPECT_EQ(h->gauge, nullptr);
+
+  EXPECT_FALSE(bench::view::hit(view, one, -1, 10)) << "outside every window";
+  EXPECT_FALSE(bench::view::hit(view, Fit{1, 50, 0}, 20, 10)) << "in the band beside the view";
+
+  // A drag goes on past its gauge: placed points outside it.
+  const auto& mixture = *cockpit.find("mixture", cockpit.window("MAIN_PANEL"));
+  const PIXPOINT p = bench::view::placed_point(view[0], mixture, one, 774, 470);
+  EXPECT_EQ(p.x, -10);
+  EXPECT_EQ(p.y, -10);
+}
+
+TEST(GaugePixels, WrittenPointsComeBackToTheSamePlacedPoint) {
+  // placed size, pixel size
+  const std::pair<Size, Size> sizes[] = {{{460, 129}, {1024, 288}}, {{130, 156}, {393, 473}}, {{480, 480}, {512, 512}},
+                                         {{1024, 288}, {1024, 288}}, {{2000, 900}, {300, 101}}, {{7, 3}, {1000, 999}}};
+  for (const auto& [placed, pixel] : sizes)
+    for (int x = -30; x < placed.w + 30; ++x) {
+      const int y = (x * 7) % (placed.h + 20) - 10;
+      const std::string text = bench::view::gauge_pixel_text({x, y}, placed, pixel);
+      const auto comma = text.find(',');
+      ASSERT_NE(comma, std::string::npos) << text;
+      // As a flight script reads "x,y" in the gauge's pixels.
+      const double px = std::strtod(text.substr(0, comma).c_str(), nullptr);
+      const double py = std::strtod(text.substr(comma + 1).c_str(), nullptr);
+      ASSERT_EQ(std::lround(px * placed.w / pixel.w), x) << text << " for " << placed.w << "/" << pixel.w;
+      ASSERT_EQ(std::lround(py * placed.h / pixel.h), y) << text << " for " << placed.h << "/" << pixel.h;
+    }
+  EXPECT_EQ(bench::view::gauge_pixel_text({290, 89}, {1024, 288}, {1024, 288}), "290,89") << "whole where it can be";
+}
+
+TEST(Cursors, TheAreasCursorIdsGiveTheirPointers) {
+  using bench::view::Cursor;
+  EXPECT_EQ(bench::view::cursor_for(CURSOR_HAND), Cursor::hand);
+  EXPECT_EQ(bench::view::cursor_for(CURSOR_UP), Cursor::up);
+  EXPECT_EQ(bench::view::cursor_for(CURSOR_DOWN), Cursor::down);
+  EXPECT_EQ(bench::view::cursor_for(CURSOR_NONE), Cursor::arrow);
+  EXPECT_EQ(bench::view::cursor_for(3), Cursor::arrow);
+}
+
+TEST_F(SamplePanel, TheViewAtScaleOneIsThePanelCommandsPictureAndLargerScalesDrawEveryGaugeLarger) {
+  for (int i = 0; i < 3; ++i) cockpit.update();
+  b.show_window(WINDOW_RADIO_STACK);  // a pop-up with its frame
+  bench::render::BitmapStore store({BITMAP_DIR});
+  bench::render::Renderer r(store);
+  const auto view = bench::view::screen_windows(cockpit);
+  const auto screen = bench::render::draw_screen(r, cockpit);
+  const auto one = bench::view::draw_view(r, view, cockpit.screen_size(), 1.0);
+  const int w = cairo_image_surface_get_width(screen.get()), h = cairo_image_surface_get_height(screen.get());
+  ASSERT_EQ(cairo_image_surface_get_width(one.get()), w);
+  ASSERT_EQ(cairo_image_surface_get_height(one.get()), h);
+  const int stride = cairo_image_surface_get_stride(screen.get());
+  long differ = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const auto at = static_cast<std::size_t>(y) * stride + x * 4;
+      uint32_t a, c;
+      std::memcpy(&a, cairo_image_surface_get_data(screen.get()) + at, 4);
+      std::memcpy(&c, cairo_image_surface_get_data(one.get()) + at, 4);
+      differ += (a & 0xFFFFFF) != (c & 0xFFFFFF);
+    }
+  EXPECT_EQ(differ, 0);
+
+  const auto two = bench::view::draw_view(r, view, cockpit.screen_size(), 2.0);
+  EXPECT_EQ(cairo_image_surface_get_width(two.get()), 2 * w);
+  // The com radio's red figures at twice the size: the same colour at the
+  // same place of the panel.
+  const auto pixel = [](cairo_surface_t* s, int x, int y) {
+    uint32_t v;
+    std::memcpy(&v, cairo_image_surface_get_data(s) + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(s) + x * 4, 4);
+    return v & 0xFFFFFF;
+  };
+  long close = 0, total = 0;
+  for (int y = 300; y < 400; y += 3)
+    for (int x = 930; x < 1370; x += 3) {
+      const uint32_t a = pixel(one.get(), x, y), c = pixel(two.get(), 2 * x + 1, 2 * y + 1);
+      ++total;
+      close += std::abs(static_cast<int>(a >> 16) - static_cast<int>(c >> 16)) < 60 &&
+               std::abs(static_cast<int>(a >> 8 & 0xFF) - static_cast<int>(c >> 8 & 0xFF)) < 60;
+    }
+  EXPECT_GT(close, total * 9 / 10);
+  EXPECT_EQ(bench::view::picture_scale(1.0), 1.0);
+  EXPECT_EQ(bench::view::picture_scale(0.4), 0.5);
+  EXPECT_EQ(bench::view::picture_scale(1.2), 1.5);
+  EXPECT_EQ(bench::view::picture_scale(9), 3.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SamplePanel, TooltipsComeFromTheInnermostParentAreaAtThePoint) {
+  const auto gauge = [&](const char* name, const char* window) { return cockpit.find(name, cockpit.window(window))->gauge; };
+  struct Case {
+    const char* gauge;
+    const char* window;
+    PIXPOINT placed;
+    uint32_t tooltip;
+  } cases[] = {
+      {"fuelleft", "Vcockpit01", {40, 200}, 43814},    // parents only, no child areas
+      {"ignition", "MAIN_PANEL", {5, 5}, 43845},       // the inner parent's, the outer has none
+      {"asi", "MAIN_PANEL", {5, 5}, 43778},            // outside the inner parent: the outer one, the whole gauge
+      {"hsi", "200", {400, 20}, 43890},                // the top-right knob's parent has none: inherited
+      {"hsi", "200", {30, 420}, 43891},                // the lower-left knob's own
+      {"panelswitch", "MAIN_PANEL", {100, 90}, 0},     // none at all
+  };
+  b.show_window(WINDOW_NAV_RECEIVER);
+  for (const auto& c : cases)
+    EXPECT_EQ(bench::view::tooltip_at(*gauge(c.gauge, c.window), c.placed), c.tooltip) << c.gauge;
+}
+
+}  // namespace

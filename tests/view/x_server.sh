@@ -1,0 +1,62 @@
+# Sourced by the window tests: an X server of their own (Xvfb on a free
+# display), stopped when the test ends. A test that cannot start one exits
+# with 77, which CTest reports as skipped.
+SKIP=77
+x_server_start() {
+  work="$1"
+  if ! command -v Xvfb >/dev/null 2>&1; then
+    echo "SKIP: no X server can be started: Xvfb is not installed (scripts/install-deps.sh installs it)"
+    exit $SKIP
+  fi
+  if ! command -v xdotool >/dev/null 2>&1; then
+    echo "SKIP: xdotool is not installed (scripts/install-deps.sh installs it)"
+    exit $SKIP
+  fi
+  : > "$work/display"
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  XVFB_PID=$!
+  i=0
+  while [ ! -s "$work/display" ]; do
+    if ! kill -0 "$XVFB_PID" 2>/dev/null || [ $i -ge 100 ]; then
+      echo "SKIP: no X server could be started:"
+      sed 's/^/  /' "$work/xvfb.log"
+      exit $SKIP
+    fi
+    sleep 0.1
+    i=$((i + 1))
+  done
+  DISPLAY=":$(head -n 1 "$work/display")"
+  export DISPLAY
+  echo "X server $DISPLAY (Xvfb, pid $XVFB_PID)"
+}
+x_server_stop() {
+  if [ -n "${XVFB_PID:-}" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
+}
+
+# Asks the viewer to close (SDL turns SIGTERM into a quit) and waits, so
+# that it cleans up before its X server goes.
+viewer_stop() {
+  if [ -n "${VIEWER_PID:-}" ] && kill "$VIEWER_PID" 2>/dev/null; then
+    i=0
+    while kill -0 "$VIEWER_PID" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+  fi
+}
+
+# Waits for a line in a file, up to $3 seconds ($4 such lines, one unless
+# told); prints how long it took.
+wait_for_line() {
+  file="$1" text="$2" limit="$3" times="${4:-1}"
+  start=$(date +%s%N)
+  while [ "$(grep -cF -- "$text" "$file" 2>/dev/null)" -lt "$times" ]; do
+    now=$(date +%s%N)
+    if [ $(((now - start) / 1000000)) -ge $((limit * 1000)) ]; then return 1; fi
+    sleep 0.05
+  done
+  now=$(date +%s%N)
+  echo "$(((now - start) / 1000000)) ms"
+}
+
+# The viewer's window, once it is there.
+viewer_window() {
+  timeout 30 xdotool search --sync --onlyvisible --name "gauge-bench view" | head -n 1
+}
