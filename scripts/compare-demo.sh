@@ -1,6 +1,7 @@
 #!/bin/sh
 # Times the demo flight of this tree against that of another commit (the
-# previous one unless named), each built by itself, in one run: wall time
+# previous one unless named), each built by itself and flying its own sample
+# aircraft, in one run: wall time
 # and peak resident memory from /usr/bin/time, the median of a few runs of
 # each taken in turn. The other commit is built in a temporary git worktree
 # that is removed afterwards.
@@ -46,15 +47,15 @@ git worktree add --detach --quiet "$scratch/other" "$commit"
 # The other tree's tests are not needed: left out of its build.
 build "$scratch/other" "$scratch/other.log" -DBUILD_TESTING=OFF
 
-# One flight with the tree in $1, from a fresh simulator folder; prints
-# "seconds kilobytes".
+# One flight with the tree in $1, its own sample aircraft and demo flight,
+# from a fresh simulator folder; prints "seconds kilobytes".
 fly() {
   run="$scratch/run"
   rm -rf "$run"
   mkdir -p "$run/sim"
-  cp -R aircraft/zeffo/Quillfen "$run/sim/"
+  cp -R "$1/aircraft/zeffo/Quillfen" "$run/sim/"
   if ! /usr/bin/time -f '%e %M' -o "$run/time" "$1/build/native/bench/gauge-bench" fly \
-    aircraft/zeffo/panel/panel.cfg aircraft/zeffo/flights/demo.flight --sim "$run/sim" --out "$run/frames" \
+    "$1/aircraft/zeffo/panel/panel.cfg" "$1/aircraft/zeffo/flights/demo.flight" --sim "$run/sim" --out "$run/frames" \
     >"$run/log" 2>&1; then
     cat "$run/log" >&2
     echo "compare-demo.sh: the flight of $1 failed" >&2
