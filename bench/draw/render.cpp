@@ -260,10 +260,11 @@ void Renderer::draw_element(cairo_t* cr, const Gauge& gauge, const ElementState&
       cairo_matrix_t m;
       cairo_surface_t* s = nullptr;
       cairo_matrix_init_translate(&m, p.x + h.position.x * p.sx, p.y + h.position.y * p.sy);
+      Bitmap::Bounds shown{0, 0, b->width(), b->height()};
       if (p.prescaled && p.uniform()) {
         cairo_matrix_rotate(&m, turn);
         cairo_matrix_translate(&m, -h.offset.x * p.sx, -h.offset.y * p.sy);
-        s = b->scaled(variant_for(h.draw_flags), light_for(h.draw_flags, lighting), p.sx, p.sy);
+        s = b->scaled(variant_for(h.draw_flags), light_for(h.draw_flags, lighting), p.sx, p.sy, shown);
       } else {
         // Turned in the gauge's own pixels, then stretched with the gauge.
         cairo_matrix_scale(&m, p.sx, p.sy);
@@ -271,7 +272,8 @@ void Renderer::draw_element(cairo_t* cr, const Gauge& gauge, const ElementState&
         cairo_matrix_translate(&m, -h.offset.x, -h.offset.y);
         s = b->surface(variant_for(h.draw_flags), light_for(h.draw_flags, lighting));
       }
-      if (paint_turned(cr, s, m)) break;
+      const SourceBox part{shown.x0, shown.y0, shown.x1, shown.y1};
+      if (paint_turned(cr, s, m, nullptr, &part)) break;
       if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) break;
       cairo_pattern_t* pattern = cairo_pattern_create_for_surface(s);
       cairo_pattern_set_matrix(pattern, &m);

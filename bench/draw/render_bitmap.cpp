@@ -207,11 +207,41 @@ cairo_surface_t* Bitmap::scaled(Variant variant, double brightness, double sx, d
   brightness = clamped(variant, brightness);
   const int qx = static_cast<int>(std::lround(phase_x * 32)), qy = static_cast<int>(std::lround(phase_y * 32));
   if (std::abs(sx - 1.0) < 1e-9 && std::abs(sy - 1.0) < 1e-9 && qx == 0 && qy == 0) return surface(variant, brightness);
+  return kept(variant, brightness, sx, sy, qx, qy).surface.get();
+}
+
+cairo_surface_t* Bitmap::scaled(Variant variant, double brightness, double sx, double sy, Bounds& shown) {
+  brightness = clamped(variant, brightness);
+  Kept& k = kept(variant, brightness, sx, sy, 0, 0);
+  if (!k.shown) {
+    cairo_surface_t* s = k.surface.get();
+    Bounds b{cairo_image_surface_get_width(s), cairo_image_surface_get_height(s), 0, 0};
+    if (cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32) {
+      const unsigned char* data = cairo_image_surface_get_data(s);
+      const int stride = cairo_image_surface_get_stride(s);
+      for (int y = 0; y < cairo_image_surface_get_height(s); ++y)
+        for (int x = 0; x < cairo_image_surface_get_width(s); ++x) {
+          uint32_t v;
+          std::memcpy(&v, data + static_cast<std::ptrdiff_t>(y) * stride + x * 4, 4);
+          if (v == 0) continue;
+          b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y), b.x1 = std::max(b.x1, x + 1), b.y1 = std::max(b.y1, y + 1);
+        }
+    } else {
+      b = {0, 0, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)};
+    }
+    if (b.x0 >= b.x1 || b.y0 >= b.y1) b = {};
+    k.shown = b;
+  }
+  shown = *k.shown;
+  return k.surface.get();
+}
+
+Bitmap::Kept& Bitmap::kept(Variant variant, double brightness, double sx, double sy, int qx, int qy) {
   const auto key = std::make_tuple(static_cast<int>(variant), std::lround(brightness * 1000), std::lround(sx * 1e6),
                                    std::lround(sy * 1e6), qx, qy);
   if (auto it = scaled_.find(key); it != scaled_.end()) {
     it->second.used = true;
-    return it->second.surface.get();
+    return it->second;
   }
   // Scaled from the full-brightness picture, then darkened: no full-size
   // copy is kept for a picture that is only drawn scaled.
@@ -237,7 +267,7 @@ cairo_surface_t* Bitmap::scaled(Variant variant, double brightness, double sx, d
   }
   cairo_surface_flush(s.get());
   if (brightness < 1.0) darken(s.get(), brightness);
-  return scaled_.emplace(key, Kept{std::move(s)}).first->second.surface.get();
+  return scaled_.emplace(key, Kept{std::move(s)}).first->second;
 }
 
 bool Bitmap::has_frame() {

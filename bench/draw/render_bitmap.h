@@ -76,6 +76,13 @@ class Bitmap {
   // gauge draws it with whole-pixel copies; built once per set of values.
   cairo_surface_t* scaled(Variant variant, double brightness, double sx, double sy, double phase_x = 0,
                           double phase_y = 0);
+  // The box of a scaled surface's pixels that are not fully transparent:
+  // [x0, x1) × [y0, y1), empty when all are.
+  struct Bounds {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  // The same as scaled (no phase), with the box of what it shows.
+  cairo_surface_t* scaled(Variant variant, double brightness, double sx, double sy, Bounds& shown);
   // Whether any pixel is neither pure black nor the window colour (1,1,1):
   // a mask with a frame to draw.
   bool has_frame();
@@ -97,7 +104,9 @@ class Bitmap {
   struct Kept {
     Surface surface;
     bool used = true;
+    std::optional<Bounds> shown;
   };
+  Kept& kept(Variant variant, double brightness, double sx, double sy, int qx, int qy);
   std::map<std::pair<int, long>, Surface> surfaces_;
   std::map<std::tuple<int, long, long, long, int, int>, Kept> scaled_;
 };

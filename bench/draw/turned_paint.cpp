@@ -6,6 +6,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace bench::render {
 
 namespace {
@@ -33,6 +37,42 @@ inline uint32_t over(uint32_t s, uint32_t d) {
   const uint32_t ia = 255 - sa;
   return s + (scale_pair(d & 0x00FF00FFu, ia) | scale_pair((d >> 8) & 0x00FF00FFu, ia) << 8);
 }
+
+// The bilinear mix of four texels (t00 t10 above, t01 t11 below; fu, fv in
+// 256ths), times coverage c/255, over d.
+#if defined(__SSE2__)
+// Four channels at a time in 16-bit lanes.
+inline uint32_t blend(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fu, uint32_t fv, uint32_t c,
+                      uint32_t d) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i top = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(t10), static_cast<int>(t00)), zero);
+  const __m128i bottom = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(t11), static_cast<int>(t01)), zero);
+  const auto v1 = static_cast<short>(fv), v0 = static_cast<short>(256 - fv);
+  const __m128i column = _mm_srli_epi16(
+      _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(v0)), _mm_mullo_epi16(bottom, _mm_set1_epi16(v1))), 8);
+  const auto u1 = static_cast<short>(fu), u0 = static_cast<short>(256 - fu);
+  const __m128i product = _mm_mullo_epi16(column, _mm_set_epi16(u1, u1, u1, u1, u0, u0, u0, u0));
+  __m128i pixel = _mm_srli_epi16(_mm_add_epi16(product, _mm_srli_si128(product, 8)), 8);
+  const __m128i half = _mm_set1_epi16(0x80);
+  if (c != 255) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(pixel, _mm_set1_epi16(static_cast<short>(c))), half);
+    pixel = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  }
+  const __m128i alpha = _mm_shufflelo_epi16(pixel, _MM_SHUFFLE(3, 3, 3, 3));
+  const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+  const __m128i under = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(d)), zero);
+  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(under, rest), half);
+  const __m128i kept = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(pixel, kept), zero)));
+}
+#else
+inline uint32_t blend(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fu, uint32_t fv, uint32_t c,
+                      uint32_t d) {
+  uint32_t s = lerp(lerp(t00, t10, fu), lerp(t01, t11, fu), fv);
+  if (c != 255) s = scale_pair(s & 0x00FF00FFu, c) | scale_pair((s >> 8) & 0x00FF00FFu, c) << 8;
+  return s == 0 ? d : over(s, d);
+}
+#endif
 
 struct Image {
   uint32_t* data;
@@ -69,8 +109,8 @@ struct Coverage {
   int x = 0, y = 0, w = 0, h = 0;
 };
 
-void paint_box(const Image& dst, const Image& src, const Coverage& mask, const cairo_matrix_t& inv, int bx0, int by0,
-               int bx1, int by1) {
+void paint_box(const Image& dst, const Image& src, const SourceBox& part, const Coverage& mask,
+               const cairo_matrix_t& inv, int bx0, int by0, int bx1, int by1) {
   constexpr double ONE = 65536.0;
   for (int y = by0; y < by1; ++y) {
     const double py = y + 0.5;
@@ -78,8 +118,8 @@ void paint_box(const Image& dst, const Image& src, const Coverage& mask, const c
     const double au = inv.xx, bu = inv.xx * 0.5 + inv.xy * py + inv.x0 - 0.5;
     const double av = inv.yx, bv = inv.yx * 0.5 + inv.yy * py + inv.y0 - 0.5;
     int first = bx0, end = bx1;
-    narrow(au, bu, -1.0, src.w, first, end);
-    narrow(av, bv, -1.0, src.h, first, end);
+    narrow(au, bu, part.x0 - 1.0, part.x1, first, end);
+    narrow(av, bv, part.y0 - 1.0, part.y1, first, end);
     if (first >= end) continue;
     int64_t u = std::llround((au * first + bu) * ONE), v = std::llround((av * first + bv) * ONE);
     const auto du = static_cast<int64_t>(std::llround(au * ONE)), dv = static_cast<int64_t>(std::llround(av * ONE));
@@ -99,16 +139,15 @@ void paint_box(const Image& dst, const Image& src, const Coverage& mask, const c
         t00 = src.at(i, j), t10 = src.at(i + 1, j), t01 = src.at(i, j + 1), t11 = src.at(i + 1, j + 1);
       }
       if ((t00 | t10 | t01 | t11) == 0) continue;
-      uint32_t s = lerp(lerp(t00, t10, fu), lerp(t01, t11, fu), fv);
-      if (c != 255) s = scale_pair(s & 0x00FF00FFu, c) | scale_pair((s >> 8) & 0x00FF00FFu, c) << 8;
-      if (s != 0) row[x] = over(s, row[x]);
+      row[x] = blend(t00, t10, t01, t11, fu, fv, c, row[x]);
     }
   }
 }
 
 }  // namespace
 
-bool paint_turned(cairo_t* cr, cairo_surface_t* source, const cairo_matrix_t& to_device, const TurnedMask* mask) {
+bool paint_turned(cairo_t* cr, cairo_surface_t* source, const cairo_matrix_t& to_device, const TurnedMask* mask,
+                  const SourceBox* part) {
   // Cairo's good filter is bilinear unless the map shrinks the bitmap.
   if (std::hypot(to_device.xx, to_device.yx) < 0.75 || std::hypot(to_device.xy, to_device.yy) < 0.75) return false;
   cairo_surface_t* target = cairo_get_target(cr);
@@ -154,9 +193,18 @@ bool paint_turned(cairo_t* cr, cairo_surface_t* source, const cairo_matrix_t& to
                 cairo_image_surface_get_width(mask->a8), cairo_image_surface_get_height(mask->a8)};
   }
   const Image dst = image_of(target), src = image_of(source);
+  SourceBox box{0, 0, src.w, src.h};
+  if (part != nullptr)
+    box = {std::clamp(part->x0, 0, src.w), std::clamp(part->y0, 0, src.h), std::clamp(part->x1, 0, src.w),
+           std::clamp(part->y1, 0, src.h)};
+  if (box.x0 >= box.x1 || box.y0 >= box.y1) {
+    cairo_rectangle_list_destroy(clip);
+    return true;
+  }
   // The rows the bitmap can reach: its corners, one pixel out, turned.
   double x0 = std::numeric_limits<double>::max(), y0 = x0, x1 = -x0, y1 = -x0;
-  for (const auto& [cx, cy] : {std::pair{-1.0, -1.0}, {src.w + 1.0, -1.0}, {-1.0, src.h + 1.0}, {src.w + 1.0, src.h + 1.0}}) {
+  const double left = box.x0 - 1.0, top = box.y0 - 1.0, right = box.x1 + 1.0, bottom = box.y1 + 1.0;
+  for (const auto& [cx, cy] : {std::pair{left, top}, {right, top}, {left, bottom}, {right, bottom}}) {
     double px = cx, py = cy;
     cairo_matrix_transform_point(&to_device, &px, &py);
     x0 = std::min(x0, px), y0 = std::min(y0, py), x1 = std::max(x1, px), y1 = std::max(y1, py);
@@ -174,7 +222,7 @@ bool paint_turned(cairo_t* cr, cairo_surface_t* source, const cairo_matrix_t& to
     const int bx1 = within(std::min(r.x + r.width, std::ceil(x1)), dst.w);
     const int by1 = within(std::min(r.y + r.height, std::ceil(y1)), dst.h);
     if (bx0 >= bx1 || by0 >= by1) continue;
-    paint_box(dst, src, coverage, inv, bx0, by0, bx1, by1);
+    paint_box(dst, src, box, coverage, inv, bx0, by0, bx1, by1);
     cairo_surface_mark_dirty_rectangle(target, bx0, by0, bx1 - bx0, by1 - by0);
   }
   cairo_rectangle_list_destroy(clip);

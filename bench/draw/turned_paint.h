@@ -22,7 +22,12 @@ struct TurnedMask {
 // more widely then), a target that is no plain 32-bit image, a clip that is
 // not whole-pixel boxes, another operator, a group; the caller then draws
 // with cairo.
+// Of the source, only the box [x0, x1) × [y0, y1) holds anything to draw.
+struct SourceBox {
+  int x0, y0, x1, y1;
+};
+
 bool paint_turned(cairo_t* cr, cairo_surface_t* source, const cairo_matrix_t& to_device,
-                  const TurnedMask* mask = nullptr);
+                  const TurnedMask* mask = nullptr, const SourceBox* part = nullptr);
 
 }  // namespace bench::render
