@@ -214,14 +214,6 @@ void mask_with(cairo_t* cr, const Sheet& window) {
   cairo_pattern_destroy(pattern);
 }
 
-// A mask's colours other than its window and black, drawn over the picture
-// it shows; most masks have none.
-void paint_frame(cairo_t* cr, Bitmap* mask, const Sheet& frame) {
-  if (!mask->has_frame()) return;
-  set_source(cr, frame);
-  cairo_paint(cr);
-}
-
 // A bitmap at (dx, dy) in device pixels, of a gauge scaled by (sx, sy).
 // Fixed pictures are pre-scaled with their sub-pixel phase and copied to
 // whole pixels; moving ones are pre-scaled and placed where they fall; in a
@@ -325,7 +317,17 @@ void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& 
   // The mask's window and frame.
   const double at_x = p.x + mx * p.sx, at_y = p.y + my * p.sy;
   const Sheet window = sheet_of(mask, Variant::window, 1.0, at_x, at_y, p.sx, p.sy, p.prescaled, true);
-  const Sheet frame = sheet_of(mask, Variant::frame, light, at_x, at_y, p.sx, p.sy, p.prescaled, true);
+  // A mask's colours other than its window and black, drawn over the
+  // picture it shows; most masks have none.
+  const auto paint_frame = [&] {
+    if (!mask->has_frame()) return;
+    set_source(cr, sheet_of(mask, Variant::frame, light, at_x, at_y, p.sx, p.sy, p.prescaled, true));
+    cairo_paint(cr);
+  };
+  // The window at whole pixels: pictures are painted through it here.
+  const TurnedMask through{window.surface, static_cast<int>(window.x), static_cast<int>(window.y)};
+  const bool whole_pixels =
+      window.sx == 1 && window.sy == 1 && window.x == std::floor(window.x) && window.y == std::floor(window.y);
 
   cairo_save(cr);
   cairo_rectangle(cr, window.x, window.y, window.width(), window.height());
@@ -334,8 +336,9 @@ void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& 
     const auto& m = *reinterpret_cast<const MOVING_IMAGE*>(e.record);
     const double ox = geometry::travel_offset(e.x, m.x_min, m.x_max, picture->width(), mask->width());
     const double oy = geometry::travel_offset(e.y, m.y_min, m.y_max, picture->height(), mask->height());
-    set_source(cr, sheet_of(picture, variant, light, p.x + (mx - ox) * p.sx, p.y + (my - oy) * p.sy, p.sx, p.sy,
-                            p.prescaled, false));
+    const Sheet shown = sheet_of(picture, variant, light, p.x + (mx - ox) * p.sx, p.y + (my - oy) * p.sy, p.sx, p.sy,
+                                 p.prescaled, false);
+    set_source(cr, shown);
   } else {
     const auto& sp = *reinterpret_cast<const SPRITE*>(e.record);
     const double turn = e.rotation * sp.rotation_scale;
@@ -364,9 +367,6 @@ void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& 
       cairo_matrix_translate(&m, -h.offset.x, -h.offset.y);
       s = picture->surface(variant, light);
     }
-    const TurnedMask through{window.surface, static_cast<int>(window.x), static_cast<int>(window.y)};
-    const bool whole_pixels = window.sx == 1 && window.sy == 1 && window.x == std::floor(window.x) &&
-                              window.y == std::floor(window.y);
     if (!(whole_pixels && paint_turned(cr, s, m, &through))) {
       if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) {
         cairo_restore(cr);
@@ -379,12 +379,12 @@ void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& 
       cairo_pattern_destroy(pattern);
       mask_with(cr, window);
     }
-    paint_frame(cr, mask, frame);
+    paint_frame();
     cairo_restore(cr);
     return;
   }
   mask_with(cr, window);
-  paint_frame(cr, mask, frame);
+  paint_frame();
   cairo_restore(cr);
 }
 
