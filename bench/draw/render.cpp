@@ -352,12 +352,13 @@ void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& 
     // The pattern's matrix maps device pixels to the picture's.
     cairo_matrix_t m;
     cairo_surface_t* s = nullptr;
+    Bitmap::Bounds shown{0, 0, picture->width(), picture->height()};
     if (p.prescaled && p.uniform()) {
       cairo_matrix_init_translate(&m, p.x + (mx + h.offset.x + dx) * p.sx, p.y + (my + h.offset.y + dy) * p.sy);
       cairo_matrix_rotate(&m, -turn);
       cairo_matrix_scale(&m, tsx, tsy);
       cairo_matrix_translate(&m, -h.offset.x * p.sx, -h.offset.y * p.sy);
-      s = picture->scaled(variant, light, p.sx, p.sy);
+      s = picture->scaled(variant, light, p.sx, p.sy, shown);
     } else {
       cairo_matrix_init_translate(&m, p.x, p.y);
       cairo_matrix_scale(&m, p.sx, p.sy);
@@ -367,7 +368,8 @@ void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& 
       cairo_matrix_translate(&m, -h.offset.x, -h.offset.y);
       s = picture->surface(variant, light);
     }
-    if (!(whole_pixels && paint_turned(cr, s, m, &through))) {
+    const SourceBox part{shown.x0, shown.y0, shown.x1, shown.y1};
+    if (!(whole_pixels && paint_turned(cr, s, m, &through, &part))) {
       if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) {
         cairo_restore(cr);
         return;

@@ -42,11 +42,10 @@ inline uint32_t over(uint32_t s, uint32_t d) {
 // 256ths), times coverage c/255, over d.
 #if defined(__SSE2__)
 // Four channels at a time in 16-bit lanes.
-inline uint32_t blend(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fu, uint32_t fv, uint32_t c,
-                      uint32_t d) {
+inline uint32_t blend_rows(__m128i top_pair, __m128i bottom_pair, uint32_t fu, uint32_t fv, uint32_t c, uint32_t d) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i top = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(t10), static_cast<int>(t00)), zero);
-  const __m128i bottom = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(t11), static_cast<int>(t01)), zero);
+  const __m128i top = _mm_unpacklo_epi8(top_pair, zero);
+  const __m128i bottom = _mm_unpacklo_epi8(bottom_pair, zero);
   const auto v1 = static_cast<short>(fv), v0 = static_cast<short>(256 - fv);
   const __m128i column = _mm_srli_epi16(
       _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(v0)), _mm_mullo_epi16(bottom, _mm_set1_epi16(v1))), 8);
@@ -65,12 +64,30 @@ inline uint32_t blend(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, ui
   const __m128i kept = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
   return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(pixel, kept), zero)));
 }
+inline uint32_t blend(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fu, uint32_t fv, uint32_t c,
+                      uint32_t d) {
+  return blend_rows(_mm_set_epi32(0, 0, static_cast<int>(t10), static_cast<int>(t00)),
+                    _mm_set_epi32(0, 0, static_cast<int>(t11), static_cast<int>(t01)), fu, fv, c, d);
+}
+// Texels (i, j), (i+1, j) and the two below, read two at a time.
+inline uint32_t blend_inside(const uint32_t* p, std::ptrdiff_t stride, uint32_t fu, uint32_t fv, uint32_t c,
+                             uint32_t d) {
+  const __m128i top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+  const __m128i bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_unpacklo_epi64(top, bottom), _mm_setzero_si128())) == 0xFFFF) return d;
+  return blend_rows(top, bottom, fu, fv, c, d);
+}
 #else
 inline uint32_t blend(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fu, uint32_t fv, uint32_t c,
                       uint32_t d) {
   uint32_t s = lerp(lerp(t00, t10, fu), lerp(t01, t11, fu), fv);
   if (c != 255) s = scale_pair(s & 0x00FF00FFu, c) | scale_pair((s >> 8) & 0x00FF00FFu, c) << 8;
   return s == 0 ? d : over(s, d);
+}
+inline uint32_t blend_inside(const uint32_t* p, std::ptrdiff_t stride, uint32_t fu, uint32_t fv, uint32_t c,
+                             uint32_t d) {
+  if ((p[0] | p[1] | p[stride] | p[stride + 1]) == 0) return d;
+  return blend(p[0], p[1], p[stride], p[stride + 1], fu, fv, c, d);
 }
 #endif
 
@@ -130,14 +147,12 @@ void paint_box(const Image& dst, const Image& src, const SourceBox& part, const 
       if (c == 0) continue;
       const int i = static_cast<int>(u >> 16), j = static_cast<int>(v >> 16);
       const auto fu = static_cast<uint32_t>((u >> 8) & 0xFF), fv = static_cast<uint32_t>((v >> 8) & 0xFF);
-      uint32_t t00, t10, t01, t11;
       if (static_cast<unsigned>(i) < static_cast<unsigned>(src.w - 1) &&
           static_cast<unsigned>(j) < static_cast<unsigned>(src.h - 1)) {
-        const uint32_t* p = src.data + j * src.stride + i;
-        t00 = p[0], t10 = p[1], t01 = p[src.stride], t11 = p[src.stride + 1];
-      } else {
-        t00 = src.at(i, j), t10 = src.at(i + 1, j), t01 = src.at(i, j + 1), t11 = src.at(i + 1, j + 1);
+        row[x] = blend_inside(src.data + j * src.stride + i, src.stride, fu, fv, c, row[x]);
+        continue;
       }
+      const uint32_t t00 = src.at(i, j), t10 = src.at(i + 1, j), t01 = src.at(i, j + 1), t11 = src.at(i + 1, j + 1);
       if ((t00 | t10 | t01 | t11) == 0) continue;
       row[x] = blend(t00, t10, t01, t11, fu, fv, c, row[x]);
     }
