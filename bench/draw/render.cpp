@@ -256,7 +256,7 @@ void Renderer::draw_element(cairo_t* cr, const Gauge& gauge, const ElementState&
       if (p.prescaled && p.uniform()) {
         cairo_matrix_rotate(&m, turn);
         cairo_matrix_translate(&m, -h.offset.x * p.sx, -h.offset.y * p.sy);
-        s = b->scaled(variant_for(h.draw_flags), light_for(h.draw_flags, lighting), p.sx, p.sy, shown);
+        s = b->scaled(variant_for(h.draw_flags), light_for(h.draw_flags, lighting), p.sx, p.sy, 0, 0, shown);
       } else {
         // Turned in the gauge's own pixels, then stretched with the gauge.
         cairo_matrix_scale(&m, p.sx, p.sy);
@@ -358,7 +358,7 @@ void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& 
       cairo_matrix_rotate(&m, -turn);
       cairo_matrix_scale(&m, tsx, tsy);
       cairo_matrix_translate(&m, -h.offset.x * p.sx, -h.offset.y * p.sy);
-      s = picture->scaled(variant, light, p.sx, p.sy, shown);
+      s = picture->scaled(variant, light, p.sx, p.sy, 0, 0, shown);
     } else {
       cairo_matrix_init_translate(&m, p.x, p.y);
       cairo_matrix_scale(&m, p.sx, p.sy);
@@ -369,7 +369,16 @@ void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& 
       s = picture->surface(variant, light);
     }
     const SourceBox part{shown.x0, shown.y0, shown.x1, shown.y1};
-    if (!(whole_pixels && paint_turned(cr, s, m, &through, &part))) {
+    // Only where the window lets the picture through.
+    TurnedMask open = through;
+    if (whole_pixels) {
+      const auto [wx, fx] = split(at_x);
+      const auto [wy, fy] = split(at_y);
+      Bitmap::Bounds lets{};
+      open.a8 = mask->scaled(Variant::window, 1.0, p.sx, p.sy, fx, fy, lets);
+      open.box = {lets.x0, lets.y0, lets.x1, lets.y1};
+    }
+    if (!(whole_pixels && paint_turned(cr, s, m, &open, &part))) {
       if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) {
         cairo_restore(cr);
         return;

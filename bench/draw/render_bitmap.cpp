@@ -210,9 +210,11 @@ cairo_surface_t* Bitmap::scaled(Variant variant, double brightness, double sx, d
   return kept(variant, brightness, sx, sy, qx, qy).surface.get();
 }
 
-cairo_surface_t* Bitmap::scaled(Variant variant, double brightness, double sx, double sy, Bounds& shown) {
+cairo_surface_t* Bitmap::scaled(Variant variant, double brightness, double sx, double sy, double phase_x,
+                                double phase_y, Bounds& shown) {
   brightness = clamped(variant, brightness);
-  Kept& k = kept(variant, brightness, sx, sy, 0, 0);
+  Kept& k = kept(variant, brightness, sx, sy, static_cast<int>(std::lround(phase_x * 32)),
+                 static_cast<int>(std::lround(phase_y * 32)));
   if (!k.shown) {
     cairo_surface_t* s = k.surface.get();
     Bounds b{cairo_image_surface_get_width(s), cairo_image_surface_get_height(s), 0, 0};
@@ -227,7 +229,13 @@ cairo_surface_t* Bitmap::scaled(Variant variant, double brightness, double sx, d
           b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y), b.x1 = std::max(b.x1, x + 1), b.y1 = std::max(b.y1, y + 1);
         }
     } else {
-      b = {0, 0, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)};
+      const unsigned char* data = cairo_image_surface_get_data(s);
+      const int stride = cairo_image_surface_get_stride(s);
+      for (int y = 0; y < cairo_image_surface_get_height(s); ++y)
+        for (int x = 0; x < cairo_image_surface_get_width(s); ++x) {
+          if (data[static_cast<std::ptrdiff_t>(y) * stride + x] == 0) continue;
+          b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y), b.x1 = std::max(b.x1, x + 1), b.y1 = std::max(b.y1, y + 1);
+        }
     }
     if (b.x0 >= b.x1 || b.y0 >= b.y1) b = {};
     k.shown = b;

@@ -81,8 +81,10 @@ class Bitmap {
   struct Bounds {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   };
-  // The same as scaled (no phase), with the box of what it shows.
-  cairo_surface_t* scaled(Variant variant, double brightness, double sx, double sy, Bounds& shown);
+  // The same as scaled, with the box of what it shows (for the window
+  // variant, of what it lets through).
+  cairo_surface_t* scaled(Variant variant, double brightness, double sx, double sy, double phase_x, double phase_y,
+                          Bounds& shown);
   // Whether any pixel is neither pure black nor the window colour (1,1,1):
   // a mask with a frame to draw.
   bool has_frame();

@@ -198,6 +198,7 @@ bool paint_turned(cairo_t* cr, cairo_surface_t* source, const cairo_matrix_t& to
   }
 
   Coverage coverage;
+  SourceBox lets{};  // in device pixels: what the mask can let through
   if (mask != nullptr) {
     if (cairo_surface_get_type(mask->a8) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_image_surface_get_format(mask->a8) != CAIRO_FORMAT_A8) {
@@ -206,6 +207,13 @@ bool paint_turned(cairo_t* cr, cairo_surface_t* source, const cairo_matrix_t& to
     }
     coverage = {cairo_image_surface_get_data(mask->a8), cairo_image_surface_get_stride(mask->a8), mask->x, mask->y,
                 cairo_image_surface_get_width(mask->a8), cairo_image_surface_get_height(mask->a8)};
+    const SourceBox& b = mask->box;
+    if (b.x0 < b.x1 && b.y0 < b.y1) {
+      lets = {mask->x + std::max(b.x0, 0), mask->y + std::max(b.y0, 0), mask->x + std::min(b.x1, coverage.w),
+              mask->y + std::min(b.y1, coverage.h)};
+    } else {
+      lets = {mask->x, mask->y, mask->x + coverage.w, mask->y + coverage.h};
+    }
   }
   const Image dst = image_of(target), src = image_of(source);
   SourceBox box{0, 0, src.w, src.h};
@@ -225,9 +233,8 @@ bool paint_turned(cairo_t* cr, cairo_surface_t* source, const cairo_matrix_t& to
     x0 = std::min(x0, px), y0 = std::min(y0, py), x1 = std::max(x1, px), y1 = std::max(y1, py);
   }
   if (coverage.data != nullptr) {
-    x0 = std::max(x0, static_cast<double>(coverage.x)), y0 = std::max(y0, static_cast<double>(coverage.y));
-    x1 = std::min(x1, static_cast<double>(coverage.x) + coverage.w);
-    y1 = std::min(y1, static_cast<double>(coverage.y) + coverage.h);
+    x0 = std::max(x0, static_cast<double>(lets.x0)), y0 = std::max(y0, static_cast<double>(lets.y0));
+    x1 = std::min(x1, static_cast<double>(lets.x1)), y1 = std::min(y1, static_cast<double>(lets.y1));
   }
   cairo_surface_flush(target);
   for (int k = 0; k < clip->num_rectangles; ++k) {

@@ -9,24 +9,27 @@
 
 namespace bench::render {
 
-// An alpha mask at whole device pixels: what it covers is shown.
-struct TurnedMask {
-  cairo_surface_t* a8;
-  int x, y;
-};
-
-// Paints `source` (an ARGB32 image surface) with OVER through `to_device`,
-// the map from its pixels to `cr`'s device pixels, within `cr`'s clip and
-// `mask` if one is given. False, having drawn nothing, where this cannot
-// draw as cairo would: a map that shrinks the bitmap (cairo filters it
-// more widely then), a target that is no plain 32-bit image, a clip that is
-// not whole-pixel boxes, another operator, a group; the caller then draws
-// with cairo.
-// Of the source, only the box [x0, x1) × [y0, y1) holds anything to draw.
+// A box of pixels: [x0, x1) × [y0, y1).
 struct SourceBox {
   int x0, y0, x1, y1;
 };
 
+// An alpha mask at whole device pixels: what it covers is shown; nothing
+// outside `box`, in the mask's own pixels (the whole mask when empty).
+struct TurnedMask {
+  cairo_surface_t* a8;
+  int x, y;
+  SourceBox box{};
+};
+
+// Paints `source` (an ARGB32 image surface) with OVER through `to_device`,
+// the map from its pixels to `cr`'s device pixels, within `cr`'s clip and
+// `mask` if one is given; of the source only `part`, if given, holds
+// anything to draw. False, having drawn nothing, where this cannot draw as
+// cairo would: a map that shrinks the bitmap (cairo filters it more widely
+// then), a target that is no plain 32-bit image, a clip that is not
+// whole-pixel boxes, another operator, a group; the caller then draws with
+// cairo.
 bool paint_turned(cairo_t* cr, cairo_surface_t* source, const cairo_matrix_t& to_device,
                   const TurnedMask* mask = nullptr, const SourceBox* part = nullptr);
 
