@@ -1,7 +1,8 @@
 #!/bin/sh
-# The main job: build the modules, the bench and the artwork, then fly the
-# sample aircraft's demo flight through the whole panel and draw it: PNG
-# frames and a contact sheet.
+# The main job: build the modules, the artwork and gauge-bench (only what it
+# runs), then fly the sample aircraft's demo flight through the whole panel
+# and draw it: PNG frames and a contact sheet. The build speaks only when it
+# fails; scripts/test.sh builds and tests everything.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh native
@@ -9,9 +10,15 @@ scripts/install-deps.sh native
 # these two variables, which a caller may set otherwise.
 : "${CMAKE_BUILD_PARALLEL_LEVEL:=$(nproc)}" "${CTEST_PARALLEL_LEVEL:=$(nproc)}"
 export CMAKE_BUILD_PARALLEL_LEVEL CTEST_PARALLEL_LEVEL
-cmake --preset native >/dev/null
-cmake --build --preset native
-build/native/bench/gauge-bench inspect build/native/modules/zeffosmall.so build/native/modules/zeffoVC.so >/dev/null
+
+echo "demo: building the modules, the artwork and gauge-bench in build/native"
+mkdir -p build/native
+log=build/native/demo-build.log
+if ! { cmake --preset native && cmake --build --preset native --target zeffosmall zeffoVC bitmaps gauge-bench; } >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "demo: the build failed (its output is above and in $log)" >&2
+  exit 1
+fi
 
 # A fresh simulator folder each time: the sample aircraft's sounds, and the
 # engine-state files the flight writes itself.
@@ -19,5 +26,6 @@ demo=build/native/demo
 rm -rf "$demo"
 mkdir -p "$demo/sim"
 cp -R aircraft/zeffo/Quillfen "$demo/sim/"
+echo "demo: flying aircraft/zeffo/flights/demo.flight through the sample panel"
 build/native/bench/gauge-bench fly aircraft/zeffo/panel/panel.cfg aircraft/zeffo/flights/demo.flight \
   --sim "$demo/sim" --out "$demo/frames" --title "Zeffo demo flight: from cold and dark to the oil service"

@@ -8,8 +8,8 @@ set -eu
 # server and input tool its window tests run under.
 VIEW="libsdl2-dev libimgui-dev libgl-dev libglx-mesa0 libgl1-mesa-dri xvfb xdotool"
 NATIVE="cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-  libcairo2-dev libfreetype-dev libpng-dev fonts-dseg fonts-dejavu-core
-  fonts-b612 $VIEW"
+  libcairo2-dev libfreetype-dev libpng-dev unzip fonts-dseg fonts-dejavu-core
+  fonts-b612 nlohmann-json3-dev $VIEW"
 EXTRA="g++-mingw-w64-i686 binutils-mingw-w64-i686 llvm clang libclang-rt-14-dev"
 WINE="wine wine32:i386"
 

@@ -136,6 +136,7 @@ std::vector<std::string> Bench::sounds() const {
 
 void Bench::key_event(uint32_t id, uint32_t value, bool from_area) {
   log_.push_back({.kind = LogEntry::Kind::key_event, .id = id, .value = value, .from_area = from_area});
+  if (on_log) on_log(log_.back());
   if (on_key_event) on_key_event(id, value);
 }
 
@@ -149,16 +150,20 @@ void Bench::toggle_window(uint32_t window) {
                   .id = window,
                   .shown = now_shown,
                   .windows = std::vector<uint32_t>(windows_.begin(), windows_.end())});
+  if (on_log) on_log(log_.back());
 }
 
 void Bench::element_list(const char* operation, ELEMENT_HEADER* root, uint32_t argument) {
-  if (!log_element_lists) return;
+  if (!log_element_lists && !on_log) return;
   std::string gauge = root != nullptr && root->gauge != nullptr && root->gauge->name != nullptr ? root->gauge->name : "";
-  log_.push_back({.kind = LogEntry::Kind::element_list, .id = argument, .text = operation, .gauge = std::move(gauge)});
+  LogEntry entry{.kind = LogEntry::Kind::element_list, .id = argument, .text = operation, .gauge = std::move(gauge)};
+  if (on_log) on_log(entry);
+  if (log_element_lists) log_.push_back(std::move(entry));
 }
 
 void Bench::sound(const char* path, uint32_t flags) {
   log_.push_back({.kind = LogEntry::Kind::sound, .value = flags, .text = path != nullptr ? path : ""});
+  if (on_log) on_log(log_.back());
 }
 
 }  // namespace bench

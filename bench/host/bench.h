@@ -93,6 +93,13 @@ class Bench {
 
   // Called for every key event after it is logged (the simulated aircraft).
   std::function<void(uint32_t id, uint32_t value)> on_key_event;
+  // Called for every entry as it happens, element-list calls included while
+  // they are not logged (a trace).
+  std::function<void(const LogEntry&)> on_log;
+  // Called after every update of a placed gauge and before every call of
+  // one of its mouse areas (an observer, such as a flight's coverage).
+  std::function<void(const Gauge& gauge)> on_gauge_update;
+  std::function<void(const Gauge& gauge, std::size_t area)> on_press;
 
   // The host's side of the module calls.
   void key_event(uint32_t id, uint32_t value, bool from_area);

@@ -163,6 +163,7 @@ void Gauge::update() {
   header_.update();
   if (header_.gauge_callback != nullptr && bench_.gauge_callbacks) header_.gauge_callback(&header_, SERVICE_UPDATE, 0);
   for (auto& state : elements_) update_element(state);
+  if (bench_.on_gauge_update) bench_.on_gauge_update(*this);
 }
 
 void Gauge::update_element(ElementState& s) {
@@ -268,6 +269,7 @@ std::optional<std::size_t> Gauge::area_at(int x, int y) const {
 std::optional<int32_t> Gauge::press(std::size_t index, int x, int y) {
   const Area& a = areas_.at(index);
   const MOUSERECT& r = mouse_[a.record];
+  if (bench_.on_press) bench_.on_press(*this, index);
   if (r.event_id != 0) {
     bench_.key_event(r.event_id, 0, true);
     return std::nullopt;

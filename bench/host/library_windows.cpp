@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench/host/library.h"
+#include "bench/host/sound_capture.h"
 
 namespace bench {
 
@@ -43,6 +44,7 @@ Library::Library(const std::filesystem::path& file) {
   const DWORD error = GetLastError();
   SetErrorMode(old_mode);
   if (handle_ == nullptr) throw std::runtime_error(system_reason(error));
+  capture_sounds(handle_);
 }
 
 Library::~Library() { FreeLibrary(module_of(handle_)); }

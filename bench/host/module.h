@@ -51,6 +51,8 @@ class Module {
   std::optional<bool> carries_bitmap(int32_t id) const;
   // The native bitmap folder, when there is one.
   const std::optional<std::filesystem::path>& bitmap_folder() const { return bitmap_folder_; }
+  // The loaded file, for telling whether an address lies inside it.
+  const Library& library() const { return *library_; }
 
  private:
   std::filesystem::path file_;

@@ -91,6 +91,7 @@ void Cockpit::update() {
   for (auto& w : windows_)
     if (shown(w))
       for (auto& g : w.gauges) g.gauge->update();
+  if (on_update) on_update();
 }
 
 CockpitWindow* Cockpit::window(uint32_t id) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ class Cockpit {
   bool shown(const CockpitWindow& window) const;
   // One update of every gauge of every shown window, in file order.
   void update();
+  // Called after each update (traces).
+  std::function<void()> on_update;
 
   CockpitWindow* window(uint32_t id);
   // By number, ident or section name.

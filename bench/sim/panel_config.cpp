@@ -60,6 +60,7 @@ struct Parser {
   int line = 0;
   PanelConfig config;
   std::map<std::string, std::string> titles;  // lower-case section name -> title
+  std::map<std::string, std::pair<int, std::string>> title_entries;  // line, key as written
   std::string current;                        // lower-case section name
   // Lines of the keys seen so far, by lower-case section and key: a second
   // gaugeNN would place a second gauge where the first was meant.
@@ -105,7 +106,7 @@ struct Parser {
                             seen->second));
     if (current == "window titles") {
       if (numbered(key, "window"))
-        titles[key] = raw;
+        titles[key] = raw, title_entries[key] = {line, name};
       else
         warn("unknown key \"" + name + "\" in [Window Titles]; ignored");
       return;
@@ -277,6 +278,14 @@ PanelConfig read_panel_config(const std::filesystem::path& file) {
   if (result > 0)
     throw ConfigError(strprintf("%s:%d: malformed line: expected [section], key=value or a comment",
                                 file.string().c_str(), result));
+  if (p.config.windows.empty())
+    throw ConfigError(file.string() + ": no window: a panel needs a [WindowNN] or [VcockpitNN] section");
+  for (const auto& [key, entry] : p.title_entries)
+    if (std::none_of(p.config.windows.begin(), p.config.windows.end(),
+                     [&](const PanelWindow& w) { return lower(w.section) == key; }))
+      p.config.warnings.push_back(strprintf("%s:%d: [Window Titles] names %s, but the file has no [%s] section",
+                                            file.string().c_str(), entry.first, entry.second.c_str(),
+                                            entry.second.c_str()));
   for (auto& w : p.config.windows) {
     if (w.width <= 0 || w.height <= 0)
       throw ConfigError(strprintf("%s:%d: [%s] has no size_mm", file.string().c_str(), w.line, w.section.c_str()));

@@ -84,7 +84,7 @@ TEST(BenchProgram, ExitsNonZeroWithOneLineForABadModule) {
   const fs::path out = scratch_file("stderr.txt", "");
   EXPECT_EQ(run(shell_path(GAUGE_BENCH) + " inspect " + shell_path(FIXTURE_DIR "/broken_wrong_id" FIXTURE_SUFFIX) + " 2>" +
                 shell_path(out)),
-            1);
+            2);
   std::ifstream in(out);
   std::string line, rest;
   std::getline(in, line);

@@ -1,0 +1,39 @@
+#include "bench/check/check_command.h"
+
+#include "bench/check/findings.h"
+#include "bench/check/ini_lines.h"
+#include "bench/check/module_check.h"
+#include "bench/check/panel_check.h"
+#include "bench/check/sim_folder.h"
+
+namespace bench::check {
+
+bool is_panel_config(const std::filesystem::path& file) { return lower_case(file.extension().string()) == ".cfg"; }
+
+int run_check(const CheckRequest& request, std::ostream& out, std::ostream& err) {
+  Findings findings;
+  for (const auto& f : request.files) {
+    if (!is_panel_config(f)) {
+      check_module(f, findings);
+      continue;
+    }
+    std::vector<std::filesystem::path> dirs = request.modules;
+    if (dirs.empty()) {
+      dirs.push_back(f.has_parent_path() ? f.parent_path() : std::filesystem::path("."));
+      dirs.insert(dirs.end(), request.default_modules.begin(), request.default_modules.end());
+    }
+    check_panel(f, dirs, std::nullopt, findings);
+  }
+  if (request.sim) check_sim_folder(*request.sim, findings);
+  findings.sort();
+  if (request.json) {
+    out << findings.json();
+  } else {
+    out << findings.text();
+    err << "gauge-bench check: " << findings.errors() << (findings.errors() == 1 ? " error, " : " errors, ")
+        << findings.warnings() << (findings.warnings() == 1 ? " warning" : " warnings") << "\n";
+  }
+  return findings.errors() > 0 ? 1 : 0;
+}
+
+}  // namespace bench::check

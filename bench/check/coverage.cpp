@@ -1,0 +1,139 @@
+#include "bench/check/coverage.h"
+
+#include <algorithm>
+
+#include "bench/check/gauge_records.h"  // kind_name
+#include "bench/host/text.h"
+
+namespace bench::check {
+
+namespace {
+
+std::string id_of(const Gauge& g) { return g.module().name() + "!" + g.name(); }
+
+// The keys of an element's failure list, read no further than a checked
+// list may run (an unchecked module's list may have lost its end).
+std::vector<uint32_t> failure_keys(const ElementState& e) {
+  std::vector<uint32_t> keys;
+  if (e.record->failures == nullptr) return keys;
+  for (std::size_t i = 0; i < MAX_FAILURES && e.record->failures[i].key != 0; ++i)
+    keys.push_back(e.record->failures[i].key);
+  return keys;
+}
+
+// Kinds whose callbacks give a result a host shows.
+bool has_result(uint32_t kind) { return kind != ELEMENT_STATIC_IMAGE; }
+
+}  // namespace
+
+Coverage::Coverage(Bench& bench) : bench_(bench) {
+  bench_.on_gauge_update = [this](const Gauge& g) { updated(g); };
+  bench_.on_press = [this](const Gauge& g, std::size_t area) { track(g).clicked.insert(area); };
+}
+
+Coverage::~Coverage() {
+  bench_.on_gauge_update = nullptr;
+  bench_.on_press = nullptr;
+}
+
+Coverage::Tracked& Coverage::track(const Gauge& g) {
+  auto [at, fresh] = gauges_.try_emplace(id_of(g));
+  Tracked& t = at->second;
+  if (fresh) {
+    t.elements.resize(g.elements().size());
+    for (const ElementState& e : g.elements())
+      for (uint32_t key : failure_keys(e)) t.keys.insert(key);
+  }
+  return t;
+}
+
+void Coverage::updated(const Gauge& g) {
+  Tracked& t = track(g);
+  ++t.updates;
+  for (std::size_t i = 0; i < g.elements().size(); ++i) {
+    const ElementState& s = g.elements()[i];
+    Element& e = t.elements[i];
+    if (e.changed) continue;
+    if (!e.seen) {
+      e = {.seen = true, .value = s.value, .x = s.x, .y = s.y, .rotation = s.rotation, .text = s.text};
+      continue;
+    }
+    e.changed = s.value != e.value || s.x != e.x || s.y != e.y || s.rotation != e.rotation || s.text != e.text;
+  }
+  if (bench_.any_failures())
+    for (uint32_t key : t.keys)
+      if (bench_.failed(key)) t.set_keys.insert(key);
+}
+
+std::vector<GaugeCoverage> Coverage::report() const {
+  std::vector<GaugeCoverage> out;
+  std::set<std::string> done;
+  for (const auto& placed : bench_.placed()) {
+    const Gauge& g = *placed;
+    const std::string id = id_of(g);
+    if (!done.insert(id).second) continue;
+    GaugeCoverage c{.gauge = id, .areas = g.areas().size()};
+    const auto it = gauges_.find(id);
+    const Tracked* t = it == gauges_.end() ? nullptr : &it->second;
+    for (std::size_t a = 0; a < g.areas().size(); ++a)
+      if (t == nullptr || !t->clicked.contains(a)) c.unclicked.push_back(std::to_string(a + 1));
+    for (std::size_t i = 0; i < g.elements().size(); ++i) {
+      const ElementState& e = g.elements()[i];
+      if (!has_result(e.kind)) continue;
+      ++c.elements;
+      if (t == nullptr || t->elements.size() <= i || !t->elements[i].changed)
+        c.unchanged.push_back(e.kind == ELEMENT_STRING ? strprintf("%zu %s", i + 1, kind_name(e.kind))
+                                                       : strprintf("%zu %s %d", i + 1, kind_name(e.kind), e.bitmap_id));
+    }
+    if (t != nullptr) {
+      c.updates = t->updates;
+      c.failure_keys = t->keys.size();
+      for (uint32_t key : t->keys)
+        if (!t->set_keys.contains(key)) c.unset.push_back(key);
+    } else {
+      for (const ElementState& e : g.elements())
+        for (uint32_t key : failure_keys(e))
+          if (std::find(c.unset.begin(), c.unset.end(), key) == c.unset.end()) c.unset.push_back(key);
+      std::sort(c.unset.begin(), c.unset.end());
+      c.failure_keys = c.unset.size();
+    }
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+std::string Coverage::text() const {
+  const auto joined = [](const std::vector<std::string>& items) {
+    std::string s;
+    for (const auto& i : items) s += (s.empty() ? "" : ", ") + i;
+    return s;
+  };
+  const auto all = [](std::size_t n, const char* what, const char* done) {
+    return n == 1 ? strprintf("its %s %s", what, done) : strprintf("all %zu %ss %s", n, what, done);
+  };
+  std::string out = "coverage: what the flight never did, per gauge\n";
+  for (const GaugeCoverage& c : report()) {
+    std::vector<std::string> parts;
+    if (c.areas > 0)
+      parts.push_back(c.unclicked.empty() ? all(c.areas, "area", "clicked")
+                                          : strprintf("areas never clicked: %s (%zu of %zu areas)",
+                                                      joined(c.unclicked).c_str(), c.unclicked.size(), c.areas));
+    if (c.elements > 0)
+      parts.push_back(c.unchanged.empty() ? all(c.elements, "element", "changed")
+                                          : strprintf("elements never changed: %s (%zu of %zu elements)",
+                                                      joined(c.unchanged).c_str(), c.unchanged.size(), c.elements));
+    if (c.failure_keys > 0) {
+      std::vector<std::string> keys;
+      for (uint32_t k : c.unset) keys.push_back(std::to_string(k));
+      parts.push_back(keys.empty() ? all(c.failure_keys, "failure key", "set")
+                                   : strprintf("failure keys never set: %s (%zu of %zu keys)", joined(keys).c_str(),
+                                               keys.size(), c.failure_keys));
+    }
+    std::string line;
+    for (const auto& p : parts) line += (line.empty() ? "" : "; ") + p;
+    out += "  " + c.gauge + (c.updates == 0 ? " (never updated)" : "") + ": " + line + "\n";
+  }
+  return out;
+}
+
+}  // namespace bench::check

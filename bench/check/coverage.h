@@ -1,0 +1,57 @@
+// What a flight left untested, per gauge: mouse areas never clicked,
+// elements whose result never changed, failure keys never set. It watches
+// the bench: every placed gauge's results after each update, and each press
+// of an area; a gauge placed in several windows counts once.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bench/host/bench.h"
+
+namespace bench::check {
+
+struct GaugeCoverage {
+  std::string gauge;  // "module!gauge"
+  std::size_t areas = 0, elements = 0, failure_keys = 0, updates = 0;
+  std::vector<std::string> unclicked;  // as `click` numbers them, "3"
+  std::vector<std::string> unchanged;  // "2 moving image 230"
+  std::vector<uint32_t> unset;         // failure keys
+};
+
+class Coverage {
+ public:
+  // Watches `bench` until destroyed.
+  explicit Coverage(Bench& bench);
+  ~Coverage();
+  Coverage(const Coverage&) = delete;
+  Coverage& operator=(const Coverage&) = delete;
+
+  // Every gauge placed now, in placement order.
+  std::vector<GaugeCoverage> report() const;
+  // One line a gauge.
+  std::string text() const;
+
+ private:
+  struct Element {
+    bool seen = false, changed = false;
+    double value = 0, x = 0, y = 0, rotation = 0;
+    std::string text;
+  };
+  struct Tracked {
+    std::vector<Element> elements;
+    std::set<std::size_t> clicked;
+    std::set<uint32_t> keys, set_keys;
+    std::size_t updates = 0;
+  };
+  Tracked& track(const Gauge& gauge);
+  void updated(const Gauge& gauge);
+
+  Bench& bench_;
+  std::map<std::string, Tracked> gauges_;
+};
+
+}  // namespace bench::check

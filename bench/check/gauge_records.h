@@ -1,0 +1,68 @@
+// One gauge's records as a host follows them, read bounded and checked
+// before anything is placed: the element chain in the bench's order, the
+// mouse-area list up to its end, and names for both as findings use them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bench/check/findings.h"
+#include "bench/check/module_memory.h"
+#include "frame/gauge_abi.h"
+
+namespace bench::check {
+
+inline constexpr std::size_t MAX_ELEMENTS = 256;
+inline constexpr std::size_t MAX_MOUSE_RECORDS = 1024;
+inline constexpr std::size_t MAX_FAILURES = 64;
+inline constexpr std::size_t MAX_TABLE_ENTRIES = 64;
+inline constexpr std::size_t MAX_HIGHLIGHTS = 64;
+
+const char* kind_name(uint32_t kind);
+std::size_t kind_size(uint32_t kind);  // 0 for an unknown kind
+std::size_t kind_alignment(uint32_t kind);
+
+// A child or parent area as the tree numbers it: the outer parent is the
+// gauge itself; below it each record is numbered among its siblings, so
+// "3.2" is the second area in the third inner parent.
+struct MouseNode {
+  std::size_t record = 0;  // index in the list
+  std::string name;        // "3.2"
+  int depth = 0;           // 1: in the outer parent
+  std::size_t parent = 0;  // record of the enclosing parent (0: the outer one)
+  int x = 0, y = 0;        // top-left corner in the gauge's pixels
+  std::size_t click = 0;   // child areas: the number `click` takes (1 is the first)
+};
+
+// The numbered tree of a mouse-area list, parents and children in list order.
+std::vector<MouseNode> number_mouse_areas(const std::vector<MOUSERECT>& mouse);
+
+// The pointers are the module's: good while it stays loaded.
+struct GaugeRecords {
+  const GAUGEHDR* header = nullptr;
+  std::string name;
+  std::string location;                // "module!gauge"
+  std::vector<ELEMENT_HEADER*> chain;  // in the bench's order
+  bool chain_sound = false;            // every record read, no loop
+  std::size_t strings = 0;             // string elements in the chain
+  std::vector<MOUSERECT> mouse;        // up to and with the end of list
+  bool mouse_sound = false;            // ended inside the module
+  std::vector<MouseNode> nodes;        // parents and children, in list order
+  bool code_sound = false;             // every routine, callback and handler inside the module
+  // Whether the bench may place it: it reads every record and calls the code.
+  bool placeable() const { return chain_sound && mouse_sound && code_sound; }
+
+  std::string element_location(std::size_t chain_index) const;  // "module!gauge: element 3"
+  const MouseNode* node(std::size_t record) const;
+  std::string area_location(std::size_t record) const;  // "module!gauge: area 3.2 (click 5)"
+};
+
+// Walks one gauge of a loaded module; faults of the records themselves
+// (outside the module, loops, no ends, unknown kinds, stray code pointers)
+// go to `out`.
+GaugeRecords read_gauge_records(const ModuleMemory& memory, const std::string& module_name, const GAUGEHDR* header,
+                                Findings& out);
+
+}  // namespace bench::check

@@ -1,0 +1,24 @@
+#include <iostream>
+
+#include "bench/check/check_command.h"
+#include "bench/cli/commands.h"
+#include "bench/cli/modules.h"
+
+namespace cli {
+
+int check(const Options& o) {
+  if (o.positional.empty() && !o.sim)
+    throw UsageError(o.command, "nothing to check: name modules or a panel configuration, or --sim DIR");
+  bench::check::CheckRequest request{
+      .modules = o.modules, .default_modules = module_dirs(o), .sim = o.sim, .json = o.format == "json"};
+  bool panel = false;
+  for (const auto& arg : o.positional) {
+    panel = panel || bench::check::is_panel_config(arg);
+    request.files.push_back(bench::check::is_panel_config(arg) ? std::filesystem::path(arg) : find_module(o, arg));
+  }
+  if (o.sim && !o.positional.empty() && !panel)
+    throw UsageError(o.command, "--sim goes with a panel configuration, not with modules alone");
+  return bench::check::run_check(request, std::cout, std::cerr);
+}
+
+}  // namespace cli

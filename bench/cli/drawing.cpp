@@ -1,0 +1,16 @@
+#include "bench/cli/drawing.h"
+
+#include <cstdio>
+#include <string>
+
+namespace cli {
+
+void report_missing(const bench::render::Renderer& r) {
+  if (r.missing().empty()) return;
+  std::string list;
+  for (const auto& m : r.missing()) list += " " + m;
+  std::fprintf(stderr, "gauge-bench: warning: %zu bitmaps had no file (drawn as nothing):%s\n", r.missing().size(),
+               list.c_str());
+}
+
+}  // namespace cli

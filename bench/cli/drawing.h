@@ -1,0 +1,14 @@
+// What the drawing commands share.
+#pragma once
+
+#include <filesystem>
+
+#include "bench/draw/render.h"
+#include "bench/cli/config_file.h"
+
+namespace cli {
+
+// A warning line naming the bitmaps no file held.
+void report_missing(const bench::render::Renderer& r);
+
+}  // namespace cli

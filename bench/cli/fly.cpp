@@ -1,0 +1,150 @@
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "bench/check/coverage.h"
+#include "bench/cli/commands.h"
+#include "bench/cli/config_file.h"
+#include "bench/cli/modules.h"
+#include "bench/cli/names.h"
+#include "bench/cli/outputs.h"
+#include "bench/cli/temp_folder.h"
+#include "bench/cli/trace_file.h"
+#include "bench/host/text.h"
+#include "bench/sim/aircraft.h"
+#include "bench/sim/cockpit.h"
+#include "bench/sim/flight.h"
+#include "bench/sim/flight_trace.h"
+#include "bench/sim/panel_checks.h"
+#include "bench/sim/text_camera.h"
+#if BENCH_DRAWING
+#include "bench/cli/drawing.h"
+#include "bench/draw/flight_camera.h"
+#endif
+
+namespace cli {
+
+namespace {
+
+// The aircraft keeps the files the simulator's folder holds for it beside
+// its panel folder (aircraft/zeffo/Quillfen/sounds beside aircraft/zeffo/
+// panel): every such sounds folder is copied into the fresh simulator folder.
+void copy_sounds(const std::filesystem::path& config_file, const std::filesystem::path& sim) {
+  const auto aircraft = std::filesystem::absolute(config_file).parent_path().parent_path();
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(aircraft, ec)) {
+    const auto sounds = entry.path() / "sounds";
+    if (!entry.is_directory() || !std::filesystem::is_directory(sounds, ec)) continue;
+    const auto into = sim / entry.path().filename() / "sounds";
+    std::filesystem::create_directories(into);
+    std::filesystem::copy(sounds, into, std::filesystem::copy_options::recursive |
+                                            std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
+}  // namespace
+
+int fly(const Options& o) {
+  const auto config_file = std::filesystem::absolute(o.positional[0]);
+  const auto script = std::filesystem::absolute(o.positional[1]);
+  check_input_file(o, "PANEL.cfg", config_file);
+  check_input_file(o, "SCRIPT", script);
+  if (o.sim) check_output_folder(o, "--sim", *o.sim);
+  if (o.out) check_output_folder(o, "--out", *o.out);
+  if (o.trace) check_output_file(o, "--trace", *o.trace);
+  if (o.trace_all) check_output_file(o, "--trace-all", *o.trace_all);
+#if !BENCH_DRAWING
+  if (!o.no_draw) throw UsageError(o.command, "this gauge-bench draws no pictures (it is built without cairo): give --no-draw");
+#endif
+  const auto trace_path = o.trace ? std::optional(std::filesystem::absolute(*o.trace)) : std::nullopt;
+  const auto trace_all_path = o.trace_all ? std::optional(std::filesystem::absolute(*o.trace_all)) : std::nullopt;
+  auto config = read_config(config_file);
+
+  // Named now, made only once the script has been read whole.
+  const auto temp = !o.sim || !o.out ? temp_folder_name("gauge-bench-fly") : std::filesystem::path();
+  const auto sim = o.sim ? std::filesystem::absolute(*o.sim) : temp / "sim";
+  const auto out = o.out ? std::filesystem::absolute(*o.out) : temp / "frames";
+
+  bench::Bench b;
+  bench::Aircraft aircraft(b);
+  bench::Cockpit cockpit(b, std::move(config), module_dirs(o));
+  for (const auto& w : bench::check_placements(cockpit)) std::fprintf(stderr, "gauge-bench: warning: %s\n", w.c_str());
+#if BENCH_DRAWING
+  bench::render::BitmapStore store(bitmap_dirs(o));
+  bench::render::Renderer r(store);
+  bench::render::FlightCamera pictures(r, cockpit);
+#endif
+  bench::TextCamera texts(cockpit);
+#if BENCH_DRAWING
+  bench::Camera& camera = o.no_draw ? static_cast<bench::Camera&>(texts) : pictures;
+#else
+  bench::Camera& camera = texts;
+#endif
+  bench::Flight flight(cockpit, aircraft, camera, sim, out, &std::cout);
+  std::optional<bench::check::Coverage> coverage;
+  if (o.coverage) coverage.emplace(b);
+  std::unique_ptr<TraceFile> trace;
+  if (trace_path)
+    flight.trace_switch = [&](bool on) {
+      if (!trace) return;
+      trace->trace().finish();
+      trace->trace().on = on;
+    };
+  try {
+    flight.load(script);
+  } catch (const bench::ScriptError& e) {
+    for (const auto& fault : e.faults()) std::fprintf(stderr, "gauge-bench fly: %s\n", fault.c_str());
+    return EXIT_BAD_INPUT;
+  }
+
+  if (!temp.empty()) make_named_temp_folder(temp);
+  std::filesystem::create_directories(sim);
+  if (!o.sim) copy_sounds(config_file, sim);
+  flight.check_outputs();
+  if (trace_path)
+    trace = std::make_unique<TraceFile>(
+        b, *trace_path, [&] { return static_cast<double>(flight.result().updates) * bench::Aircraft::UPDATE_SECONDS; });
+  // After the --trace file, and gone before it: it calls that file's hooks too.
+  std::unique_ptr<bench::FlightTrace> whole;
+  if (trace_all_path) whole = std::make_unique<bench::FlightTrace>(b, cockpit, *trace_all_path);
+
+  std::printf("flying %s in %s\n", script.string().c_str(), sim.string().c_str());
+  std::fflush(stdout);
+  {
+    // The modules find their sound and engine-state files from the current
+    // directory, the simulator's folder.
+    const InFolder in_sim(sim, false);
+    flight.fly();
+  }
+  if (whole) whole->finish();
+  whole.reset();
+  trace.reset();
+  const auto& result = flight.result();
+  const std::string title = o.title                         ? *o.title
+                            : !flight.first_comment().empty() ? flight.first_comment()
+                                                              : script.filename().string();
+  const auto sheet = flight.write_contact_sheet(title);
+#if BENCH_DRAWING
+  report_missing(r);
+#endif
+  long sounds = 0;
+  for (const auto& [path, times] : result.sounds) sounds += times;
+  std::printf("%ld updates (%.0f simulated seconds), %ld key events, %ld window toggles, %ld sounds\n", result.updates,
+              static_cast<double>(result.updates) * bench::Aircraft::UPDATE_SECONDS, result.key_events,
+              result.window_toggles, sounds);
+  for (const auto& [path, times] : result.sounds) std::printf("  sound %s: %ld times\n", path.c_str(), times);
+  if (sheet.empty())
+    std::printf("no snapshot taken: no pictures\n");
+  else
+    std::printf("frames: %s (%zu %s)\ncontact sheet: %s, titled \"%s\"\n", out.string().c_str(),
+                result.snapshots.size(), &camera == &texts ? "snapshot texts" : "pictures", sheet.string().c_str(),
+                title.c_str());
+  if (trace_path) std::printf("trace: %s\n", trace_path->string().c_str());
+  if (trace_all_path) std::printf("whole trace: %s\n", trace_all_path->string().c_str());
+  if (coverage) std::printf("%s", coverage->text().c_str());
+  for (const auto& f : result.failures) std::fprintf(stderr, "gauge-bench: %s\n", f.c_str());
+  return result.exit_code() == bench::FLIGHT_OK ? EXIT_OK : EXIT_EXPECTATION;
+}
+
+}  // namespace cli

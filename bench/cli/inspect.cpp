@@ -1,0 +1,55 @@
+#include <algorithm>
+#include <iostream>
+#include <optional>
+
+#include "bench/cli/commands.h"
+#include "bench/cli/inspect_output.h"
+#include "bench/cli/modules.h"
+#include "bench/cli/temp_folder.h"
+#include "bench/host/bench.h"
+#include "bench/host/describe.h"
+#include "bench/sim/aircraft.h"
+
+namespace cli {
+
+int inspect(const Options& o) {
+  // MODULE... [GAUGE]: a last argument that names no module is a gauge.
+  std::vector<std::filesystem::path> files;
+  std::optional<std::string> gauge;
+  for (std::size_t i = 0; i < o.positional.size(); ++i) {
+    try {
+      files.push_back(find_module(o, o.positional[i]));
+    } catch (const UsageError&) {
+      if (i == 0 || i + 1 != o.positional.size()) throw;
+      gauge = o.positional[i];
+    }
+  }
+  bench::Bench b;
+  std::vector<bench::Module*> modules;
+  for (const auto& f : files) modules.push_back(&b.load(f));
+  if (gauge && std::none_of(modules.begin(), modules.end(), [&](bench::Module* m) { return m->gauge(*gauge); })) {
+    std::string names;
+    for (const bench::Module* m : modules)
+      for (GAUGEHDR* g : m->gauges()) names += (names.empty() ? "" : ", ") + std::string(g->name);
+    throw UsageError(o.command, "no module given has a gauge \"" + *gauge + "\" (they have " + names + ")");
+  }
+  // The aircraft answers the events, so that a key pressed five times
+  // walks through its positions. The probes run in a folder of their own:
+  // a module may read and write files beside it.
+  bench::Aircraft aircraft(b);
+  std::vector<bench::ModuleDescription> descriptions;
+  {
+    const InFolder probing(make_temp_folder("gauge-bench-inspect"), true);
+    for (bench::Module* m : modules) descriptions.push_back(bench::describe(b, *m, {.step = [&] { aircraft.step(); }}));
+  }
+  if (gauge)
+    for (auto& d : descriptions)
+      std::erase_if(d.gauges, [&](const bench::GaugeDescription& g) { return g.name != *gauge; });
+  if (o.format == "json")
+    write_inspect_json(descriptions, std::cout);
+  else
+    for (const auto& d : descriptions) write_inspect_text(d, std::cout);
+  return EXIT_OK;
+}
+
+}  // namespace cli

@@ -1,0 +1,47 @@
+#include "bench/cli/outputs.h"
+
+#include <stdexcept>
+
+namespace cli {
+
+namespace {
+
+std::string quoted(const std::filesystem::path& p) { return "\"" + p.string() + "\""; }
+
+}  // namespace
+
+void check_output_file(const Options& o, const std::string& what, const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto absolute = std::filesystem::absolute(file);
+  if (std::filesystem::is_directory(absolute, ec)) throw UsageError(o.command, what + ": " + quoted(file) + " is a folder");
+  const auto folder = absolute.parent_path();
+  if (!std::filesystem::is_directory(folder, ec))
+    throw UsageError(o.command, what + ": " + quoted(file) + " is in no folder that exists");
+}
+
+void check_output_folder(const Options& o, const std::string& what, const std::filesystem::path& folder) {
+  std::error_code ec;
+  auto p = std::filesystem::absolute(folder);
+  if (std::filesystem::exists(p, ec) && !std::filesystem::is_directory(p, ec))
+    throw UsageError(o.command, what + ": " + quoted(folder) + " is a file, not a folder");
+  // The folders still to be made must lie below a folder, not a file.
+  while (!std::filesystem::exists(p, ec) && p.has_parent_path() && p.parent_path() != p) p = p.parent_path();
+  if (!std::filesystem::is_directory(p, ec))
+    throw UsageError(o.command, what + ": " + quoted(folder) + " cannot be made: " + quoted(p) + " is not a folder");
+}
+
+void check_input_file(const Options& o, const std::string& what, const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec))
+    throw UsageError(o.command, what + ": no file " + quoted(file));
+  std::ifstream in(file);
+  if (!in) throw UsageError(o.command, what + ": " + quoted(file) + " cannot be read");
+}
+
+std::ofstream open_output(const std::filesystem::path& file) {
+  std::ofstream out(file, std::ios::binary);
+  if (!out) throw std::runtime_error(file.string() + ": cannot be written");
+  return out;
+}
+
+}  // namespace cli

@@ -1,0 +1,97 @@
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "bench/cli/commands.h"
+#include "bench/cli/drawing.h"
+#include "bench/cli/modules.h"
+#include "bench/cli/names.h"
+#include "bench/cli/outputs.h"
+#include "bench/draw/areas.h"
+#include "bench/draw/screen.h"
+#include "bench/cli/trace_file.h"
+#include "bench/sim/aircraft.h"
+#include "bench/sim/cockpit.h"
+#include "bench/sim/panel_checks.h"
+
+namespace cli {
+
+namespace {
+
+bool chosen(const Options& o, const bench::PanelWindow& w) {
+  if (o.windows.empty()) return true;
+  return std::any_of(o.windows.begin(), o.windows.end(),
+                     [&](const std::string& id) { return id == w.ident || id == w.section; });
+}
+
+void check_windows(const Options& o, const bench::PanelConfig& config) {
+  for (const auto& id : o.windows) {
+    const bool there = std::any_of(config.windows.begin(), config.windows.end(),
+                                   [&](const bench::PanelWindow& w) { return id == w.ident || id == w.section; });
+    if (there) continue;
+    std::string list;
+    for (const auto& w : config.windows) list += (list.empty() ? "" : ", ") + w.ident + (w.ident.empty() ? "" : " ") + "[" + w.section + "]";
+    throw UsageError(o.command, "--window: \"" + id + "\" is no window of " + config.file.string() + " (it has " +
+                                    list + ")");
+  }
+}
+
+}  // namespace
+
+int render_panel(const Options& o) {
+  const std::filesystem::path config_file = o.positional[0];
+  check_input_file(o, "PANEL.cfg", config_file);
+  const auto out = o.out.value_or(".");
+  check_output_folder(o, "--out", out);
+  if (o.trace) check_output_file(o, "--trace", *o.trace);
+  auto config = read_config(config_file);
+  check_windows(o, config);
+  bench::Bench b;
+  bench::Aircraft aircraft(b);
+  bench::Cockpit cockpit(b, std::move(config), module_dirs(o));
+  for (const auto& w : bench::check_placements(cockpit)) std::fprintf(stderr, "gauge-bench: warning: %s\n", w.c_str());
+  check_variables(o, b);
+
+  bench::render::BitmapStore store(bitmap_dirs(o));
+  bench::render::Renderer r(store);
+  r.lighting = bench::render::parse_lighting(o.lighting);
+  r.tuning_selection = o.select;
+  for (auto [token, v] : o.sets) {
+    aircraft.pin(token);
+    b.set(token, v);
+  }
+  for (uint32_t key : o.failures) b.set_failure(key);
+
+  long update = 0;
+  {
+    std::unique_ptr<TraceFile> trace;
+    if (o.trace)
+      trace = std::make_unique<TraceFile>(
+          b, *o.trace, [&] { return static_cast<double>(update) * bench::Aircraft::UPDATE_SECONDS; });
+    for (update = 0; update < o.updates; ++update) {
+      aircraft.step();
+      cockpit.update();
+    }
+  }
+
+  std::filesystem::create_directories(out);
+  for (const auto& w : cockpit.windows()) {
+    const auto& pw = *w.config;
+    if (!chosen(o, pw)) continue;
+    auto picture = bench::render::draw_window(r, w);
+    if (o.areas) {
+      cairo_t* cr = cairo_create(picture.get());
+      bench::render::draw_window_areas(cr, w, 0, 0);
+      cairo_destroy(cr);
+      cairo_surface_flush(picture.get());
+    }
+    const auto file = out / (pw.section + ".png");
+    bench::render::write_png(picture.get(), file);
+    std::printf("%s  %s (%dx%d)\n", file.string().c_str(), pw.title.c_str(), pw.width, pw.height);
+  }
+  report_missing(r);
+  if (o.trace) std::printf("trace: %s\n", o.trace->string().c_str());
+  return EXIT_OK;
+}
+
+}  // namespace cli

@@ -1,0 +1,53 @@
+#include <cstdio>
+
+#include "bench/cli/commands.h"
+#include "bench/cli/drawing.h"
+#include "bench/cli/modules.h"
+#include "bench/cli/outputs.h"
+#include "bench/draw/areas.h"
+#include "bench/draw/render.h"
+#include "bench/host/bench.h"
+
+namespace cli {
+
+int render_gauge(const Options& o) {
+  const std::string& name = o.positional[0];
+  const std::filesystem::path out = o.positional[1];
+  check_output_file(o, "OUT.png", out);
+  bench::Bench b;
+  const auto dirs = module_dirs(o);
+  load_every_module(b, dirs);
+  bool found = false;
+  std::string gauges;
+  for (const auto& m : b.modules())
+    for (GAUGEHDR* g : m->gauges()) {
+      found = found || name == g->name;
+      gauges += (gauges.empty() ? "" : " ") + std::string(g->name);
+    }
+  if (!found)
+    throw UsageError(o.command, "no module in the --modules folders has a gauge \"" + name + "\"" +
+                                    (gauges.empty() ? " (they hold no module)" : " (gauges: " + gauges + ")"));
+  check_variables(o, b);
+  for (auto [token, v] : o.sets) b.set(token, v);
+  for (uint32_t key : o.failures) b.set_failure(key);
+  bench::Gauge& g = b.place(name, o.size);
+  for (long i = 0; i < o.updates; ++i) g.update();
+  bench::render::BitmapStore store(bitmap_dirs(o));
+  bench::render::Renderer r(store);
+  r.lighting = bench::render::parse_lighting(o.lighting);
+  r.tuning_selection = o.select;
+  auto picture = r.render(g);
+  if (o.areas) {
+    cairo_t* cr = cairo_create(picture.get());
+    const bench::Size placed = g.placed_size();
+    bench::render::draw_areas(cr, g, 0, 0, placed.w, placed.h);
+    cairo_destroy(cr);
+    cairo_surface_flush(picture.get());
+  }
+  bench::render::write_png(picture.get(), out);
+  report_missing(r);
+  std::printf("%s\n", out.string().c_str());
+  return EXIT_OK;
+}
+
+}  // namespace cli

@@ -1,0 +1,32 @@
+// A --trace file: the bench's every entry written to it, with the time a
+// clock gives, for as long as this lives.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "bench/host/bench.h"
+#include "bench/host/trace.h"
+
+namespace cli {
+
+class TraceFile {
+ public:
+  // Throws std::runtime_error when the file cannot be written.
+  TraceFile(bench::Bench& bench, const std::filesystem::path& file, std::function<double()> seconds);
+  // Disconnects from the bench first: its gauges may still call the host
+  // as they go.
+  ~TraceFile();
+  TraceFile(const TraceFile&) = delete;
+  TraceFile& operator=(const TraceFile&) = delete;
+
+  bench::Trace& trace() { return trace_; }
+
+ private:
+  bench::Bench& bench_;
+  std::ofstream out_;  // before trace_: it outlives the trace's last lines
+  bench::Trace trace_;
+};
+
+}  // namespace cli

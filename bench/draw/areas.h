@@ -1,0 +1,24 @@
+// Mouse areas drawn over a gauge: each child area's box, filled lightly and
+// outlined in the colour of its kind, with its number as a click takes it.
+#pragma once
+
+#include <cairo.h>
+
+#include "bench/host/describe.h"
+#include "bench/host/gauge.h"
+#include "bench/sim/cockpit.h"
+
+namespace bench::render {
+
+struct AreaColour {
+  double r, g, b;
+};
+// Event area blue, handler green, repeating orange, drag magenta.
+AreaColour area_colour(AreaKind kind);
+
+// Over a gauge drawn in the rectangle (x, y, w, h) of `cr`'s user space.
+void draw_areas(cairo_t* cr, const Gauge& gauge, double x, double y, double w, double h);
+// Over every gauge of a window drawn at (x, y).
+void draw_window_areas(cairo_t* cr, const CockpitWindow& window, double x, double y);
+
+}  // namespace bench::render

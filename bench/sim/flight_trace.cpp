@@ -1,0 +1,311 @@
+#include "bench/sim/flight_trace.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+#include "bench/host/text.h"
+
+namespace bench {
+
+namespace {
+
+constexpr const char* HEADER = "gauge-bench trace 1";
+constexpr std::size_t MAX_DIFFERENCES = 20;
+
+std::string number(double v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+std::string escape(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\n') out += "\\n";
+    else out += c;
+  }
+  return out;
+}
+
+bool same_bits(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+}  // namespace
+
+FlightTrace::FlightTrace(Bench& bench, Cockpit& cockpit, const std::filesystem::path& file)
+    : bench_(bench), cockpit_(cockpit), file_(file), out_(file, std::ios::binary | std::ios::trunc) {
+  if (!out_) throw std::runtime_error(file.string() + ": cannot be written");
+  out_ << HEADER << "\n";
+  for (auto& w : cockpit_.windows())
+    for (auto& g : w.gauges) {
+      out_ << "gauge " << gauges_.size() << " " << g.gauge->module().name() << "!" << g.gauge->name() << " "
+           << g.gauge->elements().size() << "\n";
+      gauges_.push_back(g.gauge);
+    }
+  seen_.resize(gauges_.size());
+  // Another observer (a --trace file) keeps its calls, ahead of ours.
+  previous_log_ = std::move(bench_.on_log);
+  previous_update_ = std::move(cockpit_.on_update);
+  bench_.on_log = [this](const LogEntry& e) {
+    if (previous_log_) previous_log_(e);
+    entry(e);
+  };
+  cockpit_.on_update = [this] {
+    if (previous_update_) previous_update_();
+    update();
+  };
+}
+
+FlightTrace::~FlightTrace() {
+  bench_.on_log = std::move(previous_log_);
+  cockpit_.on_update = std::move(previous_update_);
+}
+
+void FlightTrace::finish() {
+  out_.flush();
+  if (!out_) throw std::runtime_error(file_.string() + ": could not be written in full");
+}
+
+void FlightTrace::entry(const LogEntry& e) {
+  switch (e.kind) {
+    case LogEntry::Kind::key_event:
+      out_ << "k " << e.id << " " << e.value << (e.from_area ? " a\n" : "\n");
+      break;
+    case LogEntry::Kind::window_toggle:
+      out_ << "w " << e.id << " " << (e.shown ? 1 : 0) << "\n";
+      break;
+    case LogEntry::Kind::sound:
+      out_ << "s " << e.value << " " << escape(e.text) << "\n";
+      break;
+    case LogEntry::Kind::element_list:
+      out_ << "l " << e.text << " " << (e.gauge.empty() ? "-" : e.gauge) << " " << e.id << "\n";
+      break;
+  }
+}
+
+void FlightTrace::update() {
+  ++updates_;
+  out_ << "u " << updates_ << "\n";
+  for (std::size_t g = 0; g < gauges_.size(); ++g) {
+    const auto& elements = gauges_[g]->elements();
+    auto& seen = seen_[g];
+    const bool first = seen.size() != elements.size();
+    if (first) seen.assign(elements.size(), Seen{});
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      const ElementState& e = elements[i];
+      Seen& s = seen[i];
+      if (first || !same_bits(s.value, e.value)) out_ << "v " << g << " " << i << " " << number(e.value) << "\n";
+      if (first || !same_bits(s.x, e.x) || !same_bits(s.y, e.y) || !same_bits(s.rotation, e.rotation))
+        out_ << "m " << g << " " << i << " " << number(e.x) << " " << number(e.y) << " " << number(e.rotation) << "\n";
+      if (first || s.text != e.text) out_ << "t " << g << " " << i << " " << escape(e.text) << "\n";
+      if (first || s.drawn != e.drawn) out_ << "d " << g << " " << i << " " << (e.drawn ? 1 : 0) << "\n";
+      s = {e.value, e.x, e.y, e.rotation, e.text, e.drawn};
+    }
+  }
+}
+
+// Comparing ------------------------------------------------------------------
+
+namespace {
+
+struct Element {
+  double value = 0, x = 0, y = 0, rotation = 0;
+  std::string text;
+  bool drawn = true;
+};
+
+// One trace read a block at a time: the events of a block and the state
+// after it.
+class TraceReader {
+ public:
+  explicit TraceReader(const std::filesystem::path& file) : file_(file), in_(file, std::ios::binary) {
+    if (!in_) throw std::runtime_error(file.string() + ": cannot be read");
+    std::string line;
+    if (!std::getline(in_, line) || line != HEADER) throw std::runtime_error(file.string() + ": not a gauge-bench trace");
+    while (std::getline(in_, line)) {
+      ++line_no_;
+      if (line.rfind("gauge ", 0) != 0) {
+        pending_ = line;
+        break;
+      }
+      std::istringstream ls(line.substr(6));
+      std::size_t index = 0, count = 0;
+      std::string name;
+      if (!(ls >> index >> name >> count) || index != gauges.size()) fail("malformed gauge line");
+      gauges.push_back(name);
+      state.emplace_back(count);
+    }
+  }
+
+  std::vector<std::string> gauges;
+  std::vector<std::vector<Element>> state;
+  std::vector<std::string> events;  // of the block just read
+  long update = 0;                  // the block's update number; 0 before the first
+
+  // Reads the events before the next "u" and the state records after it.
+  bool next() {
+    events.clear();
+    if (done_) return false;
+    std::string line;
+    bool have = !pending_.empty();
+    if (have) line = std::move(pending_);
+    pending_.clear();
+    bool in_update = false;
+    for (;; have = false) {
+      if (!have) {
+        if (!std::getline(in_, line)) {
+          done_ = true;
+          return in_update || !events.empty();
+        }
+        ++line_no_;
+      }
+      if (line.empty()) continue;
+      const char kind = line[0];
+      if (kind == 'u') {
+        if (in_update) {
+          pending_ = line;
+          return true;
+        }
+        update = std::stol(line.substr(2));
+        in_update = true;
+        continue;
+      }
+      if (kind == 'k' || kind == 'w' || kind == 's' || kind == 'l') {
+        if (in_update) {  // events after an update's records begin the next block
+          pending_ = line;
+          return true;
+        }
+        events.push_back(line);
+        continue;
+      }
+      element(line);
+    }
+  }
+
+ private:
+  [[noreturn]] void fail(const std::string& what) const {
+    throw std::runtime_error(strprintf("%s:%ld: %s", file_.string().c_str(), line_no_ + 1, what.c_str()));
+  }
+  static double parse(const std::string& s) {
+    double v = 0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s == "nan" || s == "-nan") return std::nan("");
+    if (s == "inf") return INFINITY;
+    if (s == "-inf") return -INFINITY;
+    return v;
+  }
+  void element(const std::string& line) {
+    std::istringstream ls(line.substr(2));
+    std::size_t g = 0, e = 0;
+    if (!(ls >> g >> e) || g >= state.size() || e >= state[g].size()) fail("malformed element record");
+    Element& el = state[g][e];
+    std::string a, b, c;
+    switch (line[0]) {
+      case 'v':
+        ls >> a;
+        el.value = parse(a);
+        break;
+      case 'm':
+        ls >> a >> b >> c;
+        el.x = parse(a), el.y = parse(b), el.rotation = parse(c);
+        break;
+      case 't': {
+        // The text is the rest of the line after "t G E ".
+        std::size_t at = 2;
+        for (int field = 0; field < 2; ++field) at = line.find(' ', at) + 1;
+        el.text = line.substr(at);
+        break;
+      }
+      case 'd':
+        ls >> a;
+        el.drawn = a == "1";
+        break;
+      default:
+        fail("unknown record");
+    }
+  }
+
+  std::filesystem::path file_;
+  std::ifstream in_;
+  std::string pending_;
+  long line_no_ = 1;
+  bool done_ = false;
+};
+
+}  // namespace
+
+TraceComparison compare_traces(const std::filesystem::path& a_file, const std::filesystem::path& b_file,
+                               double tolerance) {
+  TraceReader a(a_file), b(b_file);
+  TraceComparison result;
+  const auto differ = [&](long update, std::string what) {
+    if (result.differences.size() < MAX_DIFFERENCES) result.differences.push_back({update, std::move(what)});
+  };
+  if (a.gauges != b.gauges) {
+    differ(0, "the traces place different gauges");
+    result.differing_updates = 1;
+    return result;
+  }
+  for (;;) {
+    const bool more_a = a.next(), more_b = b.next();
+    if (!more_a && !more_b) break;
+    if (more_a != more_b || a.update != b.update) {
+      const long last = more_a && more_b ? std::min(a.update, b.update) : more_a ? b.update : a.update;
+      differ(last + 1, strprintf("one trace ends after update %ld, the other goes on", last));
+      ++result.differing_updates;
+      break;
+    }
+    const long u = a.update;
+    result.updates = u;
+    bool differs = false;
+    if (a.events != b.events) {
+      differs = true;
+      const std::size_t n = std::max(a.events.size(), b.events.size());
+      for (std::size_t i = 0; i < n; ++i) {
+        const std::string ea = i < a.events.size() ? a.events[i] : "(nothing)";
+        const std::string eb = i < b.events.size() ? b.events[i] : "(nothing)";
+        if (ea != eb) {
+          differ(u, "host call \"" + ea + "\" against \"" + eb + "\"");
+          break;
+        }
+      }
+    }
+    for (std::size_t g = 0; g < a.state.size(); ++g)
+      for (std::size_t e = 0; e < a.state[g].size(); ++e) {
+        const Element &x = a.state[g][e], &y = b.state[g][e];
+        const std::string where = strprintf("%s element %zu", a.gauges[g].c_str(), e);
+        const auto near = [&](double p, double q, const char* what) {
+          if (same_bits(p, q)) return;
+          const double rel = std::abs(p - q) / std::max({std::abs(p), std::abs(q), 1.0});
+          if (!(rel <= result.largest_relative)) {
+            result.largest_relative = std::isnan(rel) ? INFINITY : rel;
+            result.largest_where = strprintf("%s %s at update %ld", where.c_str(), what, u);
+          }
+          if (!(rel <= tolerance)) {
+            differs = true;
+            differ(u, strprintf("%s %s: %s against %s", where.c_str(), what, number(p).c_str(), number(q).c_str()));
+          }
+        };
+        near(x.value, y.value, "result");
+        near(x.x, y.x, "x");
+        near(x.y, y.y, "y");
+        near(x.rotation, y.rotation, "rotation");
+        if (x.text != y.text) {
+          differs = true;
+          differ(u, where + " text: \"" + x.text + "\" against \"" + y.text + "\"");
+        }
+        if (x.drawn != y.drawn) {
+          differs = true;
+          differ(u, where + (x.drawn ? " drawn in the first only" : " drawn in the second only"));
+        }
+      }
+    if (differs) ++result.differing_updates;
+  }
+  return result;
+}
+
+}  // namespace bench

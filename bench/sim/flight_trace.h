@@ -1,0 +1,86 @@
+// The whole trace of a flight: per update, everything the modules did
+// through the host and every element result and text that changed. Two
+// builds of the same modules fly the same flight to the same trace, within
+// the rounding their arithmetic allows; `compare_traces` says where not.
+//
+// The text form, one record a line (numbers in their shortest exact form):
+//   gauge-bench trace 1
+//   gauge G MODULE!GAUGE ELEMENTS   each placed gauge, G from 0, in window order
+//   u N                             update N has run: the host calls above it
+//                                   (since the previous "u") came before or
+//                                   during it, the element records below it
+//                                   are its results
+//   k ID VALUE [a]                  key event (a: sent for a mouse area)
+//   w ID 0|1                        window toggle, shown afterwards
+//   s FLAGS PATH                    sound
+//   l OPERATION GAUGE ARGUMENT      element-list call
+//   v G E VALUE                     element E's result (needle angle for needles)
+//   m G E X Y ROTATION              a moving image's, sprite's or slider's shifts
+//   t G E TEXT                      a string's text ("\n" and "\\" escaped)
+//   d G E 0|1                       whether the element is drawn
+// Element records appear for update 1 in full, then only when they change.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/host/bench.h"
+#include "bench/sim/cockpit.h"
+
+namespace bench {
+
+class FlightTrace {
+ public:
+  // Starts writing at once; throws std::runtime_error naming the file.
+  FlightTrace(Bench& bench, Cockpit& cockpit, const std::filesystem::path& file);
+  ~FlightTrace();
+  FlightTrace(const FlightTrace&) = delete;
+  FlightTrace& operator=(const FlightTrace&) = delete;
+
+  // Flushes; throws std::runtime_error when the file could not be written.
+  void finish();
+
+ private:
+  struct Seen {
+    double value, x, y, rotation;
+    std::string text;
+    bool drawn;
+  };
+  void entry(const LogEntry& e);
+  void update();
+
+  Bench& bench_;
+  Cockpit& cockpit_;
+  std::filesystem::path file_;
+  std::ofstream out_;
+  std::vector<Gauge*> gauges_;
+  std::vector<std::vector<Seen>> seen_;
+  long updates_ = 0;
+  std::function<void(const LogEntry&)> previous_log_;
+  std::function<void()> previous_update_;
+};
+
+struct TraceDifference {
+  // The update whose block holds it: host calls made before or during
+  // update N (calls after the last update count with it), results after it.
+  long update = 0;
+  std::string what;  // one line
+};
+
+struct TraceComparison {
+  long updates = 0;  // compared
+  std::vector<TraceDifference> differences;  // the first few, in order
+  long differing_updates = 0;
+  double largest_relative = 0;  // of numbers within the tolerance too
+  std::string largest_where;
+};
+
+// Numbers a, b agree when |a - b| <= tolerance * max(|a|, |b|, 1); events,
+// toggles, sounds, element-list calls, texts and drawn flags must be equal.
+// Throws std::runtime_error for a file that is not a trace.
+TraceComparison compare_traces(const std::filesystem::path& a, const std::filesystem::path& b, double tolerance);
+
+}  // namespace bench

@@ -1,0 +1,87 @@
+#include "bench/sim/text_camera.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include "bench/host/text.h"
+
+namespace bench {
+
+namespace {
+
+constexpr const char* KINDS[] = {"static image", "needle", "string", "slider", "icon", "moving image", "sprite"};
+
+void write_window(std::ofstream& out, const CockpitWindow& w) {
+  out << "[" << w.config->section << "] " << w.config->title << "\n";
+  for (const auto& g : w.gauges) {
+    out << "  " << g.gauge->module().name() << "!" << g.gauge->name() << " at " << g.x << "," << g.y << " " << g.w
+        << "x" << g.h << "\n";
+    const auto& elements = g.gauge->elements();
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      const ElementState& e = elements[i];
+      const char* kind = e.kind < std::size(KINDS) ? KINDS[e.kind] : "?";
+      out << strprintf("    %2zu %-12s %6d", i, kind, e.bitmap_id);
+      if (!e.drawn) out << "  not drawn";
+      switch (e.kind) {
+        case ELEMENT_NEEDLE:
+          out << strprintf("  result %.6f  angle %.3f", e.value, e.angle);
+          break;
+        case ELEMENT_STRING:
+          out << strprintf("  \"%s\"", e.text.c_str());
+          break;
+        case ELEMENT_ICON:
+          out << strprintf("  result %.6f", e.value);
+          break;
+        case ELEMENT_SLIDER:
+        case ELEMENT_MOVING_IMAGE:
+        case ELEMENT_SPRITE:
+          out << strprintf("  x %.6f  y %.6f  rotation %.6f", e.x, e.y, e.rotation);
+          break;
+        default:
+          break;
+      }
+      out << "\n";
+    }
+  }
+}
+
+}  // namespace
+
+void TextCamera::set_lighting(const std::string& name) {
+  if (name != "day" && name != "dusk" && name != "night")
+    throw std::invalid_argument("lighting is day, dusk or night, not \"" + name + "\"");
+  lighting_ = name;
+}
+
+void TextCamera::snapshot(const CockpitWindow* window, const std::filesystem::path& file) {
+  auto text_file = file;
+  text_file.replace_extension(".txt");
+  std::ofstream out(text_file, std::ios::trunc);
+  if (!out) throw std::runtime_error(text_file.string() + ": cannot be written");
+  out << "lighting " << lighting_ << ", tuning selection " << selection_ << "\n";
+  if (window != nullptr) {
+    write_window(out, *window);
+  } else {
+    for (const auto& w : cockpit_.windows())
+      if (!w.config->virtual_cockpit && cockpit_.shown(w)) write_window(out, w);
+  }
+  if (!out.flush()) throw std::runtime_error(text_file.string() + ": could not be written in full");
+}
+
+std::filesystem::path TextCamera::contact_sheet(const std::vector<Snapshot>& snapshots, const std::string& title,
+                                                const std::filesystem::path& file) {
+  auto list = file;
+  list.replace_extension(".txt");
+  std::ofstream out(list, std::ios::trunc);
+  out << title << "\n";
+  for (std::size_t i = 0; i < snapshots.size(); ++i) {
+    auto f = snapshots[i].file;
+    f.replace_extension(".txt");
+    out << strprintf("%zu. %s (%s) %s: %s\n", i + 1, snapshots[i].name.c_str(), format_time(snapshots[i].seconds).c_str(),
+                     f.filename().string().c_str(), snapshots[i].caption.c_str());
+  }
+  if (!out.flush()) throw std::runtime_error(list.string() + ": cannot be written");
+  return list;
+}
+
+}  // namespace bench

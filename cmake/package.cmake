@@ -1,0 +1,28 @@
+# The release package an aircraft developer installs (Windows build only):
+#   cmake --build --preset windows --target package
+# writes build/windows/zeffo-panel-<version>.zip. The version is the
+# project's, as in the modules' version resource and gauge-bench --version.
+# CRLF: the guide is read on Windows, in any editor.
+configure_file(${PROJECT_SOURCE_DIR}/package/INSTALL.txt ${CMAKE_BINARY_DIR}/package/INSTALL.txt @ONLY NEWLINE_STYLE CRLF)
+
+install(TARGETS zeffosmall zeffoVC LIBRARY DESTINATION panel RUNTIME DESTINATION panel)
+# The sample configuration with the panel picture its main window names.
+install(FILES ${PROJECT_SOURCE_DIR}/aircraft/zeffo/panel/panel.cfg
+              ${PROJECT_SOURCE_DIR}/aircraft/zeffo/panel/zeffo_panel.bmp
+        DESTINATION panel)
+install(FILES ${PROJECT_SOURCE_DIR}/aircraft/zeffo/Quillfen/sounds/outofoil.wav
+              ${PROJECT_SOURCE_DIR}/aircraft/zeffo/Quillfen/sounds/lightswitch.wav
+        DESTINATION Quillfen/sounds)
+install(DIRECTORY DESTINATION Quillfen/marlowen)
+install(FILES ${CMAKE_BINARY_DIR}/package/INSTALL.txt DESTINATION .)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME zeffo-panel)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_FILE_NAME zeffo-panel-${PROJECT_VERSION})
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+# Only what is installed above; the test programs install nothing.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/")
+include(CPack)

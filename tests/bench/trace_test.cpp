@@ -1,0 +1,137 @@
+// Whole-flight traces: what a flight writes, and how two traces compare.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "bench/sim/flight.h"
+#include "bench/sim/flight_trace.h"
+#include "bench/sim/text_camera.h"
+#include "tests/bench/draw_support.h"
+
+namespace {
+
+using namespace testing_support;
+
+const std::filesystem::path AIRCRAFT = std::filesystem::path(SOURCE_DIR) / "aircraft/zeffo";
+
+std::string read(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A short flight of the sample panel with a click, a sound and a toggle,
+// traced into `file`; its snapshots as texts.
+void fly_traced(const TempDir& dir, const std::filesystem::path& file, const std::string& extra = "") {
+  const auto here = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  {
+    bench::Bench b;
+    bench::Aircraft aircraft{b};
+    bench::Cockpit cockpit{b, bench::read_panel_config(AIRCRAFT / "panel/panel.cfg"), {MODULE_DIR}};
+    bench::TextCamera camera{cockpit};
+    bench::FlightTrace trace{b, cockpit, file};
+    bench::Flight flight{cockpit, aircraft, camera, dir.path(), dir / "out"};
+    std::ofstream(dir / "t.flight") << "run 5\nclick right 2\nrun 3\nclick panelswitch 2\nrun 2\n" << extra
+                                    << "snapshot end\n";
+    flight.run(dir / "t.flight");
+    trace.finish();
+  }
+  std::filesystem::current_path(here);
+}
+
+TEST(FlightTraces, RecordWhatTheModulesDidAndEveryChangedResult) {
+  TempDir dir;
+  fly_traced(dir, dir / "a.trace");
+  const std::string t = read(dir / "a.trace");
+  EXPECT_EQ(t.rfind("gauge-bench trace 1\ngauge 0 zeffosmall!", 0), 0u) << t.substr(0, 200);
+  EXPECT_NE(t.find("\nu 10\n"), std::string::npos);
+  EXPECT_EQ(t.find("\nu 11\n"), std::string::npos) << "ten updates flown";
+  EXPECT_NE(t.find("\ns 131073 Quillfen\\\\sounds\\\\lightswitch.wav\n"), std::string::npos) << "the switch's click, its backslashes escaped";
+  EXPECT_NE(t.find("\nw 1600 1\n"), std::string::npos) << "the radio stack opened";
+  // After the first update an unchanged element is not written again.
+  const auto u2 = t.find("\nu 2\n"), u3 = t.find("\nu 3\n");
+  ASSERT_NE(u3, std::string::npos);
+  EXPECT_LT(u3 - u2, t.find("\nu 1\n") == std::string::npos ? 0 : u2 - t.find("\nu 1\n"));
+  // The text snapshot stands in for the picture.
+  const std::string snap = read(dir / "out/01-end.txt");
+  EXPECT_NE(snap.find("zeffosmall!com"), std::string::npos);
+  EXPECT_NE(snap.find("string"), std::string::npos);
+}
+
+TEST(FlightTraces, TheSameFlightTwiceIsTheSameTrace) {
+  TempDir one, two;
+  fly_traced(one, one / "a.trace");
+  fly_traced(two, two / "b.trace");
+  const auto c = bench::compare_traces(one / "a.trace", two / "b.trace", 0);
+  EXPECT_TRUE(c.differences.empty()) << c.differences.front().what;
+  EXPECT_EQ(c.updates, 10);
+  EXPECT_EQ(c.largest_relative, 0);
+}
+
+TEST(FlightTraces, AnotherClickIsFoundAtItsUpdate) {
+  TempDir one, two;
+  fly_traced(one, one / "a.trace");
+  fly_traced(two, two / "b.trace", "click right 2\nrun 1\n");
+  const auto c = bench::compare_traces(one / "a.trace", two / "b.trace", 1e-6);
+  ASSERT_FALSE(c.differences.empty());
+  EXPECT_EQ(c.differences.front().update, 11) << c.differences.front().what;
+}
+
+struct CompareCase {
+  const char* name;
+  const char* a;
+  const char* b;
+  double tolerance;
+  long first_update;  // -1: no difference
+  const char* says;
+  friend void PrintTo(const CompareCase& c, std::ostream* os) { *os << c.name; }
+};
+
+constexpr const char* HEAD = "gauge-bench trace 1\ngauge 0 m!g 2\n";
+
+class CompareTraces : public ::testing::TestWithParam<CompareCase> {};
+
+TEST_P(CompareTraces, FindTheFirstUpdateThatDiffers) {
+  const auto& c = GetParam();
+  TempDir dir;
+  std::ofstream(dir / "a") << HEAD << c.a;
+  std::ofstream(dir / "b") << HEAD << c.b;
+  const auto r = bench::compare_traces(dir / "a", dir / "b", c.tolerance);
+  if (c.first_update < 0) {
+    EXPECT_TRUE(r.differences.empty()) << r.differences.front().what;
+    return;
+  }
+  ASSERT_FALSE(r.differences.empty());
+  EXPECT_EQ(r.differences.front().update, c.first_update);
+  EXPECT_NE(r.differences.front().what.find(c.says), std::string::npos) << r.differences.front().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CompareTraces,
+    ::testing::Values(
+        CompareCase{"equal", "u 1\nv 0 0 1.5\nt 0 1 abc\n", "u 1\nv 0 0 1.5\nt 0 1 abc\n", 0, -1, ""},
+        CompareCase{"within_tolerance", "u 1\nv 0 0 1000\nu 2\nv 0 0 1000.0001\n", "u 1\nv 0 0 1000\nu 2\n", 1e-6, -1, ""},
+        CompareCase{"beyond_tolerance", "u 1\nv 0 0 1000\nu 2\nv 0 0 1000.01\n", "u 1\nv 0 0 1000\nu 2\n", 1e-6, 2,
+                    "m!g element 0 result: 1000.01 against 1000"},
+        CompareCase{"near_zero_is_absolute", "u 1\nv 0 0 1e-12\n", "u 1\nv 0 0 0\n", 1e-9, -1, ""},
+        CompareCase{"text", "u 1\nt 0 1 12.5\nu 2\nt 0 1 12.6\n", "u 1\nt 0 1 12.5\nu 2\n", 1, 2, "text: \"12.6\" against \"12.5\""},
+        CompareCase{"key_event", "u 1\nk 66379 0\nu 2\n", "u 1\nu 2\n", 1, 2, "host call \"k 66379 0\" against \"(nothing)\""},
+        CompareCase{"event_value", "u 1\nu 2\nk 65707 4608\nu 3\n", "u 1\nu 2\nk 65707 4609\nu 3\n", 1, 3, "k 65707 4609"},
+        CompareCase{"sound", "u 1\ns 131073 a.wav\n", "u 1\ns 131073 b.wav\n", 1, 1, "s 131073 a.wav"},
+        CompareCase{"drawn", "u 1\nd 0 0 0\n", "u 1\n", 1, 1, "drawn in the second only"},
+        CompareCase{"one_ends_early", "u 1\nu 2\nu 3\n", "u 1\nu 2\n", 0, 3, "ends after update 2"}));
+
+TEST(CompareTraces, RefusesAFileThatIsNotATrace) {
+  TempDir dir;
+  std::ofstream(dir / "a") << "hello\n";
+  std::ofstream(dir / "b") << HEAD;
+  EXPECT_THROW(bench::compare_traces(dir / "a", dir / "b", 0), std::runtime_error);
+  EXPECT_THROW(bench::compare_traces(dir / "missing", dir / "b", 0), std::runtime_error);
+  std::ofstream(dir / "c") << HEAD << "v 5 0 1\n";
+  EXPECT_THROW(bench::compare_traces(dir / "c", dir / "b", 0), std::runtime_error) << "a gauge the trace has not";
+}
+
+}  // namespace

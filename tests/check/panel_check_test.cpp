@@ -1,0 +1,222 @@
+// Panel configurations: one small configuration for each thing the checker
+// finds in one, each giving its finding at the line that holds it; the
+// sample aircraft checked clean; the command as a user runs it.
+#include "bench/check/panel_check.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "tests/check/check_support.h"
+
+namespace {
+
+using namespace check_support;
+using bench::check::Findings;
+
+const fs::path SAMPLE = fs::path(SOURCE_DIR) / "aircraft/zeffo/panel/panel.cfg";
+
+// A main panel with the selector, whose buttons toggle 1500, 1600, 2200,
+// 1700 and 1800, and every one of those windows; `extra` follows it.
+std::string panel(const std::string& main_extra = "", const std::string& extra = "",
+                  const std::vector<int>& windows = {1500, 1600, 1700, 1800, 2200}) {
+  std::string s =
+      "[Window Titles]\n"                                  // 1
+      "Window00=Main\n"                                    // 2
+      "\n"                                                 // 3
+      "[Window00]\n"                                       // 4
+      "ident=MAIN_PANEL\n"                                 // 5
+      "visible=1\n"                                        // 6
+      "size_mm=600,400\n"                                  // 7
+      "gauge00=zeffosmall!panelswitch, 10,10,202,184\n" +  // 8
+      main_extra;
+  int n = 1;
+  for (int id : windows) {
+    s += "\n[Window" + std::to_string(n) + "]\nident=" + std::to_string(id) + "\nsize_mm=300,200\n";
+    s += "gauge00=zeffosmall!panelswitch, 0,0\n";
+    ++n;
+  }
+  return s + extra;
+}
+
+struct Case {
+  const char* name;
+  std::string config;
+  std::vector<std::string> findings;  // "LINE: error|warning: start of text"
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+const Case CASES[] = {
+    {"clean", panel(), {}},
+    {"undefined_window",
+     panel("", "", {1500, 1700, 1800, 2200}),
+     {"8: error: zeffosmall!panelswitch toggles window 1600 when area 1.2 (click 2) is clicked, but no section has "
+      "ident=1600: in the simulator the click does nothing; also toggled by zeffosmall!panelswitch (line 13) area 1.2, "
+      "zeffosmall!panelswitch (line 18) area 1.2 and 2 more"}},
+    {"never_opened",
+     panel("", "\n[Window9]\nident=4000\nsize_mm=100,100\n"),
+     {"35: warning: [Window9] starts hidden, no gauge toggles its window 4000, and it has no title in [Window Titles] "
+      "for the simulator's menu: it can never be opened"}},
+    {"named_never_opened",
+     panel("", "\n[Window9]\nident=SPARE\nsize_mm=100,100\n"),
+     {"35: warning: [Window9] starts hidden, its ident SPARE is no number a gauge could toggle"}},
+    {"outside_window",
+     panel("gauge01=zeffosmall!primer, 500,300\n"),
+     {"9: warning: zeffosmall!primer at (500, 300), 236×256, reaches outside its 600×400 window [Window00] (to (736, "
+      "556))"}},
+    {"wholly_outside",
+     panel("gauge01=zeffosmall!primer, 700,300\n"),
+     {"9: error: zeffosmall!primer at (700, 300), 236×256, lies wholly outside its 600×400 window [Window00]"}},
+    {"overlap",
+     panel("gauge01=zeffosmall!primer, 200,100,118\n"),
+     {"9: warning: zeffosmall!primer overlaps zeffosmall!panelswitch (line 8) in 12×94 pixels from (200, 100)"}},
+    {"stretched",
+     panel("gauge01=zeffosmall!primer, 300,10,236,200\n"),
+     {"9: warning: zeffosmall!primer is placed at 236×200, but its pixels are 236×256: drawn 28% wider than it is (a "
+      "height of 256 keeps its proportions)"}},
+    {"duplicate_key",
+     panel("visible=0\n"),
+     {"9: error: \"visible\" is given twice in [Window00]; the first is at line 6"}},
+    {"duplicate_section",
+     panel("", "\n[Window00]\nbackground_color=1,2,3\n"),
+     {"35: error: section [Window00] again (first at line 4)"}},
+    {"unknown_key", panel("colour=red\n"), {"9: warning: unknown key \"colour\" in [Window00]; ignored"}},
+    {"title_without_section",
+     "[Window Titles]\nWindow00=Main\nWindow05=Gone\n[Window00]\nsize_mm=10,10\n",
+     {"3: warning: [Window Titles] names Window05, but the file has no [Window05] section"}},
+    {"off_screen",
+     panel("window_pos=1.2,0\n"),
+     {"9: warning: [Window00]'s window_pos 1.2,0 puts its corner off the screen"}},
+    {"cockpit_without_texture",
+     panel("", "\n[Vcockpit01]\nsize_mm=256,512\ngauge00=zeffoVC!fuelleft, 20,51\n"),
+     {"35: error: [Vcockpit01] has no texture=$name"}},
+    {"cockpit_texture_name",
+     panel("", "\n[Vcockpit01]\nsize_mm=256,512\ntexture=fuel\n"),
+     {"37: warning: the virtual-cockpit texture \"fuel\" does not start with $"}},
+    {"cockpit_size",
+     panel("", "\n[Vcockpit01]\nsize_mm=256,500\ntexture=$fuel\n"),
+     {"36: warning: [Vcockpit01] is 256×500: a virtual-cockpit texture's sides are powers of two"}},
+    {"cockpit_window_keys",
+     panel("", "\n[Vcockpit01]\nsize_mm=256,512\ntexture=$fuel\nvisible=1\n"),
+     {"38: warning: visible means nothing in a virtual-cockpit section"}},
+    {"missing_module", panel("gauge01=nosuch!asi, 300,10\n"), {"9: error: no module file for \"nosuch\""}},
+    {"malformed", panel("  gauge01=zeffosmall!asi, 300,10\n"), {"9: error: an indented line"}},
+};
+
+class PanelCase : public ::testing::TestWithParam<Case> {};
+
+TEST_P(PanelCase, GivesItsFindingAtItsLine) {
+  TempDir dir;
+  const fs::path file = dir / "panel.cfg";
+  write_file(file, GetParam().config);
+  Findings f;
+  bench::check::check_panel(file, {MODULE_DIR}, std::nullopt, f);
+  f.sort();
+  // The configuration's own findings; the module's are the module test's.
+  const auto mine = starting(f, file.string() + ":");
+  ASSERT_EQ(mine.size(), GetParam().findings.size()) << joined(mine);
+  for (std::size_t i = 0; i < mine.size(); ++i) {
+    const std::string expected = file.string() + ":" + GetParam().findings[i];
+    EXPECT_EQ(mine[i].rfind(expected, 0), 0u) << mine[i] << "\ndoes not start with\n" << expected;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Configurations, PanelCase, ::testing::ValuesIn(CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(PanelCheck, TheSampleAircraftHasNoErrorAndNoWarningOfItsOwn) {
+  Findings f;
+  bench::check::check_panel(SAMPLE, {MODULE_DIR}, std::nullopt, f);
+  EXPECT_EQ(f.errors(), 0u) << joined(lines(f));
+  EXPECT_TRUE(starting(f, SAMPLE.string()).empty()) << joined(starting(f, SAMPLE.string()));
+}
+
+// Every window the sample's gauges toggle is found by clicking, the oil
+// service window included, which opens only once the aircraft has stood.
+TEST(PanelCheck, ClickingFindsEveryWindowTheSampleGaugesToggle) {
+  TempDir dir;
+  std::string text;
+  {
+    std::ifstream in(SAMPLE);
+    std::string line;
+    bool skip = false;
+    while (std::getline(in, line)) {
+      if (line.rfind('[', 0) == 0) skip = false;
+      if (line.rfind("ident=", 0) == 0 && line != "ident=MAIN_PANEL") {
+        line = "ident=9" + line.substr(6);  // every numbered window renumbered
+        skip = false;
+      }
+      if (!skip) text += line + "\n";
+    }
+  }
+  // Beside whatever else the sample's panel folder holds (its picture).
+  for (const auto& entry : fs::directory_iterator(SAMPLE.parent_path()))
+    if (entry.path().filename() != "panel.cfg") fs::copy(entry.path(), dir / entry.path().filename().string());
+  write_file(dir / "panel.cfg", text);
+  Findings f;
+  bench::check::check_panel(dir / "panel.cfg", {MODULE_DIR}, std::nullopt, f);
+  std::set<std::string> windows;
+  for (const auto& l : starting(f, (dir / "panel.cfg").string())) {
+    const auto at = l.find("toggles window ");
+    if (at != std::string::npos) windows.insert(l.substr(at + 15, l.find(' ', at + 15) - at - 15));
+  }
+  EXPECT_EQ(windows, (std::set<std::string>{"100", "200", "300", "500", "600", "900", "1000", "1100", "1500", "1600",
+                                            "1700", "1800", "2000", "2100", "2200"}));
+}
+
+int run(const std::string& args, const fs::path& out) {
+  const std::string command = std::string(GAUGE_BENCH) + " check " + args + " >" + out.string() + " 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string read(const fs::path& file) {
+  std::ifstream in(file);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(CheckCommand, ExitsOneOnAnErrorZeroOnWarningsTwoOnABadCommandLine) {
+  TempDir dir;
+  const fs::path out = dir / "out.txt";
+  EXPECT_EQ(run((fs::path(MODULE_DIR) / "zeffosmall.so").string(), out), 0) << read(out);
+  EXPECT_NE(read(out).find("0 errors, 7 warnings"), std::string::npos) << read(out);
+  write_file(dir / "panel.cfg", panel("", "", {1500}));
+  EXPECT_EQ(run((dir / "panel.cfg").string() + " --modules " + MODULE_DIR, out), 1) << read(out);
+  EXPECT_NE(read(out).find("panel.cfg:8: error: zeffosmall!panelswitch toggles window "), std::string::npos)
+      << read(out);
+  EXPECT_EQ(run("--format yaml x.so", out), 2);
+  EXPECT_EQ(read(out).rfind("gauge-bench check: --format: \"yaml\" is not text or json\n", 0), 0u) << read(out);
+  EXPECT_EQ(run("", out), 2);
+  EXPECT_EQ(read(out).rfind("gauge-bench check: nothing to check: name modules or a panel configuration", 0), 0u)
+      << read(out);
+  EXPECT_EQ(run((fs::path(MODULE_DIR) / "zeffoVC.so").string() + " --sim " + dir.path().string(), out), 2);
+}
+
+TEST(CheckCommand, JsonHoldsEveryFindingAndTheCounts) {
+  TempDir dir;
+  write_file(dir / "panel.cfg", panel("", "", {1500}));
+  const fs::path out = dir / "out.json";
+  EXPECT_EQ(run((dir / "panel.cfg").string() + " --modules " + MODULE_DIR + " --format json", out), 1);
+  const std::string json = read(out);
+  EXPECT_EQ(json.rfind("{\"findings\": [\n  {\"severity\": ", 0), 0u) << json;
+  EXPECT_NE(json.find("\"line\": 8, \"location\": \"\", \"text\": \"zeffosmall!panelswitch toggles window"),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find("\"location\": \"zeffosmall!hsi: area 2.2 (click 3)\""), std::string::npos) << json;
+  EXPECT_NE(json.find("], \"errors\": 4, \"warnings\": 7}\n"), std::string::npos) << json;
+}
+
+// A configuration beside its modules, as the simulator keeps them.
+TEST(CheckCommand, FindsTheModulesBesideTheConfiguration) {
+  TempDir dir;
+  for (const char* m : {"zeffosmall"}) {
+    fs::copy_file(fs::path(MODULE_DIR) / (std::string(m) + ".so"), dir / (std::string(m) + ".so"));
+    fs::copy(fs::path(MODULE_DIR) / m, dir / m, fs::copy_options::recursive);
+  }
+  write_file(dir / "panel.cfg", panel());
+  const fs::path out = dir / "out.txt";
+  EXPECT_EQ(run((dir / "panel.cfg").string(), out), 0) << read(out);
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+// Wrong invocations of gauge-bench, as a newcomer makes them: each exits
+// with its code, says in one line what was wrong, follows it with the usage
+// hint where the fault is in the command line, and writes nothing.
+#include <gtest/gtest.h>
+
+#include "tests/cli/program.h"
+
+namespace {
+
+using cli_testing::run_bench;
+using cli_testing::Scratch;
+
+struct Invocation {
+  std::vector<std::string> args;  // {in} is the folder of inputs
+  int exit_code;
+  std::string line;               // the first line on stderr, {in} as above
+  std::string hint;               // the second line, or "" for none
+  friend void PrintTo(const Invocation& i, std::ostream* os) {
+    for (const auto& a : i.args) *os << a << " ";
+  }
+};
+
+const std::string TOP = "Run 'gauge-bench help' for the commands.";
+std::string hint(const std::string& command) { return "Run 'gauge-bench " + command + " --help' for its usage."; }
+
+const std::vector<Invocation> INVOCATIONS = {
+    {{}, 2, "gauge-bench: a stand-in for the simulator that loads gauge modules, drives", ""},
+    {{"frobnicate"}, 2, "gauge-bench: unknown command frobnicate", TOP},
+    {{"--frob"}, 2, "gauge-bench: unknown option --frob", TOP},
+    {{"--version", "x"}, 2, "gauge-bench: --version takes nothing after it", TOP},
+    {{"render", "asi"}, 2, "gauge-bench render: missing OUT.png", hint("render")},
+    {{"render", "asi", "o.png", "extra"}, 2, "gauge-bench render: unexpected argument \"extra\"", hint("render")},
+    {{"render", "asi", "o.png", "-x"}, 2, "gauge-bench render: unknown option -x", hint("render")},
+    {{"render", "asi", "o.png", "--trace", "t.txt"}, 2, "gauge-bench render: --trace is not an option of render",
+     hint("render")},
+    {{"render", "asi", "o.png", "--updates"}, 2, "gauge-bench render: --updates needs a value: --updates N",
+     hint("render")},
+    {{"render", "asi", "o.png", "--updates", "3x"}, 2, "gauge-bench render: --updates: \"3x\" is not a whole number",
+     hint("render")},
+    {{"render", "asi", "o.png", "--updates", "-2"}, 2,
+     "gauge-bench render: --updates: \"-2\" is out of range (0 to 100000000)", hint("render")},
+    {{"render", "asi", "o.png", "--updates=2", "--updates=3"}, 2, "gauge-bench render: --updates is given twice",
+     hint("render")},
+    {{"render", "asi", "o.png", "--set", "airspeed=nan"}, 2,
+     "gauge-bench render: --set airspeed: \"nan\" is not a number", hint("render")},
+    {{"render", "asi", "o.png", "--set", "airspeed=inf"}, 2,
+     "gauge-bench render: --set airspeed: \"inf\" is not a number", hint("render")},
+    {{"render", "asi", "o.png", "--set", "airspeed=95knots"}, 2,
+     "gauge-bench render: --set airspeed: \"95knots\" is not a number", hint("render")},
+    {{"render", "asi", "o.png", "--set", "speed=3"}, 2,
+     "gauge-bench render: --set: \"speed\" is neither a variable name nor a token number", hint("render")},
+    {{"render", "asi", "o.png", "--set", "999=3"}, 2,
+     "gauge-bench render: --set: the host has no variable 999: the aircraft drives none of that number and no "
+     "loaded gauge reads it",
+     hint("render")},
+    {{"render", "asi", "o.png", "--size", "4294967297x4294967297"}, 2,
+     "gauge-bench render: --size: \"4294967297x4294967297\" is not WxH with each side a whole number from 1 to 16384",
+     hint("render")},
+    {{"render", "asi", "o.png", "--size", "0x5"}, 2,
+     "gauge-bench render: --size: \"0x5\" is not WxH with each side a whole number from 1 to 16384", hint("render")},
+    {{"render", "asi", "o.png", "--fail", "99"}, 2,
+     "gauge-bench render: --fail: the host has no failure key 99 (gauge-bench aircraft lists them)", hint("render")},
+    {{"render", "asi", "o.png", "--fail", "wings"}, 2,
+     "gauge-bench render: --fail: \"wings\" is neither a failure key name nor a number", hint("render")},
+    {{"render", "asi", "o.png", "--select", "9"}, 2,
+     "gauge-bench render: --select: the host has no tuning selection 9 (0 for none; gauge-bench aircraft lists them)",
+     hint("render")},
+    {{"render", "asi", "o.png", "--lighting", "noon"}, 2,
+     "gauge-bench render: --lighting: \"noon\" is not day, dusk or night", hint("render")},
+    {{"render", "asi", "o.png", "--modules", "nope"}, 2, "gauge-bench render: --modules: \"nope\" is not a folder",
+     hint("render")},
+    {{"render", "asi", "o.png", "--bitmaps", "nope"}, 2, "gauge-bench render: --bitmaps: \"nope\" is not a folder",
+     hint("render")},
+    {{"render", "asi", "nope/o.png"}, 2, "gauge-bench render: OUT.png: \"nope/o.png\" is in no folder that exists",
+     hint("render")},
+    {{"render", "no_such_gauge", "o.png", "--modules", "{in}"}, 2,
+     "gauge-bench render: no module in the --modules folders has a gauge \"no_such_gauge\" (they hold no module)",
+     hint("render")},
+    {{"panel", "{in}/one.cfg", "--window", "4242"}, 2,
+     "gauge-bench panel: --window: \"4242\" is no window of {in}/one.cfg (it has MAIN [Window00])", hint("panel")},
+    {{"panel", "{in}/one.cfg", "--areas=yes"}, 2, "gauge-bench panel: --areas takes no value", hint("panel")},
+    {{"panel", "{in}/none.cfg"}, 2,
+     "gauge-bench panel: {in}/none.cfg: no window: a panel needs a [WindowNN] or [VcockpitNN] section", ""},
+    {{"panel", "{in}/missing.cfg"}, 2, "gauge-bench panel: PANEL.cfg: no file \"{in}/missing.cfg\"", hint("panel")},
+    {{"fly", "{in}/one.cfg", "{in}/missing.flight"}, 2, "gauge-bench fly: SCRIPT: no file \"{in}/missing.flight\"",
+     hint("fly")},
+    {{"fly", "{in}/one.cfg", "{in}/one.flight", "--out", "{in}/one.cfg"}, 2,
+     "gauge-bench fly: --out: \"{in}/one.cfg\" is a file, not a folder", hint("fly")},
+    {{"inspect", "no_such_module"}, 2,
+     "gauge-bench inspect: no module \"no_such_module\": not a file, and no no_such_module.so, .gau or .dll in {in}",
+     hint("inspect"), },
+    {{"inspect", "zeffoVC", "fuelmiddle"}, 2,
+     "gauge-bench inspect: no module given has a gauge \"fuelmiddle\" (they have fuelleft, fuelright)",
+     hint("inspect")},
+    {{"inspect", "zeffoVC", "--format", "xml"}, 2, "gauge-bench inspect: --format: \"xml\" is not text or json",
+     hint("inspect")},
+    {{"compare", "{in}/one.flight"}, 2, "gauge-bench compare: missing TRACE_B", hint("compare")},
+    {{"compare", "{in}/one.flight", "{in}/missing.trace"}, 2,
+     "gauge-bench compare: TRACE: no file \"{in}/missing.trace\"", hint("compare")},
+    {{"compare", "{in}/one.flight", "{in}/one.cfg"}, 2,
+     "gauge-bench compare: {in}/one.flight: not a gauge-bench trace", ""},
+    {{"compare", "{in}/one.flight", "{in}/one.cfg", "--tolerance", "-1"}, 2,
+     "gauge-bench compare: --tolerance: \"-1\" is out of range (0 to 1)", hint("compare")},
+    {{"fly", "{in}/one.cfg", "{in}/one.flight", "--tolerance", "0.1"}, 2,
+     "gauge-bench fly: --tolerance is not an option of fly", hint("fly")},
+    {{"fly", "{in}/one.cfg", "{in}/one.flight", "--trace-all", "{in}/nope/t.trace"}, 2,
+     "gauge-bench fly: --trace-all: \"{in}/nope/t.trace\" is in no folder that exists", hint("fly")},
+    {{"completion", "zsh"}, 2, "gauge-bench completion: no completion for the shell \"zsh\" (only bash)",
+     hint("completion")},
+    {{"help", "fly2"}, 2, "gauge-bench help: unknown command fly2", hint("help")},
+};
+
+std::string with_inputs(std::string s, const std::string& in) {
+  for (std::size_t at; (at = s.find("{in}")) != std::string::npos;) s.replace(at, 4, in);
+  return s;
+}
+
+class WrongInvocation : public ::testing::TestWithParam<Invocation> {};
+
+TEST_P(WrongInvocation, SaysWhatWasWrongInOneLineAndWritesNothing) {
+  const Invocation& c = GetParam();
+  Scratch inputs, cwd;
+  const std::string in = inputs.path().string();
+  {
+    std::ofstream(inputs / "one.cfg") << "[Window00]\nident=MAIN\nsize_mm=100,100\n";
+    std::ofstream(inputs / "none.cfg") << "[Window Titles]\nWindow00=Nothing\n";
+    std::ofstream(inputs / "one.flight") << "run 1\n";
+  }
+  std::vector<std::string> args;
+  for (const auto& a : c.args) args.push_back(with_inputs(a, in));
+  // The module lookup's folder is named in one message: the inputs folder.
+  if (!c.args.empty() && c.args[0] == "inspect" && c.args[1] == "no_such_module")
+    args.insert(args.end(), {"--modules", in});
+  const auto r = run_bench(args, cwd.path());
+  EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+  const auto lines = r.err_lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], with_inputs(c.line, in));
+  if (!c.hint.empty()) {
+    ASSERT_EQ(lines.size(), 2u) << r.err;
+    EXPECT_EQ(lines[1], c.hint);
+  } else if (!c.args.empty()) {
+    EXPECT_EQ(lines.size(), 1u) << r.err;
+  }
+  EXPECT_TRUE(r.out.empty()) << r.out;
+  EXPECT_TRUE(std::filesystem::is_empty(cwd.path())) << "something was written beside the user";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(inputs.path()), {}), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WrongInvocation, ::testing::ValuesIn(INVOCATIONS));
+
+// Every command's usage, asked for in each of the three ways.
+TEST(Help, EveryCommandsUsageOnStdoutWithExitZero) {
+  Scratch cwd;
+  for (const char* command : {"inspect", "check", "render", "panel", "fly", "aircraft", "completion", "help"}) {
+    const auto a = run_bench({command, "--help"}, cwd.path());
+    const auto b = run_bench({command, "-h"}, cwd.path());
+    const auto c = run_bench({"help", command}, cwd.path());
+    EXPECT_EQ(a.exit_code, 0) << command;
+    EXPECT_EQ(a.out.rfind(std::string("usage: gauge-bench ") + command, 0), 0u) << a.out;
+    EXPECT_NE(a.out.find("Exit status: 0 all well; 1 an expectation of a flight failed, or check found\nan error; "
+                         "2 bad input"),
+              std::string::npos);
+    EXPECT_TRUE(a.err.empty()) << a.err;
+    EXPECT_EQ(b.out, a.out);
+    EXPECT_EQ(b.exit_code, 0);
+    EXPECT_EQ(c.out, a.out);
+    EXPECT_EQ(c.exit_code, 0);
+  }
+  const auto overview = run_bench({"help"}, cwd.path());
+  EXPECT_EQ(overview.exit_code, 0);
+  for (const char* command : {"inspect", "render", "panel", "fly", "aircraft", "completion"})
+    EXPECT_NE(overview.out.find(std::string("\n  ") + command + " "), std::string::npos) << command;
+  EXPECT_EQ(run_bench({"--help"}, cwd.path()).out, overview.out);
+}
+
+TEST(Help, ArgumentNamesAreListedWhereTheyAreTaken) {
+  Scratch cwd;
+  const auto render = run_bench({"render", "--help"}, cwd.path()).out;
+  for (const char* name : {"airspeed", "ignition_key", "pitot_static (3)", "com_radio (9)", "com_mhz (4)"})
+    EXPECT_NE(render.find(name), std::string::npos) << name;
+  const auto aircraft = run_bench({"aircraft"}, cwd.path()).out;
+  for (const char* name : {"starter", "nav_mhz_down", "oil_pressure_raw", "nav_indicator", "nav_khz"})
+    EXPECT_NE(aircraft.find(name), std::string::npos) << name;
+}
+
+TEST(Version, NamesTheBenchAndTheLinkageVersion) {
+  Scratch cwd;
+  const auto r = run_bench({"--version"}, cwd.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "gauge-bench " PROJECT_VERSION
+                   "\nhosts gauge modules of linkage version 0x900 with gauge headers of version 800\n");
+}
+
+// The completion script, loaded into bash, offers what gauge-bench takes.
+TEST(Completion, BashCompletesCommandsOptionsAndValues) {
+  Scratch cwd;
+  const auto script = run_bench({"completion", "bash"}, cwd.path());
+  ASSERT_EQ(script.exit_code, 0);
+  std::ofstream(cwd / "completion.bash") << script.out;
+  const auto complete = [&](const std::string& words, int current) {
+    const std::string command = "cd " + cli_testing::shell_quoted(cwd.path().string()) +
+                                " && bash -c " +
+                                cli_testing::shell_quoted("source completion.bash; COMP_WORDS=(" + words +
+                                                          "); COMP_CWORD=" + std::to_string(current) +
+                                                          "; _gauge_bench; echo \"${COMPREPLY[*]}\"") +
+                                " > reply.txt";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::string reply = cli_testing::read_file(cwd / "reply.txt");
+    if (!reply.empty() && reply.back() == '\n') reply.pop_back();
+    return reply;
+  };
+  EXPECT_EQ(complete("gauge-bench ren", 1), "render");
+  EXPECT_EQ(complete("gauge-bench render asi o.png --lig", 4), "--lighting");
+  EXPECT_EQ(complete("gauge-bench render asi o.png --lighting d", 5), "day dusk");
+  EXPECT_EQ(complete("gauge-bench fly p.cfg s.flight --tr", 4), "--trace --trace-all");
+  EXPECT_EQ(complete("gauge-bench compare a b --t", 4), "--tolerance");
+  EXPECT_EQ(complete("gauge-bench render asi o.png --set airs", 5), "airspeed=");
+  EXPECT_EQ(complete("gauge-bench render asi o.png --fail pitot", 5), "pitot_static");
+  EXPECT_EQ(complete("gauge-bench inspect zeffosmall --f", 3), "--format");
+}
+
+}  // namespace
