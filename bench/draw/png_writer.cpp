@@ -70,7 +70,7 @@ bool write_rows(std::FILE* out, cairo_surface_t* surface, unsigned char* row_buf
         const uint32_t a = v >> 24;
         unsigned char* o = row_buffer + x * 4;
         const uint32_t c[3] = {(v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF};
-        for (int k = 0; k < 3; ++k) o[k] = a == 0 ? 0 : static_cast<unsigned char>((c[k] * 255 + a / 2) / a);
+        for (int k = 0; k < 3; ++k) o[k] = static_cast<unsigned char>(a == 0 ? 0 : (c[k] * 255 + a / 2) / a);
         o[3] = static_cast<unsigned char>(a);
       }
       png_write_row(png, row_buffer);

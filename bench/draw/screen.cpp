@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
 #include <map>
 #include <memory>
 #include <vector>
@@ -52,20 +55,31 @@ bool draw_over_layer(cairo_t* cr, Renderer& renderer, const CockpitWindow& w) {
   const PanelWindow& pw = *w.config;
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
-  if (!renderer.keep_layers || m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0 || m.x0 != std::floor(m.x0) ||
-      m.y0 != std::floor(m.y0))
+  // A window without gauges is only its ground: nothing to keep.
+  if (!renderer.keep_layers || w.gauges.empty() || m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0 ||
+      m.x0 != std::floor(m.x0) || m.y0 != std::floor(m.y0))
     return false;
   const double dw = pw.width * m.xx, dh = pw.height * m.yy;
   if (dw != std::floor(dw) || dh != std::floor(dh)) return false;
 
-  std::vector<long> key = {static_cast<long>(renderer.lighting), std::lround(m.xx * 1e6), std::lround(m.yy * 1e6)};
+  // Everything the layer is drawn from: the window, its ground, the
+  // lighting, the scale, and each gauge, its place and its fixed elements.
+  std::vector<long> key = {static_cast<long>(reinterpret_cast<std::uintptr_t>(&pw)),
+                           static_cast<long>(pw.background),
+                           pw.width,
+                           pw.height,
+                           static_cast<long>(std::hash<std::string>{}(pw.background_file.string())),
+                           static_cast<long>(renderer.lighting),
+                           std::lround(m.xx * 1e6),
+                           std::lround(m.yy * 1e6)};
   std::vector<std::size_t> fixed(w.gauges.size(), 0);
   for (std::size_t i = 0; i < w.gauges.size(); ++i) {
     const CockpitGauge& g = w.gauges[i];
     bool under = true;
     for (std::size_t j = 0; j < i && under; ++j) under = !overlap(w.gauges[j], g);
     if (under) fixed[i] = Renderer::fixed_elements(*g.gauge);
-    key.insert(key.end(), {static_cast<long>(fixed[i]), g.x, g.y, g.w, g.h});
+    key.insert(key.end(), {static_cast<long>(reinterpret_cast<std::uintptr_t>(g.gauge)), static_cast<long>(fixed[i]),
+                           g.x, g.y, g.w, g.h});
     for (std::size_t k = 0; k < fixed[i]; ++k) key.push_back(g.gauge->elements()[k].drawn ? 1 : 0);
   }
   cairo_surface_t* layer = renderer.layer(&w, key);
