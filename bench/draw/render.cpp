@@ -377,6 +377,7 @@ void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& 
       Bitmap::Bounds lets{};
       open.a8 = mask->scaled(Variant::window, 1.0, p.sx, p.sy, fx, fy, lets);
       open.box = {lets.x0, lets.y0, lets.x1, lets.y1};
+      open.runs = &mask->window_runs(p.sx, p.sy, fx, fy);
     }
     if (!(whole_pixels && paint_turned(cr, s, m, &open, &part))) {
       if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) {

@@ -244,6 +244,13 @@ cairo_surface_t* Bitmap::scaled(Variant variant, double brightness, double sx, d
   return k.surface.get();
 }
 
+const MaskRuns& Bitmap::window_runs(double sx, double sy, double phase_x, double phase_y) {
+  Kept& k = kept(Variant::window, 1.0, sx, sy, static_cast<int>(std::lround(phase_x * 32)),
+                 static_cast<int>(std::lround(phase_y * 32)));
+  if (!k.runs) k.runs = runs_of(k.surface.get());
+  return *k.runs;
+}
+
 Bitmap::Kept& Bitmap::kept(Variant variant, double brightness, double sx, double sy, int qx, int qy) {
   const auto key = std::make_tuple(static_cast<int>(variant), std::lround(brightness * 1000), std::lround(sx * 1e6),
                                    std::lround(sy * 1e6), qx, qy);

@@ -14,6 +14,8 @@
 #include <tuple>
 #include <vector>
 
+#include "bench/draw/turned_paint.h"
+
 namespace bench::render {
 
 class BitmapError : public std::runtime_error {
@@ -85,6 +87,8 @@ class Bitmap {
   // variant, of what it lets through).
   cairo_surface_t* scaled(Variant variant, double brightness, double sx, double sy, double phase_x, double phase_y,
                           Bounds& shown);
+  // The runs of the scaled window variant's rows that let anything through.
+  const MaskRuns& window_runs(double sx, double sy, double phase_x, double phase_y);
   // Whether any pixel is neither pure black nor the window colour (1,1,1):
   // a mask with a frame to draw.
   bool has_frame();
@@ -107,6 +111,7 @@ class Bitmap {
     Surface surface;
     bool used = true;
     std::optional<Bounds> shown;
+    std::optional<MaskRuns> runs;
   };
   Kept& kept(Variant variant, double brightness, double sx, double sy, int qx, int qy);
   std::map<std::pair<int, long>, Surface> surfaces_;

@@ -124,11 +124,32 @@ struct Coverage {
   const uint8_t* data = nullptr;  // null: everything is covered
   std::ptrdiff_t stride = 0;
   int x = 0, y = 0, w = 0, h = 0;
+  const MaskRuns* runs = nullptr;
 };
+
+void paint_span(const Image& src, uint32_t* row, const uint8_t* cover, double au, double bu, double av, double bv,
+                int first, int end) {
+  constexpr double ONE = 65536.0;
+  int64_t u = std::llround((au * first + bu) * ONE), v = std::llround((av * first + bv) * ONE);
+  const auto du = static_cast<int64_t>(std::llround(au * ONE)), dv = static_cast<int64_t>(std::llround(av * ONE));
+  for (int x = first; x < end; ++x, u += du, v += dv) {
+    const uint32_t c = cover == nullptr ? 255u : cover[x];
+    if (c == 0) continue;
+    const int i = static_cast<int>(u >> 16), j = static_cast<int>(v >> 16);
+    const auto fu = static_cast<uint32_t>((u >> 8) & 0xFF), fv = static_cast<uint32_t>((v >> 8) & 0xFF);
+    if (static_cast<unsigned>(i) < static_cast<unsigned>(src.w - 1) &&
+        static_cast<unsigned>(j) < static_cast<unsigned>(src.h - 1)) {
+      row[x] = blend_inside(src.data + j * src.stride + i, src.stride, fu, fv, c, row[x]);
+      continue;
+    }
+    const uint32_t t00 = src.at(i, j), t10 = src.at(i + 1, j), t01 = src.at(i, j + 1), t11 = src.at(i + 1, j + 1);
+    if ((t00 | t10 | t01 | t11) == 0) continue;
+    row[x] = blend(t00, t10, t01, t11, fu, fv, c, row[x]);
+  }
+}
 
 void paint_box(const Image& dst, const Image& src, const SourceBox& part, const Coverage& mask,
                const cairo_matrix_t& inv, int bx0, int by0, int bx1, int by1) {
-  constexpr double ONE = 65536.0;
   for (int y = by0; y < by1; ++y) {
     const double py = y + 0.5;
     // Texel coordinates (texel i centred on i) of pixel x's centre: a·x + b.
@@ -138,28 +159,43 @@ void paint_box(const Image& dst, const Image& src, const SourceBox& part, const 
     narrow(au, bu, part.x0 - 1.0, part.x1, first, end);
     narrow(av, bv, part.y0 - 1.0, part.y1, first, end);
     if (first >= end) continue;
-    int64_t u = std::llround((au * first + bu) * ONE), v = std::llround((av * first + bv) * ONE);
-    const auto du = static_cast<int64_t>(std::llround(au * ONE)), dv = static_cast<int64_t>(std::llround(av * ONE));
     uint32_t* row = dst.data + y * dst.stride;
     const uint8_t* cover = mask.data == nullptr ? nullptr : mask.data + (y - mask.y) * mask.stride - mask.x;
-    for (int x = first; x < end; ++x, u += du, v += dv) {
-      const uint32_t c = cover == nullptr ? 255u : cover[x];
-      if (c == 0) continue;
-      const int i = static_cast<int>(u >> 16), j = static_cast<int>(v >> 16);
-      const auto fu = static_cast<uint32_t>((u >> 8) & 0xFF), fv = static_cast<uint32_t>((v >> 8) & 0xFF);
-      if (static_cast<unsigned>(i) < static_cast<unsigned>(src.w - 1) &&
-          static_cast<unsigned>(j) < static_cast<unsigned>(src.h - 1)) {
-        row[x] = blend_inside(src.data + j * src.stride + i, src.stride, fu, fv, c, row[x]);
-        continue;
-      }
-      const uint32_t t00 = src.at(i, j), t10 = src.at(i + 1, j), t01 = src.at(i, j + 1), t11 = src.at(i + 1, j + 1);
-      if ((t00 | t10 | t01 | t11) == 0) continue;
-      row[x] = blend(t00, t10, t01, t11, fu, fv, c, row[x]);
+    if (mask.runs == nullptr) {
+      paint_span(src, row, cover, au, bu, av, bv, first, end);
+      continue;
+    }
+    // Only the runs of the mask's row that let anything through.
+    const int my = y - mask.y;
+    if (my < 0 || my + 1 >= static_cast<int>(mask.runs->first.size())) continue;
+    for (int k = mask.runs->first[static_cast<std::size_t>(my)]; k < mask.runs->first[static_cast<std::size_t>(my) + 1];
+         ++k) {
+      const auto [r0, r1] = mask.runs->runs[static_cast<std::size_t>(k)];
+      const int a = std::max(first, mask.x + r0), b = std::min(end, mask.x + r1);
+      if (a < b) paint_span(src, row, cover, au, bu, av, bv, a, b);
     }
   }
 }
 
 }  // namespace
+
+MaskRuns runs_of(cairo_surface_t* a8) {
+  MaskRuns r;
+  const unsigned char* data = cairo_image_surface_get_data(a8);
+  const int stride = cairo_image_surface_get_stride(a8), w = cairo_image_surface_get_width(a8);
+  for (int y = 0; y < cairo_image_surface_get_height(a8); ++y) {
+    r.first.push_back(static_cast<int>(r.runs.size()));
+    const unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
+    for (int x = 0; x < w;) {
+      while (x < w && row[x] == 0) ++x;
+      const int start = x;
+      while (x < w && row[x] != 0) ++x;
+      if (x > start) r.runs.emplace_back(start, x);
+    }
+  }
+  r.first.push_back(static_cast<int>(r.runs.size()));
+  return r;
+}
 
 bool paint_turned(cairo_t* cr, cairo_surface_t* source, const cairo_matrix_t& to_device, const TurnedMask* mask,
                   const SourceBox* part) {
@@ -206,7 +242,9 @@ bool paint_turned(cairo_t* cr, cairo_surface_t* source, const cairo_matrix_t& to
       return false;
     }
     coverage = {cairo_image_surface_get_data(mask->a8), cairo_image_surface_get_stride(mask->a8), mask->x, mask->y,
-                cairo_image_surface_get_width(mask->a8), cairo_image_surface_get_height(mask->a8)};
+                cairo_image_surface_get_width(mask->a8), cairo_image_surface_get_height(mask->a8), mask->runs};
+    if (mask->runs != nullptr && mask->runs->first.size() != static_cast<std::size_t>(coverage.h) + 1)
+      coverage.runs = nullptr;
     const SourceBox& b = mask->box;
     if (b.x0 < b.x1 && b.y0 < b.y1) {
       lets = {mask->x + std::max(b.x0, 0), mask->y + std::max(b.y0, 0), mask->x + std::min(b.x1, coverage.w),

@@ -7,6 +7,9 @@
 
 #include <cairo.h>
 
+#include <utility>
+#include <vector>
+
 namespace bench::render {
 
 // A box of pixels: [x0, x1) × [y0, y1).
@@ -14,12 +17,23 @@ struct SourceBox {
   int x0, y0, x1, y1;
 };
 
+// The runs of an alpha mask's rows that let anything through: row y's are
+// runs[first[y]] up to runs[first[y + 1]], each [x0, x1) in mask pixels.
+struct MaskRuns {
+  std::vector<int> first;
+  std::vector<std::pair<int, int>> runs;
+};
+// The runs of an A8 surface.
+MaskRuns runs_of(cairo_surface_t* a8);
+
 // An alpha mask at whole device pixels: what it covers is shown; nothing
-// outside `box`, in the mask's own pixels (the whole mask when empty).
+// outside `box`, in the mask's own pixels (the whole mask when empty), nor
+// outside `runs` when given.
 struct TurnedMask {
   cairo_surface_t* a8;
   int x, y;
   SourceBox box{};
+  const MaskRuns* runs = nullptr;
 };
 
 // Paints `source` (an ARGB32 image surface) with OVER through `to_device`,
