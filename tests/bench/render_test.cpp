@@ -531,3 +531,110 @@ TEST(WindowLayers, DrawTheWindowAsItIsDrawnWhole) {
 }
 
 }  // namespace
+
+#include "bench/draw/turned_paint.h"
+
+namespace {
+
+// The rows painted for turned bitmaps give what cairo's own paint gives, at
+// every turn, over ground of both formats, through a mask and without.
+TEST(TurnedPaint, GivesWhatCairoGives) {
+  // A needle: an opaque bar with a soft end, on transparent black.
+  bench::render::Surface needle = bench::render::make_surface(CAIRO_FORMAT_ARGB32, 90, 13);
+  {
+    const bench::render::Context cr(cairo_create(needle.get()));
+    cairo_set_source_rgba(cr.get(), 0.9, 0.8, 0.1, 1);
+    cairo_rectangle(cr.get(), 10, 3, 70, 7);
+    cairo_fill(cr.get());
+    cairo_set_source_rgba(cr.get(), 0.2, 0.4, 0.9, 0.5);
+    cairo_rectangle(cr.get(), 80, 1, 10, 11);
+    cairo_fill(cr.get());
+    cairo_surface_flush(needle.get());
+  }
+  bench::render::Surface mask = bench::render::make_surface(CAIRO_FORMAT_A8, 200, 200);
+  {
+    const bench::render::Context cr(cairo_create(mask.get()));
+    cairo_arc(cr.get(), 100, 100, 90, 0, 2 * geometry::PI);
+    cairo_arc_negative(cr.get(), 100, 100, 40, 2 * geometry::PI, 0);
+    cairo_fill(cr.get());
+    cairo_surface_flush(mask.get());
+  }
+  const bench::render::MaskRuns runs = bench::render::runs_of(mask.get());
+  for (cairo_format_t format : {CAIRO_FORMAT_RGB24, CAIRO_FORMAT_ARGB32})
+    for (int with_mask = 0; with_mask < 2; ++with_mask)
+      for (double degrees = 0; degrees < 360; degrees += 23.7) {
+        SCOPED_TRACE(std::to_string(degrees) + " degrees" + (with_mask ? ", masked" : "") +
+                     (format == CAIRO_FORMAT_RGB24 ? ", RGB24" : ", ARGB32"));
+        cairo_matrix_t to_device;
+        cairo_matrix_init_translate(&to_device, 110.3, 95.6);
+        cairo_matrix_rotate(&to_device, degrees * geometry::PI / 180);
+        cairo_matrix_scale(&to_device, 1.25, 1.25);
+        cairo_matrix_translate(&to_device, -12, -6.5);
+        std::vector<bench::render::Surface> pictures;
+        for (int ours = 0; ours < 2; ++ours) {
+          pictures.push_back(bench::render::make_surface(format, 220, 200));
+          const bench::render::Context cr(cairo_create(pictures.back().get()));
+          cairo_set_source_rgba(cr.get(), 0.3, 0.5, 0.3, format == CAIRO_FORMAT_ARGB32 ? 0.6 : 1.0);
+          cairo_paint(cr.get());
+          cairo_rectangle(cr.get(), 5, 5, 210, 190);
+          cairo_clip(cr.get());
+          const bench::render::TurnedMask through{mask.get(), 10, 0, {}, &runs};
+          if (ours == 1) {
+            ASSERT_TRUE(bench::render::paint_turned(cr.get(), needle.get(), to_device, with_mask ? &through : nullptr));
+          } else {
+            cairo_matrix_t m = to_device;
+            cairo_matrix_invert(&m);
+            cairo_pattern_t* p = cairo_pattern_create_for_surface(needle.get());
+            cairo_pattern_set_matrix(p, &m);
+            cairo_pattern_set_filter(p, CAIRO_FILTER_BILINEAR);
+            cairo_set_source(cr.get(), p);
+            cairo_pattern_destroy(p);
+            if (with_mask)
+              cairo_mask_surface(cr.get(), mask.get(), 10, 0);
+            else
+              cairo_paint(cr.get());
+          }
+          cairo_surface_flush(pictures.back().get());
+        }
+        // Both round their weights their own way: a few levels apart at most.
+        EXPECT_EQ(differing(pictures[0].get(), pictures[1].get(), 4), 0);
+        // And the needle is there: against the ground alone.
+        bench::render::Surface ground = bench::render::make_surface(format, 220, 200);
+        {
+          const bench::render::Context cr(cairo_create(ground.get()));
+          cairo_set_source_rgba(cr.get(), 0.3, 0.5, 0.3, format == CAIRO_FORMAT_ARGB32 ? 0.6 : 1.0);
+          cairo_paint(cr.get());
+          cairo_surface_flush(ground.get());
+        }
+        EXPECT_GT(differing(pictures[1].get(), ground.get(), 10), with_mask ? 300 : 1000);
+      }
+}
+
+TEST(TurnedPaint, LeavesToCairoWhatItCannotDrawAsCairoWould) {
+  bench::render::Surface needle = bench::render::make_surface(CAIRO_FORMAT_ARGB32, 40, 8);
+  bench::render::Surface target = bench::render::make_surface(CAIRO_FORMAT_RGB24, 50, 50);
+  const bench::render::Context cr(cairo_create(target.get()));
+  cairo_rectangle(cr.get(), 0, 0, 50, 50);
+  cairo_clip(cr.get());
+  cairo_matrix_t shrink;
+  cairo_matrix_init_scale(&shrink, 0.5, 0.5);
+  EXPECT_FALSE(bench::render::paint_turned(cr.get(), needle.get(), shrink)) << "cairo filters a shrunk bitmap wider";
+  cairo_matrix_t turn;
+  cairo_matrix_init_rotate(&turn, 0.3);
+  cairo_save(cr.get());
+  cairo_rotate(cr.get(), 0.1);
+  EXPECT_FALSE(bench::render::paint_turned(cr.get(), needle.get(), turn)) << "a turned drawing";
+  cairo_restore(cr.get());
+  cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+  EXPECT_FALSE(bench::render::paint_turned(cr.get(), needle.get(), turn)) << "another operator";
+  cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+  cairo_push_group(cr.get());
+  EXPECT_FALSE(bench::render::paint_turned(cr.get(), needle.get(), turn)) << "a group";
+  cairo_pattern_destroy(cairo_pop_group(cr.get()));
+  cairo_reset_clip(cr.get());
+  cairo_arc(cr.get(), 25, 25, 20, 0, 6.28);
+  cairo_clip(cr.get());
+  EXPECT_FALSE(bench::render::paint_turned(cr.get(), needle.get(), turn)) << "a round clip";
+}
+
+}  // namespace
