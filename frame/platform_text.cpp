@@ -1,5 +1,6 @@
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "frame/platform.h"
 
@@ -9,4 +10,25 @@ void format_text(STRING* element, const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(element->text, element->text_capacity, format, args);
   va_end(args);
+}
+
+bool text_unchanged(const TextMemo* memo, const STRING* element, uint64_t key0, uint64_t key1) {
+  if (memo->kept == 0 || memo->buffer != element->text || memo->capacity != element->text_capacity) return false;
+  if (memo->key[0] != key0 || memo->key[1] != key1 || element->text == nullptr) return false;
+  return std::strncmp(element->text, memo->text, sizeof memo->text) == 0;
+}
+
+void keep_text(TextMemo* memo, const STRING* element, uint64_t key0, uint64_t key1) {
+  memo->kept = 0;
+  if (element->text == nullptr || element->text_capacity == 0) return;
+  // A longer text, or one that fills the buffer unterminated, is not kept.
+  std::size_t length = 0;
+  while (length < sizeof memo->text && length < element->text_capacity && element->text[length] != '\0') ++length;
+  if (length >= sizeof memo->text || length >= element->text_capacity) return;
+  std::memcpy(memo->text, element->text, length + 1);
+  memo->buffer = element->text;
+  memo->capacity = element->text_capacity;
+  memo->key[0] = key0;
+  memo->key[1] = key1;
+  memo->kept = 1;
 }

@@ -1,6 +1,8 @@
 // Communication radio: active and standby frequencies kept by the module,
 // tuning, exchange and power; the host learns the active frequency through
 // EVENT_COM_FREQUENCY_SET in BCD.
+#include <bit>
+
 #include "frame/convert.h"
 #include "frame/gauges_zeffosmall.h"
 #include "frame/host_ids.h"
@@ -81,17 +83,27 @@ int32_t GAUGE_CALL com_selector_click(PIXPOINT*, uint32_t) {
   return 0;
 }
 
-double com_frequency_text(STRING* window, double frequency) {
+constinit TextMemo com_active_text{};
+constinit TextMemo com_standby_text{};
+
+double com_frequency_text(STRING* window, double frequency, TextMemo* memo) {
   const double mhz = frequency * 0.01;
+  const uint64_t bits = std::bit_cast<uint64_t>(mhz);
+  if (text_unchanged(memo, window, bits, com_power_off)) return mhz;
   if (com_power_off == 0)
     format_text(window, "%3.3f", mhz);
   else
     format_text(window, "%s", "");
+  keep_text(memo, window, bits, com_power_off);
   return mhz;
 }
 
-double GAUGE_CALL com_active_text_cb(STRING* window) { return com_frequency_text(window, com_active_frequency); }
-double GAUGE_CALL com_standby_text_cb(STRING* window) { return com_frequency_text(window, com_standby_frequency); }
+double GAUGE_CALL com_active_text_cb(STRING* window) {
+  return com_frequency_text(window, com_active_frequency, &com_active_text);
+}
+double GAUGE_CALL com_standby_text_cb(STRING* window) {
+  return com_frequency_text(window, com_standby_frequency, &com_standby_text);
+}
 
 double GAUGE_CALL com_power_knob_cb(ICON*) { return com_power_off; }
 double GAUGE_CALL com_selector_cb(ICON*) { return com_tune_target; }

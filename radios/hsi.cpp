@@ -75,12 +75,11 @@ double GAUGE_CALL hsi_to_from_flag_cb(ICON* flag) {
 // the text keeps its six characters.
 char hsi_frequency_digit(uint32_t group) { return group <= 9 ? static_cast<char>('0' + group) : '-'; }
 
-double GAUGE_CALL hsi_frequency_text_cb(STRING* window) {
+void hsi_write_frequency_text(STRING* window, uint32_t v) {
   if (!hsi_on()) {
     format_text(window, "%s", "");
-    return 0;
+    return;
   }
-  const auto v = static_cast<uint32_t>(window->source[0].value.integer);
   const uint32_t g3 = (v >> 12) & 0xF, g2 = (v >> 8) & 0xF, g1 = (v >> 4) & 0xF, g0 = v & 0xF;
   if (g3 <= 9 && g2 <= 9 && g1 <= 9 && g0 <= 9)
     format_text(window, "1%d%d.%d%d", static_cast<int>(g3), static_cast<int>(g2), static_cast<int>(g1),
@@ -88,7 +87,16 @@ double GAUGE_CALL hsi_frequency_text_cb(STRING* window) {
   else
     format_text(window, "1%c%c.%c%c", hsi_frequency_digit(g3), hsi_frequency_digit(g2), hsi_frequency_digit(g1),
                 hsi_frequency_digit(g0));
-  return v;
+}
+
+constinit TextMemo hsi_frequency_text{};
+
+double GAUGE_CALL hsi_frequency_text_cb(STRING* window) {
+  const auto v = static_cast<uint32_t>(window->source[0].value.integer);
+  if (text_unchanged(&hsi_frequency_text, window, v, hsi_knob_position != 0)) return hsi_on() ? v : 0;
+  hsi_write_frequency_text(window, v);
+  keep_text(&hsi_frequency_text, window, v, hsi_knob_position != 0);
+  return hsi_on() ? v : 0;
 }
 
 constexpr FAILURE_RECORD hsi_text_failures[] = {

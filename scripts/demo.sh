@@ -6,6 +6,10 @@
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh native
+# As many jobs as the machine has cores: the presets leave the number to
+# these two variables, which a caller may set otherwise.
+: "${CMAKE_BUILD_PARALLEL_LEVEL:=$(nproc)}" "${CTEST_PARALLEL_LEVEL:=$(nproc)}"
+export CMAKE_BUILD_PARALLEL_LEVEL CTEST_PARALLEL_LEVEL
 
 echo "demo: building the modules, the artwork and gauge-bench in build/native"
 mkdir -p build/native

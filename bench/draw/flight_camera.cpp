@@ -10,12 +10,29 @@
 
 namespace bench::render {
 
-void FlightCamera::snapshot(const CockpitWindow* window, const std::filesystem::path& file) {
-  Surface picture = window == nullptr ? draw_screen(renderer_, cockpit_) : draw_window(renderer_, *window);
-  write_png(picture.get(), file);
+namespace {
+
+constexpr int COLUMNS = 4, THUMB_W = 420, GAP = 16, CAPTION = 62, TITLE = 56;
+
+// Every picture fits a box of the screen's proportions.
+int thumb_height(Size screen) {
+  return screen.w > 0 ? static_cast<int>(std::lround(static_cast<double>(THUMB_W) * screen.h / screen.w)) : THUMB_W;
 }
 
-namespace {
+// The picture scaled to fit the thumbnail box, with cairo's good filter.
+Surface thumbnail(cairo_surface_t* picture, int box_h) {
+  const double pw = cairo_image_surface_get_width(picture), ph = cairo_image_surface_get_height(picture);
+  const double scale = std::min(THUMB_W / pw, box_h / ph);
+  Surface t = make_surface(CAIRO_FORMAT_RGB24, std::clamp(static_cast<int>(std::lround(pw * scale)), 1, THUMB_W),
+                           std::clamp(static_cast<int>(std::lround(ph * scale)), 1, std::max(box_h, 1)));
+  const Context cr(cairo_create(t.get()));
+  cairo_scale(cr.get(), scale, scale);
+  cairo_set_source_surface(cr.get(), picture, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_GOOD);
+  cairo_paint(cr.get());
+  cairo_surface_flush(t.get());
+  return t;
+}
 
 // Splits `text` into lines no wider than `width` at the current font.
 std::vector<std::string> wrap(cairo_t* cr, const std::string& text, double width) {
@@ -43,24 +60,39 @@ std::vector<std::string> wrap(cairo_t* cr, const std::string& text, double width
 
 }  // namespace
 
+void FlightCamera::snapshot(const CockpitWindow* window, const std::filesystem::path& file) {
+  Surface picture = window == nullptr ? draw_screen(renderer_, cockpit_) : draw_window(renderer_, *window);
+  write_png(picture.get(), file);
+  thumbnails_[file] = thumbnail(picture.get(), thumb_height(cockpit_.screen_size()));
+  // What the next picture does not draw again is not kept until the flight ends.
+  renderer_.bitmaps().release_unused();
+}
+
 std::filesystem::path FlightCamera::contact_sheet(const std::vector<Snapshot>& snapshots, const std::string& title,
                                                  const std::filesystem::path& file) {
-  constexpr int COLUMNS = 4, THUMB_W = 420, GAP = 16, CAPTION = 62, TITLE = 56;
-  std::vector<Surface> pictures;
+  // No gauge is drawn here: the bitmaps' memory is the sheet's.
+  renderer_.bitmaps().release_all();
+  // Snapshots taken by this camera have their thumbnails; another's are read back.
+  std::vector<Surface> read_back;
+  std::vector<cairo_surface_t*> pictures;
+  const int thumb_h = thumb_height(cockpit_.screen_size());
   for (const auto& s : snapshots) {
+    if (auto it = thumbnails_.find(s.file); it != thumbnails_.end()) {
+      pictures.push_back(it->second.get());
+      continue;
+    }
     Surface p(cairo_image_surface_create_from_png(s.file.string().c_str()));
     if (cairo_surface_status(p.get()) != CAIRO_STATUS_SUCCESS) throw std::runtime_error(s.file.string() + ": cannot be read back");
-    pictures.push_back(std::move(p));
+    read_back.push_back(thumbnail(p.get(), thumb_h));
+    pictures.push_back(read_back.back().get());
   }
-  // Every picture fits a box of the screen's proportions.
-  const Size screen = cockpit_.screen_size();
-  const int thumb_h = screen.w > 0 ? static_cast<int>(std::lround(static_cast<double>(THUMB_W) * screen.h / screen.w)) : THUMB_W;
   const int count = static_cast<int>(pictures.size());
   const int rows = std::max(1, (count + COLUMNS - 1) / COLUMNS);
   const int width = GAP + COLUMNS * (THUMB_W + GAP);
   const int height = TITLE + rows * (thumb_h + CAPTION + GAP) + GAP;
-  Surface sheet(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-  cairo_t* cr = cairo_create(sheet.get());
+  Surface sheet = make_surface(CAIRO_FORMAT_RGB24, width, height);
+  const Context context(cairo_create(sheet.get()));
+  cairo_t* cr = context.get();
   cairo_set_source_rgb(cr, 0.93, 0.93, 0.9);
   cairo_paint(cr);
   cairo_set_font_face(cr, font_face(renderer_.fonts().text));
@@ -70,21 +102,15 @@ std::filesystem::path FlightCamera::contact_sheet(const std::vector<Snapshot>& s
   cairo_show_text(cr, title.c_str());
   for (int i = 0; i < count; ++i) {
     const auto& s = snapshots[static_cast<std::size_t>(i)];
-    cairo_surface_t* p = pictures[static_cast<std::size_t>(i)].get();
+    cairo_surface_t* p = pictures[static_cast<std::size_t>(i)];
     const double x = GAP + (i % COLUMNS) * (THUMB_W + GAP);
     const double y = TITLE + (i / COLUMNS) * (thumb_h + CAPTION + GAP);
-    const double pw = cairo_image_surface_get_width(p), ph = cairo_image_surface_get_height(p);
-    const double scale = std::min(THUMB_W / pw, thumb_h / ph);
+    const int pw = cairo_image_surface_get_width(p), ph = cairo_image_surface_get_height(p);
     cairo_set_source_rgb(cr, 0.2, 0.2, 0.22);
     cairo_rectangle(cr, x, y, THUMB_W, thumb_h);
     cairo_fill(cr);
-    cairo_save(cr);
-    cairo_translate(cr, x + (THUMB_W - pw * scale) / 2, y + (thumb_h - ph * scale) / 2);
-    cairo_scale(cr, scale, scale);
-    cairo_set_source_surface(cr, p, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_set_source_surface(cr, p, std::round(x + (THUMB_W - pw) / 2.0), std::round(y + (thumb_h - ph) / 2.0));
     cairo_paint(cr);
-    cairo_restore(cr);
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.12);
     cairo_set_font_size(cr, 14);
     cairo_move_to(cr, x, y + thumb_h + 17);
@@ -99,7 +125,6 @@ std::filesystem::path FlightCamera::contact_sheet(const std::vector<Snapshot>& s
       line_y += 14;
     }
   }
-  cairo_destroy(cr);
   write_png(sheet.get(), file);
   return file;
 }

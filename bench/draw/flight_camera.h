@@ -1,6 +1,9 @@
 // A flight's pictures drawn with the bench's renderer: snapshots as PNG
-// files and a contact sheet of them.
+// files and a contact sheet of them, built from thumbnails kept at each
+// snapshot (a flight keeps no full picture in memory, nor reads one back).
 #pragma once
+
+#include <map>
 
 #include "bench/draw/render.h"
 #include "bench/sim/camera.h"
@@ -9,7 +12,10 @@ namespace bench::render {
 
 class FlightCamera : public Camera {
  public:
-  FlightCamera(Renderer& renderer, const Cockpit& cockpit) : renderer_(renderer), cockpit_(cockpit) {}
+  // A snapshot is drawn once: its windows keep no layers.
+  FlightCamera(Renderer& renderer, const Cockpit& cockpit) : renderer_(renderer), cockpit_(cockpit) {
+    renderer_.keep_layers = false;
+  }
 
   void set_lighting(const std::string& name) override { renderer_.lighting = parse_lighting(name); }
   void set_tuning_selection(int selection) override { renderer_.tuning_selection = selection; }
@@ -20,6 +26,7 @@ class FlightCamera : public Camera {
  private:
   Renderer& renderer_;
   const Cockpit& cockpit_;
+  std::map<std::filesystem::path, Surface> thumbnails_;  // by the snapshot's file
 };
 
 }  // namespace bench::render

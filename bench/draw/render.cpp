@@ -11,6 +11,9 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "bench/draw/turned_paint.h"
+#include "bench/host/text.h"
+
 #include "resources/geometry.h"
 
 #ifndef QUARTZ_FONT_FILE
@@ -31,8 +34,6 @@ struct Colour {
 Colour colour_of(uint32_t c, double light) {
   return {(c & 0xFF) / 255.0 * light, ((c >> 8) & 0xFF) / 255.0 * light, ((c >> 16) & 0xFF) / 255.0 * light};
 }
-
-void set_good_filter(cairo_t* cr) { cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD); }
 
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -104,24 +105,67 @@ Size Renderer::pixel_space(Gauge& gauge) {
   return {};
 }
 
-void Renderer::draw(cairo_t* cr, Gauge& gauge, double x, double y, double w, double h) {
+void check_picture_size(Size size, const std::string& what) {
+  if (size.w <= 0 || size.h <= 0 || size.w > MAX_PLACED_SIDE || size.h > MAX_PLACED_SIDE ||
+      static_cast<long long>(size.w) * size.h > MAX_PICTURE_PIXELS)
+    throw std::invalid_argument(strprintf("%s: a picture of %dx%d pixels is beyond what the bench draws (at most %d "
+                                          "pixels on a side and %lld pixels in all)",
+                                          what.c_str(), size.w, size.h, MAX_PLACED_SIDE, MAX_PICTURE_PIXELS));
+}
+
+std::size_t Renderer::fixed_elements(const Gauge& gauge) {
+  std::size_t n = 0;
+  while (n < gauge.elements().size() && gauge.elements()[n].kind == ELEMENT_STATIC_IMAGE) ++n;
+  return n;
+}
+
+cairo_surface_t* Renderer::layer(const void* owner, const std::vector<long>& key) {
+  auto it = layers_.find(owner);
+  return it != layers_.end() && it->second.key == key ? it->second.picture.get() : nullptr;
+}
+
+cairo_surface_t* Renderer::keep_layer(const void* owner, std::vector<long> key, Surface picture) {
+  Layer& l = layers_[owner];
+  l.key = std::move(key);
+  l.picture = std::move(picture);
+  return l.picture.get();
+}
+
+void Renderer::draw(cairo_t* cr, Gauge& gauge, double x, double y, double w, double h, std::size_t first,
+                    std::size_t end) {
   const Size px = pixel_space(gauge);
   if (px.w <= 0 || px.h <= 0 || w <= 0 || h <= 0) return;
-  const Place place{x, y, w / px.w, h / px.h};
   cairo_save(cr);
+  // Drawn in device pixels when the drawing is only scaled and shifted (a
+  // window at twice the size): pictures are then scaled once and copied.
+  cairo_matrix_t ctm;
+  cairo_get_matrix(cr, &ctm);
+  if (ctm.xy == 0 && ctm.yx == 0 && ctm.xx > 0 && ctm.yy > 0) {
+    x = ctm.xx * x + ctm.x0, y = ctm.yy * y + ctm.y0, w *= ctm.xx, h *= ctm.yy;
+    cairo_identity_matrix(cr);
+  }
   cairo_rectangle(cr, x, y, w, h);
   cairo_clip(cr);
-  for (const ElementState& e : gauge.elements())
-    if (e.drawn) draw_element(cr, gauge, e, place);
+  double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+  cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+  if (cx1 > cx0 && cy1 > cy0) {
+    // A gauge far larger than what is seen of it is scaled on the fly within
+    // the clip: pre-scaling it whole would cost memory for pixels never seen.
+    const Place place{x, y, w / px.w, h / px.h, w * h <= PRESCALED_PIXELS};
+    const auto& elements = gauge.elements();
+    for (std::size_t i = first; i < std::min(end, elements.size()); ++i)
+      if (elements[i].drawn) draw_element(cr, gauge, elements[i], place);
+  }
   cairo_restore(cr);
+  if (const cairo_status_t status = cairo_status(cr); status != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error("drawing " + gauge.name() + " failed: " + cairo_status_to_string(status));
 }
 
 Surface Renderer::render(Gauge& gauge) {
   const Size placed = gauge.placed_size().w > 0 ? gauge.placed_size() : pixel_space(gauge);
-  Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(placed.w, 1), std::max(placed.h, 1)));
-  cairo_t* cr = cairo_create(s.get());
-  draw(cr, gauge, 0, 0, placed.w, placed.h);
-  cairo_destroy(cr);
+  check_picture_size(placed, gauge.name());
+  Surface s = make_surface(CAIRO_FORMAT_ARGB32, placed.w, placed.h);
+  draw(Context(cairo_create(s.get())).get(), gauge, 0, 0, placed.w, placed.h);
   cairo_surface_flush(s.get());
   return s;
 }
@@ -139,30 +183,59 @@ std::pair<double, double> split(double v) {
 double light_for(uint32_t flags, Lighting lighting) { return (flags & DRAW_BRIGHT) != 0 ? 1.0 : brightness(lighting); }
 Variant variant_for(uint32_t flags) { return (flags & DRAW_TRANSPARENT) != 0 ? Variant::keyed : Variant::opaque; }
 
+// A surface and where it lies: its top-left corner and its scale in device
+// pixels.
+struct Sheet {
+  cairo_surface_t* surface;
+  double x, y, sx = 1, sy = 1;
+  double width() const { return cairo_image_surface_get_width(surface) * sx; }
+  double height() const { return cairo_image_surface_get_height(surface) * sy; }
+};
+
+cairo_pattern_t* pattern_of(const Sheet& s) {
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(s.surface);
+  cairo_matrix_t m;
+  cairo_matrix_init(&m, s.sx, 0, 0, s.sy, s.x, s.y);
+  cairo_matrix_invert(&m);
+  cairo_pattern_set_matrix(pattern, &m);
+  cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+  return pattern;
+}
+
+void set_source(cairo_t* cr, const Sheet& s) {
+  cairo_pattern_t* pattern = pattern_of(s);
+  cairo_set_source(cr, pattern);
+  cairo_pattern_destroy(pattern);
+}
+
+void mask_with(cairo_t* cr, const Sheet& window) {
+  cairo_pattern_t* pattern = pattern_of(window);
+  cairo_mask(cr, pattern);
+  cairo_pattern_destroy(pattern);
+}
+
+// A bitmap at (dx, dy) in device pixels, of a gauge scaled by (sx, sy).
+// Fixed pictures are pre-scaled with their sub-pixel phase and copied to
+// whole pixels; moving ones are pre-scaled and placed where they fall; in a
+// gauge drawn on the fly, both are scaled where they are drawn.
+Sheet sheet_of(Bitmap* b, Variant variant, double light, double dx, double dy, double sx, double sy, bool prescaled,
+               bool fixed) {
+  if (!prescaled) return {b->surface(variant, light), dx, dy, sx, sy};
+  if (!fixed) return {b->scaled(variant, light, sx, sy), dx, dy};
+  const auto [wx, fx] = split(dx);
+  const auto [wy, fy] = split(dy);
+  return {b->scaled(variant, light, sx, sy, fx, fy), wx, wy};
+}
+
 }  // namespace
 
 bool Renderer::Place::uniform() const { return std::abs(sx - sy) <= 1e-3 * std::max(sx, sy); }
 
-// A picture at a gauge position. Fixed pictures are pre-scaled with their
-// sub-pixel phase and copied to whole pixels; moving ones are pre-scaled and
-// placed where they fall.
 void Renderer::draw_picture(cairo_t* cr, Bitmap* b, uint32_t flags, const Place& p, double gx, double gy, bool fixed) {
   if (b == nullptr) return;
-  const double dx = p.x + gx * p.sx, dy = p.y + gy * p.sy;
-  cairo_surface_t* s = nullptr;
-  double at_x = dx, at_y = dy;
-  if (fixed) {
-    const auto [wx, fx] = split(dx);
-    const auto [wy, fy] = split(dy);
-    s = b->scaled(variant_for(flags), light_for(flags, lighting), p.sx, p.sy, fx, fy);
-    at_x = wx, at_y = wy;
-  } else {
-    s = b->scaled(variant_for(flags), light_for(flags, lighting), p.sx, p.sy);
-  }
-  cairo_set_source_surface(cr, s, at_x, at_y);
-  set_good_filter(cr);
-  cairo_rectangle(cr, at_x, at_y, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
-  cairo_fill(cr);
+  set_source(cr, sheet_of(b, variant_for(flags), light_for(flags, lighting), p.x + gx * p.sx, p.y + gy * p.sy, p.sx,
+                          p.sy, p.prescaled, fixed));
+  cairo_paint(cr);
 }
 
 void Renderer::draw_element(cairo_t* cr, const Gauge& gauge, const ElementState& e, const Place& p) {
@@ -175,27 +248,33 @@ void Renderer::draw_element(cairo_t* cr, const Gauge& gauge, const ElementState&
       Bitmap* b = bitmap(gauge, e.bitmap_id);
       if (b == nullptr || !std::isfinite(e.angle)) break;
       const double turn = e.angle * geometry::PI / 180.0;
-      cairo_save(cr);
+      // The pattern's matrix maps device pixels to the needle's.
+      cairo_matrix_t m;
       cairo_surface_t* s = nullptr;
-      double ox = h.offset.x, oy = h.offset.y;
-      if (p.uniform()) {
-        cairo_translate(cr, p.x + h.position.x * p.sx, p.y + h.position.y * p.sy);
-        cairo_rotate(cr, turn);
-        s = b->scaled(variant_for(h.draw_flags), light_for(h.draw_flags, lighting), p.sx, p.sy);
-        ox *= p.sx, oy *= p.sy;
+      cairo_matrix_init_translate(&m, p.x + h.position.x * p.sx, p.y + h.position.y * p.sy);
+      Bitmap::Bounds shown{0, 0, b->width(), b->height()};
+      if (p.prescaled && p.uniform()) {
+        cairo_matrix_rotate(&m, turn);
+        cairo_matrix_translate(&m, -h.offset.x * p.sx, -h.offset.y * p.sy);
+        s = b->scaled(variant_for(h.draw_flags), light_for(h.draw_flags, lighting), p.sx, p.sy, 0, 0, shown);
       } else {
         // Turned in the gauge's own pixels, then stretched with the gauge.
-        cairo_translate(cr, p.x, p.y);
-        cairo_scale(cr, p.sx, p.sy);
-        cairo_translate(cr, h.position.x, h.position.y);
-        cairo_rotate(cr, turn);
+        cairo_matrix_scale(&m, p.sx, p.sy);
+        cairo_matrix_rotate(&m, turn);
+        cairo_matrix_translate(&m, -h.offset.x, -h.offset.y);
         s = b->surface(variant_for(h.draw_flags), light_for(h.draw_flags, lighting));
       }
-      cairo_set_source_surface(cr, s, -ox, -oy);
-      set_good_filter(cr);
-      cairo_rectangle(cr, -ox, -oy, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
-      cairo_fill(cr);
-      cairo_restore(cr);
+      const SourceBox part{shown.x0, shown.y0, shown.x1, shown.y1};
+      if (paint_turned(cr, s, m, nullptr, &part)) break;
+      if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) break;
+      cairo_pattern_t* pattern = cairo_pattern_create_for_surface(s);
+      cairo_pattern_set_matrix(pattern, &m);
+      cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+      cairo_set_source(cr, pattern);
+      cairo_pattern_destroy(pattern);
+      // Painted, not filled: cairo bounds the paint by the turned bitmap and
+      // the clip, and its edges come from the filter, with no path to fill.
+      cairo_paint(cr);
       break;
     }
     case ELEMENT_ICON: {
@@ -235,21 +314,31 @@ void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& 
   const double light = light_for(h.draw_flags, lighting);
   const Variant variant = variant_for(h.draw_flags);
   const double mx = h.position.x, my = h.position.y;
-  // The mask's window and frame, pre-scaled to whole pixels.
-  const auto [wx, fx] = split(p.x + mx * p.sx);
-  const auto [wy, fy] = split(p.y + my * p.sy);
-  cairo_surface_t* window = mask->scaled(Variant::window, 1.0, p.sx, p.sy, fx, fy);
-  cairo_surface_t* frame = mask->scaled(Variant::frame, light, p.sx, p.sy, fx, fy);
+  // The mask's window and frame.
+  const double at_x = p.x + mx * p.sx, at_y = p.y + my * p.sy;
+  const Sheet window = sheet_of(mask, Variant::window, 1.0, at_x, at_y, p.sx, p.sy, p.prescaled, true);
+  // A mask's colours other than its window and black, drawn over the
+  // picture it shows; most masks have none.
+  const auto paint_frame = [&] {
+    if (!mask->has_frame()) return;
+    set_source(cr, sheet_of(mask, Variant::frame, light, at_x, at_y, p.sx, p.sy, p.prescaled, true));
+    cairo_paint(cr);
+  };
+  // The window at whole pixels: pictures are painted through it here.
+  const TurnedMask through{window.surface, static_cast<int>(window.x), static_cast<int>(window.y)};
+  const bool whole_pixels =
+      window.sx == 1 && window.sy == 1 && window.x == std::floor(window.x) && window.y == std::floor(window.y);
 
   cairo_save(cr);
-  cairo_rectangle(cr, wx, wy, cairo_image_surface_get_width(window), cairo_image_surface_get_height(window));
+  cairo_rectangle(cr, window.x, window.y, window.width(), window.height());
   cairo_clip(cr);
   if (e.kind == ELEMENT_MOVING_IMAGE) {
     const auto& m = *reinterpret_cast<const MOVING_IMAGE*>(e.record);
     const double ox = geometry::travel_offset(e.x, m.x_min, m.x_max, picture->width(), mask->width());
     const double oy = geometry::travel_offset(e.y, m.y_min, m.y_max, picture->height(), mask->height());
-    cairo_set_source_surface(cr, picture->scaled(variant, light, p.sx, p.sy), p.x + (mx - ox) * p.sx,
-                             p.y + (my - oy) * p.sy);
+    const Sheet shown = sheet_of(picture, variant, light, p.x + (mx - ox) * p.sx, p.y + (my - oy) * p.sy, p.sx, p.sy,
+                                 p.prescaled, false);
+    set_source(cr, shown);
   } else {
     const auto& sp = *reinterpret_cast<const SPRITE*>(e.record);
     const double turn = e.rotation * sp.rotation_scale;
@@ -263,12 +352,13 @@ void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& 
     // The pattern's matrix maps device pixels to the picture's.
     cairo_matrix_t m;
     cairo_surface_t* s = nullptr;
-    if (p.uniform()) {
+    Bitmap::Bounds shown{0, 0, picture->width(), picture->height()};
+    if (p.prescaled && p.uniform()) {
       cairo_matrix_init_translate(&m, p.x + (mx + h.offset.x + dx) * p.sx, p.y + (my + h.offset.y + dy) * p.sy);
       cairo_matrix_rotate(&m, -turn);
       cairo_matrix_scale(&m, tsx, tsy);
       cairo_matrix_translate(&m, -h.offset.x * p.sx, -h.offset.y * p.sy);
-      s = picture->scaled(variant, light, p.sx, p.sy);
+      s = picture->scaled(variant, light, p.sx, p.sy, 0, 0, shown);
     } else {
       cairo_matrix_init_translate(&m, p.x, p.y);
       cairo_matrix_scale(&m, p.sx, p.sy);
@@ -278,19 +368,35 @@ void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& 
       cairo_matrix_translate(&m, -h.offset.x, -h.offset.y);
       s = picture->surface(variant, light);
     }
-    if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) {
-      cairo_restore(cr);
-      return;
+    const SourceBox part{shown.x0, shown.y0, shown.x1, shown.y1};
+    // Only where the window lets the picture through.
+    TurnedMask open = through;
+    if (whole_pixels) {
+      const auto [wx, fx] = split(at_x);
+      const auto [wy, fy] = split(at_y);
+      Bitmap::Bounds lets{};
+      open.a8 = mask->scaled(Variant::window, 1.0, p.sx, p.sy, fx, fy, lets);
+      open.box = {lets.x0, lets.y0, lets.x1, lets.y1};
+      open.runs = &mask->window_runs(p.sx, p.sy, fx, fy);
     }
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(s);
-    cairo_pattern_set_matrix(pattern, &m);
-    cairo_set_source(cr, pattern);
-    cairo_pattern_destroy(pattern);
+    if (!(whole_pixels && paint_turned(cr, s, m, &open, &part))) {
+      if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) {
+        cairo_restore(cr);
+        return;
+      }
+      cairo_pattern_t* pattern = cairo_pattern_create_for_surface(s);
+      cairo_pattern_set_matrix(pattern, &m);
+      cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+      cairo_set_source(cr, pattern);
+      cairo_pattern_destroy(pattern);
+      mask_with(cr, window);
+    }
+    paint_frame();
+    cairo_restore(cr);
+    return;
   }
-  set_good_filter(cr);
-  cairo_mask_surface(cr, window, wx, wy);
-  cairo_set_source_surface(cr, frame, wx, wy);
-  cairo_paint(cr);
+  mask_with(cr, window);
+  paint_frame();
   cairo_restore(cr);
 }
 
@@ -357,13 +463,6 @@ void Renderer::draw_string(cairo_t* cr, const ElementState& e) {
     cairo_glyph_free(glyphs);
   }
   cairo_restore(cr);
-}
-
-void write_png(cairo_surface_t* surface, const std::filesystem::path& file) {
-  cairo_surface_flush(surface);
-  const cairo_status_t status = cairo_surface_write_to_png(surface, file.string().c_str());
-  if (status != CAIRO_STATUS_SUCCESS)
-    throw std::runtime_error(file.string() + ": cannot write the picture (" + cairo_status_to_string(status) + ")");
 }
 
 }  // namespace bench::render

@@ -35,7 +35,9 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -63,6 +65,11 @@ Fonts default_fonts();
 // caches faces for the life of the process). Throws std::runtime_error.
 cairo_font_face_t* font_face(const std::filesystem::path& file);
 
+// Throws std::invalid_argument naming `what` when a picture of `size` is
+// beyond what the bench draws: more than MAX_PLACED_SIDE pixels on a side or
+// MAX_PICTURE_PIXELS in all (bench/host/gauge.h).
+void check_picture_size(Size size, const std::string& what);
+
 class Renderer {
  public:
   explicit Renderer(BitmapStore& bitmaps, Fonts fonts = default_fonts());
@@ -70,8 +77,20 @@ class Renderer {
   Lighting lighting = Lighting::day;
   int tuning_selection = 0;  // the host's tuning selection, 0 for none
 
-  // The gauge drawn into the rectangle (x, y, w, h) of `cr`'s user space.
-  void draw(cairo_t* cr, Gauge& gauge, double x, double y, double w, double h);
+  // The gauge drawn into the rectangle (x, y, w, h) of `cr`'s user space:
+  // its elements from chain index `first` up to `end`.
+  void draw(cairo_t* cr, Gauge& gauge, double x, double y, double w, double h, std::size_t first = 0,
+            std::size_t end = SIZE_MAX);
+  // How many elements at the start of the gauge's chain are static images:
+  // drawn the same in every frame of one lighting.
+  static std::size_t fixed_elements(const Gauge& gauge);
+
+  // Windows drawn again and again (a live view) keep their ground with the
+  // gauges' fixed elements as one picture, copied at each frame (screen.h).
+  bool keep_layers = true;
+  // The picture kept for `owner` if it was made for `key`, else null.
+  cairo_surface_t* layer(const void* owner, const std::vector<long>& key);
+  cairo_surface_t* keep_layer(const void* owner, std::vector<long> key, Surface picture);
   // The gauge alone at its placed size on a transparent ground.
   Surface render(Gauge& gauge);
   // The size of the gauge's pixel space: from the bench, else its root bitmap.
@@ -84,11 +103,15 @@ class Renderer {
   const std::set<std::string>& missing() const { return missing_; }
 
  private:
-  // A placed gauge: its origin and scale in the drawing's user space.
+  // A placed gauge: its origin and scale in device pixels (or the drawing's
+  // user space when that is turned), and whether its bitmaps are pre-scaled.
   struct Place {
     double x, y, sx, sy;
+    bool prescaled;
     bool uniform() const;
   };
+  // Gauges up to this many pixels keep pre-scaled bitmaps.
+  static constexpr double PRESCALED_PIXELS = 2048.0 * 2048.0;
   Bitmap* bitmap(const Gauge& gauge, int32_t id);
   void draw_element(cairo_t* cr, const Gauge& gauge, const ElementState& e, const Place& place);
   void draw_picture(cairo_t* cr, Bitmap* b, uint32_t flags, const Place& place, double gx, double gy, bool fixed);
@@ -98,6 +121,11 @@ class Renderer {
   BitmapStore& bitmaps_;
   Fonts fonts_;
   std::set<std::string> missing_;
+  struct Layer {
+    std::vector<long> key;
+    Surface picture;
+  };
+  std::map<const void*, Layer> layers_;
 };
 
 // Throws std::runtime_error naming the file.

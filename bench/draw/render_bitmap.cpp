@@ -34,6 +34,14 @@ bool is_window(const uint8_t* p) { return p[0] == 1 && p[1] == 1 && p[2] == 1; }
 
 }  // namespace
 
+Surface make_surface(cairo_format_t format, int width, int height) {
+  Surface s(cairo_image_surface_create(format, width, height));
+  if (const cairo_status_t status = cairo_surface_status(s.get()); status != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error(strprintf("cannot make a picture of %dx%d pixels (%s)", width, height,
+                                       cairo_status_to_string(status)));
+  return s;
+}
+
 Pixels read_bmp(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw BitmapError(file.string() + ": cannot be read");
@@ -118,20 +126,32 @@ void write_bmp(const std::filesystem::path& file, const Pixels& px) {
   if (!out) throw BitmapError(file.string() + ": cannot be written");
 }
 
-Bitmap::Bitmap(Pixels pixels) : pixels_(std::move(pixels)) {}
+Bitmap::Bitmap(Pixels pixels) : pixels_(std::move(pixels)), width_(pixels_->width), height_(pixels_->height) {}
+
+Bitmap::Bitmap(std::filesystem::path file)
+    : file_(std::move(file)), pixels_(read_bmp(file_)), width_(pixels_->width), height_(pixels_->height) {}
+
+const Pixels& Bitmap::pixels() {
+  if (!pixels_) {
+    pixels_ = read_bmp(file_);
+    if (pixels_->width != width_ || pixels_->height != height_)
+      throw BitmapError(file_.string() + ": changed its size while the bench was drawing");
+  }
+  return *pixels_;
+}
 
 // Sorting pixels into the variants is a colour rule, not image processing:
 // every geometric step (scaling, turning, shifting) is cairo's.
-Surface Bitmap::build(Variant variant) const {
+Surface Bitmap::build(Variant variant) {
+  const Pixels& px = pixels();
   const cairo_format_t format = variant == Variant::window ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32;
-  Surface s(cairo_image_surface_create(format, pixels_.width, pixels_.height));
-  cairo_surface_flush(s.get());
+  Surface s = make_surface(format, px.width, px.height);
   unsigned char* data = cairo_image_surface_get_data(s.get());
   const int stride = cairo_image_surface_get_stride(s.get());
-  for (int y = 0; y < pixels_.height; ++y) {
+  for (int y = 0; y < px.height; ++y) {
     unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
-    for (int x = 0; x < pixels_.width; ++x) {
-      const uint8_t* p = &pixels_.rgb[(static_cast<std::size_t>(y) * pixels_.width + x) * 3];
+    for (int x = 0; x < px.width; ++x) {
+      const uint8_t* p = &px.rgb[(static_cast<std::size_t>(y) * px.width + x) * 3];
       if (variant == Variant::window) {
         row[x] = is_window(p) ? 255 : 0;
         continue;
@@ -144,12 +164,30 @@ Surface Bitmap::build(Variant variant) const {
     }
   }
   cairo_surface_mark_dirty(s.get());
+  // A bitmap read from a file reads it again for its next variant.
+  if (!file_.empty()) pixels_.reset();
   return s;
 }
 
+namespace {
+
+// Black over what is there, keeping its coverage: the colours darken.
+void darken(cairo_surface_t* s, double brightness) {
+  const Context cr(cairo_create(s));
+  cairo_set_operator(cr.get(), CAIRO_OPERATOR_ATOP);
+  cairo_set_source_rgba(cr.get(), 0, 0, 0, 1.0 - brightness);
+  cairo_paint(cr.get());
+  cairo_surface_flush(s);
+}
+
+double clamped(Variant variant, double brightness) {
+  return variant == Variant::window ? 1.0 : std::clamp(brightness, 0.0, 1.0);
+}
+
+}  // namespace
+
 cairo_surface_t* Bitmap::surface(Variant variant, double brightness) {
-  if (variant == Variant::window) brightness = 1.0;
-  brightness = std::clamp(brightness, 0.0, 1.0);
+  brightness = clamped(variant, brightness);
   const std::pair<int, long> key{static_cast<int>(variant), std::lround(brightness * 1000)};
   auto it = surfaces_.find(key);
   if (it != surfaces_.end()) return it->second.get();
@@ -158,41 +196,135 @@ cairo_surface_t* Bitmap::surface(Variant variant, double brightness) {
     s = build(variant);
   } else {
     cairo_surface_t* full = surface(variant, 1.0);
-    s.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels_.width, pixels_.height));
-    cairo_t* cr = cairo_create(s.get());
-    cairo_set_source_surface(cr, full, 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    // Black over what is there, keeping its coverage: the colours darken.
-    cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
-    cairo_set_source_rgba(cr, 0, 0, 0, 1.0 - brightness);
-    cairo_paint(cr);
-    cairo_destroy(cr);
+    s = make_surface(CAIRO_FORMAT_ARGB32, width_, height_);
+    const Context cr(cairo_create(s.get()));
+    cairo_set_source_surface(cr.get(), full, 0, 0);
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr.get());
+    darken(s.get(), brightness);
   }
   return surfaces_.emplace(key, std::move(s)).first->second.get();
 }
 
 cairo_surface_t* Bitmap::scaled(Variant variant, double brightness, double sx, double sy, double phase_x,
                                 double phase_y) {
+  brightness = clamped(variant, brightness);
   const int qx = static_cast<int>(std::lround(phase_x * 32)), qy = static_cast<int>(std::lround(phase_y * 32));
   if (std::abs(sx - 1.0) < 1e-9 && std::abs(sy - 1.0) < 1e-9 && qx == 0 && qy == 0) return surface(variant, brightness);
+  return kept(variant, brightness, sx, sy, qx, qy).surface.get();
+}
+
+cairo_surface_t* Bitmap::scaled(Variant variant, double brightness, double sx, double sy, double phase_x,
+                                double phase_y, Bounds& shown) {
+  brightness = clamped(variant, brightness);
+  Kept& k = kept(variant, brightness, sx, sy, static_cast<int>(std::lround(phase_x * 32)),
+                 static_cast<int>(std::lround(phase_y * 32)));
+  if (!k.shown) {
+    cairo_surface_t* s = k.surface.get();
+    Bounds b{cairo_image_surface_get_width(s), cairo_image_surface_get_height(s), 0, 0};
+    if (cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32) {
+      const unsigned char* data = cairo_image_surface_get_data(s);
+      const int stride = cairo_image_surface_get_stride(s);
+      for (int y = 0; y < cairo_image_surface_get_height(s); ++y)
+        for (int x = 0; x < cairo_image_surface_get_width(s); ++x) {
+          uint32_t v;
+          std::memcpy(&v, data + static_cast<std::ptrdiff_t>(y) * stride + x * 4, 4);
+          if (v == 0) continue;
+          b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y), b.x1 = std::max(b.x1, x + 1), b.y1 = std::max(b.y1, y + 1);
+        }
+    } else {
+      const unsigned char* data = cairo_image_surface_get_data(s);
+      const int stride = cairo_image_surface_get_stride(s);
+      for (int y = 0; y < cairo_image_surface_get_height(s); ++y)
+        for (int x = 0; x < cairo_image_surface_get_width(s); ++x) {
+          if (data[static_cast<std::ptrdiff_t>(y) * stride + x] == 0) continue;
+          b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y), b.x1 = std::max(b.x1, x + 1), b.y1 = std::max(b.y1, y + 1);
+        }
+    }
+    if (b.x0 >= b.x1 || b.y0 >= b.y1) b = {};
+    k.shown = b;
+  }
+  shown = *k.shown;
+  return k.surface.get();
+}
+
+const MaskRuns& Bitmap::window_runs(double sx, double sy, double phase_x, double phase_y) {
+  Kept& k = kept(Variant::window, 1.0, sx, sy, static_cast<int>(std::lround(phase_x * 32)),
+                 static_cast<int>(std::lround(phase_y * 32)));
+  if (!k.runs) k.runs = runs_of(k.surface.get());
+  return *k.runs;
+}
+
+Bitmap::Kept& Bitmap::kept(Variant variant, double brightness, double sx, double sy, int qx, int qy) {
   const auto key = std::make_tuple(static_cast<int>(variant), std::lround(brightness * 1000), std::lround(sx * 1e6),
                                    std::lround(sy * 1e6), qx, qy);
-  if (auto it = scaled_.find(key); it != scaled_.end()) return it->second.get();
-  cairo_surface_t* full = surface(variant, brightness);
-  const int w = static_cast<int>(std::ceil(pixels_.width * sx + qx / 32.0));
-  const int h = static_cast<int>(std::ceil(pixels_.height * sy + qy / 32.0));
-  Surface s(cairo_image_surface_create(variant == Variant::window ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32,
-                                       std::max(w, 1), std::max(h, 1)));
-  cairo_t* cr = cairo_create(s.get());
-  cairo_translate(cr, qx / 32.0, qy / 32.0);
-  cairo_scale(cr, sx, sy);
-  cairo_set_source_surface(cr, full, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-  cairo_paint(cr);
-  cairo_destroy(cr);
+  if (auto it = scaled_.find(key); it != scaled_.end()) {
+    it->second.used = true;
+    return it->second;
+  }
+  // Scaled from the full-brightness picture, then darkened: no full-size
+  // copy is kept for a picture that is only drawn scaled.
+  Surface built;
+  cairo_surface_t* full = nullptr;
+  if (auto it = surfaces_.find({static_cast<int>(variant), 1000}); it != surfaces_.end()) {
+    full = it->second.get();
+  } else {
+    built = build(variant);
+    full = built.get();
+  }
+  const int w = static_cast<int>(std::ceil(width_ * sx + qx / 32.0));
+  const int h = static_cast<int>(std::ceil(height_ * sy + qy / 32.0));
+  Surface s = make_surface(variant == Variant::window ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, std::max(w, 1),
+                           std::max(h, 1));
+  {
+    const Context cr(cairo_create(s.get()));
+    cairo_translate(cr.get(), qx / 32.0, qy / 32.0);
+    cairo_scale(cr.get(), sx, sy);
+    cairo_set_source_surface(cr.get(), full, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_GOOD);
+    cairo_paint(cr.get());
+  }
   cairo_surface_flush(s.get());
-  return scaled_.emplace(key, std::move(s)).first->second.get();
+  if (brightness < 1.0) darken(s.get(), brightness);
+  return scaled_.emplace(key, Kept{std::move(s)}).first->second;
+}
+
+bool Bitmap::has_frame() {
+  if (!has_frame_) {
+    const Pixels& px = pixels();
+    bool any = false;
+    for (std::size_t i = 0; i + 2 < px.rgb.size() && !any; i += 3) any = !is_black(&px.rgb[i]) && !is_window(&px.rgb[i]);
+    has_frame_ = any;
+    if (!file_.empty()) pixels_.reset();
+  }
+  return *has_frame_;
+}
+
+void Bitmap::release_unused() {
+  if (!file_.empty()) pixels_.reset();
+  surfaces_.clear();
+  std::erase_if(scaled_, [](const auto& kept) { return !kept.second.used; });
+  for (auto& [key, kept] : scaled_) kept.used = false;
+}
+
+void Bitmap::release_all() {
+  if (!file_.empty()) pixels_.reset();
+  surfaces_.clear();
+  scaled_.clear();
+}
+
+namespace {
+std::size_t surface_bytes(cairo_surface_t* s) {
+  return static_cast<std::size_t>(cairo_image_surface_get_stride(s)) *
+         static_cast<std::size_t>(cairo_image_surface_get_height(s));
+}
+}  // namespace
+
+std::size_t Bitmap::kept_bytes() const {
+  std::size_t bytes = pixels_ ? pixels_->rgb.size() : 0;
+  for (const auto& [key, s] : surfaces_) bytes += surface_bytes(s.get());
+  for (const auto& [key, kept] : scaled_) bytes += surface_bytes(kept.surface.get());
+  return bytes;
 }
 
 BitmapStore::BitmapStore(std::vector<std::filesystem::path> directories) : directories_(std::move(directories)) {}
@@ -206,7 +338,7 @@ Bitmap* BitmapStore::find(const std::string& module, int32_t id) {
     for (const auto& candidate : {dir / module / name, dir / name}) {
       std::error_code ec;
       if (std::filesystem::is_regular_file(candidate, ec)) {
-        found = std::make_unique<Bitmap>(read_bmp(candidate));
+        found = std::make_unique<Bitmap>(candidate);
         break;
       }
     }
@@ -217,6 +349,23 @@ Bitmap* BitmapStore::find(const std::string& module, int32_t id) {
 
 void BitmapStore::add(const std::string& module, int32_t id, Pixels pixels) {
   cache_[{module, id}] = std::make_unique<Bitmap>(std::move(pixels));
+}
+
+void BitmapStore::release_unused() {
+  for (auto& [key, b] : cache_)
+    if (b) b->release_unused();
+}
+
+void BitmapStore::release_all() {
+  for (auto& [key, b] : cache_)
+    if (b) b->release_all();
+}
+
+std::size_t BitmapStore::kept_bytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [key, b] : cache_)
+    if (b) bytes += b->kept_bytes();
+  return bytes;
 }
 
 }  // namespace bench::render

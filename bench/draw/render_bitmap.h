@@ -8,10 +8,13 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "bench/draw/turned_paint.h"
 
 namespace bench::render {
 
@@ -41,6 +44,15 @@ struct SurfaceDeleter {
 };
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
+struct ContextDeleter {
+  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+};
+using Context = std::unique_ptr<cairo_t, ContextDeleter>;
+
+// A new image surface, cleared; throws std::runtime_error when cairo cannot
+// make it (no memory for it, or too large), rather than drawing nothing.
+Surface make_surface(cairo_format_t format, int width, int height);
+
 // The ways one bitmap is drawn.
 enum class Variant {
   opaque,  // every pixel
@@ -55,9 +67,11 @@ inline constexpr int LIGHT_LEVELS = 3;
 class Bitmap {
  public:
   explicit Bitmap(Pixels pixels);
-  int width() const { return pixels_.width; }
-  int height() const { return pixels_.height; }
-  const Pixels& pixels() const { return pixels_; }
+  // A bitmap read from `file`, and read again whenever its pixels are
+  // needed: they are dropped once a variant is built from them.
+  explicit Bitmap(std::filesystem::path file);
+  int width() const { return width_; }
+  int height() const { return height_; }
   // A surface for drawing, darkened by `brightness` (0..1) for colour
   // variants; built once per variant and brightness.
   cairo_surface_t* surface(Variant variant, double brightness = 1.0);
@@ -66,12 +80,44 @@ class Bitmap {
   // gauge draws it with whole-pixel copies; built once per set of values.
   cairo_surface_t* scaled(Variant variant, double brightness, double sx, double sy, double phase_x = 0,
                           double phase_y = 0);
+  // The box of a scaled surface's pixels that are not fully transparent:
+  // [x0, x1) × [y0, y1), empty when all are.
+  struct Bounds {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  // The same as scaled, with the box of what it shows (for the window
+  // variant, of what it lets through).
+  cairo_surface_t* scaled(Variant variant, double brightness, double sx, double sy, double phase_x, double phase_y,
+                          Bounds& shown);
+  // The runs of the scaled window variant's rows that let anything through.
+  const MaskRuns& window_runs(double sx, double sy, double phase_x, double phase_y);
+  // Whether any pixel is neither pure black nor the window colour (1,1,1):
+  // a mask with a frame to draw.
+  bool has_frame();
+  // Drops the full-size surfaces, and every scaled surface not used since
+  // the last call.
+  void release_unused();
+  // Drops every surface: the next drawing builds what it needs again.
+  void release_all();
+  // Bytes of pixels kept now.
+  std::size_t kept_bytes() const;
 
  private:
-  Surface build(Variant variant) const;
-  Pixels pixels_;
+  const Pixels& pixels();
+  Surface build(Variant variant);
+  std::filesystem::path file_;  // empty: the pixels were given and are kept
+  std::optional<Pixels> pixels_;
+  int width_ = 0, height_ = 0;
+  std::optional<bool> has_frame_;
+  struct Kept {
+    Surface surface;
+    bool used = true;
+    std::optional<Bounds> shown;
+    std::optional<MaskRuns> runs;
+  };
+  Kept& kept(Variant variant, double brightness, double sx, double sy, int qx, int qy);
   std::map<std::pair<int, long>, Surface> surfaces_;
-  std::map<std::tuple<int, long, long, long, int, int>, Surface> scaled_;
+  std::map<std::tuple<int, long, long, long, int, int>, Kept> scaled_;
 };
 
 // Bitmap files by module and id: `<dir>/<module>/<id>.bmp` or `<dir>/<id>.bmp`
@@ -84,6 +130,11 @@ class BitmapStore {
   // Adds a bitmap directly (tests).
   void add(const std::string& module, int32_t id, Pixels pixels);
   const std::vector<std::filesystem::path>& directories() const { return directories_; }
+  // Bitmap::release_unused for every bitmap: after a picture, what the next
+  // one does not use again is not kept.
+  void release_unused();
+  void release_all();
+  std::size_t kept_bytes() const;
 
  private:
   std::vector<std::filesystem::path> directories_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 #include "bench/host/bench.h"
 #include "resources/geometry.h"
@@ -41,6 +42,10 @@ Gauge::Gauge(Bench& bench, Module& module, GAUGEHDR* original, std::optional<Siz
   if (placed_.w <= 0 || placed_.h <= 0) {
     if (placed) throw std::invalid_argument("a placed size must be positive");
   }
+  if (placed && (placed_.w > MAX_PLACED_SIDE || placed_.h > MAX_PLACED_SIDE))
+    throw std::invalid_argument("a gauge is placed at most " + std::to_string(MAX_PLACED_SIDE) +
+                                " pixels on a side, not " + std::to_string(placed_.w) + "x" +
+                                std::to_string(placed_.h));
 
   if (original->mouse_rect != nullptr) {
     for (std::size_t i = 0;; ++i) {
@@ -165,7 +170,7 @@ void Gauge::update_element(ElementState& s) {
   ELEMENT_HEADER* e = s.record;
   const int action = e->failures != nullptr && bench_.any_failures() ? failure_action(*e) : 0;
   double value = s.value, x = s.x, y = s.y, rotation = s.rotation;
-  std::string text;
+  std::string_view text;
 
   switch (e->kind) {
     case ELEMENT_NEEDLE: {
@@ -180,7 +185,7 @@ void Gauge::update_element(ElementState& s) {
       str->text = text_buffer(s.text_slot);
       str->text_capacity = text_capacity_;
       if (str->callback != nullptr) value = str->callback(str);
-      text.assign(str->text, strnlen(str->text, text_capacity_));
+      text = std::string_view(str->text, strnlen(str->text, text_capacity_));
       break;
     }
     case ELEMENT_SLIDER: {
@@ -230,7 +235,8 @@ void Gauge::update_element(ElementState& s) {
   s.x = x;
   s.y = y;
   s.rotation = rotation;
-  if (e->kind == ELEMENT_STRING) s.text = std::move(text);
+  // Most updates leave a text as it was: nothing to copy then.
+  if (e->kind == ELEMENT_STRING && s.text != text) s.text.assign(text);
   if (e->kind == ELEMENT_NEEDLE) turn_needle(s);
 }
 

@@ -14,6 +14,13 @@ namespace bench {
 
 class Bench;
 
+// The largest size a gauge is placed at, in pixels on a side, and the
+// largest picture the bench draws, in pixels in all (128 MB at four bytes a
+// pixel): beyond them a placement or a picture is an error, not a run out of
+// memory.
+inline constexpr int MAX_PLACED_SIDE = 16384;
+inline constexpr long long MAX_PICTURE_PIXELS = 1LL << 25;
+
 struct Box {
   int x = 0, y = 0, w = 0, h = 0;
   bool contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 
+#include "bench/host/gauge.h"
 #include "bench/host/numbers.h"
 #include "bench/host/text.h"
 
@@ -123,6 +124,9 @@ struct Parser {
       const auto w = parts.size() == 2 ? parse_int(parts[0]) : std::nullopt;
       const auto h = parts.size() == 2 ? parse_int(parts[1]) : std::nullopt;
       if (!w || !h || *w <= 0 || *h <= 0) return fail("size_mm must be two positive whole numbers, width,height, not \"" + raw + "\"");
+      if (*w > MAX_PLACED_SIDE || *h > MAX_PLACED_SIDE || static_cast<long long>(*w) * *h > MAX_PICTURE_PIXELS)
+        return fail(strprintf("size_mm is at most %d pixels on a side and %lld pixels in all", MAX_PLACED_SIDE,
+                              MAX_PICTURE_PIXELS));
       window->width = static_cast<int>(*w);
       window->height = static_cast<int>(*h);
       return;
@@ -207,6 +211,8 @@ struct Parser {
     if (numbers.size() > 2) g.w = static_cast<int>(numbers[2]);
     if (numbers.size() > 3) g.h = static_cast<int>(numbers[3]);
     if ((g.w && *g.w <= 0) || (g.h && *g.h <= 0)) return fail("a gauge's width and height must be positive");
+    if ((g.w && *g.w > MAX_PLACED_SIDE) || (g.h && *g.h > MAX_PLACED_SIDE))
+      return fail(strprintf("a gauge's width and height are at most %d pixels", MAX_PLACED_SIDE));
     g.line = line;
     g.key = name;
     window->gauges.push_back(std::move(g));

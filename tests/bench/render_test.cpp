@@ -383,6 +383,59 @@ TEST_F(Render, APlacedGaugeIsScaledToItsBox) {
   EXPECT_EQ(wide.at(250, 180), WHITE);
 }
 
+// A gauge placed far larger than its window is scaled only where it is
+// seen: its bitmaps are not scaled whole (a gigabyte each here).
+TEST_F(Render, AHugePlacementIsDrawnWithinItsWindowAlone) {
+  Pixels dial = solid(512, 512, BLUE);
+  paint(dial, 0, 0, 256, 256, RED);
+  store.add("zeffosmall", 420, dial);
+  store.add("zeffosmall", 421, solid(282, 33, 0));  // a needle of black alone: not drawn
+  auto& asi = bench.place("asi", bench::Size{16000, 16000});
+  asi.update();
+  Canvas window(100, 100, WHITE);
+  // The window sees gauge pixels 7950 to 8050 on both axes: the corner of
+  // the red quarter.
+  window.draw(renderer, asi, -7950, -7950, 16000, 16000);
+  EXPECT_EQ(window.at(25, 25), RED);
+  EXPECT_EQ(window.at(75, 25), BLUE);
+  EXPECT_EQ(window.at(25, 75), BLUE);
+  EXPECT_EQ(window.at(75, 75), BLUE);
+  EXPECT_LT(store.kept_bytes(), std::size_t{8} << 20);
+}
+
+struct PictureSize {
+  bench::Size size;
+  bool drawn;
+};
+
+TEST(PictureSizes, PastTheStatedLimitsArePicturesTheBenchRefuses) {
+  const PictureSize cases[] = {
+      {{16384, 2048}, true}, {{1, 16384}, true},     {{16385, 1}, false}, {{1, 16385}, false},
+      {{8192, 4097}, false}, {{30000, 30000}, false}, {{0, 10}, false},    {{10, -1}, false},
+  };
+  for (const auto& c : cases) {
+    const std::string what = std::to_string(c.size.w) + "x" + std::to_string(c.size.h);
+    if (c.drawn)
+      EXPECT_NO_THROW(bench::render::check_picture_size(c.size, what)) << what;
+    else
+      EXPECT_THROW(bench::render::check_picture_size(c.size, what), std::invalid_argument) << what;
+  }
+}
+
+TEST_F(Render, AGaugeTooLargeToDrawIsAnErrorNotABlankPicture) {
+  auto& asi = bench.place("asi", bench::Size{10000, 10000});
+  asi.update();
+  try {
+    renderer.render(asi);
+    ADD_FAILURE() << "a picture of 10000x10000 was drawn";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_NE(std::string(e.what()).find("asi: a picture of 10000x10000 pixels"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(bench.place("asi", bench::Size{16385, 100}), std::invalid_argument);
+  // A surface cairo cannot make is an error too, not one that draws nothing.
+  EXPECT_THROW(bench::render::make_surface(CAIRO_FORMAT_ARGB32, 40000, 10), std::runtime_error);
+}
+
 TEST_F(Render, MissingBitmapsAreNamedAndDrawNothing) {
   auto& asi = bench.place("asi");
   asi.update();
@@ -414,6 +467,174 @@ TEST_F(Render, KeptTableAnglesGiveTheGeometrysReading) {
       }
     }
   }
+}
+
+}  // namespace
+
+#include "bench/draw/screen.h"
+#include "bench/sim/cockpit.h"
+
+namespace {
+
+// The pixels of two pictures of one size that differ by more than `by`.
+long differing(cairo_surface_t* a, cairo_surface_t* b, int by) {
+  long n = 0;
+  const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w * 4; ++x) {
+      if (x % 4 == 3) continue;  // the unused byte of RGB24
+      const int pa = cairo_image_surface_get_data(a)[y * cairo_image_surface_get_stride(a) + x];
+      const int pb = cairo_image_surface_get_data(b)[y * cairo_image_surface_get_stride(b) + x];
+      if (std::abs(pa - pb) > by) ++n;
+    }
+  return n;
+}
+
+// A window drawn over its kept layer looks as one drawn whole, frame after
+// frame: needles moving, a gauge's static image hidden by a failure, the
+// lighting changed.
+TEST(WindowLayers, DrawTheWindowAsItIsDrawnWhole) {
+  bench::Bench b;
+  bench::Cockpit cockpit(b, bench::read_panel_config(std::filesystem::path(SOURCE_DIR) / "aircraft/zeffo/panel/panel.cfg"),
+                         {MODULE_DIR});
+  bench::render::BitmapStore store({BITMAP_DIR});
+  Renderer layered(store), whole(store);
+  whole.keep_layers = false;
+  const bench::CockpitWindow& main = cockpit.windows().front();
+  const auto frame = [&](int i) {
+    b.set(61, 40.0 + 10 * i);
+    b.set(74, 1000.0 * i);
+    b.set(83, 30.0 * i);
+    cockpit.update();
+  };
+  for (int i = 0; i < 6; ++i) {
+    if (i == 3) b.set_failure(9);
+    if (i == 4) layered.lighting = whole.lighting = Lighting::night;
+    frame(i);
+    const auto a = bench::render::draw_window(layered, main);
+    const auto c = bench::render::draw_window(whole, main);
+    EXPECT_EQ(differing(a.get(), c.get(), 0), 0) << "frame " << i;
+  }
+  // At twice the size too.
+  for (int i = 0; i < 2; ++i) {
+    frame(i);
+    std::vector<bench::render::Surface> pictures;
+    for (Renderer* r : {&layered, &whole}) {
+      pictures.push_back(bench::render::make_surface(CAIRO_FORMAT_RGB24, 2800, 1540));
+      const bench::render::Context cr(cairo_create(pictures.back().get()));
+      cairo_scale(cr.get(), 2, 2);
+      bench::render::draw_window(cr.get(), *r, main, 0, 0);
+      cairo_surface_flush(pictures.back().get());
+    }
+    EXPECT_EQ(differing(pictures[0].get(), pictures[1].get(), 0), 0) << "frame " << i << " at twice the size";
+  }
+}
+
+}  // namespace
+
+#include "bench/draw/turned_paint.h"
+
+namespace {
+
+// The rows painted for turned bitmaps give what cairo's own paint gives, at
+// every turn, over ground of both formats, through a mask and without.
+TEST(TurnedPaint, GivesWhatCairoGives) {
+  // A needle: an opaque bar with a soft end, on transparent black.
+  bench::render::Surface needle = bench::render::make_surface(CAIRO_FORMAT_ARGB32, 90, 13);
+  {
+    const bench::render::Context cr(cairo_create(needle.get()));
+    cairo_set_source_rgba(cr.get(), 0.9, 0.8, 0.1, 1);
+    cairo_rectangle(cr.get(), 10, 3, 70, 7);
+    cairo_fill(cr.get());
+    cairo_set_source_rgba(cr.get(), 0.2, 0.4, 0.9, 0.5);
+    cairo_rectangle(cr.get(), 80, 1, 10, 11);
+    cairo_fill(cr.get());
+    cairo_surface_flush(needle.get());
+  }
+  bench::render::Surface mask = bench::render::make_surface(CAIRO_FORMAT_A8, 200, 200);
+  {
+    const bench::render::Context cr(cairo_create(mask.get()));
+    cairo_arc(cr.get(), 100, 100, 90, 0, 2 * geometry::PI);
+    cairo_arc_negative(cr.get(), 100, 100, 40, 2 * geometry::PI, 0);
+    cairo_fill(cr.get());
+    cairo_surface_flush(mask.get());
+  }
+  const bench::render::MaskRuns runs = bench::render::runs_of(mask.get());
+  for (cairo_format_t format : {CAIRO_FORMAT_RGB24, CAIRO_FORMAT_ARGB32})
+    for (int with_mask = 0; with_mask < 2; ++with_mask)
+      for (double degrees = 0; degrees < 360; degrees += 23.7) {
+        SCOPED_TRACE(std::to_string(degrees) + " degrees" + (with_mask ? ", masked" : "") +
+                     (format == CAIRO_FORMAT_RGB24 ? ", RGB24" : ", ARGB32"));
+        cairo_matrix_t to_device;
+        cairo_matrix_init_translate(&to_device, 110.3, 95.6);
+        cairo_matrix_rotate(&to_device, degrees * geometry::PI / 180);
+        cairo_matrix_scale(&to_device, 1.25, 1.25);
+        cairo_matrix_translate(&to_device, -12, -6.5);
+        std::vector<bench::render::Surface> pictures;
+        for (int ours = 0; ours < 2; ++ours) {
+          pictures.push_back(bench::render::make_surface(format, 220, 200));
+          const bench::render::Context cr(cairo_create(pictures.back().get()));
+          cairo_set_source_rgba(cr.get(), 0.3, 0.5, 0.3, format == CAIRO_FORMAT_ARGB32 ? 0.6 : 1.0);
+          cairo_paint(cr.get());
+          cairo_rectangle(cr.get(), 5, 5, 210, 190);
+          cairo_clip(cr.get());
+          const bench::render::TurnedMask through{mask.get(), 10, 0, {}, &runs};
+          if (ours == 1) {
+            ASSERT_TRUE(bench::render::paint_turned(cr.get(), needle.get(), to_device, with_mask ? &through : nullptr));
+          } else {
+            cairo_matrix_t m = to_device;
+            cairo_matrix_invert(&m);
+            cairo_pattern_t* p = cairo_pattern_create_for_surface(needle.get());
+            cairo_pattern_set_matrix(p, &m);
+            cairo_pattern_set_filter(p, CAIRO_FILTER_BILINEAR);
+            cairo_set_source(cr.get(), p);
+            cairo_pattern_destroy(p);
+            if (with_mask)
+              cairo_mask_surface(cr.get(), mask.get(), 10, 0);
+            else
+              cairo_paint(cr.get());
+          }
+          cairo_surface_flush(pictures.back().get());
+        }
+        // Both round their weights their own way: a few levels apart at most.
+        EXPECT_EQ(differing(pictures[0].get(), pictures[1].get(), 4), 0);
+        // And the needle is there: against the ground alone.
+        bench::render::Surface ground = bench::render::make_surface(format, 220, 200);
+        {
+          const bench::render::Context cr(cairo_create(ground.get()));
+          cairo_set_source_rgba(cr.get(), 0.3, 0.5, 0.3, format == CAIRO_FORMAT_ARGB32 ? 0.6 : 1.0);
+          cairo_paint(cr.get());
+          cairo_surface_flush(ground.get());
+        }
+        EXPECT_GT(differing(pictures[1].get(), ground.get(), 10), with_mask ? 300 : 1000);
+      }
+}
+
+TEST(TurnedPaint, LeavesToCairoWhatItCannotDrawAsCairoWould) {
+  bench::render::Surface needle = bench::render::make_surface(CAIRO_FORMAT_ARGB32, 40, 8);
+  bench::render::Surface target = bench::render::make_surface(CAIRO_FORMAT_RGB24, 50, 50);
+  const bench::render::Context cr(cairo_create(target.get()));
+  cairo_rectangle(cr.get(), 0, 0, 50, 50);
+  cairo_clip(cr.get());
+  cairo_matrix_t shrink;
+  cairo_matrix_init_scale(&shrink, 0.5, 0.5);
+  EXPECT_FALSE(bench::render::paint_turned(cr.get(), needle.get(), shrink)) << "cairo filters a shrunk bitmap wider";
+  cairo_matrix_t turn;
+  cairo_matrix_init_rotate(&turn, 0.3);
+  cairo_save(cr.get());
+  cairo_rotate(cr.get(), 0.1);
+  EXPECT_FALSE(bench::render::paint_turned(cr.get(), needle.get(), turn)) << "a turned drawing";
+  cairo_restore(cr.get());
+  cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+  EXPECT_FALSE(bench::render::paint_turned(cr.get(), needle.get(), turn)) << "another operator";
+  cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+  cairo_push_group(cr.get());
+  EXPECT_FALSE(bench::render::paint_turned(cr.get(), needle.get(), turn)) << "a group";
+  cairo_pattern_destroy(cairo_pop_group(cr.get()));
+  cairo_reset_clip(cr.get());
+  cairo_arc(cr.get(), 25, 25, 20, 0, 6.28);
+  cairo_clip(cr.get());
+  EXPECT_FALSE(bench::render::paint_turned(cr.get(), needle.get(), turn)) << "a round clip";
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ uint32_t u32(const std::vector<uint8_t>& b, std::size_t at) {
 
 TEST(SoundFiles, TheAircraftsSoundsAreTheToolsPcmWaves) {
   TempDir dir;
-  const std::string command = std::string(MAKE_SOUNDS) + " " + dir.path().string() + " > /dev/null";
+  std::string command = MAKE_SOUNDS;
+  command += " " + dir.path().string() + " > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   for (const char* name : {"lightswitch.wav", "outofoil.wav"}) {
     SCOPED_TRACE(name);

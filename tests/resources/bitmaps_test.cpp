@@ -18,7 +18,7 @@ using bitmaps::Module;
 
 constexpr uint32_t WINDOW = 0x010101;
 
-std::string path_of(int32_t id) { return std::string(BITMAP_DIR) + "/" + std::to_string(id) + ".bmp"; }
+std::string path_of(int32_t id) { return (std::filesystem::path(BITMAP_DIR) / (std::to_string(id) + ".bmp")).string(); }
 
 bool all_black(int32_t id) { return id == 200 || id == 321 || id == 1510 || id == 1530 || id == 1720; }
 bool all_window(int32_t id) { return id == 721 || id == 731 || id == 111 || id == 121; }

@@ -1,23 +1,43 @@
-// gauge-bench-benchmarks: how fast the bench updates, draws and saves.
-//   UpdateAllGauges        one update of all 20 gauges through the bench
-//   ModuleCallbacksOnly    the modules' own share of it: the same callbacks
-//                          called directly on records the bench has filled
-//   RenderMainPanel        the sample aircraft's main panel window drawn
+// gauge-bench-benchmarks: how fast the bench updates, draws and writes, each
+// beside the limit it is held to, measured in the same run:
+//   UpdateAllGauges        one update of all 20 gauges through the bench, the
+//                          needles' variables moving
+//   EmptyCallbacks         limit: the same number of calls through the same
+//                          kinds of callback pointers, to functions that do
+//                          nothing
+//   ModuleCallbacksOnly    the modules' own share of an update: the same
+//                          callbacks called directly on the bench's records
+//   RenderMainPanel/N      the sample aircraft's main panel window drawn at
+//                          N times its size, its needles moving
+//   BlitPicture/N          limit: a cairo SOURCE copy of a picture of the same
+//                          size drawn beforehand
+//   WriteSnapshot          a snapshot of the screen written as a PNG file
+//   LibpngFast             limit: libpng writing the same pixels at
+//                          compression level 1 with the UP filter
 //   EngineStateSave        one save of the two engine-state files (the
 //                          heater's 300th-of-401 update), median of runs
+// After the run a table gives each figure, its limit and their ratio, from
+// the medians when the run has repetitions (--benchmark_repetitions=N).
 #include <benchmark/benchmark.h>
+#include <png.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <optional>
 #include <random>
+#include <string>
+#include <vector>
 
-#include "bench/sim/aircraft.h"
-#include "bench/host/bench.h"
-#include "bench/sim/cockpit.h"
 #include "bench/draw/render.h"
 #include "bench/draw/screen.h"
+#include "bench/host/bench.h"
+#include "bench/sim/aircraft.h"
+#include "bench/sim/cockpit.h"
 #include "frame/host_ids.h"
 
 namespace {
@@ -26,8 +46,50 @@ const char* const GAUGES[] = {"alt",  "hsi",    "asi",       "vsi",   "rpm",  "o
                               "com",  "left",   "right",     "oil_level", "amp", "volt", "heater",
                               "primer", "mixture", "ignition", "panelswitch", "fuelleft", "fuelright"};
 
-// A bench with both modules and every gauge placed once, the host variables
-// of an aircraft in cruise.
+// Host variables of an aircraft in cruise, the needles' ones swinging so
+// that every frame differs from the last: a table of frames made beforehand,
+// so that the benchmarks time the bench, not the sines.
+struct Frames {
+  static constexpr std::size_t COUNT = 4096;
+  std::vector<std::vector<std::pair<uint32_t, double>>> frames;
+  Frames() {
+    for (std::size_t f = 0; f < COUNT; ++f) {
+      const double t = static_cast<double>(f);
+      const auto swing = [&](double mid, double half, double period) {
+        return mid + half * std::sin(t * 6.283185307179586 / period);
+      };
+      frames.push_back({{TOKEN_AIRSPEED, swing(90, 60, 97)},
+                        {TOKEN_VERTICAL_SPEED, swing(0, 1500, 83)},
+                        {TOKEN_ALTITUDE, swing(4500, 3000, 211)},
+                        {TOKEN_ALTIMETER_SETTING, 29.92},
+                        {TOKEN_MAGNETIC_HEADING, swing(180, 179, 301)},
+                        {TOKEN_HEADING_RADIANS, swing(3.1, 3.0, 301)},
+                        {TOKEN_NAV_FREQUENCY, 0x1080},
+                        {TOKEN_NAV_COURSE_DEVIATION, swing(0, 100, 71)},
+                        {TOKEN_NAV_GLIDESLOPE, swing(0, 100, 67)},
+                        {TOKEN_NAV_TO_FROM, 1},
+                        {TOKEN_AVIONICS_MASTER, 1},
+                        {TOKEN_ENGINE_RPM, swing(1800, 700, 89)},
+                        {TOKEN_ENGINE_RUNNING, 1},
+                        {TOKEN_OIL_TEMPERATURE, swing(6400, 2000, 113)},
+                        {TOKEN_OIL_PRESSURE, swing(1200, 900, 79)},
+                        {TOKEN_FUEL_RIGHT, swing(20, 18, 157)},
+                        {TOKEN_FUEL_LEFT, swing(20, 18, 163)},
+                        {TOKEN_BUS_VOLTAGE, swing(26, 3, 59)},
+                        {TOKEN_BATTERY_CURRENT, swing(0, 20, 61)},
+                        {TOKEN_MIXTURE, 16384},
+                        {TOKEN_IGNITION_KEY, 3},
+                        {TOKEN_PITCH, swing(-5, 8, 127)}});
+    }
+  }
+};
+
+void cruise(bench::Bench& b, long frame) {
+  static const Frames table;
+  for (auto [token, value] : table.frames[static_cast<std::size_t>(frame) % Frames::COUNT]) b.set(token, value);
+}
+
+// A bench with both modules and every gauge placed once.
 struct AllGauges {
   bench::Bench b;
   std::vector<bench::Gauge*> gauges;
@@ -36,17 +98,7 @@ struct AllGauges {
     b.load(ZEFFOSMALL_MODULE);
     b.load(ZEFFOVC_MODULE);
     for (const char* name : GAUGES) gauges.push_back(&b.place(name));
-    const std::pair<uint32_t, double> cruise[] = {{TOKEN_AIRSPEED, 105},         {TOKEN_VERTICAL_SPEED, 0},
-                                                  {TOKEN_ALTITUDE, 4500},        {TOKEN_ALTIMETER_SETTING, 29.92},
-                                                  {TOKEN_MAGNETIC_HEADING, 5},   {TOKEN_HEADING_RADIANS, 0.087},
-                                                  {TOKEN_NAV_FREQUENCY, 0x1080}, {TOKEN_NAV_COURSE_DEVIATION, 10},
-                                                  {TOKEN_NAV_TO_FROM, 1},        {TOKEN_AVIONICS_MASTER, 1},
-                                                  {TOKEN_ENGINE_RPM, 2300},      {TOKEN_ENGINE_RUNNING, 1},
-                                                  {TOKEN_OIL_TEMPERATURE, 6400}, {TOKEN_OIL_PRESSURE, 1200},
-                                                  {TOKEN_FUEL_RIGHT, 12},        {TOKEN_FUEL_LEFT, 12},
-                                                  {TOKEN_BUS_VOLTAGE, 28},       {TOKEN_BATTERY_CURRENT, 2},
-                                                  {TOKEN_MIXTURE, 16384},        {TOKEN_IGNITION_KEY, 3}};
-    for (auto [token, value] : cruise) b.set(token, value);
+    cruise(b, 0);
     for (int i = 0; i < 20; ++i)  // past the start-up counts
       for (auto* g : gauges) g->update();
   }
@@ -54,7 +106,9 @@ struct AllGauges {
 
 void UpdateAllGauges(benchmark::State& state) {
   AllGauges all;
+  long frame = 0;
   for (auto _ : state) {
+    cruise(all.b, ++frame);
     for (auto* g : all.gauges) g->update();
     all.b.clear_log();  // the side panels send light events on every update
   }
@@ -63,51 +117,180 @@ void UpdateAllGauges(benchmark::State& state) {
 }
 BENCHMARK(UpdateAllGauges);
 
-// What the modules themselves spend: every gauge's update routine and every
-// element callback, on the records as the bench left them.
-void ModuleCallbacksOnly(benchmark::State& state) {
-  AllGauges all;
-  struct Call {
-    ELEMENT_HEADER* e;
-  };
+// Every callback one update makes, through a pointer of its own kind; the
+// empty functions below stand in for the modules' ones.
+struct Call {
+  uint32_t kind;  // an element kind, or one of the two below
+  void* record;
+};
+constexpr uint32_t UPDATE_ROUTINE = 100, GAUGE_CALLBACK_CALL = 101;
+
+std::vector<Call> calls_of_an_update(AllGauges& all) {
   std::vector<Call> calls;
-  for (auto* g : all.gauges)
-    for (const auto& e : g->elements()) calls.push_back({e.record});
-  for (auto _ : state) {
-    for (auto* g : all.gauges) g->header().update();
-    for (const Call& c : calls) {
-      ELEMENT_HEADER* e = c.e;
-      switch (e->kind) {
+  for (auto* g : all.gauges) {
+    calls.push_back({UPDATE_ROUTINE, &g->header()});
+    if (g->header().gauge_callback != nullptr) calls.push_back({GAUGE_CALLBACK_CALL, &g->header()});
+    for (const auto& e : g->elements()) calls.push_back({e.kind, e.record});
+  }
+  return calls;
+}
+
+void GAUGE_CALL empty_routine() {}
+void GAUGE_CALL empty_gauge_callback(GAUGEHDR*, int32_t, uint32_t) {}
+double GAUGE_CALL empty_needle(NEEDLE*) { return 0; }
+double GAUGE_CALL empty_string(STRING*) { return 0; }
+double GAUGE_CALL empty_slider(SLIDER*) { return 0; }
+double GAUGE_CALL empty_icon(ICON*) { return 0; }
+double GAUGE_CALL empty_moving(MOVING_IMAGE*) { return 0; }
+double GAUGE_CALL empty_sprite(SPRITE*) { return 0; }
+
+// Copies of the records with every callback the modules give replaced by an
+// empty one; the same dispatch as the modules' share below.
+struct EmptyRecords {
+  std::vector<std::unique_ptr<unsigned char[]>> storage;
+  std::vector<Call> calls;
+  template <typename T>
+  T* copy(const void* record) {
+    storage.push_back(std::make_unique<unsigned char[]>(sizeof(T)));
+    T* t = new (storage.back().get()) T(*static_cast<const T*>(record));
+    return t;
+  }
+  explicit EmptyRecords(const std::vector<Call>& real) {
+    for (const Call& c : real) {
+      switch (c.kind) {
+        case UPDATE_ROUTINE:
+        case GAUGE_CALLBACK_CALL: {
+          auto* h = copy<GAUGEHDR>(c.record);
+          h->update = empty_routine;
+          h->gauge_callback = empty_gauge_callback;
+          calls.push_back({c.kind, h});
+          break;
+        }
         case ELEMENT_NEEDLE: {
-          auto* n = reinterpret_cast<NEEDLE*>(e);
-          if (n->callback != nullptr) benchmark::DoNotOptimize(n->callback(n));
+          auto* n = copy<NEEDLE>(c.record);
+          if (n->callback != nullptr) n->callback = empty_needle;
+          calls.push_back({c.kind, n});
           break;
         }
         case ELEMENT_STRING: {
-          auto* s = reinterpret_cast<STRING*>(e);
-          if (s->callback != nullptr) benchmark::DoNotOptimize(s->callback(s));
+          auto* s = copy<STRING>(c.record);
+          if (s->callback != nullptr) s->callback = empty_string;
+          calls.push_back({c.kind, s});
+          break;
+        }
+        case ELEMENT_SLIDER: {
+          auto* s = copy<SLIDER>(c.record);
+          if (s->x_callback != nullptr) s->x_callback = empty_slider;
+          if (s->y_callback != nullptr) s->y_callback = empty_slider;
+          calls.push_back({c.kind, s});
           break;
         }
         case ELEMENT_ICON: {
-          auto* i = reinterpret_cast<ICON*>(e);
-          if (i->callback != nullptr) benchmark::DoNotOptimize(i->callback(i));
+          auto* i = copy<ICON>(c.record);
+          if (i->callback != nullptr) i->callback = empty_icon;
+          calls.push_back({c.kind, i});
           break;
         }
         case ELEMENT_MOVING_IMAGE: {
-          auto* m = reinterpret_cast<MOVING_IMAGE*>(e);
-          if (m->x_callback != nullptr) benchmark::DoNotOptimize(m->x_callback(m));
-          if (m->y_callback != nullptr) benchmark::DoNotOptimize(m->y_callback(m));
+          auto* m = copy<MOVING_IMAGE>(c.record);
+          if (m->x_callback != nullptr) m->x_callback = empty_moving;
+          if (m->y_callback != nullptr) m->y_callback = empty_moving;
+          calls.push_back({c.kind, m});
           break;
         }
         case ELEMENT_SPRITE: {
-          auto* s = reinterpret_cast<SPRITE*>(e);
-          if (s->rotation_callback != nullptr) benchmark::DoNotOptimize(s->rotation_callback(s));
+          auto* s = copy<SPRITE>(c.record);
+          if (s->x_callback != nullptr) s->x_callback = empty_sprite;
+          if (s->y_callback != nullptr) s->y_callback = empty_sprite;
+          if (s->rotation_callback != nullptr) s->rotation_callback = empty_sprite;
+          calls.push_back({c.kind, s});
           break;
         }
         default:
           break;
       }
     }
+  }
+};
+
+// Calls every callback of `calls` once; returns how many it called.
+long call_all(const std::vector<Call>& calls) {
+  long n = 0;
+  for (const Call& c : calls) {
+    switch (c.kind) {
+      case UPDATE_ROUTINE:
+        static_cast<GAUGEHDR*>(c.record)->update();
+        ++n;
+        break;
+      case GAUGE_CALLBACK_CALL: {
+        auto* h = static_cast<GAUGEHDR*>(c.record);
+        h->gauge_callback(h, SERVICE_UPDATE, 0);
+        ++n;
+        break;
+      }
+      case ELEMENT_NEEDLE: {
+        auto* e = static_cast<NEEDLE*>(c.record);
+        if (e->callback != nullptr) benchmark::DoNotOptimize(e->callback(e)), ++n;
+        break;
+      }
+      case ELEMENT_STRING: {
+        auto* e = static_cast<STRING*>(c.record);
+        if (e->callback != nullptr) benchmark::DoNotOptimize(e->callback(e)), ++n;
+        break;
+      }
+      case ELEMENT_SLIDER: {
+        auto* e = static_cast<SLIDER*>(c.record);
+        if (e->x_callback != nullptr) benchmark::DoNotOptimize(e->x_callback(e)), ++n;
+        if (e->y_callback != nullptr) benchmark::DoNotOptimize(e->y_callback(e)), ++n;
+        break;
+      }
+      case ELEMENT_ICON: {
+        auto* e = static_cast<ICON*>(c.record);
+        if (e->callback != nullptr) benchmark::DoNotOptimize(e->callback(e)), ++n;
+        break;
+      }
+      case ELEMENT_MOVING_IMAGE: {
+        auto* e = static_cast<MOVING_IMAGE*>(c.record);
+        if (e->x_callback != nullptr) benchmark::DoNotOptimize(e->x_callback(e)), ++n;
+        if (e->y_callback != nullptr) benchmark::DoNotOptimize(e->y_callback(e)), ++n;
+        break;
+      }
+      case ELEMENT_SPRITE: {
+        auto* e = static_cast<SPRITE*>(c.record);
+        if (e->x_callback != nullptr) benchmark::DoNotOptimize(e->x_callback(e)), ++n;
+        if (e->y_callback != nullptr) benchmark::DoNotOptimize(e->y_callback(e)), ++n;
+        if (e->rotation_callback != nullptr) benchmark::DoNotOptimize(e->rotation_callback(e)), ++n;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return n;
+}
+
+void EmptyCallbacks(benchmark::State& state) {
+  AllGauges all;
+  const EmptyRecords empty(calls_of_an_update(all));
+  long n = 0;
+  for (auto _ : state) {
+    n = call_all(empty.calls);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 20);
+  state.SetLabel(std::to_string(n) + " empty callbacks an iteration");
+}
+BENCHMARK(EmptyCallbacks);
+
+// What the modules themselves spend: every gauge's update routine and every
+// element callback, on the records as the bench left them.
+void ModuleCallbacksOnly(benchmark::State& state) {
+  AllGauges all;
+  const std::vector<Call> calls = calls_of_an_update(all);
+  long frame = 0;
+  for (auto _ : state) {
+    cruise(all.b, ++frame);
+    call_all(calls);
     all.b.clear_log();
   }
   state.SetItemsProcessed(state.iterations() * 20);
@@ -115,39 +298,134 @@ void ModuleCallbacksOnly(benchmark::State& state) {
 }
 BENCHMARK(ModuleCallbacksOnly);
 
-void RenderMainPanel(benchmark::State& state) {
+// The sample aircraft's panel, its main window drawn at `scale` times its size.
+struct MainPanel {
   bench::Bench b;
-  b.log_element_lists = false;
-  bench::Aircraft aircraft(b);
-  bench::Cockpit cockpit(b, bench::read_panel_config(SAMPLE_PANEL), {MODULE_DIR});
-  bench::render::BitmapStore store({BITMAP_DIR});
-  bench::render::Renderer renderer(store);
-  for (int i = 0; i < 20; ++i) {
-    aircraft.step();
+  bench::Cockpit cockpit{b, bench::read_panel_config(SAMPLE_PANEL), {MODULE_DIR}};
+  bench::render::BitmapStore store{{BITMAP_DIR}};
+  bench::render::Renderer renderer{store};
+  const bench::CockpitWindow& main = cockpit.windows().front();
+  int scale;
+  bench::render::Surface surface;
+  bench::render::Context cr;
+  long frame = 0;
+
+  explicit MainPanel(int s)
+      : scale(s),
+        surface(bench::render::make_surface(CAIRO_FORMAT_RGB24, main.config->width * s, main.config->height * s)),
+        cr(cairo_create(surface.get())) {
+    b.log_element_lists = false;
+    cairo_scale(cr.get(), scale, scale);
+    for (int i = 0; i < 20; ++i) step();
+    draw();  // bitmaps read and scaled
+  }
+  void step() {
+    cruise(b, ++frame);
     cockpit.update();
   }
-  const bench::CockpitWindow& main = cockpit.windows().front();
-  bench::render::Surface surface(
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, main.config->width, main.config->height));
-  cairo_t* cr = cairo_create(surface.get());
-  bench::render::draw_window(cr, renderer, main, 0, 0);  // bitmaps read and cached
-  for (auto _ : state) {
-    bench::render::draw_window(cr, renderer, main, 0, 0);
+  void draw() {
+    bench::render::draw_window(cr.get(), renderer, main, 0, 0);
     cairo_surface_flush(surface.get());
   }
-  cairo_destroy(cr);
+  std::string label() const {
+    return std::to_string(main.config->width * scale) + "x" + std::to_string(main.config->height * scale);
+  }
+};
+
+void RenderMainPanel(benchmark::State& state) {
+  MainPanel panel(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    panel.step();
+    panel.draw();
+  }
   state.SetItemsProcessed(state.iterations());
-  state.SetLabel(std::to_string(main.config->width) + "x" + std::to_string(main.config->height) +
-                 ", items are frames");
+  state.SetLabel(panel.label() + ", an update and a frame an iteration");
 }
-BENCHMARK(RenderMainPanel)->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderMainPanel)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BlitPicture(benchmark::State& state) {
+  MainPanel panel(static_cast<int>(state.range(0)));
+  const int w = cairo_image_surface_get_width(panel.surface.get()), h = cairo_image_surface_get_height(panel.surface.get());
+  bench::render::Surface target = bench::render::make_surface(CAIRO_FORMAT_RGB24, w, h);
+  const bench::render::Context cr(cairo_create(target.get()));
+  cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+  for (auto _ : state) {
+    cairo_set_source_surface(cr.get(), panel.surface.get(), 0, 0);
+    cairo_paint(cr.get());
+    cairo_surface_flush(target.get());
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel(panel.label());
+}
+BENCHMARK(BlitPicture)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// A fresh folder for the files a benchmark writes, removed afterwards.
+struct Scratch {
+  std::filesystem::path dir;
+  Scratch() {
+    std::random_device rd;
+    dir = std::filesystem::temp_directory_path() / ("zeffo-benchmark-" + std::to_string(rd()));
+    std::filesystem::create_directories(dir);
+  }
+  ~Scratch() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+// The screen as a flight's snapshot draws it.
+bench::render::Surface snapshot_picture() {
+  MainPanel panel(1);
+  return bench::render::draw_screen(panel.renderer, panel.cockpit);
+}
+
+void WriteSnapshot(benchmark::State& state) {
+  const auto picture = snapshot_picture();
+  Scratch scratch;
+  const auto file = scratch.dir / "snapshot.png";
+  for (auto _ : state) bench::render::write_png(picture.get(), file);
+  state.SetLabel(std::to_string(std::filesystem::file_size(file) / 1024) + " KiB");
+}
+BENCHMARK(WriteSnapshot)->Unit(benchmark::kMicrosecond);
+
+// libpng alone, handed the picture's rows as cairo keeps them.
+void LibpngFast(benchmark::State& state) {
+  const auto picture = snapshot_picture();
+  Scratch scratch;
+  const auto file = scratch.dir / "libpng.png";
+  const int w = cairo_image_surface_get_width(picture.get()), h = cairo_image_surface_get_height(picture.get());
+  const int stride = cairo_image_surface_get_stride(picture.get());
+  unsigned char* data = cairo_image_surface_get_data(picture.get());
+  for (auto _ : state) {
+    std::FILE* out = std::fopen(file.string().c_str(), "wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png)) != 0) {
+      state.SkipWithError("libpng failed");
+      break;
+    }
+    png_init_io(png, out);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_write_info(png, info);
+    png_set_bgr(png);
+    png_set_filler(png, 0, PNG_FILLER_AFTER);
+    for (int y = 0; y < h; ++y) png_write_row(png, data + static_cast<std::ptrdiff_t>(y) * stride);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(out);
+  }
+  state.SetLabel(std::to_string(std::filesystem::file_size(file) / 1024) + " KiB");
+}
+BENCHMARK(LibpngFast)->Unit(benchmark::kMicrosecond);
 
 void EngineStateSave(benchmark::State& state) {
-  std::random_device rd;
-  const auto dir = std::filesystem::temp_directory_path() / ("zeffo-save-" + std::to_string(rd()));
-  std::filesystem::create_directories(dir / "Quillfen/marlowen");
+  Scratch scratch;
+  std::filesystem::create_directories(scratch.dir / "Quillfen/marlowen");
   const auto before = std::filesystem::current_path();
-  std::filesystem::current_path(dir);
+  std::filesystem::current_path(scratch.dir);
   std::ofstream("Quillfen/marlowen/zeffoengine.cfg") << "1234.5";  // more than 5 hours: saves happen
   {
     bench::Bench b;
@@ -164,10 +442,74 @@ void EngineStateSave(benchmark::State& state) {
     }
   }
   std::filesystem::current_path(before);
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(EngineStateSave)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(9)->DisplayAggregatesOnly();
 
+// Each figure, its limit and the largest ratio allowed.
+struct Target {
+  const char* figure;
+  const char* limit;
+  double most;
+};
+constexpr Target TARGETS[] = {
+    {"UpdateAllGauges", "EmptyCallbacks", 4.0},
+    {"RenderMainPanel/scale:1", "BlitPicture/scale:1", 3.0},
+    {"RenderMainPanel/scale:2", "BlitPicture/scale:2", 3.0},
+    {"WriteSnapshot", "LibpngFast", 1.5},
+};
+
+// The console's report, keeping each benchmark's CPU time per iteration in
+// nanoseconds: the median of the repetitions, or the one run.
+class TargetReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> median_ns, single_ns;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      const double ns = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e9;
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+        median_ns[r.run_name.str()] = ns;
+      else if (r.run_type == Run::RT_Iteration)
+        single_ns[r.run_name.str()] = ns;
+    }
+  }
+  std::optional<double> ns(const std::string& name) const {
+    if (auto it = median_ns.find(name); it != median_ns.end()) return it->second;
+    if (auto it = single_ns.find(name); it != single_ns.end()) return it->second;
+    return std::nullopt;
+  }
+};
+
+std::string time_text(double ns) {
+  char text[32];
+  if (ns >= 1e6)
+    std::snprintf(text, sizeof text, "%.3g ms", ns / 1e6);
+  else if (ns >= 1e3)
+    std::snprintf(text, sizeof text, "%.3g µs", ns / 1e3);
+  else
+    std::snprintf(text, sizeof text, "%.3g ns", ns);
+  return text;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TargetReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::printf("\n| figure | time | limit | time | ratio | at most |\n|---|---|---|---|---|---|\n");
+  int missed = 0;
+  for (const Target& t : TARGETS) {
+    const auto figure = reporter.ns(t.figure), limit = reporter.ns(t.limit);
+    if (!figure || !limit) continue;
+    const double ratio = *figure / *limit;
+    if (ratio > t.most) ++missed;
+    std::printf("| %s | %s | %s | %s | %.2f | %.1f%s |\n", t.figure, time_text(*figure).c_str(), t.limit,
+                time_text(*limit).c_str(), ratio, t.most, ratio > t.most ? " (missed)" : "");
+  }
+  std::printf("\nCPU time per iteration%s.\n", reporter.median_ns.empty() ? "" : ", medians of the repetitions");
+  return missed == 0 ? 0 : 3;
+}
