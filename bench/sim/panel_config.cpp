@@ -286,7 +286,7 @@ PanelConfig read_panel_config(std::istream& in, const std::filesystem::path& fil
     throw ConfigError(file.string() + ": no window: a panel needs a [WindowNN] or [VcockpitNN] section");
   for (const auto& [key, entry] : p.title_entries)
     if (std::none_of(p.config.windows.begin(), p.config.windows.end(),
-                     [&](const PanelWindow& w) { return lower(w.section) == key; }))
+                     [&section = key](const PanelWindow& w) { return lower(w.section) == section; }))
       p.config.warnings.push_back(strprintf("%s:%d: [Window Titles] names %s, but the file has no [%s] section",
                                             file.string().c_str(), entry.first, entry.second.c_str(),
                                             entry.second.c_str()));
