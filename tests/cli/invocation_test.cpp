@@ -105,6 +105,14 @@ const std::vector<Invocation> INVOCATIONS = {
      "gauge-bench fly: --tolerance is not an option of fly", hint("fly")},
     {{"fly", "{in}/one.cfg", "{in}/one.flight", "--trace-all", "{in}/nope/t.trace"}, 2,
      "gauge-bench fly: --trace-all: \"{in}/nope/t.trace\" is in no folder that exists", hint("fly")},
+    {{"check", "{in}/missing.cfg"}, 2, "gauge-bench check: PANEL.cfg: no file \"{in}/missing.cfg\"", hint("check")},
+    {{"check", "{in}/folder.cfg"}, 2, "gauge-bench check: PANEL.cfg: \"{in}/folder.cfg\" is a folder, not a file",
+     hint("check")},
+    {{"check", "--sim", "{in}/missing"}, 2, "gauge-bench check: --sim: no folder \"{in}/missing\"", hint("check")},
+    {{"check", "--sim", "{in}/one.cfg"}, 2, "gauge-bench check: --sim: \"{in}/one.cfg\" is a file, not a folder",
+     hint("check")},
+    {{"panel", "{in}/folder.cfg"}, 2, "gauge-bench panel: PANEL.cfg: \"{in}/folder.cfg\" is a folder, not a file",
+     hint("panel")},
     {{"completion", "zsh"}, 2, "gauge-bench completion: no completion for the shell \"zsh\" (only bash)",
      hint("completion")},
     {{"help", "fly2"}, 2, "gauge-bench help: unknown command fly2", hint("help")},
@@ -125,6 +133,7 @@ TEST_P(WrongInvocation, SaysWhatWasWrongInOneLineAndWritesNothing) {
     std::ofstream(inputs / "one.cfg") << "[Window00]\nident=MAIN\nsize_mm=100,100\n";
     std::ofstream(inputs / "none.cfg") << "[Window Titles]\nWindow00=Nothing\n";
     std::ofstream(inputs / "one.flight") << "run 1\n";
+    std::filesystem::create_directory(inputs / "folder.cfg");
   }
   std::vector<std::string> args;
   for (const auto& a : c.args) args.push_back(with_inputs(a, in));
@@ -144,7 +153,8 @@ TEST_P(WrongInvocation, SaysWhatWasWrongInOneLineAndWritesNothing) {
   }
   EXPECT_TRUE(r.out.empty()) << r.out;
   EXPECT_TRUE(std::filesystem::is_empty(cwd.path())) << "something was written beside the user";
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(inputs.path()), {}), 3);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(inputs.path()), {}), 4);
+  EXPECT_TRUE(std::filesystem::is_empty(inputs / "folder.cfg"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WrongInvocation, ::testing::ValuesIn(INVOCATIONS));
