@@ -8,7 +8,8 @@
 namespace cli {
 
 int compare(const Options& o) {
-  for (const auto& file : o.positional) check_input_file(o, "TRACE", file);
+  check_input_file(o, "TRACE_A", o.positional[0]);
+  check_input_file(o, "TRACE_B", o.positional[1]);
   bench::TraceComparison c;
   try {
     c = bench::compare_traces(o.positional[0], o.positional[1], o.tolerance);

@@ -96,9 +96,11 @@ const std::vector<Invocation> INVOCATIONS = {
      hint("inspect")},
     {{"compare", "{in}/one.flight"}, 2, "gauge-bench compare: missing TRACE_B", hint("compare")},
     {{"compare", "{in}/one.flight", "{in}/missing.trace"}, 2,
-     "gauge-bench compare: TRACE: no file \"{in}/missing.trace\"", hint("compare")},
+     "gauge-bench compare: TRACE_B: no file \"{in}/missing.trace\"", hint("compare")},
     {{"compare", "{in}/one.flight", "{in}/one.cfg"}, 2,
      "gauge-bench compare: {in}/one.flight: not a gauge-bench trace", ""},
+    {{"compare", "{in}/bad.trace", "{in}/bad.trace"}, 2, "gauge-bench compare: {in}/bad.trace:2: malformed update line",
+     ""},
     {{"compare", "{in}/one.flight", "{in}/one.cfg", "--tolerance", "-1"}, 2,
      "gauge-bench compare: --tolerance: \"-1\" is out of range (0 to 1)", hint("compare")},
     {{"fly", "{in}/one.cfg", "{in}/one.flight", "--tolerance", "0.1"}, 2,
@@ -133,6 +135,7 @@ TEST_P(WrongInvocation, SaysWhatWasWrongInOneLineAndWritesNothing) {
     std::ofstream(inputs / "one.cfg") << "[Window00]\nident=MAIN\nsize_mm=100,100\n";
     std::ofstream(inputs / "none.cfg") << "[Window Titles]\nWindow00=Nothing\n";
     std::ofstream(inputs / "one.flight") << "run 1\n";
+    std::ofstream(inputs / "bad.trace") << "gauge-bench trace 1\nu abc\n";
     std::filesystem::create_directory(inputs / "folder.cfg");
   }
   std::vector<std::string> args;
@@ -153,7 +156,7 @@ TEST_P(WrongInvocation, SaysWhatWasWrongInOneLineAndWritesNothing) {
   }
   EXPECT_TRUE(r.out.empty()) << r.out;
   EXPECT_TRUE(std::filesystem::is_empty(cwd.path())) << "something was written beside the user";
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(inputs.path()), {}), 4);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(inputs.path()), {}), 5);
   EXPECT_TRUE(std::filesystem::is_empty(inputs / "folder.cfg"));
 }
 
