@@ -84,6 +84,8 @@ const std::vector<Invocation> INVOCATIONS = {
     {{"panel", "{in}/missing.cfg"}, 2, "gauge-bench panel: PANEL.cfg: no file \"{in}/missing.cfg\"", hint("panel")},
     {{"fly", "{in}/one.cfg", "{in}/missing.flight"}, 2, "gauge-bench fly: SCRIPT: no file \"{in}/missing.flight\"",
      hint("fly")},
+    {{"fly", "{in}/one.cfg", "{in}/picture.png"}, 2,
+     "gauge-bench fly: {in}/picture.png:3: not a flight script: it holds binary data (a NUL byte)", ""},
     {{"fly", "{in}/one.cfg", "{in}/one.flight", "--out", "{in}/one.cfg"}, 2,
      "gauge-bench fly: --out: \"{in}/one.cfg\" is a file, not a folder", hint("fly")},
     {{"inspect", "no_such_module"}, 2,
@@ -136,6 +138,7 @@ TEST_P(WrongInvocation, SaysWhatWasWrongInOneLineAndWritesNothing) {
     std::ofstream(inputs / "none.cfg") << "[Window Titles]\nWindow00=Nothing\n";
     std::ofstream(inputs / "one.flight") << "run 1\n";
     std::ofstream(inputs / "bad.trace") << "gauge-bench trace 1\nu abc\n";
+    std::ofstream(inputs / "picture.png", std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
     std::filesystem::create_directory(inputs / "folder.cfg");
   }
   std::vector<std::string> args;
@@ -156,7 +159,7 @@ TEST_P(WrongInvocation, SaysWhatWasWrongInOneLineAndWritesNothing) {
   }
   EXPECT_TRUE(r.out.empty()) << r.out;
   EXPECT_TRUE(std::filesystem::is_empty(cwd.path())) << "something was written beside the user";
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(inputs.path()), {}), 5);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(inputs.path()), {}), 6);
   EXPECT_TRUE(std::filesystem::is_empty(inputs / "folder.cfg"));
 }
 
