@@ -67,6 +67,11 @@ const std::vector<Invocation> INVOCATIONS = {
      hint("render")},
     {{"render", "asi", "o.png", "--lighting", "noon"}, 2,
      "gauge-bench render: --lighting: \"noon\" is not day, dusk or night", hint("render")},
+    // Control characters from outside reach no terminal as they are.
+    {{"render", "asi", "o.png", "--lighting", "no\x1b[2Jon"}, 2,
+     "gauge-bench render: --lighting: \"no\\x1B[2Jon\" is not day, dusk or night", hint("render")},
+    {{"render", "asi", "o.png", "--lighting", "day\nnight"}, 2,
+     "gauge-bench render: --lighting: \"day\\x0Anight\" is not day, dusk or night", hint("render")},
     {{"render", "asi", "o.png", "--modules", "nope"}, 2, "gauge-bench render: --modules: \"nope\" is not a folder",
      hint("render")},
     {{"render", "asi", "o.png", "--bitmaps", "nope"}, 2, "gauge-bench render: --bitmaps: \"nope\" is not a folder",
