@@ -37,6 +37,8 @@ std::vector<std::string> split(const std::string& s, char sep) {
   }
 }
 
+constexpr int MAX_WINDOW_SIDE = 16384;
+
 std::optional<long> parse_int(const std::string& s) {
   try {
     return parse_integer_as<long>(s, "", -1000000, 1000000);
@@ -122,7 +124,10 @@ struct Parser {
       const auto parts = split(raw, ',');
       const auto w = parts.size() == 2 ? parse_int(parts[0]) : std::nullopt;
       const auto h = parts.size() == 2 ? parse_int(parts[1]) : std::nullopt;
-      if (!w || !h || *w <= 0 || *h <= 0) return fail("size_mm must be two positive whole numbers, width,height, not \"" + raw + "\"");
+      // As large as a picture the bench draws may be.
+      if (!w || !h || *w <= 0 || *h <= 0 || *w > MAX_WINDOW_SIDE || *h > MAX_WINDOW_SIDE)
+        return fail(strprintf("size_mm must be two positive whole numbers of at most %d, width,height, not \"%s\"",
+                              MAX_WINDOW_SIDE, raw.c_str()));
       window->width = static_cast<int>(*w);
       window->height = static_cast<int>(*h);
       return;

@@ -86,6 +86,10 @@ const std::vector<Invocation> INVOCATIONS = {
     {{"panel", "{in}/one.cfg", "--areas=yes"}, 2, "gauge-bench panel: --areas takes no value", hint("panel")},
     {{"panel", "{in}/none.cfg"}, 2,
      "gauge-bench panel: {in}/none.cfg: no window: a panel needs a [WindowNN] or [VcockpitNN] section", ""},
+    {{"panel", "{in}/huge.cfg", "--out", "pictures"}, 2,
+     "gauge-bench panel: {in}/huge.cfg:3: size_mm must be two positive whole numbers of at most 16384, width,height, "
+     "not \"100000,100000\"",
+     ""},
     {{"panel", "{in}/missing.cfg"}, 2, "gauge-bench panel: PANEL.cfg: no file \"{in}/missing.cfg\"", hint("panel")},
     {{"fly", "{in}/one.cfg", "{in}/missing.flight"}, 2, "gauge-bench fly: SCRIPT: no file \"{in}/missing.flight\"",
      hint("fly")},
@@ -141,6 +145,7 @@ TEST_P(WrongInvocation, SaysWhatWasWrongInOneLineAndWritesNothing) {
   {
     std::ofstream(inputs / "one.cfg") << "[Window00]\nident=MAIN\nsize_mm=100,100\n";
     std::ofstream(inputs / "none.cfg") << "[Window Titles]\nWindow00=Nothing\n";
+    std::ofstream(inputs / "huge.cfg") << "[Window00]\nident=MAIN\nsize_mm=100000,100000\n";
     std::ofstream(inputs / "one.flight") << "run 1\n";
     std::ofstream(inputs / "bad.trace") << "gauge-bench trace 1\nu abc\n";
     std::ofstream(inputs / "picture.png", std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
@@ -164,7 +169,7 @@ TEST_P(WrongInvocation, SaysWhatWasWrongInOneLineAndWritesNothing) {
   }
   EXPECT_TRUE(r.out.empty()) << r.out;
   EXPECT_TRUE(std::filesystem::is_empty(cwd.path())) << "something was written beside the user";
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(inputs.path()), {}), 6);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(inputs.path()), {}), 7);
   EXPECT_TRUE(std::filesystem::is_empty(inputs / "folder.cfg"));
 }
 
