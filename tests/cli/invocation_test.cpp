@@ -126,6 +126,18 @@ const std::vector<Invocation> INVOCATIONS = {
      hint("check")},
     {{"panel", "{in}/folder.cfg"}, 2, "gauge-bench panel: PANEL.cfg: \"{in}/folder.cfg\" is a folder, not a file",
      hint("panel")},
+    {{"view"}, 2, "gauge-bench view: which panel configuration? (PANEL.cfg)", hint("view")},
+    {{"view", "{in}/missing.cfg"}, 2, "gauge-bench view: PANEL.cfg: no file \"{in}/missing.cfg\"", hint("view")},
+    {{"view", "{in}/folder.cfg"}, 2, "gauge-bench view: PANEL.cfg: \"{in}/folder.cfg\" is a folder, not a file",
+     hint("view")},
+    {{"view", "{in}/one.cfg", "--sim", "{in}/missing"}, 2, "gauge-bench view: --sim: \"{in}/missing\" is not a folder",
+     hint("view")},
+    {{"view", "{in}/one.cfg", "--scale", "0"}, 2, "gauge-bench view: --scale takes a number above 0 and at most 8, not \"0\"",
+     hint("view")},
+    {{"view", "{in}/one.cfg", "--frames", "1", "--screenshot", "{in}/nope/x.png"}, 2,
+     "gauge-bench view: --screenshot: \"{in}/nope/x.png\" is in no folder that exists", hint("view")},
+    {{"view", "{in}/none.cfg", "--frames", "1", "--mute"}, 2,
+     "gauge-bench view: {in}/none.cfg: no window: a panel needs a [WindowNN] or [VcockpitNN] section", ""},
     {{"completion", "zsh"}, 2, "gauge-bench completion: no completion for the shell \"zsh\" (only bash)",
      hint("completion")},
     {{"help", "fly2"}, 2, "gauge-bench help: unknown command fly2", hint("help")},
@@ -174,6 +186,23 @@ TEST_P(WrongInvocation, SaysWhatWasWrongInOneLineAndWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WrongInvocation, ::testing::ValuesIn(INVOCATIONS));
+
+// SDL draws off screen where there is no display: the viewer would run
+// unseen until killed, so it says so and stops (--frames draws there).
+TEST(View, WithoutADisplayStopsAndSaysSo) {
+  Scratch cwd;
+  std::ofstream(cwd / "one.cfg") << "[Window00]\nident=MAIN\nsize_mm=100,100\n";
+  const std::string command = "cd " + cli_testing::shell_quoted(cwd.path().string()) +
+                              " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 30 " +
+                              cli_testing::shell_quoted(GAUGE_BENCH) + " view one.cfg --mute >out.txt 2>err.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2) << "124: it ran unseen";
+  EXPECT_NE(cli_testing::read_file(cwd / "err.txt")
+                .find("gauge-bench view: no display for the window (DISPLAY is not set); --frames N draws without one\n"),
+            std::string::npos)
+      << cli_testing::read_file(cwd / "err.txt");
+}
 
 // Every command's usage, asked for in each of the three ways.
 TEST(Help, EveryCommandsUsageOnStdoutWithExitZero) {
