@@ -138,7 +138,10 @@ int fly(const Options& o) {
     std::printf("no snapshot taken: no pictures\n");
   else
     std::printf("frames: %s (%zu %s)\ncontact sheet: %s, titled \"%s\"\n", out.string().c_str(),
-                result.snapshots.size(), &camera == &texts ? "snapshot texts" : "pictures", sheet.string().c_str(),
+                result.snapshots.size(),
+                &camera == &texts ? (result.snapshots.size() == 1 ? "snapshot text" : "snapshot texts")
+                                  : (result.snapshots.size() == 1 ? "picture" : "pictures"),
+                sheet.string().c_str(),
                 title.c_str());
   if (trace_path) std::printf("trace: %s\n", trace_path->string().c_str());
   if (trace_all_path) std::printf("whole trace: %s\n", trace_all_path->string().c_str());
