@@ -597,7 +597,7 @@ int view_main(const std::vector<std::string_view>& args, const std::filesystem::
               const std::filesystem::path& default_bitmaps) {
   ViewOptions o;
   try {
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    if (std::any_of(args.begin(), args.end(), [](std::string_view a) { return a == "--help" || a == "-h"; })) {
       std::fputs(VIEW_USAGE, stdout);
       return 0;
     }
