@@ -153,8 +153,7 @@ void oil_bay(const Canvas& c, bool pulled) {
   c.fill_all({0.24, 0.25, 0.27});
   c.rect(0, 0, 800, 34, {0.12, 0.20, 0.42});
   c.text_left("ENGINE OIL", 14, 17, 18, WHITE, true);
-  c.rect(768, 6, 24, 22, {0.55, 0.12, 0.10});
-  c.text("x", 780, 16, 16, WHITE, true);
+  // No close box: no mouse area answers there; OK and CANCEL close the window.
   // The bay.
   c.rect(150, 44, 640, 498, {0.13, 0.13, 0.14});
   // The engine lies right of the cloth where the pulled stick is laid down.
