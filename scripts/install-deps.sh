@@ -5,11 +5,12 @@
 #   install-deps.sh all      also the Windows cross build, Wine and the fuzzer
 set -eu
 
-# gauge-bench view: SDL2 and Dear ImGui, Mesa's software OpenGL, and the X
-# server and input tool its window tests run under.
-VIEW="libsdl2-dev libimgui-dev libgl-dev libglx-mesa0 libgl1-mesa-dri xvfb xdotool"
+# gauge-bench view: SDL2 and Dear ImGui, OpenGL (libOpenGL, which CMake's
+# OpenGL component needs), Mesa's software OpenGL, and the X server and
+# input tool its window tests run under.
+VIEW="libsdl2-dev libimgui-dev libgl-dev libopengl-dev libglx-mesa0 libgl1-mesa-dri xvfb xdotool"
 NATIVE="cmake ninja-build make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-  libcairo2-dev libfreetype-dev libpng-dev unzip fonts-dseg fonts-dejavu-core
+  libcairo2-dev libfreetype-dev libfontconfig-dev libpng-dev unzip fonts-dseg fonts-dejavu-core
   fonts-b612 nlohmann-json3-dev $VIEW"
 FUZZ="clang libclang-rt-14-dev"
 EXTRA="g++-mingw-w64-i686 binutils-mingw-w64-i686 llvm $FUZZ"

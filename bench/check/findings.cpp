@@ -40,7 +40,7 @@ std::string Finding::line_text() const {
   } else {
     where = location;
   }
-  return where + ": " + severity_name(severity) + ": " + text;
+  return printable(where + ": " + severity_name(severity) + ": " + text);
 }
 
 std::size_t Findings::errors() const {

@@ -3,6 +3,7 @@
 #include "bench/check/check_command.h"
 #include "bench/cli/commands.h"
 #include "bench/cli/modules.h"
+#include "bench/cli/outputs.h"
 
 namespace cli {
 
@@ -11,8 +12,12 @@ int check(const Options& o) {
     throw UsageError(o.command, "nothing to check: name modules or a panel configuration, or --sim DIR");
   bench::check::CheckRequest request{
       .modules = o.modules, .default_modules = module_dirs(o), .sim = o.sim, .json = o.format == "json"};
+  // A configuration or folder that is not there is a command line to mend,
+  // not a finding.
+  if (o.sim) check_input_folder(o, "--sim", *o.sim);
   bool panel = false;
   for (const auto& arg : o.positional) {
+    if (bench::check::is_panel_config(arg)) check_input_file(o, "PANEL.cfg", arg);
     panel = panel || bench::check::is_panel_config(arg);
     request.files.push_back(bench::check::is_panel_config(arg) ? std::filesystem::path(arg) : find_module(o, arg));
   }

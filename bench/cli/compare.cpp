@@ -3,17 +3,19 @@
 
 #include "bench/cli/commands.h"
 #include "bench/cli/outputs.h"
+#include "bench/host/text.h"
 #include "bench/sim/flight_trace.h"
 
 namespace cli {
 
 int compare(const Options& o) {
-  for (const auto& file : o.positional) check_input_file(o, "TRACE", file);
+  check_input_file(o, "TRACE_A", o.positional[0]);
+  check_input_file(o, "TRACE_B", o.positional[1]);
   bench::TraceComparison c;
   try {
     c = bench::compare_traces(o.positional[0], o.positional[1], o.tolerance);
   } catch (const std::runtime_error& e) {
-    std::fprintf(stderr, "gauge-bench compare: %s\n", e.what());
+    std::fprintf(stderr, "gauge-bench compare: %s\n", bench::printable(e.what()).c_str());
     return EXIT_BAD_INPUT;
   }
   for (const auto& d : c.differences) std::printf("update %ld: %s\n", d.update, d.what.c_str());

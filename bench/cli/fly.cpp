@@ -69,7 +69,7 @@ int fly(const Options& o) {
   bench::Bench b;
   bench::Aircraft aircraft(b);
   bench::Cockpit cockpit(b, std::move(config), module_dirs(o));
-  for (const auto& w : bench::check_placements(cockpit)) std::fprintf(stderr, "gauge-bench: warning: %s\n", w.c_str());
+  for (const auto& w : bench::check_placements(cockpit)) std::fprintf(stderr, "gauge-bench: warning: %s\n", bench::printable(w).c_str());
 #if BENCH_DRAWING
   bench::render::BitmapStore store(bitmap_dirs(o));
   bench::render::Renderer r(store);
@@ -94,7 +94,7 @@ int fly(const Options& o) {
   try {
     flight.load(script);
   } catch (const bench::ScriptError& e) {
-    for (const auto& fault : e.faults()) std::fprintf(stderr, "gauge-bench fly: %s\n", fault.c_str());
+    for (const auto& fault : e.faults()) std::fprintf(stderr, "gauge-bench fly: %s\n", bench::printable(fault).c_str());
     return EXIT_BAD_INPUT;
   }
 
@@ -138,12 +138,15 @@ int fly(const Options& o) {
     std::printf("no snapshot taken: no pictures\n");
   else
     std::printf("frames: %s (%zu %s)\ncontact sheet: %s, titled \"%s\"\n", out.string().c_str(),
-                result.snapshots.size(), &camera == &texts ? "snapshot texts" : "pictures", sheet.string().c_str(),
+                result.snapshots.size(),
+                &camera == &texts ? (result.snapshots.size() == 1 ? "snapshot text" : "snapshot texts")
+                                  : (result.snapshots.size() == 1 ? "picture" : "pictures"),
+                sheet.string().c_str(),
                 title.c_str());
   if (trace_path) std::printf("trace: %s\n", trace_path->string().c_str());
   if (trace_all_path) std::printf("whole trace: %s\n", trace_all_path->string().c_str());
   if (coverage) std::printf("%s", coverage->text().c_str());
-  for (const auto& f : result.failures) std::fprintf(stderr, "gauge-bench: %s\n", f.c_str());
+  for (const auto& f : result.failures) std::fprintf(stderr, "gauge-bench: %s\n", bench::printable(f).c_str());
   return result.exit_code() == bench::FLIGHT_OK ? EXIT_OK : EXIT_EXPECTATION;
 }
 

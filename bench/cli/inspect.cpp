@@ -42,13 +42,19 @@ int inspect(const Options& o) {
     const InFolder probing(make_temp_folder("gauge-bench-inspect"), true);
     for (bench::Module* m : modules) descriptions.push_back(bench::describe(b, *m, {.step = [&] { aircraft.step(); }}));
   }
-  if (gauge)
-    for (auto& d : descriptions)
-      std::erase_if(d.gauges, [&](const bench::GaugeDescription& g) { return g.name != *gauge; });
-  if (o.format == "json")
+  const auto has_gauge = [&](const bench::ModuleDescription& d) {
+    return std::any_of(d.gauges.begin(), d.gauges.end(), [&](const auto& g) { return g.name == *gauge; });
+  };
+  if (o.format == "json") {
+    if (gauge)
+      for (auto& d : descriptions)
+        std::erase_if(d.gauges, [&](const bench::GaugeDescription& g) { return g.name != *gauge; });
     write_inspect_json(descriptions, std::cout);
-  else
-    for (const auto& d : descriptions) write_inspect_text(d, std::cout);
+  } else {
+    // With a gauge named, only the module that has it is listed.
+    for (const auto& d : descriptions)
+      if (!gauge || has_gauge(d)) write_inspect_text(d, std::cout, gauge);
+  }
   return EXIT_OK;
 }
 

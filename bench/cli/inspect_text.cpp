@@ -77,10 +77,11 @@ void write_area(const bench::AreaDescription& a, int depth, std::ostream& out) {
 
 }  // namespace
 
-void write_inspect_text(const bench::ModuleDescription& m, std::ostream& out) {
+void write_inspect_text(const bench::ModuleDescription& m, std::ostream& out, const std::optional<std::string>& only) {
   out << strprintf("module %s (%s): module id 0x%X, linkage version 0x%X, %zu gauge%s\n", m.name.c_str(),
                    m.file.string().c_str(), m.module_id, m.linkage_version, m.gauges.size(), m.gauges.size() == 1 ? "" : "s");
   for (const auto& g : m.gauges) {
+    if (only && g.name != *only) continue;
     const std::string size = g.pixel_size ? strprintf("%dx%d pixels", g.pixel_size->w, g.pixel_size->h) : "size unknown";
     out << strprintf("\ngauge %s (%s, %zu element%s, %zu mouse area%s%s\n", g.name.c_str(), size.c_str(),
                      g.elements.size(), g.elements.size() == 1 ? "" : "s", g.child_areas, g.child_areas == 1 ? "" : "s",

@@ -7,6 +7,7 @@
 
 #include "bench/cli/commands.h"
 #include "bench/cli/usage.h"
+#include "bench/host/text.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -45,11 +46,12 @@ int main(int argc, char** argv) {
     return c->run(o);
   } catch (const cli::UsageError& e) {
     const std::string who = e.command().empty() ? "gauge-bench" : "gauge-bench " + e.command();
-    std::fprintf(stderr, "%s: %s\n%s", who.c_str(), e.what(), cli::usage_hint(e.command()).c_str());
+    std::fprintf(stderr, "%s: %s\n%s", who.c_str(), bench::printable(e.what()).c_str(), cli::usage_hint(e.command()).c_str());
     return cli::EXIT_BAD_INPUT;
   } catch (const std::exception& e) {
     // Configurations, scripts, modules and files: bad input, one line.
-    std::fprintf(stderr, "gauge-bench%s%s: %s\n", command.empty() ? "" : " ", command.c_str(), e.what());
+    std::fprintf(stderr, "gauge-bench%s%s: %s\n", command.empty() ? "" : " ", command.c_str(),
+                 bench::printable(e.what()).c_str());
     return cli::EXIT_BAD_INPUT;
   }
 }

@@ -32,10 +32,20 @@ void check_output_folder(const Options& o, const std::string& what, const std::f
 
 void check_input_file(const Options& o, const std::string& what, const std::filesystem::path& file) {
   std::error_code ec;
+  if (std::filesystem::is_directory(file, ec))
+    throw UsageError(o.command, what + ": " + quoted(file) + " is a folder, not a file");
   if (!std::filesystem::is_regular_file(file, ec))
     throw UsageError(o.command, what + ": no file " + quoted(file));
   std::ifstream in(file);
   if (!in) throw UsageError(o.command, what + ": " + quoted(file) + " cannot be read");
+}
+
+void check_input_folder(const Options& o, const std::string& what, const std::filesystem::path& folder) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(folder, ec)) return;
+  if (std::filesystem::exists(folder, ec))
+    throw UsageError(o.command, what + ": " + quoted(folder) + " is a file, not a folder");
+  throw UsageError(o.command, what + ": no folder " + quoted(folder));
 }
 
 std::ofstream open_output(const std::filesystem::path& file) {

@@ -17,6 +17,8 @@ void check_output_file(const Options& o, const std::string& what, const std::fil
 void check_output_folder(const Options& o, const std::string& what, const std::filesystem::path& folder);
 // A file that must be there to be read.
 void check_input_file(const Options& o, const std::string& what, const std::filesystem::path& file);
+// A folder that must be there to be read.
+void check_input_folder(const Options& o, const std::string& what, const std::filesystem::path& folder);
 
 // Opens a checked output file; throws std::runtime_error naming it.
 std::ofstream open_output(const std::filesystem::path& file);

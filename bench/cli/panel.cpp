@@ -9,6 +9,7 @@
 #include "bench/cli/outputs.h"
 #include "bench/draw/areas.h"
 #include "bench/draw/screen.h"
+#include "bench/host/text.h"
 #include "bench/cli/trace_file.h"
 #include "bench/sim/aircraft.h"
 #include "bench/sim/cockpit.h"
@@ -49,7 +50,7 @@ int render_panel(const Options& o) {
   bench::Bench b;
   bench::Aircraft aircraft(b);
   bench::Cockpit cockpit(b, std::move(config), module_dirs(o));
-  for (const auto& w : bench::check_placements(cockpit)) std::fprintf(stderr, "gauge-bench: warning: %s\n", w.c_str());
+  for (const auto& w : bench::check_placements(cockpit)) std::fprintf(stderr, "gauge-bench: warning: %s\n", bench::printable(w).c_str());
   check_variables(o, b);
 
   bench::render::BitmapStore store(bitmap_dirs(o));

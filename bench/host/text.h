@@ -1,10 +1,11 @@
-// printf-style formatting into a std::string.
+// printf-style formatting into a std::string, and text made printable.
 #pragma once
 
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace bench {
 
@@ -27,6 +28,22 @@ inline std::string strprintf(const char* format, ...) {
   std::string out(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
   if (n > 0) std::vsnprintf(out.data(), out.size() + 1, format, again);
   va_end(again);
+  return out;
+}
+
+// Text from outside (a file's line, a path) made safe for one line of a
+// terminal: control characters, newlines among them, as \xNN; tabs and
+// UTF-8 stay as they are.
+inline std::string printable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && c != '\t') || u == 0x7F)
+      out += strprintf("\\x%02X", static_cast<unsigned>(u));
+    else
+      out += c;
+  }
   return out;
 }
 

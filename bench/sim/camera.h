@@ -25,6 +25,9 @@ class Camera {
   virtual void set_lighting(const std::string& name) = 0;
   // The host's tuning selection (0: none), which strings highlight.
   virtual void set_tuning_selection(int selection) = 0;
+  // The extension of the files it writes: the flight names them with it,
+  // and refuses a symbolic link in their place.
+  virtual const char* extension() const { return ".png"; }
   // Writes a picture of the screen (`window` null) or of one window to
   // `file`; throws std::runtime_error naming the file.
   virtual void snapshot(const CockpitWindow* window, const std::filesystem::path& file) = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <fstream>
+#include <sstream>
 
 #include "bench/host/text.h"
 #include "bench/sim/flight_commands.h"
@@ -96,8 +97,18 @@ Flight::Flight(Cockpit& cockpit, Aircraft& aircraft, Camera& camera, std::filesy
 Flight::~Flight() = default;
 
 void Flight::load(const std::filesystem::path& script) {
-  std::ifstream in(script, std::ios::binary);
-  if (!in) throw FlightError(script.string() + ": cannot be read");
+  std::ifstream file(script, std::ios::binary);
+  if (!file) throw FlightError(script.string() + ": cannot be read");
+  std::ostringstream whole;
+  whole << file.rdbuf();
+  if (file.bad()) throw FlightError(script.string() + ": cannot be read");
+  // A picture or a program given as the script: one fault, not one for each
+  // of its "lines".
+  const std::string text = std::move(whole).str();
+  if (const auto nul = text.find('\0'); nul != std::string::npos)
+    throw FlightError(strprintf("%s:%ld: not a flight script: it holds binary data (a NUL byte)", script.string().c_str(),
+                                1 + static_cast<long>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n'))));
+  std::istringstream in(text);
   const script::Checking checking{.cockpit = state_.cockpit,
                                   .sim_dir = state_.sim_dir,
                                   .can_trace = static_cast<bool>(trace_switch),
@@ -119,7 +130,6 @@ void Flight::load(const std::filesystem::path& script) {
       faults.push_back(e.what());
     }
   }
-  if (in.bad()) throw FlightError(script.string() + ": cannot be read");
   if (!faults.empty()) throw ScriptError(std::move(faults));
   commands_ = std::move(commands);
   first_comment_ = std::move(first_comment);
@@ -183,7 +193,7 @@ void Flight::advance(long updates) { script::advance(state_, updates); }
 std::filesystem::path Flight::write_contact_sheet(const std::string& title) {
   namespace fs = std::filesystem;
   if (state_.result.snapshots.empty()) return {};
-  const fs::path file = state_.out_dir / "contact-sheet.png";
+  const fs::path file = state_.out_dir / (std::string("contact-sheet") + state_.camera.extension());
   std::error_code ec;
   if (fs::is_symlink(fs::symlink_status(file, ec)))
     throw OutputError("cannot write " + file.string() + ": it is a symbolic link, not followed");

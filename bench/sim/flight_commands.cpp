@@ -324,7 +324,8 @@ void run_snapshot(FlightState& s, const Picture& a, const Where& where) {
   if (ec) throw OutputError(where + ": cannot write " + s.out_dir.string() + ": " + ec.message());
   Snapshot shot{.name = a.name,
                 .caption = a.caption,
-                .file = s.out_dir / strprintf("%02zu-%s.png", s.result.snapshots.size() + 1, a.name.c_str()),
+                .file = s.out_dir / strprintf("%02zu-%s%s", s.result.snapshots.size() + 1, a.name.c_str(),
+                                              s.camera.extension()),
                 .seconds = s.seconds()};
   if (fs::is_symlink(fs::symlink_status(shot.file, ec)))
     throw OutputError(where + ": cannot write " + shot.file.string() + ": it is a symbolic link, not followed");

@@ -170,7 +170,7 @@ class TraceReader {
           pending_ = line;
           return true;
         }
-        update = std::stol(line.substr(2));
+        update = update_number(line);
         in_update = true;
         continue;
       }
@@ -188,7 +188,14 @@ class TraceReader {
 
  private:
   [[noreturn]] void fail(const std::string& what) const {
-    throw std::runtime_error(strprintf("%s:%ld: %s", file_.string().c_str(), line_no_ + 1, what.c_str()));
+    throw std::runtime_error(strprintf("%s:%ld: %s", file_.string().c_str(), line_no_, what.c_str()));
+  }
+  long update_number(const std::string& line) const {
+    long n = 0;
+    const char* end = line.data() + line.size();
+    const auto [at, ec] = line.size() > 2 ? std::from_chars(line.data() + 2, end, n) : std::from_chars(end, end, n);
+    if (ec != std::errc() || at != end || line[1] != ' ' || n < 0) fail("malformed update line");
+    return n;
   }
   static double parse(const std::string& s) {
     double v = 0;

@@ -13,6 +13,7 @@ class TextCamera : public Camera {
 
   void set_lighting(const std::string& name) override;
   void set_tuning_selection(int selection) override { selection_ = selection; }
+  const char* extension() const override { return ".txt"; }
   // Writes `file` with the extension ".txt".
   void snapshot(const CockpitWindow* window, const std::filesystem::path& file) override;
   // A list of the snapshots, one a line.

@@ -10,6 +10,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
@@ -93,6 +94,15 @@ App::App(const ViewOptions& options, const std::filesystem::path& started_in)
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string("no display for the window (is DISPLAY set?): ") + SDL_GetError());
+  // Without a display SDL falls back to drawing off screen: a window no one
+  // sees that runs until it is killed. Only --frames, or a driver asked for
+  // by name, draws there.
+  const char* current = SDL_GetCurrentVideoDriver();
+  if (const std::string driver = current != nullptr ? current : "";
+      (driver == "offscreen" || driver == "dummy") && options.frames == 0 && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    SDL_Quit();
+    throw std::runtime_error("no display for the window (DISPLAY is not set); --frames N draws without one");
+  }
   sound_ = std::make_unique<Sound>(options.mute);
   if (!sound_->problem().empty()) session_->note(sound_->problem() + "; sounds are only logged");
   session_->on_sound = [this](const std::string& path, const std::optional<std::filesystem::path>& file) {
@@ -181,8 +191,8 @@ int App::run() {
   }
   session_->release();
   if (const std::string problem = write_recording(); !problem.empty()) {
-    std::fprintf(stderr, "gauge-bench view: %s\n", problem.c_str());
-    return 1;
+    std::fprintf(stderr, "gauge-bench view: %s\n", printable(problem).c_str());
+    return 2;
   }
   if (!options_.record.empty()) std::printf("recording: %s\n", options_.record.string().c_str());
   return 0;
@@ -587,13 +597,33 @@ int view_main(const std::vector<std::string_view>& args, const std::filesystem::
               const std::filesystem::path& default_bitmaps) {
   ViewOptions o;
   try {
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    if (std::any_of(args.begin(), args.end(), [](std::string_view a) { return a == "--help" || a == "-h"; })) {
       std::fputs(VIEW_USAGE, stdout);
       return 0;
     }
     o = parse_view_options(args, default_modules, default_bitmaps);
+    // What it names is there before anything is done: one line, the hint.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto quoted = [](const fs::path& p) { return "\"" + p.string() + "\""; };
+    if (fs::is_directory(o.config, ec))
+      throw std::invalid_argument("PANEL.cfg: " + quoted(o.config) + " is a folder, not a file");
+    if (!fs::is_regular_file(o.config, ec)) throw std::invalid_argument("PANEL.cfg: no file " + quoted(o.config));
+    if (!o.sim.empty() && !fs::is_directory(o.sim, ec))
+      throw std::invalid_argument("--sim: " + quoted(o.sim) + " is not a folder");
+    for (const auto* list : {&o.modules, &o.bitmaps})
+      for (const auto& p : *list)
+        if (!fs::is_directory(p, ec))
+          throw std::invalid_argument((list == &o.modules ? "--modules: " : "--bitmaps: ") + quoted(p) +
+                                      " is not a folder");
+    for (const auto& [option, file] : {std::pair{"--record", o.record}, std::pair{"--screenshot", o.screenshot}}) {
+      if (file.empty()) continue;
+      if (fs::is_directory(file, ec)) throw std::invalid_argument(std::string(option) + ": " + quoted(file) + " is a folder");
+      if (!fs::is_directory(fs::absolute(file).parent_path(), ec))
+        throw std::invalid_argument(std::string(option) + ": " + quoted(file) + " is in no folder that exists");
+    }
   } catch (const std::invalid_argument& e) {
-    std::fprintf(stderr, "gauge-bench view: %s\n%s", e.what(), VIEW_USAGE);
+    std::fprintf(stderr, "gauge-bench view: %s\nRun 'gauge-bench view --help' for its usage.\n", printable(e.what()).c_str());
     return 2;
   }
   const auto started_in = std::filesystem::current_path();
@@ -603,11 +633,6 @@ int view_main(const std::vector<std::string_view>& args, const std::filesystem::
   for (auto& p : o.bitmaps) p = std::filesystem::absolute(p);
   if (!o.record.empty()) o.record = std::filesystem::absolute(o.record);
   if (!o.screenshot.empty()) o.screenshot = std::filesystem::absolute(o.screenshot);
-  std::error_code ec;
-  if (!std::filesystem::is_directory(o.sim, ec)) {
-    std::fprintf(stderr, "gauge-bench view: the simulator folder %s is not a folder\n", o.sim.string().c_str());
-    return 1;
-  }
   try {
     // The modules find their sound and engine-state files from the current
     // folder, the simulator's.
@@ -615,8 +640,9 @@ int view_main(const std::vector<std::string_view>& args, const std::filesystem::
     App app(o, started_in);
     return app.run();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "gauge-bench view: %s\n", e.what());
-    return 1;
+    // A configuration, module, display or file it cannot use: bad input.
+    std::fprintf(stderr, "gauge-bench view: %s\n", printable(e.what()).c_str());
+    return 2;
   }
 }
 

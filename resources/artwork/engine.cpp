@@ -28,12 +28,11 @@ void rpm_dial(const Canvas& c) {
   for (int v = 0; v <= 3500; v += 500) dial_label(c, d, v, std::to_string(v / 100), 168, 34);
   c.text("RPM", 256, 150, 28, WHITE, true);
   c.text("x100", 256, 190, 26, DIM, true);
-  // The engine-hour counter behind the six drums: hours, a decimal point,
-  // tenths and hundredths.
+  // The engine-hour counter behind the six drums: whole hours, the two
+  // rightmost drums on the light strip.
   const double left = rpm_drum_x[0] - 7, right = rpm_drum_x[5] + 41 + 7;
   c.rounded(left, rpm_drum_y - 7, right - left, 62, 5, {0.32, 0.32, 0.34});
   c.rect(left + 4, rpm_drum_y - 3, right - left - 8, 54, {14 / 255.0, 14 / 255.0, 16 / 255.0});
-  c.circle((rpm_drum_x[3] + 41 + rpm_drum_x[4]) / 2.0, rpm_drum_y + 44, 3, WHITE);
   c.text("HOURS", 256, 384, 26, DIM, true);
 }
 
@@ -154,8 +153,7 @@ void oil_bay(const Canvas& c, bool pulled) {
   c.fill_all({0.24, 0.25, 0.27});
   c.rect(0, 0, 800, 34, {0.12, 0.20, 0.42});
   c.text_left("ENGINE OIL", 14, 17, 18, WHITE, true);
-  c.rect(768, 6, 24, 22, {0.55, 0.12, 0.10});
-  c.text("x", 780, 16, 16, WHITE, true);
+  // No close box: no mouse area answers there; OK and CANCEL close the window.
   // The bay.
   c.rect(150, 44, 640, 498, {0.13, 0.13, 0.14});
   // The engine lies right of the cloth where the pulled stick is laid down.
@@ -323,8 +321,8 @@ bool draw_engine(int32_t id, Canvas& c) {
   switch (id) {
     case 710: rpm_dial(c); break;
     case 720: digit_strip(c, {20 / 255.0, 20 / 255.0, 22 / 255.0}, WHITE); break;
-    // The fraction's drums only: black figures on white, after the point.
-    case 730: digit_strip(c, {0.92, 0.92, 0.90}, {0.06, 0.06, 0.06}); break;
+    // The two rightmost drums (ones and tens): red figures on a light ground.
+    case 730: digit_strip(c, {0.92, 0.92, 0.90}, RED); break;
     case 740: rpm_needle(c); break;
     case 800: oil_dial(c); break;
     case 810: c.polygon({{0, 2}, {118, 3.5}, {141, 6.5}, {118, 9.5}, {0, 11}}, WHITE); break;

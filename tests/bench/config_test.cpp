@@ -128,6 +128,7 @@ TEST_F(Config, MalformedLinesNameTheFileAndLine) {
       {"zero width", head + "gauge00=zeffosmall!alt, 1,2,0,4\n", ":4: a gauge's width and height must be positive"},
       {"size", "[Window00]\nsize_mm=12\n", ":2: size_mm must be two positive whole numbers"},
       {"negative size", "[Window00]\nsize_mm=-12,4\n", ":2: size_mm must be two"},
+      {"size beyond a picture", "[Window00]\nsize_mm=4,16385\n", ":2: size_mm is at most 16384 pixels on a side"},
       {"visible", head + "visible=yes\n", ":4: visible must be 0 or 1"},
       {"position", head + "window_pos=left,top\n", ":4: window_pos must be two numbers"},
       {"colour", head + "background_color=1,2,300\n", ":4: background_color must be three numbers"},

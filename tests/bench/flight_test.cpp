@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "bench/draw/flight_camera.h"
 #include "bench/sim/flight.h"
+#include "bench/sim/text_camera.h"
 #include "frame/host_ids.h"
 #include "tests/bench/draw_support.h"
 
@@ -397,6 +399,28 @@ TEST_F(Flights, PicturesAreWrittenOnlyInsideTheOutputFolder) {
   EXPECT_THROW(flight.run(script("snapshot one\n")), bench::OutputError);
   EXPECT_FALSE(std::filesystem::exists(outside / "planted.png"));
   EXPECT_TRUE(faults_of("file frames/01-x/keep placeholder\nsnapshot x/../../../escaped\n").size() == 1);
+}
+
+// Without drawing the snapshots are texts: those files are guarded alike,
+// and each is named as it is written.
+TEST_F(Flights, SnapshotTextsAreWrittenOnlyInsideTheOutputFolder) {
+  TempDir outside;
+  bench::TextCamera texts{cockpit};
+  std::filesystem::create_directories(sim / "frames");
+  std::ofstream(outside / "planted.txt") << "kept\n";
+  std::filesystem::create_symlink(outside / "planted.txt", sim / "frames" / "01-one.txt");
+  bench::Flight linked{cockpit, aircraft, texts, sim.path(), sim / "frames", &log};
+  EXPECT_THROW(linked.run(script("snapshot one\n")), bench::OutputError);
+  std::ifstream planted(outside / "planted.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(planted), {}), "kept\n");
+
+  std::filesystem::remove(sim / "frames" / "01-one.txt");
+  std::filesystem::create_symlink(outside / "sheet.txt", sim / "frames" / "contact-sheet.txt");
+  bench::Flight sheet{cockpit, aircraft, texts, sim.path(), sim / "frames", &log};
+  sheet.run(script("snapshot one\n"));
+  EXPECT_EQ(sheet.result().snapshots.at(0).file.filename(), "01-one.txt");
+  EXPECT_THROW(sheet.write_contact_sheet("title"), bench::OutputError);
+  EXPECT_FALSE(std::filesystem::exists(outside / "sheet.txt"));
 }
 
 TEST_F(Flights, FilesDoNotLeaveTheSimulatorFolderThroughLinks) {

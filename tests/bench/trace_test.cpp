@@ -134,4 +134,27 @@ TEST(CompareTraces, RefusesAFileThatIsNotATrace) {
   EXPECT_THROW(bench::compare_traces(dir / "c", dir / "b", 0), std::runtime_error) << "a gauge the trace has not";
 }
 
+// A malformed record is named by its own line, after the two of HEAD (the
+// first trace is read first).
+TEST(CompareTraces, NamesTheLineOfAMalformedRecord) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"v 5 0 1\n", "a:3: malformed element record"},
+      {"u abc\n", "a:3: malformed update line"},
+      {"u 1\nv 0 0 1\nu\n", "a:5: malformed update line"},
+      {"u 1\nu 99999999999999999999999\n", "a:4: malformed update line"},
+  };
+  for (const auto& [body, says] : cases) {
+    TempDir dir;
+    std::ofstream(dir / "a") << HEAD << body;
+    std::ofstream(dir / "b") << HEAD << body;
+    try {
+      bench::compare_traces(dir / "a", dir / "b", 0);
+      ADD_FAILURE() << body << ": read as a trace";
+    } catch (const std::runtime_error& e) {
+      const std::string what = e.what();
+      EXPECT_TRUE(what.ends_with(says)) << what;
+    }
+  }
+}
+
 }  // namespace

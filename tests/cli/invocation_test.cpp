@@ -67,6 +67,11 @@ const std::vector<Invocation> INVOCATIONS = {
      hint("render")},
     {{"render", "asi", "o.png", "--lighting", "noon"}, 2,
      "gauge-bench render: --lighting: \"noon\" is not day, dusk or night", hint("render")},
+    // Control characters from outside reach no terminal as they are.
+    {{"render", "asi", "o.png", "--lighting", "no\x1b[2Jon"}, 2,
+     "gauge-bench render: --lighting: \"no\\x1B[2Jon\" is not day, dusk or night", hint("render")},
+    {{"render", "asi", "o.png", "--lighting", "day\nnight"}, 2,
+     "gauge-bench render: --lighting: \"day\\x0Anight\" is not day, dusk or night", hint("render")},
     {{"render", "asi", "o.png", "--modules", "nope"}, 2, "gauge-bench render: --modules: \"nope\" is not a folder",
      hint("render")},
     {{"render", "asi", "o.png", "--bitmaps", "nope"}, 2, "gauge-bench render: --bitmaps: \"nope\" is not a folder",
@@ -81,9 +86,14 @@ const std::vector<Invocation> INVOCATIONS = {
     {{"panel", "{in}/one.cfg", "--areas=yes"}, 2, "gauge-bench panel: --areas takes no value", hint("panel")},
     {{"panel", "{in}/none.cfg"}, 2,
      "gauge-bench panel: {in}/none.cfg: no window: a panel needs a [WindowNN] or [VcockpitNN] section", ""},
+    {{"panel", "{in}/huge.cfg", "--out", "pictures"}, 2,
+     "gauge-bench panel: {in}/huge.cfg:3: size_mm is at most 16384 pixels on a side and 33554432 pixels in all",
+     ""},
     {{"panel", "{in}/missing.cfg"}, 2, "gauge-bench panel: PANEL.cfg: no file \"{in}/missing.cfg\"", hint("panel")},
     {{"fly", "{in}/one.cfg", "{in}/missing.flight"}, 2, "gauge-bench fly: SCRIPT: no file \"{in}/missing.flight\"",
      hint("fly")},
+    {{"fly", "{in}/one.cfg", "{in}/picture.png"}, 2,
+     "gauge-bench fly: {in}/picture.png:3: not a flight script: it holds binary data (a NUL byte)", ""},
     {{"fly", "{in}/one.cfg", "{in}/one.flight", "--out", "{in}/one.cfg"}, 2,
      "gauge-bench fly: --out: \"{in}/one.cfg\" is a file, not a folder", hint("fly")},
     {{"inspect", "no_such_module"}, 2,
@@ -96,15 +106,37 @@ const std::vector<Invocation> INVOCATIONS = {
      hint("inspect")},
     {{"compare", "{in}/one.flight"}, 2, "gauge-bench compare: missing TRACE_B", hint("compare")},
     {{"compare", "{in}/one.flight", "{in}/missing.trace"}, 2,
-     "gauge-bench compare: TRACE: no file \"{in}/missing.trace\"", hint("compare")},
+     "gauge-bench compare: TRACE_B: no file \"{in}/missing.trace\"", hint("compare")},
     {{"compare", "{in}/one.flight", "{in}/one.cfg"}, 2,
      "gauge-bench compare: {in}/one.flight: not a gauge-bench trace", ""},
+    {{"compare", "{in}/bad.trace", "{in}/bad.trace"}, 2, "gauge-bench compare: {in}/bad.trace:2: malformed update line",
+     ""},
     {{"compare", "{in}/one.flight", "{in}/one.cfg", "--tolerance", "-1"}, 2,
      "gauge-bench compare: --tolerance: \"-1\" is out of range (0 to 1)", hint("compare")},
     {{"fly", "{in}/one.cfg", "{in}/one.flight", "--tolerance", "0.1"}, 2,
      "gauge-bench fly: --tolerance is not an option of fly", hint("fly")},
     {{"fly", "{in}/one.cfg", "{in}/one.flight", "--trace-all", "{in}/nope/t.trace"}, 2,
      "gauge-bench fly: --trace-all: \"{in}/nope/t.trace\" is in no folder that exists", hint("fly")},
+    {{"check", "{in}/missing.cfg"}, 2, "gauge-bench check: PANEL.cfg: no file \"{in}/missing.cfg\"", hint("check")},
+    {{"check", "{in}/folder.cfg"}, 2, "gauge-bench check: PANEL.cfg: \"{in}/folder.cfg\" is a folder, not a file",
+     hint("check")},
+    {{"check", "--sim", "{in}/missing"}, 2, "gauge-bench check: --sim: no folder \"{in}/missing\"", hint("check")},
+    {{"check", "--sim", "{in}/one.cfg"}, 2, "gauge-bench check: --sim: \"{in}/one.cfg\" is a file, not a folder",
+     hint("check")},
+    {{"panel", "{in}/folder.cfg"}, 2, "gauge-bench panel: PANEL.cfg: \"{in}/folder.cfg\" is a folder, not a file",
+     hint("panel")},
+    {{"view"}, 2, "gauge-bench view: which panel configuration? (PANEL.cfg)", hint("view")},
+    {{"view", "{in}/missing.cfg"}, 2, "gauge-bench view: PANEL.cfg: no file \"{in}/missing.cfg\"", hint("view")},
+    {{"view", "{in}/folder.cfg"}, 2, "gauge-bench view: PANEL.cfg: \"{in}/folder.cfg\" is a folder, not a file",
+     hint("view")},
+    {{"view", "{in}/one.cfg", "--sim", "{in}/missing"}, 2, "gauge-bench view: --sim: \"{in}/missing\" is not a folder",
+     hint("view")},
+    {{"view", "{in}/one.cfg", "--scale", "0"}, 2, "gauge-bench view: --scale takes a number above 0 and at most 8, not \"0\"",
+     hint("view")},
+    {{"view", "{in}/one.cfg", "--frames", "1", "--screenshot", "{in}/nope/x.png"}, 2,
+     "gauge-bench view: --screenshot: \"{in}/nope/x.png\" is in no folder that exists", hint("view")},
+    {{"view", "{in}/none.cfg", "--frames", "1", "--mute"}, 2,
+     "gauge-bench view: {in}/none.cfg: no window: a panel needs a [WindowNN] or [VcockpitNN] section", ""},
     {{"completion", "zsh"}, 2, "gauge-bench completion: no completion for the shell \"zsh\" (only bash)",
      hint("completion")},
     {{"help", "fly2"}, 2, "gauge-bench help: unknown command fly2", hint("help")},
@@ -124,7 +156,11 @@ TEST_P(WrongInvocation, SaysWhatWasWrongInOneLineAndWritesNothing) {
   {
     std::ofstream(inputs / "one.cfg") << "[Window00]\nident=MAIN\nsize_mm=100,100\n";
     std::ofstream(inputs / "none.cfg") << "[Window Titles]\nWindow00=Nothing\n";
+    std::ofstream(inputs / "huge.cfg") << "[Window00]\nident=MAIN\nsize_mm=100000,100000\n";
     std::ofstream(inputs / "one.flight") << "run 1\n";
+    std::ofstream(inputs / "bad.trace") << "gauge-bench trace 1\nu abc\n";
+    std::ofstream(inputs / "picture.png", std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    std::filesystem::create_directory(inputs / "folder.cfg");
   }
   std::vector<std::string> args;
   for (const auto& a : c.args) args.push_back(with_inputs(a, in));
@@ -144,10 +180,28 @@ TEST_P(WrongInvocation, SaysWhatWasWrongInOneLineAndWritesNothing) {
   }
   EXPECT_TRUE(r.out.empty()) << r.out;
   EXPECT_TRUE(std::filesystem::is_empty(cwd.path())) << "something was written beside the user";
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(inputs.path()), {}), 3);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(inputs.path()), {}), 7);
+  EXPECT_TRUE(std::filesystem::is_empty(inputs / "folder.cfg"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WrongInvocation, ::testing::ValuesIn(INVOCATIONS));
+
+// SDL draws off screen where there is no display: the viewer would run
+// unseen until killed, so it says so and stops (--frames draws there).
+TEST(View, WithoutADisplayStopsAndSaysSo) {
+  Scratch cwd;
+  std::ofstream(cwd / "one.cfg") << "[Window00]\nident=MAIN\nsize_mm=100,100\n";
+  const std::string command = "cd " + cli_testing::shell_quoted(cwd.path().string()) +
+                              " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 30 " +
+                              cli_testing::shell_quoted(GAUGE_BENCH) + " view one.cfg --mute >out.txt 2>err.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2) << "124: it ran unseen";
+  EXPECT_NE(cli_testing::read_file(cwd / "err.txt")
+                .find("gauge-bench view: no display for the window (DISPLAY is not set); --frames N draws without one\n"),
+            std::string::npos)
+      << cli_testing::read_file(cwd / "err.txt");
+}
 
 // Every command's usage, asked for in each of the three ways.
 TEST(Help, EveryCommandsUsageOnStdoutWithExitZero) {

@@ -5,7 +5,8 @@
 # No Mono, no Gecko, no sound driver: a machine without a sound device runs
 # the programs silently, and winmm's PlaySoundA simply finds no device.
 set -eu
-prefix=$1
+# Wine takes only an absolute prefix.
+case $1 in /*) prefix=$1 ;; *) prefix=$PWD/$1 ;; esac
 shift
 export WINEPREFIX="$prefix"
 export WINEDEBUG=-all
