@@ -11,6 +11,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "bench/draw/render_runs.h"
 #include "bench/draw/turned_paint.h"
 #include "bench/host/text.h"
 
@@ -227,14 +228,37 @@ Sheet sheet_of(Bitmap* b, Variant variant, double light, double dx, double dy, d
   return {b->scaled(variant, light, sx, sy, fx, fy), wx, wy};
 }
 
+// A fixed picture of a pre-scaled gauge at (dx, dy) in device pixels,
+// painted along the runs of its rows; false where cairo must draw it.
+bool paint_fixed(cairo_t* cr, Bitmap* b, Variant variant, double light, double dx, double dy, double sx, double sy) {
+  const auto [wx, fx] = split(dx);
+  const auto [wy, fy] = split(dy);
+  if (std::abs(wx) > 1e9 || std::abs(wy) > 1e9) return false;
+  const auto [s, runs] = b->scaled_runs(variant, light, sx, sy, fx, fy);
+  return paint_runs(cr, s, *runs, static_cast<int>(wx), static_cast<int>(wy));
+}
+
 }  // namespace
 
 bool Renderer::Place::uniform() const { return std::abs(sx - sy) <= 1e-3 * std::max(sx, sy); }
 
 void Renderer::draw_picture(cairo_t* cr, Bitmap* b, uint32_t flags, const Place& p, double gx, double gy, bool fixed) {
   if (b == nullptr) return;
-  set_source(cr, sheet_of(b, variant_for(flags), light_for(flags, lighting), p.x + gx * p.sx, p.y + gy * p.sy, p.sx,
-                          p.sy, p.prescaled, fixed));
+  const Variant variant = variant_for(flags);
+  const double light = light_for(flags, lighting);
+  const double dx = p.x + gx * p.sx, dy = p.y + gy * p.sy;
+  if (fixed && p.prescaled && paint_fixed(cr, b, variant, light, dx, dy, p.sx, p.sy)) return;
+  const Sheet sheet = sheet_of(b, variant, light, dx, dy, p.sx, p.sy, p.prescaled, fixed);
+  if (!fixed && p.prescaled) {
+    // A moving picture falls between pixels: painted along its rows.
+    Bitmap::Bounds shown{};
+    cairo_surface_t* s = b->scaled(variant, light, p.sx, p.sy, 0, 0, shown);
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, sheet.x, sheet.y);
+    const SourceBox part{shown.x0, shown.y0, shown.x1, shown.y1};
+    if (paint_turned(cr, s, m, nullptr, &part)) return;
+  }
+  set_source(cr, sheet);
   cairo_paint(cr);
 }
 
@@ -321,6 +345,7 @@ void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& 
   // picture it shows; most masks have none.
   const auto paint_frame = [&] {
     if (!mask->has_frame()) return;
+    if (p.prescaled && paint_fixed(cr, mask, Variant::frame, light, at_x, at_y, p.sx, p.sy)) return;
     set_source(cr, sheet_of(mask, Variant::frame, light, at_x, at_y, p.sx, p.sy, p.prescaled, true));
     cairo_paint(cr);
   };
@@ -328,6 +353,17 @@ void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& 
   const TurnedMask through{window.surface, static_cast<int>(window.x), static_cast<int>(window.y)};
   const bool whole_pixels =
       window.sx == 1 && window.sy == 1 && window.x == std::floor(window.x) && window.y == std::floor(window.y);
+  // Only where the window lets the picture through.
+  TurnedMask open = through;
+  const auto open_window = [&]() -> const TurnedMask& {
+    const auto [wx, fx] = split(at_x);
+    const auto [wy, fy] = split(at_y);
+    Bitmap::Bounds lets{};
+    open.a8 = mask->scaled(Variant::window, 1.0, p.sx, p.sy, fx, fy, lets);
+    open.box = {lets.x0, lets.y0, lets.x1, lets.y1};
+    open.runs = &mask->window_runs(p.sx, p.sy, fx, fy);
+    return open;
+  };
 
   cairo_save(cr);
   cairo_rectangle(cr, window.x, window.y, window.width(), window.height());
@@ -338,6 +374,19 @@ void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& 
     const double oy = geometry::travel_offset(e.y, m.y_min, m.y_max, picture->height(), mask->height());
     const Sheet shown = sheet_of(picture, variant, light, p.x + (mx - ox) * p.sx, p.y + (my - oy) * p.sy, p.sx, p.sy,
                                  p.prescaled, false);
+    if (whole_pixels && p.prescaled) {
+      // Painted along the rows of the window, where it lets the picture through.
+      Bitmap::Bounds seen{};
+      cairo_surface_t* s = picture->scaled(variant, light, p.sx, p.sy, 0, 0, seen);
+      cairo_matrix_t to_device;
+      cairo_matrix_init_translate(&to_device, shown.x, shown.y);
+      const SourceBox part{seen.x0, seen.y0, seen.x1, seen.y1};
+      if (paint_turned(cr, s, to_device, &open_window(), &part)) {
+        paint_frame();
+        cairo_restore(cr);
+        return;
+      }
+    }
     set_source(cr, shown);
   } else {
     const auto& sp = *reinterpret_cast<const SPRITE*>(e.record);
@@ -369,17 +418,7 @@ void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& 
       s = picture->surface(variant, light);
     }
     const SourceBox part{shown.x0, shown.y0, shown.x1, shown.y1};
-    // Only where the window lets the picture through.
-    TurnedMask open = through;
-    if (whole_pixels) {
-      const auto [wx, fx] = split(at_x);
-      const auto [wy, fy] = split(at_y);
-      Bitmap::Bounds lets{};
-      open.a8 = mask->scaled(Variant::window, 1.0, p.sx, p.sy, fx, fy, lets);
-      open.box = {lets.x0, lets.y0, lets.x1, lets.y1};
-      open.runs = &mask->window_runs(p.sx, p.sy, fx, fy);
-    }
-    if (!(whole_pixels && paint_turned(cr, s, m, &open, &part))) {
+    if (!(whole_pixels && paint_turned(cr, s, m, &open_window(), &part))) {
       if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) {
         cairo_restore(cr);
         return;

@@ -251,6 +251,15 @@ const MaskRuns& Bitmap::window_runs(double sx, double sy, double phase_x, double
   return *k.runs;
 }
 
+std::pair<cairo_surface_t*, const PictureRuns*> Bitmap::scaled_runs(Variant variant, double brightness, double sx,
+                                                                     double sy, double phase_x, double phase_y) {
+  brightness = clamped(variant, brightness);
+  Kept& k = kept(variant, brightness, sx, sy, static_cast<int>(std::lround(phase_x * 32)),
+                 static_cast<int>(std::lround(phase_y * 32)));
+  if (!k.picture_runs) k.picture_runs = picture_runs(k.surface.get());
+  return {k.surface.get(), &*k.picture_runs};
+}
+
 Bitmap::Kept& Bitmap::kept(Variant variant, double brightness, double sx, double sy, int qx, int qy) {
   const auto key = std::make_tuple(static_cast<int>(variant), std::lround(brightness * 1000), std::lround(sx * 1e6),
                                    std::lround(sy * 1e6), qx, qy);

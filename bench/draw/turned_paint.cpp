@@ -105,21 +105,6 @@ Image image_of(cairo_surface_t* s) {
           cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)};
 }
 
-// The whole numbers x where lo < a·x + b < hi, as [first, end), within
-// [first, end) already given.
-void narrow(double a, double b, double lo, double hi, int& first, int& end) {
-  if (a == 0) {
-    if (!(b > lo && b < hi)) end = first;
-    return;
-  }
-  double x0 = (lo - b) / a, x1 = (hi - b) / a;
-  if (x0 > x1) std::swap(x0, x1);
-  // One pixel of margin either way: the sampling below checks every texel.
-  const double from = std::floor(x0) - 1, to = std::ceil(x1) + 1;
-  if (from > first) first = static_cast<int>(std::min(from, static_cast<double>(end)));
-  if (to < end) end = static_cast<int>(std::max(to, static_cast<double>(first)));
-}
-
 struct Coverage {
   const uint8_t* data = nullptr;  // null: everything is covered
   std::ptrdiff_t stride = 0;
@@ -127,42 +112,208 @@ struct Coverage {
   const MaskRuns* runs = nullptr;
 };
 
-void paint_span(const Image& src, uint32_t* row, const uint8_t* cover, double au, double bu, double av, double bv,
-                int first, int end) {
-  constexpr double ONE = 65536.0;
-  int64_t u = std::llround((au * first + bu) * ONE), v = std::llround((av * first + bv) * ONE);
-  const auto du = static_cast<int64_t>(std::llround(au * ONE)), dv = static_cast<int64_t>(std::llround(av * ONE));
-  for (int x = first; x < end; ++x, u += du, v += dv) {
-    const uint32_t c = cover == nullptr ? 255u : cover[x];
-    if (c == 0) continue;
-    const int i = static_cast<int>(u >> 16), j = static_cast<int>(v >> 16);
-    const auto fu = static_cast<uint32_t>((u >> 8) & 0xFF), fv = static_cast<uint32_t>((v >> 8) & 0xFF);
-    if (static_cast<unsigned>(i) < static_cast<unsigned>(src.w - 1) &&
-        static_cast<unsigned>(j) < static_cast<unsigned>(src.h - 1)) {
-      row[x] = blend_inside(src.data + j * src.stride + i, src.stride, fu, fv, c, row[x]);
+// llround, inline: the nearest whole number, halves away from zero (for
+// |x| < 2^53).
+inline int64_t nearest(double x) {
+  auto t = static_cast<int64_t>(x);
+  const double rest = x - static_cast<double>(t);
+  if (rest >= 0.5) ++t;
+  if (rest <= -0.5) --t;
+  return t;
+}
+
+constexpr double ONE = 65536.0;  // texel coordinates in 16.16 fixed point
+
+// A span's texel coordinates: u, v at its first pixel, du, dv per pixel.
+struct Walk {
+  int64_t u, v, du, dv;
+};
+
+// One pixel of a span.
+inline void paint_pixel(const Image& src, uint32_t* d, uint32_t c, int64_t u, int64_t v) {
+  const int i = static_cast<int>(u >> 16), j = static_cast<int>(v >> 16);
+  const auto fu = static_cast<uint32_t>((u >> 8) & 0xFF), fv = static_cast<uint32_t>((v >> 8) & 0xFF);
+  if (static_cast<unsigned>(i) < static_cast<unsigned>(src.w - 1) &&
+      static_cast<unsigned>(j) < static_cast<unsigned>(src.h - 1)) {
+    *d = blend_inside(src.data + j * src.stride + i, src.stride, fu, fv, c, *d);
+    return;
+  }
+  const uint32_t t00 = src.at(i, j), t10 = src.at(i + 1, j), t01 = src.at(i, j + 1), t11 = src.at(i + 1, j + 1);
+  if ((t00 | t10 | t01 | t11) == 0) return;
+  *d = blend(t00, t10, t01, t11, fu, fv, c, *d);
+}
+
+#if defined(__SSE2__)
+// x × a / 255, rounded, in 16-bit lanes.
+inline __m128i times(__m128i x, __m128i a) {
+  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, a), _mm_set1_epi16(0x80));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+inline __m128i load2(const uint32_t* at) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)); }
+
+// The texels' mix over the two pixels at d, with their coverage (as
+// blend_rows does, one pixel in each half of the registers): `left` and
+// `right` are the mixed columns of texels (i, j) and (i + 1, j) of each.
+// Where the mix and its coverage are opaque it replaces what is there.
+inline void finish_two(__m128i left, __m128i right, __m128i u0, __m128i u1, bool covered, uint32_t c0, uint32_t c1,
+                       uint32_t* d) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i pixel = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, u0), _mm_mullo_epi16(right, u1)), 8);
+  if (covered && (c0 & c1) != 255) {
+    __m128i c = _mm_cvtsi32_si128(static_cast<int>(c0 | c1 << 16));
+    c = _mm_unpacklo_epi16(c, c);
+    pixel = times(pixel, _mm_unpacklo_epi32(c, c));
+  }
+  const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixel, 0xFF), 0xFF);
+  const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(rest, zero)) != 0xFFFF)
+    pixel = _mm_add_epi16(pixel, times(_mm_unpacklo_epi8(load2(d), zero), rest));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(pixel, zero));
+}
+
+// Fractions f0 (lanes 0-3) and f1 (lanes 4-7).
+inline __m128i fractions(uint32_t f0, uint32_t f1) {
+  const __m128i f = _mm_cvtsi32_si128(static_cast<int>(f0 | f1 << 16));
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_unpacklo_epi64(f, f), 0x00), 0x55);
+}
+
+// Two neighbouring pixels d[0], d[1], each from the four texels whose top
+// left is at p0 and p1 (inside the source).
+inline void blend_two(const uint32_t* p0, const uint32_t* p1, std::ptrdiff_t stride, uint32_t fu0, uint32_t fu1,
+                      uint32_t fv0, uint32_t fv1, bool covered, uint32_t c0, uint32_t c1, uint32_t* d) {
+  const __m128i zero = _mm_setzero_si128();
+  // Texels (0, 0) of both pixels, then (1, 0) of both.
+  const __m128i top = _mm_shuffle_epi32(_mm_unpacklo_epi64(load2(p0), load2(p1)), _MM_SHUFFLE(3, 1, 2, 0));
+  const __m128i bottom =
+      _mm_shuffle_epi32(_mm_unpacklo_epi64(load2(p0 + stride), load2(p1 + stride)), _MM_SHUFFLE(3, 1, 2, 0));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(top, bottom), zero)) == 0xFFFF) return;
+  const __m128i full = _mm_set1_epi16(256);
+  const __m128i u1 = fractions(fu0, fu1), v1 = fractions(fv0, fv1);
+  const __m128i u0 = _mm_sub_epi16(full, u1), v0 = _mm_sub_epi16(full, v1);
+  const auto column = [&](__m128i t, __m128i b) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t, v0), _mm_mullo_epi16(b, v1)), 8);
+  };
+  finish_two(column(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bottom, zero)),
+             column(_mm_unpackhi_epi8(top, zero), _mm_unpackhi_epi8(bottom, zero)), u0, u1, covered, c0, c1, d);
+}
+
+// A shifted bitmap (one texel a pixel, the same fractions everywhere):
+// pixels [x, end) of `row`, their texels' top left at p for pixel x, all
+// inside the source. The same arithmetic as blend_two.
+void shifted_run(const uint32_t* p, std::ptrdiff_t stride, uint32_t fu, uint32_t fv, const uint8_t* cover,
+                 uint32_t* row, int x, int end) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(256);
+  const __m128i u1 = _mm_set1_epi16(static_cast<short>(fu)), v1 = _mm_set1_epi16(static_cast<short>(fv));
+  const __m128i u0 = _mm_sub_epi16(full, u1), v0 = _mm_sub_epi16(full, v1);
+  for (; x + 1 < end; x += 2, p += 2) {
+    const uint32_t c0 = cover != nullptr ? cover[x] : 255u, c1 = cover != nullptr ? cover[x + 1] : 255u;
+    if ((c0 | c1) == 0) continue;
+    // Texels (0, 0) and (1, 0) of both pixels: three in a row.
+    const __m128i t01 = load2(p), t12 = load2(p + 1);
+    const __m128i b01 = fv != 0 ? load2(p + stride) : zero, b12 = fv != 0 ? load2(p + stride + 1) : zero;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(_mm_unpacklo_epi64(t01, t12), _mm_unpacklo_epi64(b01, b12)),
+                                          zero)) == 0xFFFF)
+      continue;
+    const auto column = [&](__m128i t, __m128i b) {
+      if (fv == 0) return _mm_unpacklo_epi8(t, zero);
+      return _mm_srli_epi16(
+          _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), v0), _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), v1)),
+          8);
+    };
+    finish_two(column(t01, b01), column(t12, b12), u0, u1, cover != nullptr, c0, c1, row + x);
+  }
+  if (x < end) {
+    const uint32_t c = cover != nullptr ? cover[x] : 255u;
+    if (c != 0) row[x] = blend_inside(p, stride, fu, fv, c, row[x]);
+  }
+}
+#endif
+
+// Pixels [first, end) of a row; `cover` (null: all covered) indexed by x.
+void paint_span(const Image& src, uint32_t* row, const uint8_t* cover, Walk w, int first, int end) {
+  int x = first;
+#if defined(__SSE2__)
+  const auto inside = [&](int64_t pu, int64_t pv) {
+    return static_cast<uint64_t>(pu >> 16) < static_cast<uint64_t>(src.w - 1) &&
+           static_cast<uint64_t>(pv >> 16) < static_cast<uint64_t>(src.h - 1);
+  };
+  if (w.du == static_cast<int64_t>(ONE) && w.dv == 0) {
+    // Shifted, not turned: the pixels whose texels lie inside in one run.
+    const int64_t i = w.u >> 16, j = w.v >> 16;
+    if (static_cast<uint64_t>(j) >= static_cast<uint64_t>(src.h - 1)) {
+      for (; x < end; ++x, w.u += w.du) paint_pixel(src, row + x, cover != nullptr ? cover[x] : 255u, w.u, w.v);
+      return;
+    }
+    const auto lo = static_cast<int>(std::clamp<int64_t>(first - i, first, end));
+    const auto hi = static_cast<int>(std::clamp<int64_t>(first + (src.w - 2) - i + 1, lo, end));
+    for (; x < lo; ++x, w.u += w.du)
+      if (const uint32_t c = cover != nullptr ? cover[x] : 255u; c != 0) paint_pixel(src, row + x, c, w.u, w.v);
+    if (lo < hi)
+      shifted_run(src.data + j * src.stride + (i + (lo - first)), src.stride, static_cast<uint32_t>((w.u >> 8) & 0xFF),
+                  static_cast<uint32_t>((w.v >> 8) & 0xFF), cover, row, lo, hi);
+    w.u += w.du * (hi - lo);
+    for (x = hi; x < end; ++x, w.u += w.du)
+      if (const uint32_t c = cover != nullptr ? cover[x] : 255u; c != 0) paint_pixel(src, row + x, c, w.u, w.v);
+    return;
+  }
+  for (; x + 1 < end; x += 2, w.u += 2 * w.du, w.v += 2 * w.dv) {
+    const uint32_t c0 = cover != nullptr ? cover[x] : 255u, c1 = cover != nullptr ? cover[x + 1] : 255u;
+    if ((c0 | c1) == 0) continue;
+    const int64_t u1 = w.u + w.du, v1 = w.v + w.dv;
+    if (inside(w.u, w.v) && inside(u1, v1)) {
+      const uint32_t* p0 = src.data + (w.v >> 16) * src.stride + (w.u >> 16);
+      const uint32_t* p1 = src.data + (v1 >> 16) * src.stride + (u1 >> 16);
+      blend_two(p0, p1, src.stride, static_cast<uint32_t>((w.u >> 8) & 0xFF), static_cast<uint32_t>((u1 >> 8) & 0xFF),
+                static_cast<uint32_t>((w.v >> 8) & 0xFF), static_cast<uint32_t>((v1 >> 8) & 0xFF), cover != nullptr,
+                c0, c1, row + x);
       continue;
     }
-    const uint32_t t00 = src.at(i, j), t10 = src.at(i + 1, j), t01 = src.at(i, j + 1), t11 = src.at(i + 1, j + 1);
-    if ((t00 | t10 | t01 | t11) == 0) continue;
-    row[x] = blend(t00, t10, t01, t11, fu, fv, c, row[x]);
+    if (c0 != 0) paint_pixel(src, row + x, c0, w.u, w.v);
+    if (c1 != 0) paint_pixel(src, row + x + 1, c1, u1, v1);
   }
+#endif
+  for (; x < end; ++x, w.u += w.du, w.v += w.dv) {
+    const uint32_t c = cover != nullptr ? cover[x] : 255u;
+    if (c != 0) paint_pixel(src, row + x, c, w.u, w.v);
+  }
+}
+
+// The whole numbers x where lo < a·x + b < hi, as [first, end), within
+// [first, end) already given; `per` is 1/a.
+void narrow(double a, double per, double b, double lo, double hi, int& first, int& end) {
+  if (a == 0) {
+    if (!(b > lo && b < hi)) end = first;
+    return;
+  }
+  double x0 = (lo - b) * per, x1 = (hi - b) * per;
+  if (x0 > x1) std::swap(x0, x1);
+  // One pixel of margin either way: the sampling below checks every texel.
+  const double from = std::floor(x0) - 1, to = std::ceil(x1) + 1;
+  if (from > first) first = static_cast<int>(std::min(from, static_cast<double>(end)));
+  if (to < end) end = static_cast<int>(std::max(to, static_cast<double>(first)));
 }
 
 void paint_box(const Image& dst, const Image& src, const SourceBox& part, const Coverage& mask,
                const cairo_matrix_t& inv, int bx0, int by0, int bx1, int by1) {
+  const double au = inv.xx, av = inv.yx;
+  const double per_u = au != 0 ? 1 / au : 0, per_v = av != 0 ? 1 / av : 0;
+  const int64_t du = nearest(au * ONE), dv = nearest(av * ONE);
   for (int y = by0; y < by1; ++y) {
     const double py = y + 0.5;
     // Texel coordinates (texel i centred on i) of pixel x's centre: a·x + b.
-    const double au = inv.xx, bu = inv.xx * 0.5 + inv.xy * py + inv.x0 - 0.5;
-    const double av = inv.yx, bv = inv.yx * 0.5 + inv.yy * py + inv.y0 - 0.5;
+    const double bu = inv.xx * 0.5 + inv.xy * py + inv.x0 - 0.5;
+    const double bv = inv.yx * 0.5 + inv.yy * py + inv.y0 - 0.5;
     int first = bx0, end = bx1;
-    narrow(au, bu, part.x0 - 1.0, part.x1, first, end);
-    narrow(av, bv, part.y0 - 1.0, part.y1, first, end);
+    narrow(au, per_u, bu, part.x0 - 1.0, part.x1, first, end);
+    narrow(av, per_v, bv, part.y0 - 1.0, part.y1, first, end);
     if (first >= end) continue;
+    const auto walk = [&](int x) { return Walk{nearest((au * x + bu) * ONE), nearest((av * x + bv) * ONE), du, dv}; };
     uint32_t* row = dst.data + y * dst.stride;
     const uint8_t* cover = mask.data == nullptr ? nullptr : mask.data + (y - mask.y) * mask.stride - mask.x;
     if (mask.runs == nullptr) {
-      paint_span(src, row, cover, au, bu, av, bv, first, end);
+      paint_span(src, row, cover, walk(first), first, end);
       continue;
     }
     // Only the runs of the mask's row that let anything through.
@@ -172,7 +323,7 @@ void paint_box(const Image& dst, const Image& src, const SourceBox& part, const 
          ++k) {
       const auto [r0, r1] = mask.runs->runs[static_cast<std::size_t>(k)];
       const int a = std::max(first, mask.x + r0), b = std::min(end, mask.x + r1);
-      if (a < b) paint_span(src, row, cover, au, bu, av, bv, a, b);
+      if (a < b) paint_span(src, row, cover, walk(a), a, b);
     }
   }
 }

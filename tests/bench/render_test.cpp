@@ -532,6 +532,7 @@ TEST(WindowLayers, DrawTheWindowAsItIsDrawnWhole) {
 
 }  // namespace
 
+#include "bench/draw/render_runs.h"
 #include "bench/draw/turned_paint.h"
 
 namespace {
@@ -560,16 +561,26 @@ TEST(TurnedPaint, GivesWhatCairoGives) {
     cairo_surface_flush(mask.get());
   }
   const bench::render::MaskRuns runs = bench::render::runs_of(mask.get());
+  // Turned and enlarged at every turn; then only shifted (a moving image
+  // or a slider), between pixels, in one direction, and by whole pixels.
+  std::vector<std::pair<std::string, cairo_matrix_t>> maps;
+  for (double degrees = 0; degrees < 360; degrees += 23.7) {
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, 110.3, 95.6);
+    cairo_matrix_rotate(&m, degrees * geometry::PI / 180);
+    cairo_matrix_scale(&m, 1.25, 1.25);
+    cairo_matrix_translate(&m, -12, -6.5);
+    maps.emplace_back(std::to_string(degrees) + " degrees", m);
+  }
+  for (const auto& [x, y] : {std::pair{98.3, 89.6}, {98.0, 89.55}, {-20.7, 89.0}, {140.0, 60.0}}) {
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, x, y);
+    maps.emplace_back("shifted by " + std::to_string(x) + ", " + std::to_string(y), m);
+  }
   for (cairo_format_t format : {CAIRO_FORMAT_RGB24, CAIRO_FORMAT_ARGB32})
     for (int with_mask = 0; with_mask < 2; ++with_mask)
-      for (double degrees = 0; degrees < 360; degrees += 23.7) {
-        SCOPED_TRACE(std::to_string(degrees) + " degrees" + (with_mask ? ", masked" : "") +
-                     (format == CAIRO_FORMAT_RGB24 ? ", RGB24" : ", ARGB32"));
-        cairo_matrix_t to_device;
-        cairo_matrix_init_translate(&to_device, 110.3, 95.6);
-        cairo_matrix_rotate(&to_device, degrees * geometry::PI / 180);
-        cairo_matrix_scale(&to_device, 1.25, 1.25);
-        cairo_matrix_translate(&to_device, -12, -6.5);
+      for (const auto& [name, to_device] : maps) {
+        SCOPED_TRACE(name + (with_mask ? ", masked" : "") + (format == CAIRO_FORMAT_RGB24 ? ", RGB24" : ", ARGB32"));
         std::vector<bench::render::Surface> pictures;
         for (int ours = 0; ours < 2; ++ours) {
           pictures.push_back(bench::render::make_surface(format, 220, 200));
@@ -606,8 +617,78 @@ TEST(TurnedPaint, GivesWhatCairoGives) {
           cairo_paint(cr.get());
           cairo_surface_flush(ground.get());
         }
-        EXPECT_GT(differing(pictures[1].get(), ground.get(), 10), with_mask ? 300 : 1000);
+        EXPECT_GT(differing(pictures[1].get(), ground.get(), 10), with_mask ? 150 : 500);
       }
+}
+
+// A picture at whole pixels painted along the runs of its rows gives just
+// what cairo's paint gives: opaque, half-transparent and empty runs, over
+// ground of both formats (alpha too), within a clip of two boxes, past the
+// target's edges.
+TEST(PictureRuns, GiveJustWhatCairoGives) {
+  bench::render::Surface picture = bench::render::make_surface(CAIRO_FORMAT_ARGB32, 70, 50);
+  {
+    const bench::render::Context cr(cairo_create(picture.get()));
+    cairo_set_source_rgba(cr.get(), 0.9, 0.8, 0.1, 1);
+    cairo_rectangle(cr.get(), 5, 10, 60, 8);
+    cairo_fill(cr.get());
+    cairo_set_source_rgba(cr.get(), 0.2, 0.4, 0.9, 0.55);
+    cairo_arc(cr.get(), 35, 30, 17.3, 0, 2 * geometry::PI);
+    cairo_fill(cr.get());
+    cairo_surface_flush(picture.get());
+  }
+  const bench::render::PictureRuns runs = bench::render::picture_runs(picture.get());
+  for (cairo_format_t format : {CAIRO_FORMAT_RGB24, CAIRO_FORMAT_ARGB32})
+    for (const auto& [x, y] : {std::pair{20, 15}, {-12, 170}, {190, -7}, {100, 80}}) {
+      SCOPED_TRACE("at " + std::to_string(x) + ", " + std::to_string(y) +
+                   (format == CAIRO_FORMAT_RGB24 ? ", RGB24" : ", ARGB32"));
+      std::vector<bench::render::Surface> pictures;
+      for (int ours = 0; ours < 2; ++ours) {
+        pictures.push_back(bench::render::make_surface(format, 220, 200));
+        const bench::render::Context cr(cairo_create(pictures.back().get()));
+        cairo_set_source_rgba(cr.get(), 0.3, 0.5, 0.3, format == CAIRO_FORMAT_ARGB32 ? 0.6 : 1.0);
+        cairo_paint(cr.get());
+        cairo_rectangle(cr.get(), 0, 0, 110, 200);
+        cairo_rectangle(cr.get(), 110, 90, 110, 60);
+        cairo_clip(cr.get());
+        if (ours == 1) {
+          ASSERT_TRUE(bench::render::paint_runs(cr.get(), picture.get(), runs, x, y));
+        } else {
+          cairo_set_source_surface(cr.get(), picture.get(), x, y);
+          cairo_paint(cr.get());
+        }
+        cairo_surface_flush(pictures.back().get());
+      }
+      const int stride = cairo_image_surface_get_stride(pictures[0].get());
+      long bytes = 0;
+      for (int i = 0; i < stride * 200; ++i)
+        if (format == CAIRO_FORMAT_ARGB32 || i % 4 != 3)
+          bytes += cairo_image_surface_get_data(pictures[0].get())[i] != cairo_image_surface_get_data(pictures[1].get())[i];
+      EXPECT_EQ(bytes, 0);
+    }
+}
+
+TEST(PictureRuns, LeaveToCairoWhatTheyCannotDrawAsCairoWould) {
+  bench::render::Surface picture = bench::render::make_surface(CAIRO_FORMAT_ARGB32, 40, 8);
+  const bench::render::PictureRuns runs = bench::render::picture_runs(picture.get());
+  bench::render::Surface target = bench::render::make_surface(CAIRO_FORMAT_RGB24, 50, 50);
+  const bench::render::Context cr(cairo_create(target.get()));
+  cairo_save(cr.get());
+  cairo_scale(cr.get(), 2, 2);
+  EXPECT_FALSE(bench::render::paint_runs(cr.get(), picture.get(), runs, 0, 0)) << "a scaled drawing";
+  cairo_restore(cr.get());
+  cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+  EXPECT_FALSE(bench::render::paint_runs(cr.get(), picture.get(), runs, 0, 0)) << "another operator";
+  cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+  cairo_push_group(cr.get());
+  EXPECT_FALSE(bench::render::paint_runs(cr.get(), picture.get(), runs, 0, 0)) << "a group";
+  cairo_pattern_destroy(cairo_pop_group(cr.get()));
+  cairo_arc(cr.get(), 25, 25, 20, 0, 6.28);
+  cairo_clip(cr.get());
+  EXPECT_FALSE(bench::render::paint_runs(cr.get(), picture.get(), runs, 0, 0)) << "a round clip";
+  cairo_reset_clip(cr.get());
+  const bench::render::PictureRuns other = bench::render::picture_runs(target.get());
+  EXPECT_FALSE(bench::render::paint_runs(cr.get(), picture.get(), other, 0, 0)) << "runs of another picture";
 }
 
 TEST(TurnedPaint, LeavesToCairoWhatItCannotDrawAsCairoWould) {
