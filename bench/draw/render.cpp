@@ -256,7 +256,7 @@ void Renderer::draw_picture(cairo_t* cr, Bitmap* b, uint32_t flags, const Place&
     cairo_matrix_t m;
     cairo_matrix_init_translate(&m, sheet.x, sheet.y);
     const SourceBox part{shown.x0, shown.y0, shown.x1, shown.y1};
-    if (paint_turned(cr, s, m, nullptr, &part)) return;
+    if (paint_turned(cr, s, m, nullptr, &part, Bitmap::MARGIN)) return;
   }
   set_source(cr, sheet);
   cairo_paint(cr);
@@ -277,10 +277,12 @@ void Renderer::draw_element(cairo_t* cr, const Gauge& gauge, const ElementState&
       cairo_surface_t* s = nullptr;
       cairo_matrix_init_translate(&m, p.x + h.position.x * p.sx, p.y + h.position.y * p.sy);
       Bitmap::Bounds shown{0, 0, b->width(), b->height()};
+      int margin = 0;
       if (p.prescaled && p.uniform()) {
         cairo_matrix_rotate(&m, turn);
         cairo_matrix_translate(&m, -h.offset.x * p.sx, -h.offset.y * p.sy);
         s = b->scaled(variant_for(h.draw_flags), light_for(h.draw_flags, lighting), p.sx, p.sy, 0, 0, shown);
+        margin = Bitmap::MARGIN;
       } else {
         // Turned in the gauge's own pixels, then stretched with the gauge.
         cairo_matrix_scale(&m, p.sx, p.sy);
@@ -289,7 +291,7 @@ void Renderer::draw_element(cairo_t* cr, const Gauge& gauge, const ElementState&
         s = b->surface(variant_for(h.draw_flags), light_for(h.draw_flags, lighting));
       }
       const SourceBox part{shown.x0, shown.y0, shown.x1, shown.y1};
-      if (paint_turned(cr, s, m, nullptr, &part)) break;
+      if (paint_turned(cr, s, m, nullptr, &part, margin)) break;
       if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) break;
       cairo_pattern_t* pattern = cairo_pattern_create_for_surface(s);
       cairo_pattern_set_matrix(pattern, &m);
@@ -381,7 +383,7 @@ void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& 
       cairo_matrix_t to_device;
       cairo_matrix_init_translate(&to_device, shown.x, shown.y);
       const SourceBox part{seen.x0, seen.y0, seen.x1, seen.y1};
-      if (paint_turned(cr, s, to_device, &open_window(), &part)) {
+      if (paint_turned(cr, s, to_device, &open_window(), &part, Bitmap::MARGIN)) {
         paint_frame();
         cairo_restore(cr);
         return;
@@ -402,7 +404,9 @@ void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& 
     cairo_matrix_t m;
     cairo_surface_t* s = nullptr;
     Bitmap::Bounds shown{0, 0, picture->width(), picture->height()};
+    int margin = 0;
     if (p.prescaled && p.uniform()) {
+      margin = Bitmap::MARGIN;
       cairo_matrix_init_translate(&m, p.x + (mx + h.offset.x + dx) * p.sx, p.y + (my + h.offset.y + dy) * p.sy);
       cairo_matrix_rotate(&m, -turn);
       cairo_matrix_scale(&m, tsx, tsy);
@@ -418,7 +422,7 @@ void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& 
       s = picture->surface(variant, light);
     }
     const SourceBox part{shown.x0, shown.y0, shown.x1, shown.y1};
-    if (!(whole_pixels && paint_turned(cr, s, m, &open_window(), &part))) {
+    if (!(whole_pixels && paint_turned(cr, s, m, &open_window(), &part, margin))) {
       if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) {
         cairo_restore(cr);
         return;

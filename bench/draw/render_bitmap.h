@@ -79,6 +79,9 @@ class Bitmap {
   // gauge draws it with whole-pixel copies; built once per set of values.
   cairo_surface_t* scaled(Variant variant, double brightness, double sx, double sy, double phase_x = 0,
                           double phase_y = 0);
+  // Scaled colour surfaces have this many transparent pixels around them,
+  // readable beyond their edges (paint_turned's margin).
+  static constexpr int MARGIN = 2;
   // The box of a scaled surface's pixels that are not fully transparent:
   // [x0, x1) × [y0, y1), empty when all are.
   struct Bounds {

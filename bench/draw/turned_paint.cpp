@@ -95,14 +95,20 @@ struct Image {
   uint32_t* data;
   std::ptrdiff_t stride;  // in pixels
   int w, h;
+  int margin = 0;  // transparent pixels readable beyond each edge
   uint32_t at(int x, int y) const {
-    return x >= 0 && y >= 0 && x < w && y < h ? data[y * stride + x] : 0u;
+    return x >= -margin && y >= -margin && x < w + margin && y < h + margin ? data[y * stride + x] : 0u;
+  }
+  // Whether texels (i, j) to (i + 1, j + 1) can be read.
+  bool holds(int64_t i, int64_t j) const {
+    return static_cast<uint64_t>(i + margin) < static_cast<uint64_t>(w - 1 + 2 * margin) &&
+           static_cast<uint64_t>(j + margin) < static_cast<uint64_t>(h - 1 + 2 * margin);
   }
 };
 
-Image image_of(cairo_surface_t* s) {
+Image image_of(cairo_surface_t* s, int margin = 0) {
   return {reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s)), cairo_image_surface_get_stride(s) / 4,
-          cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)};
+          cairo_image_surface_get_width(s), cairo_image_surface_get_height(s), margin};
 }
 
 struct Coverage {
@@ -133,8 +139,7 @@ struct Walk {
 inline void paint_pixel(const Image& src, uint32_t* d, uint32_t c, int64_t u, int64_t v) {
   const int i = static_cast<int>(u >> 16), j = static_cast<int>(v >> 16);
   const auto fu = static_cast<uint32_t>((u >> 8) & 0xFF), fv = static_cast<uint32_t>((v >> 8) & 0xFF);
-  if (static_cast<unsigned>(i) < static_cast<unsigned>(src.w - 1) &&
-      static_cast<unsigned>(j) < static_cast<unsigned>(src.h - 1)) {
+  if (src.holds(i, j)) {
     *d = blend_inside(src.data + j * src.stride + i, src.stride, fu, fv, c, *d);
     return;
   }
@@ -178,6 +183,103 @@ inline __m128i fractions(uint32_t f0, uint32_t f1) {
   return _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_unpacklo_epi64(f, f), 0x00), 0x55);
 }
 
+// Texels' columns mixed by the vertical fractions v0, v1 (of 256).
+inline __m128i column(__m128i top, __m128i bottom, __m128i v0, __m128i v1) {
+  return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, v0), _mm_mullo_epi16(bottom, v1)), 8);
+}
+
+// finish_two for four pixels d[0..3]: pixels 0-1 from the columns and
+// weights `a`, 2-3 from `b`; `cover` holds their four coverages, a byte
+// each.
+inline void finish_four(__m128i left_a, __m128i right_a, __m128i u0a, __m128i u1a, __m128i left_b, __m128i right_b,
+                        __m128i u0b, __m128i u1b, uint32_t cover, uint32_t* d) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i a = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left_a, u0a), _mm_mullo_epi16(right_a, u1a)), 8);
+  __m128i b = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left_b, u0b), _mm_mullo_epi16(right_b, u1b)), 8);
+  if (cover != 0xFFFFFFFFu) {
+    __m128i c = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(cover)), zero);
+    c = _mm_unpacklo_epi16(c, c);
+    a = times(a, _mm_unpacklo_epi32(c, c));
+    b = times(b, _mm_unpackhi_epi32(c, c));
+  }
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i rest_a = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xFF), 0xFF));
+  const __m128i rest_b = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(b, 0xFF), 0xFF));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(rest_a, rest_b), zero)) != 0xFFFF) {
+    const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    a = _mm_add_epi16(a, times(_mm_unpacklo_epi8(under, zero), rest_a));
+    b = _mm_add_epi16(b, times(_mm_unpackhi_epi8(under, zero), rest_b));
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(a, b));
+}
+
+// Four coverages from `cover` at x, a byte each; all covered without one.
+inline uint32_t four_of(const uint8_t* cover, int x) {
+  uint32_t c = 0xFFFFFFFFu;
+  if (cover != nullptr) std::memcpy(&c, cover + x, 4);
+  return c;
+}
+
+// Texels (0, 0) of two pixels, then (1, 0) of both, from their top lefts.
+inline __m128i two_pairs(const uint32_t* p0, const uint32_t* p1) {
+  return _mm_shuffle_epi32(_mm_unpacklo_epi64(load2(p0), load2(p1)), _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+// Pixels [x, end) of a turned bitmap, four at a time where all their texels
+// lie inside the source; returns where it stopped. The texel coordinates,
+// 16.16 as `w` gives them, fit 32 bits.
+int turned_fours(const Image& src, uint32_t* row, const uint8_t* cover, Walk& w, int x, int end) {
+  const __m128i zero = _mm_setzero_si128(), byte = _mm_set1_epi32(0xFF);
+  // Where texels i to i + 1 and j to j + 1 can be read: none < i < last_i, none < j < last_j.
+  const __m128i none = _mm_set1_epi32(-1 - src.margin);
+  const __m128i last_i = _mm_set1_epi32(src.w - 1 + src.margin), last_j = _mm_set1_epi32(src.h - 1 + src.margin);
+  // Texel i + j × stride, from i in the low and j in the high half of each lane.
+  const __m128i pitch = _mm_set1_epi32(static_cast<int>(static_cast<uint32_t>(src.stride) << 16 | 1u));
+  const auto du = static_cast<int>(w.du), dv = static_cast<int>(w.dv);
+  __m128i u = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(w.u)), _mm_set_epi32(3 * du, 2 * du, du, 0));
+  __m128i v = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(w.v)), _mm_set_epi32(3 * dv, 2 * dv, dv, 0));
+  const __m128i step_u = _mm_set1_epi32(4 * du), step_v = _mm_set1_epi32(4 * dv);
+  const __m128i full = _mm_set1_epi16(256);
+  for (; x + 3 < end; x += 4, w.u += 4 * w.du, w.v += 4 * w.dv, u = _mm_add_epi32(u, step_u),
+                      v = _mm_add_epi32(v, step_v)) {
+    const uint32_t cover4 = four_of(cover, x);
+    if (cover4 == 0) continue;
+    const __m128i i = _mm_srai_epi32(u, 16), j = _mm_srai_epi32(v, 16);
+    const __m128i in = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(i, none), _mm_cmpgt_epi32(last_i, i)),
+                                     _mm_and_si128(_mm_cmpgt_epi32(j, none), _mm_cmpgt_epi32(last_j, j)));
+    if (_mm_movemask_epi8(in) != 0xFFFF) {
+      for (int k = 0; k < 4; ++k)
+        if (const uint32_t c = cover4 >> (8 * k) & 0xFF; c != 0)
+          paint_pixel(src, row + x + k, c, w.u + k * w.du, w.v + k * w.dv);
+      continue;
+    }
+    const __m128i at = _mm_madd_epi16(_mm_or_si128(_mm_and_si128(i, _mm_set1_epi32(0xFFFF)), _mm_slli_epi32(j, 16)), pitch);
+    const uint32_t* p0 = src.data + _mm_cvtsi128_si32(at);
+    const uint32_t* p1 = src.data + _mm_cvtsi128_si32(_mm_shuffle_epi32(at, _MM_SHUFFLE(1, 1, 1, 1)));
+    const uint32_t* p2 = src.data + _mm_cvtsi128_si32(_mm_shuffle_epi32(at, _MM_SHUFFLE(2, 2, 2, 2)));
+    const uint32_t* p3 = src.data + _mm_cvtsi128_si32(_mm_shuffle_epi32(at, _MM_SHUFFLE(3, 3, 3, 3)));
+    const __m128i top_a = two_pairs(p0, p1), bottom_a = two_pairs(p0 + src.stride, p1 + src.stride);
+    const __m128i top_b = two_pairs(p2, p3), bottom_b = two_pairs(p2 + src.stride, p3 + src.stride);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(
+            _mm_or_si128(_mm_or_si128(top_a, bottom_a), _mm_or_si128(top_b, bottom_b)), zero)) == 0xFFFF)
+      continue;
+    // Fractions in 16-bit lanes: u of pixels 0-3, then v of them; then each
+    // pixel's in four lanes.
+    const __m128i f = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(u, 8), byte), _mm_and_si128(_mm_srli_epi32(v, 8), byte));
+    const __m128i fu = _mm_unpacklo_epi16(f, f), fv = _mm_unpackhi_epi16(f, f);
+    const __m128i u1a = _mm_unpacklo_epi32(fu, fu), u1b = _mm_unpackhi_epi32(fu, fu);
+    const __m128i v1a = _mm_unpacklo_epi32(fv, fv), v1b = _mm_unpackhi_epi32(fv, fv);
+    const __m128i v0a = _mm_sub_epi16(full, v1a), v0b = _mm_sub_epi16(full, v1b);
+    finish_four(column(_mm_unpacklo_epi8(top_a, zero), _mm_unpacklo_epi8(bottom_a, zero), v0a, v1a),
+                column(_mm_unpackhi_epi8(top_a, zero), _mm_unpackhi_epi8(bottom_a, zero), v0a, v1a),
+                _mm_sub_epi16(full, u1a), u1a,
+                column(_mm_unpacklo_epi8(top_b, zero), _mm_unpacklo_epi8(bottom_b, zero), v0b, v1b),
+                column(_mm_unpackhi_epi8(top_b, zero), _mm_unpackhi_epi8(bottom_b, zero), v0b, v1b),
+                _mm_sub_epi16(full, u1b), u1b, cover4, row + x);
+  }
+  return x;
+}
+
 // Two neighbouring pixels d[0], d[1], each from the four texels whose top
 // left is at p0 and p1 (inside the source).
 inline void blend_two(const uint32_t* p0, const uint32_t* p1, std::ptrdiff_t stride, uint32_t fu0, uint32_t fu1,
@@ -207,6 +309,23 @@ void shifted_run(const uint32_t* p, std::ptrdiff_t stride, uint32_t fu, uint32_t
   const __m128i full = _mm_set1_epi16(256);
   const __m128i u1 = _mm_set1_epi16(static_cast<short>(fu)), v1 = _mm_set1_epi16(static_cast<short>(fv));
   const __m128i u0 = _mm_sub_epi16(full, u1), v0 = _mm_sub_epi16(full, v1);
+  const auto load4 = [](const uint32_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+  for (; x + 3 < end; x += 4, p += 4) {
+    const uint32_t cover4 = four_of(cover, x);
+    if (cover4 == 0) continue;
+    // Texels (0, 0) of the four pixels, and (1, 0): five in a row.
+    const __m128i t = load4(p), t1 = load4(p + 1);
+    const __m128i b = fv != 0 ? load4(p + stride) : zero, b1 = fv != 0 ? load4(p + stride + 1) : zero;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(_mm_or_si128(t, t1), _mm_or_si128(b, b1)), zero)) == 0xFFFF)
+      continue;
+    const auto mixed = [&](__m128i top, __m128i bottom) {
+      return fv == 0 ? top : column(top, bottom, v0, v1);
+    };
+    finish_four(mixed(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(b, zero)),
+                mixed(_mm_unpacklo_epi8(t1, zero), _mm_unpacklo_epi8(b1, zero)), u0, u1,
+                mixed(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(b, zero)),
+                mixed(_mm_unpackhi_epi8(t1, zero), _mm_unpackhi_epi8(b1, zero)), u0, u1, cover4, row + x);
+  }
   for (; x + 1 < end; x += 2, p += 2) {
     const uint32_t c0 = cover != nullptr ? cover[x] : 255u, c1 = cover != nullptr ? cover[x + 1] : 255u;
     if ((c0 | c1) == 0) continue;
@@ -235,19 +354,16 @@ void shifted_run(const uint32_t* p, std::ptrdiff_t stride, uint32_t fu, uint32_t
 void paint_span(const Image& src, uint32_t* row, const uint8_t* cover, Walk w, int first, int end) {
   int x = first;
 #if defined(__SSE2__)
-  const auto inside = [&](int64_t pu, int64_t pv) {
-    return static_cast<uint64_t>(pu >> 16) < static_cast<uint64_t>(src.w - 1) &&
-           static_cast<uint64_t>(pv >> 16) < static_cast<uint64_t>(src.h - 1);
-  };
+  const auto inside = [&](int64_t pu, int64_t pv) { return src.holds(pu >> 16, pv >> 16); };
   if (w.du == static_cast<int64_t>(ONE) && w.dv == 0) {
     // Shifted, not turned: the pixels whose texels lie inside in one run.
     const int64_t i = w.u >> 16, j = w.v >> 16;
-    if (static_cast<uint64_t>(j) >= static_cast<uint64_t>(src.h - 1)) {
+    if (!src.holds(0, j)) {
       for (; x < end; ++x, w.u += w.du) paint_pixel(src, row + x, cover != nullptr ? cover[x] : 255u, w.u, w.v);
       return;
     }
-    const auto lo = static_cast<int>(std::clamp<int64_t>(first - i, first, end));
-    const auto hi = static_cast<int>(std::clamp<int64_t>(first + (src.w - 2) - i + 1, lo, end));
+    const auto lo = static_cast<int>(std::clamp<int64_t>(first - i - src.margin, first, end));
+    const auto hi = static_cast<int>(std::clamp<int64_t>(first + (src.w - 2 + src.margin) - i + 1, lo, end));
     for (; x < lo; ++x, w.u += w.du)
       if (const uint32_t c = cover != nullptr ? cover[x] : 255u; c != 0) paint_pixel(src, row + x, c, w.u, w.v);
     if (lo < hi)
@@ -258,6 +374,13 @@ void paint_span(const Image& src, uint32_t* row, const uint8_t* cover, Walk w, i
       if (const uint32_t c = cover != nullptr ? cover[x] : 255u; c != 0) paint_pixel(src, row + x, c, w.u, w.v);
     return;
   }
+  // Four at a time where the coordinates fit 32 bits and the source's
+  // offsets 16 (any bitmap the bench draws).
+  constexpr int64_t FITS = int64_t{1} << 30;
+  const int64_t last_u = w.u + w.du * (end - first), last_v = w.v + w.dv * (end - first);
+  if (end - first >= 4 && std::max({std::abs(w.u), std::abs(w.v), std::abs(last_u), std::abs(last_v)}) < FITS &&
+      src.stride < 32768 && src.h + src.margin < 32768)
+    x = turned_fours(src, row, cover, w, x, end);
   for (; x + 1 < end; x += 2, w.u += 2 * w.du, w.v += 2 * w.dv) {
     const uint32_t c0 = cover != nullptr ? cover[x] : 255u, c1 = cover != nullptr ? cover[x + 1] : 255u;
     if ((c0 | c1) == 0) continue;
@@ -281,18 +404,21 @@ void paint_span(const Image& src, uint32_t* row, const uint8_t* cover, Walk w, i
 }
 
 // The whole numbers x where lo < a·x + b < hi, as [first, end), within
-// [first, end) already given; `per` is 1/a.
+// [first, end) already given; `per` is 1/a. Pixels a hair outside (a
+// thousandth of a texel) are kept: their 16.16 coordinates may fall just
+// inside, where the texel beyond the edge weighs nothing.
 void narrow(double a, double per, double b, double lo, double hi, int& first, int& end) {
+  constexpr double HAIR = 1.0 / 1024;
   if (a == 0) {
-    if (!(b > lo && b < hi)) end = first;
+    if (!(b > lo - HAIR && b < hi + HAIR)) end = first;
     return;
   }
-  double x0 = (lo - b) * per, x1 = (hi - b) * per;
+  double x0 = (lo - HAIR - b) * per, x1 = (hi + HAIR - b) * per;
   if (x0 > x1) std::swap(x0, x1);
-  // One pixel of margin either way: the sampling below checks every texel.
-  const double from = std::floor(x0) - 1, to = std::ceil(x1) + 1;
-  if (from > first) first = static_cast<int>(std::min(from, static_cast<double>(end)));
-  if (to < end) end = static_cast<int>(std::max(to, static_cast<double>(first)));
+  // x0 < x < x1, as whole numbers within [first, end) (NaN narrows nothing).
+  const auto least = static_cast<double>(first), most = static_cast<double>(end);
+  if (x0 >= least) first = x0 >= most ? end : static_cast<int>(std::floor(x0)) + 1;
+  if (x1 <= most) end = x1 <= first ? first : std::max(first, static_cast<int>(std::ceil(x1)));
 }
 
 void paint_box(const Image& dst, const Image& src, const SourceBox& part, const Coverage& mask,
@@ -349,7 +475,7 @@ MaskRuns runs_of(cairo_surface_t* a8) {
 }
 
 bool paint_turned(cairo_t* cr, cairo_surface_t* source, const cairo_matrix_t& to_device, const TurnedMask* mask,
-                  const SourceBox* part) {
+                  const SourceBox* part, int margin) {
   // Cairo's good filter is bilinear unless the map shrinks the bitmap.
   if (std::hypot(to_device.xx, to_device.yx) < 0.75 || std::hypot(to_device.xy, to_device.yy) < 0.75) return false;
   cairo_surface_t* target = cairo_get_target(cr);
@@ -404,7 +530,7 @@ bool paint_turned(cairo_t* cr, cairo_surface_t* source, const cairo_matrix_t& to
       lets = {mask->x, mask->y, mask->x + coverage.w, mask->y + coverage.h};
     }
   }
-  const Image dst = image_of(target), src = image_of(source);
+  const Image dst = image_of(target), src = image_of(source, std::max(margin, 0));
   SourceBox box{0, 0, src.w, src.h};
   if (part != nullptr)
     box = {std::clamp(part->x0, 0, src.w), std::clamp(part->y0, 0, src.h), std::clamp(part->x1, 0, src.w),
