@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "frame/host_ids.h"
 #include "resources/geometry.h"
@@ -561,6 +563,17 @@ TEST(TurnedPaint, GivesWhatCairoGives) {
     cairo_surface_flush(mask.get());
   }
   const bench::render::MaskRuns runs = bench::render::runs_of(mask.get());
+  // The needle again in a block with two transparent pixels around it, read
+  // beyond its edges.
+  constexpr int MARGIN = 2;
+  const int padded_stride = 90 + 2 * MARGIN;
+  std::vector<uint32_t> block(static_cast<std::size_t>(padded_stride) * (13 + 2 * MARGIN), 0u);
+  for (int y = 0; y < 13; ++y)
+    std::memcpy(&block[static_cast<std::size_t>(y + MARGIN) * padded_stride + MARGIN],
+                cairo_image_surface_get_data(needle.get()) + y * cairo_image_surface_get_stride(needle.get()), 90 * 4);
+  bench::render::Surface padded(cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(&block[static_cast<std::size_t>(MARGIN) * padded_stride + MARGIN]),
+      CAIRO_FORMAT_ARGB32, 90, 13, padded_stride * 4));
   // Turned and enlarged at every turn; then only shifted (a moving image
   // or a slider), between pixels, in one direction, and by whole pixels.
   std::vector<std::pair<std::string, cairo_matrix_t>> maps;
@@ -579,46 +592,49 @@ TEST(TurnedPaint, GivesWhatCairoGives) {
   }
   for (cairo_format_t format : {CAIRO_FORMAT_RGB24, CAIRO_FORMAT_ARGB32})
     for (int with_mask = 0; with_mask < 2; ++with_mask)
-      for (const auto& [name, to_device] : maps) {
-        SCOPED_TRACE(name + (with_mask ? ", masked" : "") + (format == CAIRO_FORMAT_RGB24 ? ", RGB24" : ", ARGB32"));
-        std::vector<bench::render::Surface> pictures;
-        for (int ours = 0; ours < 2; ++ours) {
-          pictures.push_back(bench::render::make_surface(format, 220, 200));
-          const bench::render::Context cr(cairo_create(pictures.back().get()));
-          cairo_set_source_rgba(cr.get(), 0.3, 0.5, 0.3, format == CAIRO_FORMAT_ARGB32 ? 0.6 : 1.0);
-          cairo_paint(cr.get());
-          cairo_rectangle(cr.get(), 5, 5, 210, 190);
-          cairo_clip(cr.get());
-          const bench::render::TurnedMask through{mask.get(), 10, 0, {}, &runs};
-          if (ours == 1) {
-            ASSERT_TRUE(bench::render::paint_turned(cr.get(), needle.get(), to_device, with_mask ? &through : nullptr));
-          } else {
-            cairo_matrix_t m = to_device;
-            cairo_matrix_invert(&m);
-            cairo_pattern_t* p = cairo_pattern_create_for_surface(needle.get());
-            cairo_pattern_set_matrix(p, &m);
-            cairo_pattern_set_filter(p, CAIRO_FILTER_BILINEAR);
-            cairo_set_source(cr.get(), p);
-            cairo_pattern_destroy(p);
-            if (with_mask)
-              cairo_mask_surface(cr.get(), mask.get(), 10, 0);
-            else
-              cairo_paint(cr.get());
+      for (int margin : {0, MARGIN})
+        for (const auto& [name, to_device] : maps) {
+          SCOPED_TRACE(name + (with_mask ? ", masked" : "") + (format == CAIRO_FORMAT_RGB24 ? ", RGB24" : ", ARGB32") +
+                       (margin > 0 ? ", padded" : ""));
+          std::vector<bench::render::Surface> pictures;
+          for (int ours = 0; ours < 2; ++ours) {
+            pictures.push_back(bench::render::make_surface(format, 220, 200));
+            const bench::render::Context cr(cairo_create(pictures.back().get()));
+            cairo_set_source_rgba(cr.get(), 0.3, 0.5, 0.3, format == CAIRO_FORMAT_ARGB32 ? 0.6 : 1.0);
+            cairo_paint(cr.get());
+            cairo_rectangle(cr.get(), 5, 5, 210, 190);
+            cairo_clip(cr.get());
+            const bench::render::TurnedMask through{mask.get(), 10, 0, {}, &runs};
+            if (ours == 1) {
+              ASSERT_TRUE(bench::render::paint_turned(cr.get(), margin > 0 ? padded.get() : needle.get(), to_device,
+                                                      with_mask ? &through : nullptr, nullptr, margin));
+            } else {
+              cairo_matrix_t m = to_device;
+              cairo_matrix_invert(&m);
+              cairo_pattern_t* p = cairo_pattern_create_for_surface(needle.get());
+              cairo_pattern_set_matrix(p, &m);
+              cairo_pattern_set_filter(p, CAIRO_FILTER_BILINEAR);
+              cairo_set_source(cr.get(), p);
+              cairo_pattern_destroy(p);
+              if (with_mask)
+                cairo_mask_surface(cr.get(), mask.get(), 10, 0);
+              else
+                cairo_paint(cr.get());
+            }
+            cairo_surface_flush(pictures.back().get());
           }
-          cairo_surface_flush(pictures.back().get());
+          // Both round their weights their own way: a few levels apart at most.
+          EXPECT_EQ(differing(pictures[0].get(), pictures[1].get(), 4), 0);
+          // And the needle is there: against the ground alone.
+          bench::render::Surface ground = bench::render::make_surface(format, 220, 200);
+          {
+            const bench::render::Context cr(cairo_create(ground.get()));
+            cairo_set_source_rgba(cr.get(), 0.3, 0.5, 0.3, format == CAIRO_FORMAT_ARGB32 ? 0.6 : 1.0);
+            cairo_paint(cr.get());
+            cairo_surface_flush(ground.get());
+          }
+          EXPECT_GT(differing(pictures[1].get(), ground.get(), 10), with_mask ? 150 : 500);
         }
-        // Both round their weights their own way: a few levels apart at most.
-        EXPECT_EQ(differing(pictures[0].get(), pictures[1].get(), 4), 0);
-        // And the needle is there: against the ground alone.
-        bench::render::Surface ground = bench::render::make_surface(format, 220, 200);
-        {
-          const bench::render::Context cr(cairo_create(ground.get()));
-          cairo_set_source_rgba(cr.get(), 0.3, 0.5, 0.3, format == CAIRO_FORMAT_ARGB32 ? 0.6 : 1.0);
-          cairo_paint(cr.get());
-          cairo_surface_flush(ground.get());
-        }
-        EXPECT_GT(differing(pictures[1].get(), ground.get(), 10), with_mask ? 150 : 500);
-      }
 }
 
 // A picture at whole pixels painted along the runs of its rows gives just
