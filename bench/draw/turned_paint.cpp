@@ -9,6 +9,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define EIGHT_AT_A_TIME 1
+#endif
 
 namespace bench::render {
 
@@ -225,6 +229,151 @@ inline __m128i two_pairs(const uint32_t* p0, const uint32_t* p1) {
   return _mm_shuffle_epi32(_mm_unpacklo_epi64(load2(p0), load2(p1)), _MM_SHUFFLE(3, 1, 2, 0));
 }
 
+#if defined(EIGHT_AT_A_TIME)
+// Eight pixels at a time where the processor has AVX2: the arithmetic of
+// the four-pixel code in each half of the registers (pixels 0-1 and 4-5 in
+// the "a" registers, 2-3 and 6-7 in the "b" ones), so the pixels come out
+// the same.
+const bool HAS_AVX2 = __builtin_cpu_supports("avx2");
+
+#define AVX2 __attribute__((target("avx2")))
+
+AVX2 inline __m256i times8(__m256i x, __m256i a) {
+  const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, a), _mm256_set1_epi16(0x80));
+  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+AVX2 inline __m256i column8(__m256i top, __m256i bottom, __m256i v0, __m256i v1) {
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(top, v0), _mm256_mullo_epi16(bottom, v1)), 8);
+}
+
+// Each of eight 32-bit values (0-255) in four 16-bit lanes: the "a" pixels'
+// and the "b" pixels'.
+AVX2 inline void spread8(__m256i values, __m256i& a, __m256i& b) {
+  const __m256i packed = _mm256_packs_epi32(values, values);  // 0-3 0-3 | 4-7 4-7
+  const __m256i doubled = _mm256_unpacklo_epi16(packed, packed);
+  a = _mm256_unpacklo_epi32(doubled, doubled);
+  b = _mm256_unpackhi_epi32(doubled, doubled);
+}
+
+AVX2 inline void finish_eight(__m256i left_a, __m256i right_a, __m256i u0a, __m256i u1a, __m256i left_b,
+                              __m256i right_b, __m256i u0b, __m256i u1b, uint64_t cover, uint32_t* d) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i a = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(left_a, u0a), _mm256_mullo_epi16(right_a, u1a)), 8);
+  __m256i b = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(left_b, u0b), _mm256_mullo_epi16(right_b, u1b)), 8);
+  if (cover != ~uint64_t{0}) {
+    __m256i ca, cb;
+    spread8(_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(cover))), ca, cb);
+    a = times8(a, ca);
+    b = times8(b, cb);
+  }
+  const __m256i full = _mm256_set1_epi16(255);
+  const __m256i rest_a = _mm256_sub_epi16(full, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0xFF), 0xFF));
+  const __m256i rest_b = _mm256_sub_epi16(full, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(b, 0xFF), 0xFF));
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(_mm256_or_si256(rest_a, rest_b), zero)) != -1) {
+    const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    a = _mm256_add_epi16(a, times8(_mm256_unpacklo_epi8(under, zero), rest_a));
+    b = _mm256_add_epi16(b, times8(_mm256_unpackhi_epi8(under, zero), rest_b));
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(a, b));
+}
+
+// Texels (0, 0) of two pixels, then (1, 0) of both, in each half: from
+// the four pixels' texel indices.
+AVX2 inline __m256i pairs8(const long long* base, __m128i index) {
+  return _mm256_shuffle_epi32(_mm256_i32gather_epi64(base, index, 4), _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+AVX2 inline __m256i load8(const uint32_t* at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)); }
+
+inline uint64_t eight_of(const uint8_t* cover, int x) {
+  uint64_t c = ~uint64_t{0};
+  if (cover != nullptr) std::memcpy(&c, cover + x, 8);
+  return c;
+}
+
+// turned_fours, eight at a time.
+AVX2 int turned_eights(const Image& src, uint32_t* row, const uint8_t* cover, Walk& w, int x, int end) {
+  const __m256i zero = _mm256_setzero_si256(), byte = _mm256_set1_epi32(0xFF);
+  const __m256i none = _mm256_set1_epi32(-1 - src.margin);
+  const __m256i last_i = _mm256_set1_epi32(src.w - 1 + src.margin);
+  const __m256i last_j = _mm256_set1_epi32(src.h - 1 + src.margin);
+  const __m256i pitch = _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(src.stride) << 16 | 1u));
+  const __m256i below = _mm256_set1_epi32(static_cast<int>(src.stride));
+  // Pixels 0, 1, 4, 5 for the "a" registers, 2, 3, 6, 7 for the "b" ones.
+  const __m256i order = _mm256_set_epi32(7, 6, 3, 2, 5, 4, 1, 0);
+  const auto du = static_cast<int>(w.du), dv = static_cast<int>(w.dv);
+  const __m256i steps = _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+  __m256i u = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(w.u)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(du)));
+  __m256i v = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(w.v)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(dv)));
+  const __m256i step_u = _mm256_set1_epi32(static_cast<int>(8 * w.du)), step_v = _mm256_set1_epi32(static_cast<int>(8 * w.dv));
+  const __m256i full = _mm256_set1_epi16(256);
+  const auto* base = reinterpret_cast<const long long*>(src.data);
+  for (; x + 7 < end; x += 8, w.u += 8 * w.du, w.v += 8 * w.dv, u = _mm256_add_epi32(u, step_u),
+                      v = _mm256_add_epi32(v, step_v)) {
+    const uint64_t cover8 = eight_of(cover, x);
+    if (cover8 == 0) continue;
+    const __m256i i = _mm256_srai_epi32(u, 16), j = _mm256_srai_epi32(v, 16);
+    const __m256i in = _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(i, none), _mm256_cmpgt_epi32(last_i, i)),
+                                        _mm256_and_si256(_mm256_cmpgt_epi32(j, none), _mm256_cmpgt_epi32(last_j, j)));
+    if (_mm256_movemask_epi8(in) != -1) break;  // the four-pixel code takes it from here
+    const __m256i at = _mm256_permutevar8x32_epi32(
+        _mm256_madd_epi16(_mm256_or_si256(_mm256_and_si256(i, _mm256_set1_epi32(0xFFFF)), _mm256_slli_epi32(j, 16)),
+                          pitch),
+        order);
+    const __m256i at_below = _mm256_add_epi32(at, below);
+    const __m256i top_a = pairs8(base, _mm256_castsi256_si128(at));
+    const __m256i top_b = pairs8(base, _mm256_extracti128_si256(at, 1));
+    const __m256i bottom_a = pairs8(base, _mm256_castsi256_si128(at_below));
+    const __m256i bottom_b = pairs8(base, _mm256_extracti128_si256(at_below, 1));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(
+            _mm256_or_si256(_mm256_or_si256(top_a, bottom_a), _mm256_or_si256(top_b, bottom_b)), zero)) == -1)
+      continue;
+    __m256i u1a, u1b, v1a, v1b;
+    spread8(_mm256_and_si256(_mm256_srli_epi32(u, 8), byte), u1a, u1b);
+    spread8(_mm256_and_si256(_mm256_srli_epi32(v, 8), byte), v1a, v1b);
+    const __m256i v0a = _mm256_sub_epi16(full, v1a), v0b = _mm256_sub_epi16(full, v1b);
+    finish_eight(column8(_mm256_unpacklo_epi8(top_a, zero), _mm256_unpacklo_epi8(bottom_a, zero), v0a, v1a),
+                 column8(_mm256_unpackhi_epi8(top_a, zero), _mm256_unpackhi_epi8(bottom_a, zero), v0a, v1a),
+                 _mm256_sub_epi16(full, u1a), u1a,
+                 column8(_mm256_unpacklo_epi8(top_b, zero), _mm256_unpacklo_epi8(bottom_b, zero), v0b, v1b),
+                 column8(_mm256_unpackhi_epi8(top_b, zero), _mm256_unpackhi_epi8(bottom_b, zero), v0b, v1b),
+                 _mm256_sub_epi16(full, u1b), u1b, cover8, row + x);
+  }
+  return x;
+}
+
+// The four-pixel part of shifted_run, eight at a time; returns where it
+// stopped.
+AVX2 int shifted_eights(const uint32_t* p, std::ptrdiff_t stride, uint32_t fu, uint32_t fv, const uint8_t* cover,
+                        uint32_t* row, int x, int end) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i full = _mm256_set1_epi16(256);
+  const __m256i u1 = _mm256_set1_epi16(static_cast<short>(fu)), v1 = _mm256_set1_epi16(static_cast<short>(fv));
+  const __m256i u0 = _mm256_sub_epi16(full, u1), v0 = _mm256_sub_epi16(full, v1);
+  for (; x + 7 < end; x += 8, p += 8) {
+    const uint64_t cover8 = eight_of(cover, x);
+    if (cover8 == 0) continue;
+    const __m256i t = load8(p), t1 = load8(p + 1);
+    const __m256i b = fv != 0 ? load8(p + stride) : zero, b1 = fv != 0 ? load8(p + stride + 1) : zero;
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_or_si256(_mm256_or_si256(t, t1), _mm256_or_si256(b, b1)),
+                                                zero)) == -1)
+      continue;
+    __m256i left_a = _mm256_unpacklo_epi8(t, zero), right_a = _mm256_unpacklo_epi8(t1, zero);
+    __m256i left_b = _mm256_unpackhi_epi8(t, zero), right_b = _mm256_unpackhi_epi8(t1, zero);
+    if (fv != 0) {
+      left_a = column8(left_a, _mm256_unpacklo_epi8(b, zero), v0, v1);
+      right_a = column8(right_a, _mm256_unpacklo_epi8(b1, zero), v0, v1);
+      left_b = column8(left_b, _mm256_unpackhi_epi8(b, zero), v0, v1);
+      right_b = column8(right_b, _mm256_unpackhi_epi8(b1, zero), v0, v1);
+    }
+    finish_eight(left_a, right_a, u0, u1, left_b, right_b, u0, u1, cover8, row + x);
+  }
+  return x;
+}
+#undef AVX2
+#endif
+
 // Pixels [x, end) of a turned bitmap, four at a time where all their texels
 // lie inside the source; returns where it stopped. The texel coordinates,
 // 16.16 as `w` gives them, fit 32 bits.
@@ -238,7 +387,7 @@ int turned_fours(const Image& src, uint32_t* row, const uint8_t* cover, Walk& w,
   const auto du = static_cast<int>(w.du), dv = static_cast<int>(w.dv);
   __m128i u = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(w.u)), _mm_set_epi32(3 * du, 2 * du, du, 0));
   __m128i v = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(w.v)), _mm_set_epi32(3 * dv, 2 * dv, dv, 0));
-  const __m128i step_u = _mm_set1_epi32(4 * du), step_v = _mm_set1_epi32(4 * dv);
+  const __m128i step_u = _mm_set1_epi32(static_cast<int>(4 * w.du)), step_v = _mm_set1_epi32(static_cast<int>(4 * w.dv));
   const __m128i full = _mm_set1_epi16(256);
   for (; x + 3 < end; x += 4, w.u += 4 * w.du, w.v += 4 * w.dv, u = _mm_add_epi32(u, step_u),
                       v = _mm_add_epi32(v, step_v)) {
@@ -310,6 +459,13 @@ void shifted_run(const uint32_t* p, std::ptrdiff_t stride, uint32_t fu, uint32_t
   const __m128i u1 = _mm_set1_epi16(static_cast<short>(fu)), v1 = _mm_set1_epi16(static_cast<short>(fv));
   const __m128i u0 = _mm_sub_epi16(full, u1), v0 = _mm_sub_epi16(full, v1);
   const auto load4 = [](const uint32_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+#if defined(EIGHT_AT_A_TIME)
+  if (HAS_AVX2 && end - x >= 8) {
+    const int from = x;
+    x = shifted_eights(p, stride, fu, fv, cover, row, x, end);
+    p += x - from;
+  }
+#endif
   for (; x + 3 < end; x += 4, p += 4) {
     const uint32_t cover4 = four_of(cover, x);
     if (cover4 == 0) continue;
@@ -379,8 +535,12 @@ void paint_span(const Image& src, uint32_t* row, const uint8_t* cover, Walk w, i
   constexpr int64_t FITS = int64_t{1} << 30;
   const int64_t last_u = w.u + w.du * (end - first), last_v = w.v + w.dv * (end - first);
   if (end - first >= 4 && std::max({std::abs(w.u), std::abs(w.v), std::abs(last_u), std::abs(last_v)}) < FITS &&
-      src.stride < 32768 && src.h + src.margin < 32768)
+      src.stride < 32768 && src.h + src.margin < 32768) {
+#if defined(EIGHT_AT_A_TIME)
+    if (HAS_AVX2 && end - x >= 8) x = turned_eights(src, row, cover, w, x, end);
+#endif
     x = turned_fours(src, row, cover, w, x, end);
+  }
   for (; x + 1 < end; x += 2, w.u += 2 * w.du, w.v += 2 * w.dv) {
     const uint32_t c0 = cover != nullptr ? cover[x] : 255u, c1 = cover != nullptr ? cover[x + 1] : 255u;
     if ((c0 | c1) == 0) continue;
@@ -417,8 +577,11 @@ void narrow(double a, double per, double b, double lo, double hi, int& first, in
   if (x0 > x1) std::swap(x0, x1);
   // x0 < x < x1, as whole numbers within [first, end) (NaN narrows nothing).
   const auto least = static_cast<double>(first), most = static_cast<double>(end);
-  if (x0 >= least) first = x0 >= most ? end : static_cast<int>(std::floor(x0)) + 1;
-  if (x1 <= most) end = x1 <= first ? first : std::max(first, static_cast<int>(std::ceil(x1)));
+  // Floor and ceiling of values within [first, end], without a call.
+  const auto down = [](double v) { const auto t = static_cast<int>(v); return t - (v < t ? 1 : 0); };
+  const auto up = [](double v) { const auto t = static_cast<int>(v); return t + (v > t ? 1 : 0); };
+  if (x0 >= least) first = x0 >= most ? end : down(x0) + 1;
+  if (x1 <= most) end = x1 <= first ? first : std::max(first, up(x1));
 }
 
 void paint_box(const Image& dst, const Image& src, const SourceBox& part, const Coverage& mask,
