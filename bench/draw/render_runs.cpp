@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace bench::render {
 
 namespace {
@@ -19,6 +23,30 @@ inline uint32_t scale_pair(uint32_t pair, uint32_t a) {
 inline uint32_t over(uint32_t s, uint32_t d) {
   const uint32_t rest = 255 - (s >> 24);
   return s + (scale_pair(d & 0x00FF00FFu, rest) | scale_pair((d >> 8) & 0x00FF00FFu, rest) << 8);
+}
+
+// `n` pixels of `in` over `out`, four at a time where it can: the same
+// arithmetic in 16-bit lanes.
+void blend_run(const uint32_t* in, uint32_t* out, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi16(0x80);
+  const auto times = [&](__m128i x, __m128i a) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, a), half);
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  };
+  for (; i + 4 <= n; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+    const __m128i s_lo = _mm_unpacklo_epi8(s, zero), s_hi = _mm_unpackhi_epi8(s, zero);
+    const __m128i rest_lo = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(s_lo, 0xFF), 0xFF));
+    const __m128i rest_hi = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(s_hi, 0xFF), 0xFF));
+    const __m128i lo = _mm_add_epi16(s_lo, times(_mm_unpacklo_epi8(d, zero), rest_lo));
+    const __m128i hi = _mm_add_epi16(s_hi, times(_mm_unpackhi_epi8(d, zero), rest_hi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) out[i] = over(in[i], out[i]);
 }
 
 }  // namespace
@@ -107,7 +135,7 @@ bool paint_runs(cairo_t* cr, cairo_surface_t* picture, const PictureRuns& runs, 
         if (run.opaque) {
           std::memcpy(out + a, in + (a - x), static_cast<std::size_t>(b - a) * 4);
         } else {
-          for (int tx = a; tx < b; ++tx) out[tx] = over(in[tx - x], out[tx]);
+          blend_run(in + (a - x), out + a, b - a);
         }
       }
     }
