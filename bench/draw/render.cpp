@@ -120,6 +120,79 @@ std::size_t Renderer::fixed_elements(const Gauge& gauge) {
   return n;
 }
 
+namespace {
+
+template <typename T>
+void add(std::string& bytes, const T& v) {
+  bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+// What drawing an element reads: its state, the fields of its record the
+// renderer uses, and the tuning selection for a string.
+void drawn_from(const ElementState& e, int selection, std::string& bytes) {
+  bytes.clear();
+  add(bytes, e.kind);
+  add(bytes, e.bitmap_id);
+  add(bytes, e.drawn);
+  for (double v : {e.value, e.x, e.y, e.rotation, e.angle}) add(bytes, v);
+  const ELEMENT_HEADER& h = *e.record;
+  add(bytes, h.position);
+  add(bytes, h.offset);
+  add(bytes, h.draw_flags);
+  switch (e.kind) {
+    case ELEMENT_STRING: {
+      const auto& s = *reinterpret_cast<const STRING*>(e.record);
+      for (auto v : {s.box_w, s.box_h, s.font_size}) add(bytes, v);
+      for (auto v : {s.text_colour, s.background_colour, s.highlight_colour, s.text_flags}) add(bytes, v);
+      add(bytes, s.font_face);
+      add(bytes, s.highlights);
+      add(bytes, selection);
+      bytes += e.text;  // last: its length is the rest
+      break;
+    }
+    case ELEMENT_ICON:
+      add(bytes, reinterpret_cast<const ICON*>(e.record)->count);
+      break;
+    case ELEMENT_MOVING_IMAGE: {
+      const auto& m = *reinterpret_cast<const MOVING_IMAGE*>(e.record);
+      for (double v : {m.x_min, m.x_max, m.y_min, m.y_max}) add(bytes, v);
+      break;
+    }
+    case ELEMENT_SPRITE: {
+      const auto& sp = *reinterpret_cast<const SPRITE*>(e.record);
+      for (double v : {sp.x_scale, sp.y_scale, sp.rotation_scale}) add(bytes, v);
+      for (float v : {sp.texture_scale_x, sp.texture_scale_y}) add(bytes, v);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+std::size_t Renderer::steady_elements(const Gauge& gauge) {
+  const auto& elements = gauge.elements();
+  std::vector<Steady>& seen = steady_[&gauge];
+  if (seen.size() != elements.size()) seen.assign(elements.size(), {});
+  std::size_t n = fixed_elements(gauge);
+  // Up to the first element that is not steady: those after it cannot join
+  // the layer before it does.
+  for (std::size_t i = n; i < elements.size(); ++i) {
+    drawn_from(elements[i], tuning_selection, scratch_);
+    Steady& s = seen[i];
+    if (s.calls > 0 && s.drawn_from == scratch_) {
+      s.calls = std::min(s.calls + 1, STEADY_FRAMES + 1);
+    } else {
+      s.drawn_from.swap(scratch_);
+      s.calls = 1;
+    }
+    if (s.calls <= STEADY_FRAMES) break;
+    n = i + 1;
+  }
+  return n;
+}
+
 cairo_surface_t* Renderer::layer(const void* owner, const std::vector<long>& key) {
   auto it = layers_.find(owner);
   return it != layers_.end() && it->second.key == key ? it->second.picture.get() : nullptr;

@@ -532,6 +532,43 @@ TEST(WindowLayers, DrawTheWindowAsItIsDrawnWhole) {
   }
 }
 
+// Elements that stay the same join the kept layer and leave it in the
+// frame they change; the window still looks as one drawn whole: the
+// mixture lever, the receiver's frequency (drawn before its needles) and a
+// light switch held, then moved, while the needles swing.
+TEST(WindowLayers, HoldWhatStaysTheSameUntilItChanges) {
+  bench::Bench b;
+  bench::Cockpit cockpit(b, bench::read_panel_config(std::filesystem::path(SOURCE_DIR) / "aircraft/zeffo/panel/panel.cfg"),
+                         {MODULE_DIR});
+  bench::render::BitmapStore store({BITMAP_DIR});
+  Renderer layered(store), whole(store);
+  whole.keep_layers = false;
+  const bench::CockpitWindow& main = cockpit.windows().front();
+  const bench::Gauge* mixture = nullptr;
+  for (const auto& g : main.gauges)
+    if (g.gauge->name() == "mixture") mixture = g.gauge;
+  ASSERT_NE(mixture, nullptr);
+  b.set(TOKEN_AVIONICS_MASTER, 1);
+  const int changed = Renderer::STEADY_FRAMES + 5;
+  for (int i = 0; i < changed + 3; ++i) {
+    b.set(74, 1000.0 * i);  // the needles swing in every frame
+    b.set(83, 30.0 * i);
+    b.set(TOKEN_MIXTURE, i < changed ? 4000 : 12000);
+    b.set(TOKEN_NAV_FREQUENCY, i < changed ? 0x1080 : 0x1175);
+    b.set(TOKEN_NAV_LIGHTS, i < changed ? 0 : 1);
+    cockpit.update();
+    const auto a = bench::render::draw_window(layered, main);
+    const auto c = bench::render::draw_window(whole, main);
+    ASSERT_EQ(differing(a.get(), c.get(), 0), 0) << "frame " << i;
+    if (i == changed - 1) {
+      EXPECT_EQ(layered.steady_elements(*mixture), mixture->elements().size()) << "the lever joined the layer";
+    }
+    if (i == changed) {
+      EXPECT_LT(layered.steady_elements(*mixture), mixture->elements().size()) << "and left it as it moved";
+    }
+  }
+}
+
 }  // namespace
 
 #include "bench/draw/render_runs.h"
