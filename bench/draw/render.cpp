@@ -11,6 +11,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "bench/draw/render_runs.h"
 #include "bench/draw/turned_paint.h"
 #include "bench/host/text.h"
 
@@ -116,6 +117,79 @@ void check_picture_size(Size size, const std::string& what) {
 std::size_t Renderer::fixed_elements(const Gauge& gauge) {
   std::size_t n = 0;
   while (n < gauge.elements().size() && gauge.elements()[n].kind == ELEMENT_STATIC_IMAGE) ++n;
+  return n;
+}
+
+namespace {
+
+template <typename T>
+void add(std::string& bytes, const T& v) {
+  bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+// What drawing an element reads: its state, the fields of its record the
+// renderer uses, and the tuning selection for a string.
+void drawn_from(const ElementState& e, int selection, std::string& bytes) {
+  bytes.clear();
+  add(bytes, e.kind);
+  add(bytes, e.bitmap_id);
+  add(bytes, e.drawn);
+  for (double v : {e.value, e.x, e.y, e.rotation, e.angle}) add(bytes, v);
+  const ELEMENT_HEADER& h = *e.record;
+  add(bytes, h.position);
+  add(bytes, h.offset);
+  add(bytes, h.draw_flags);
+  switch (e.kind) {
+    case ELEMENT_STRING: {
+      const auto& s = *reinterpret_cast<const STRING*>(e.record);
+      for (auto v : {s.box_w, s.box_h, s.font_size}) add(bytes, v);
+      for (auto v : {s.text_colour, s.background_colour, s.highlight_colour, s.text_flags}) add(bytes, v);
+      add(bytes, s.font_face);
+      add(bytes, s.highlights);
+      add(bytes, selection);
+      bytes += e.text;  // last: its length is the rest
+      break;
+    }
+    case ELEMENT_ICON:
+      add(bytes, reinterpret_cast<const ICON*>(e.record)->count);
+      break;
+    case ELEMENT_MOVING_IMAGE: {
+      const auto& m = *reinterpret_cast<const MOVING_IMAGE*>(e.record);
+      for (double v : {m.x_min, m.x_max, m.y_min, m.y_max}) add(bytes, v);
+      break;
+    }
+    case ELEMENT_SPRITE: {
+      const auto& sp = *reinterpret_cast<const SPRITE*>(e.record);
+      for (double v : {sp.x_scale, sp.y_scale, sp.rotation_scale}) add(bytes, v);
+      for (float v : {sp.texture_scale_x, sp.texture_scale_y}) add(bytes, v);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+std::size_t Renderer::steady_elements(const Gauge& gauge) {
+  const auto& elements = gauge.elements();
+  std::vector<Steady>& seen = steady_[&gauge];
+  if (seen.size() != elements.size()) seen.assign(elements.size(), {});
+  std::size_t n = fixed_elements(gauge);
+  // Up to the first element that is not steady: those after it cannot join
+  // the layer before it does.
+  for (std::size_t i = n; i < elements.size(); ++i) {
+    drawn_from(elements[i], tuning_selection, scratch_);
+    Steady& s = seen[i];
+    if (s.calls > 0 && s.drawn_from == scratch_) {
+      s.calls = std::min(s.calls + 1, STEADY_FRAMES + 1);
+    } else {
+      s.drawn_from.swap(scratch_);
+      s.calls = 1;
+    }
+    if (s.calls <= STEADY_FRAMES) break;
+    n = i + 1;
+  }
   return n;
 }
 
@@ -227,14 +301,37 @@ Sheet sheet_of(Bitmap* b, Variant variant, double light, double dx, double dy, d
   return {b->scaled(variant, light, sx, sy, fx, fy), wx, wy};
 }
 
+// A fixed picture of a pre-scaled gauge at (dx, dy) in device pixels,
+// painted along the runs of its rows; false where cairo must draw it.
+bool paint_fixed(cairo_t* cr, Bitmap* b, Variant variant, double light, double dx, double dy, double sx, double sy) {
+  const auto [wx, fx] = split(dx);
+  const auto [wy, fy] = split(dy);
+  if (std::abs(wx) > 1e9 || std::abs(wy) > 1e9) return false;
+  const auto [s, runs] = b->scaled_runs(variant, light, sx, sy, fx, fy);
+  return paint_runs(cr, s, *runs, static_cast<int>(wx), static_cast<int>(wy));
+}
+
 }  // namespace
 
 bool Renderer::Place::uniform() const { return std::abs(sx - sy) <= 1e-3 * std::max(sx, sy); }
 
 void Renderer::draw_picture(cairo_t* cr, Bitmap* b, uint32_t flags, const Place& p, double gx, double gy, bool fixed) {
   if (b == nullptr) return;
-  set_source(cr, sheet_of(b, variant_for(flags), light_for(flags, lighting), p.x + gx * p.sx, p.y + gy * p.sy, p.sx,
-                          p.sy, p.prescaled, fixed));
+  const Variant variant = variant_for(flags);
+  const double light = light_for(flags, lighting);
+  const double dx = p.x + gx * p.sx, dy = p.y + gy * p.sy;
+  if (fixed && p.prescaled && paint_fixed(cr, b, variant, light, dx, dy, p.sx, p.sy)) return;
+  const Sheet sheet = sheet_of(b, variant, light, dx, dy, p.sx, p.sy, p.prescaled, fixed);
+  if (!fixed && p.prescaled) {
+    // A moving picture falls between pixels: painted along its rows.
+    Bitmap::Bounds shown{};
+    cairo_surface_t* s = b->scaled(variant, light, p.sx, p.sy, 0, 0, shown);
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, sheet.x, sheet.y);
+    const SourceBox part{shown.x0, shown.y0, shown.x1, shown.y1};
+    if (paint_turned(cr, s, m, nullptr, &part, Bitmap::MARGIN)) return;
+  }
+  set_source(cr, sheet);
   cairo_paint(cr);
 }
 
@@ -253,10 +350,12 @@ void Renderer::draw_element(cairo_t* cr, const Gauge& gauge, const ElementState&
       cairo_surface_t* s = nullptr;
       cairo_matrix_init_translate(&m, p.x + h.position.x * p.sx, p.y + h.position.y * p.sy);
       Bitmap::Bounds shown{0, 0, b->width(), b->height()};
+      int margin = 0;
       if (p.prescaled && p.uniform()) {
         cairo_matrix_rotate(&m, turn);
         cairo_matrix_translate(&m, -h.offset.x * p.sx, -h.offset.y * p.sy);
         s = b->scaled(variant_for(h.draw_flags), light_for(h.draw_flags, lighting), p.sx, p.sy, 0, 0, shown);
+        margin = Bitmap::MARGIN;
       } else {
         // Turned in the gauge's own pixels, then stretched with the gauge.
         cairo_matrix_scale(&m, p.sx, p.sy);
@@ -265,7 +364,7 @@ void Renderer::draw_element(cairo_t* cr, const Gauge& gauge, const ElementState&
         s = b->surface(variant_for(h.draw_flags), light_for(h.draw_flags, lighting));
       }
       const SourceBox part{shown.x0, shown.y0, shown.x1, shown.y1};
-      if (paint_turned(cr, s, m, nullptr, &part)) break;
+      if (paint_turned(cr, s, m, nullptr, &part, margin)) break;
       if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) break;
       cairo_pattern_t* pattern = cairo_pattern_create_for_surface(s);
       cairo_pattern_set_matrix(pattern, &m);
@@ -321,6 +420,7 @@ void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& 
   // picture it shows; most masks have none.
   const auto paint_frame = [&] {
     if (!mask->has_frame()) return;
+    if (p.prescaled && paint_fixed(cr, mask, Variant::frame, light, at_x, at_y, p.sx, p.sy)) return;
     set_source(cr, sheet_of(mask, Variant::frame, light, at_x, at_y, p.sx, p.sy, p.prescaled, true));
     cairo_paint(cr);
   };
@@ -328,6 +428,17 @@ void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& 
   const TurnedMask through{window.surface, static_cast<int>(window.x), static_cast<int>(window.y)};
   const bool whole_pixels =
       window.sx == 1 && window.sy == 1 && window.x == std::floor(window.x) && window.y == std::floor(window.y);
+  // Only where the window lets the picture through.
+  TurnedMask open = through;
+  const auto open_window = [&]() -> const TurnedMask& {
+    const auto [wx, fx] = split(at_x);
+    const auto [wy, fy] = split(at_y);
+    Bitmap::Bounds lets{};
+    open.a8 = mask->scaled(Variant::window, 1.0, p.sx, p.sy, fx, fy, lets);
+    open.box = {lets.x0, lets.y0, lets.x1, lets.y1};
+    open.runs = &mask->window_runs(p.sx, p.sy, fx, fy);
+    return open;
+  };
 
   cairo_save(cr);
   cairo_rectangle(cr, window.x, window.y, window.width(), window.height());
@@ -338,6 +449,19 @@ void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& 
     const double oy = geometry::travel_offset(e.y, m.y_min, m.y_max, picture->height(), mask->height());
     const Sheet shown = sheet_of(picture, variant, light, p.x + (mx - ox) * p.sx, p.y + (my - oy) * p.sy, p.sx, p.sy,
                                  p.prescaled, false);
+    if (whole_pixels && p.prescaled) {
+      // Painted along the rows of the window, where it lets the picture through.
+      Bitmap::Bounds seen{};
+      cairo_surface_t* s = picture->scaled(variant, light, p.sx, p.sy, 0, 0, seen);
+      cairo_matrix_t to_device;
+      cairo_matrix_init_translate(&to_device, shown.x, shown.y);
+      const SourceBox part{seen.x0, seen.y0, seen.x1, seen.y1};
+      if (paint_turned(cr, s, to_device, &open_window(), &part, Bitmap::MARGIN)) {
+        paint_frame();
+        cairo_restore(cr);
+        return;
+      }
+    }
     set_source(cr, shown);
   } else {
     const auto& sp = *reinterpret_cast<const SPRITE*>(e.record);
@@ -353,7 +477,9 @@ void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& 
     cairo_matrix_t m;
     cairo_surface_t* s = nullptr;
     Bitmap::Bounds shown{0, 0, picture->width(), picture->height()};
+    int margin = 0;
     if (p.prescaled && p.uniform()) {
+      margin = Bitmap::MARGIN;
       cairo_matrix_init_translate(&m, p.x + (mx + h.offset.x + dx) * p.sx, p.y + (my + h.offset.y + dy) * p.sy);
       cairo_matrix_rotate(&m, -turn);
       cairo_matrix_scale(&m, tsx, tsy);
@@ -369,17 +495,7 @@ void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& 
       s = picture->surface(variant, light);
     }
     const SourceBox part{shown.x0, shown.y0, shown.x1, shown.y1};
-    // Only where the window lets the picture through.
-    TurnedMask open = through;
-    if (whole_pixels) {
-      const auto [wx, fx] = split(at_x);
-      const auto [wy, fy] = split(at_y);
-      Bitmap::Bounds lets{};
-      open.a8 = mask->scaled(Variant::window, 1.0, p.sx, p.sy, fx, fy, lets);
-      open.box = {lets.x0, lets.y0, lets.x1, lets.y1};
-      open.runs = &mask->window_runs(p.sx, p.sy, fx, fy);
-    }
-    if (!(whole_pixels && paint_turned(cr, s, m, &open, &part))) {
+    if (!(whole_pixels && paint_turned(cr, s, m, &open_window(), &part, margin))) {
       if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) {
         cairo_restore(cr);
         return;

@@ -84,9 +84,15 @@ class Renderer {
   // How many elements at the start of the gauge's chain are static images:
   // drawn the same in every frame of one lighting.
   static std::size_t fixed_elements(const Gauge& gauge);
+  // How many elements at the start of the gauge's chain a kept layer may
+  // hold: the static images, then those drawn from the same state in each
+  // of the last STEADY_FRAMES calls (a switch, a radio's display). One call
+  // a frame; the count falls in the call that sees one of them change.
+  std::size_t steady_elements(const Gauge& gauge);
+  static constexpr int STEADY_FRAMES = 30;
 
   // Windows drawn again and again (a live view) keep their ground with the
-  // gauges' fixed elements as one picture, copied at each frame (screen.h).
+  // gauges' steady elements as one picture, copied at each frame (screen.h).
   bool keep_layers = true;
   // The picture kept for `owner` if it was made for `key`, else null.
   cairo_surface_t* layer(const void* owner, const std::vector<long>& key);
@@ -126,6 +132,13 @@ class Renderer {
     Surface picture;
   };
   std::map<const void*, Layer> layers_;
+  // Each element's state when last seen, and for how many calls in a row.
+  struct Steady {
+    std::string drawn_from;
+    int calls = 0;
+  };
+  std::map<const Gauge*, std::vector<Steady>> steady_;
+  std::string scratch_;
 };
 
 // Throws std::runtime_error naming the file.

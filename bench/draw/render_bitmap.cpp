@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -41,6 +42,31 @@ Surface make_surface(cairo_format_t format, int width, int height) {
                                        cairo_status_to_string(status)));
   return s;
 }
+
+namespace {
+
+// An ARGB32 surface with `margin` transparent pixels around it in the same
+// block of memory.
+Surface make_padded_surface(int width, int height, int margin) {
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width + 2 * margin);
+  if (stride <= 0) return make_surface(CAIRO_FORMAT_ARGB32, width, height);  // throws for the size
+  auto* block =
+      static_cast<unsigned char*>(std::calloc(static_cast<std::size_t>(stride) * (height + 2 * margin), 1));
+  if (block == nullptr)
+    throw std::runtime_error(strprintf("cannot make a picture of %dx%d pixels (out of memory)", width, height));
+  Surface s(cairo_image_surface_create_for_data(block + static_cast<std::ptrdiff_t>(stride) * margin + 4 * margin,
+                                                CAIRO_FORMAT_ARGB32, width, height, stride));
+  static const cairo_user_data_key_t key{};
+  if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_set_user_data(s.get(), &key, block, std::free) != CAIRO_STATUS_SUCCESS) {
+    std::free(block);
+    throw std::runtime_error(strprintf("cannot make a picture of %dx%d pixels (%s)", width, height,
+                                       cairo_status_to_string(cairo_surface_status(s.get()))));
+  }
+  return s;
+}
+
+}  // namespace
 
 Pixels read_bmp(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -255,6 +281,15 @@ const MaskRuns& Bitmap::window_runs(double sx, double sy, double phase_x, double
   return *k.runs;
 }
 
+std::pair<cairo_surface_t*, const PictureRuns*> Bitmap::scaled_runs(Variant variant, double brightness, double sx,
+                                                                     double sy, double phase_x, double phase_y) {
+  brightness = clamped(variant, brightness);
+  Kept& k = kept(variant, brightness, sx, sy, static_cast<int>(std::lround(phase_x * 32)),
+                 static_cast<int>(std::lround(phase_y * 32)));
+  if (!k.picture_runs) k.picture_runs = picture_runs(k.surface.get());
+  return {k.surface.get(), &*k.picture_runs};
+}
+
 Bitmap::Kept& Bitmap::kept(Variant variant, double brightness, double sx, double sy, int qx, int qy) {
   const auto key = std::make_tuple(static_cast<int>(variant), std::lround(brightness * 1000), std::lround(sx * 1e6),
                                    std::lround(sy * 1e6), qx, qy);
@@ -274,8 +309,8 @@ Bitmap::Kept& Bitmap::kept(Variant variant, double brightness, double sx, double
   }
   const int w = static_cast<int>(std::ceil(width_ * sx + qx / 32.0));
   const int h = static_cast<int>(std::ceil(height_ * sy + qy / 32.0));
-  Surface s = make_surface(variant == Variant::window ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, std::max(w, 1),
-                           std::max(h, 1));
+  Surface s = variant == Variant::window ? make_surface(CAIRO_FORMAT_A8, std::max(w, 1), std::max(h, 1))
+                                         : make_padded_surface(std::max(w, 1), std::max(h, 1), MARGIN);
   {
     const Context cr(cairo_create(s.get()));
     cairo_translate(cr.get(), qx / 32.0, qy / 32.0);

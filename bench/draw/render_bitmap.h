@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "bench/draw/render_runs.h"
 #include "bench/draw/turned_paint.h"
 
 namespace bench::render {
@@ -80,6 +81,9 @@ class Bitmap {
   // gauge draws it with whole-pixel copies; built once per set of values.
   cairo_surface_t* scaled(Variant variant, double brightness, double sx, double sy, double phase_x = 0,
                           double phase_y = 0);
+  // Scaled colour surfaces have this many transparent pixels around them,
+  // readable beyond their edges (paint_turned's margin).
+  static constexpr int MARGIN = 2;
   // The box of a scaled surface's pixels that are not fully transparent:
   // [x0, x1) × [y0, y1), empty when all are.
   struct Bounds {
@@ -91,6 +95,10 @@ class Bitmap {
                           Bounds& shown);
   // The runs of the scaled window variant's rows that let anything through.
   const MaskRuns& window_runs(double sx, double sy, double phase_x, double phase_y);
+  // The same as scaled, a copy of its own even when not scaled, with the
+  // runs of its rows that show anything (for a variant other than window).
+  std::pair<cairo_surface_t*, const PictureRuns*> scaled_runs(Variant variant, double brightness, double sx, double sy,
+                                                               double phase_x, double phase_y);
   // Whether any pixel is neither pure black nor the window colour (1,1,1):
   // a mask with a frame to draw.
   bool has_frame();
@@ -114,6 +122,7 @@ class Bitmap {
     bool used = true;
     std::optional<Bounds> shown;
     std::optional<MaskRuns> runs;
+    std::optional<PictureRuns> picture_runs;
   };
   Kept& kept(Variant variant, double brightness, double sx, double sy, int qx, int qy);
   std::map<std::pair<int, long>, Surface> surfaces_;

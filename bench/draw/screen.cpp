@@ -47,7 +47,7 @@ bool overlap(const CockpitGauge& a, const CockpitGauge& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-// The window drawn over its kept layer: the ground and the fixed elements
+// The window drawn over its kept layer: the ground and the steady elements
 // of every gauge that no earlier gauge overlaps (what is drawn later there
 // belongs above them), copied, then the rest of each gauge. False when the
 // drawing is turned or off the pixel grid: then it is drawn whole.
@@ -63,7 +63,8 @@ bool draw_over_layer(cairo_t* cr, Renderer& renderer, const CockpitWindow& w) {
   if (dw != std::floor(dw) || dh != std::floor(dh)) return false;
 
   // Everything the layer is drawn from: the window, its ground, the
-  // lighting, the scale, and each gauge, its place and its fixed elements.
+  // lighting, the scale, and each gauge, its place and its steady elements
+  // (whose count falls when one of them changes).
   std::vector<long> key = {static_cast<long>(reinterpret_cast<std::uintptr_t>(&pw)),
                            static_cast<long>(pw.background),
                            pw.width,
@@ -77,7 +78,8 @@ bool draw_over_layer(cairo_t* cr, Renderer& renderer, const CockpitWindow& w) {
     const CockpitGauge& g = w.gauges[i];
     bool under = true;
     for (std::size_t j = 0; j < i && under; ++j) under = !overlap(w.gauges[j], g);
-    if (under) fixed[i] = Renderer::fixed_elements(*g.gauge);
+    const std::size_t steady = renderer.steady_elements(*g.gauge);
+    if (under) fixed[i] = steady;
     key.insert(key.end(), {static_cast<long>(reinterpret_cast<std::uintptr_t>(g.gauge)), static_cast<long>(fixed[i]),
                            g.x, g.y, g.w, g.h});
     for (std::size_t k = 0; k < fixed[i]; ++k) key.push_back(g.gauge->elements()[k].drawn ? 1 : 0);

@@ -9,6 +9,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define EIGHT_AT_A_TIME 1
+#endif
 
 namespace bench::render {
 
@@ -95,29 +99,20 @@ struct Image {
   uint32_t* data;
   std::ptrdiff_t stride;  // in pixels
   int w, h;
+  int margin = 0;  // transparent pixels readable beyond each edge
   uint32_t at(int x, int y) const {
-    return x >= 0 && y >= 0 && x < w && y < h ? data[y * stride + x] : 0u;
+    return x >= -margin && y >= -margin && x < w + margin && y < h + margin ? data[y * stride + x] : 0u;
+  }
+  // Whether texels (i, j) to (i + 1, j + 1) can be read.
+  bool holds(int64_t i, int64_t j) const {
+    return static_cast<uint64_t>(i + margin) < static_cast<uint64_t>(w - 1 + 2 * margin) &&
+           static_cast<uint64_t>(j + margin) < static_cast<uint64_t>(h - 1 + 2 * margin);
   }
 };
 
-Image image_of(cairo_surface_t* s) {
+Image image_of(cairo_surface_t* s, int margin = 0) {
   return {reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s)), cairo_image_surface_get_stride(s) / 4,
-          cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)};
-}
-
-// The whole numbers x where lo < a·x + b < hi, as [first, end), within
-// [first, end) already given.
-void narrow(double a, double b, double lo, double hi, int& first, int& end) {
-  if (a == 0) {
-    if (!(b > lo && b < hi)) end = first;
-    return;
-  }
-  double x0 = (lo - b) / a, x1 = (hi - b) / a;
-  if (x0 > x1) std::swap(x0, x1);
-  // One pixel of margin either way: the sampling below checks every texel.
-  const double from = std::floor(x0) - 1, to = std::ceil(x1) + 1;
-  if (from > first) first = static_cast<int>(std::min(from, static_cast<double>(end)));
-  if (to < end) end = static_cast<int>(std::max(to, static_cast<double>(first)));
+          cairo_image_surface_get_width(s), cairo_image_surface_get_height(s), margin};
 }
 
 struct Coverage {
@@ -127,42 +122,487 @@ struct Coverage {
   const MaskRuns* runs = nullptr;
 };
 
-void paint_span(const Image& src, uint32_t* row, const uint8_t* cover, double au, double bu, double av, double bv,
-                int first, int end) {
-  constexpr double ONE = 65536.0;
-  int64_t u = std::llround((au * first + bu) * ONE), v = std::llround((av * first + bv) * ONE);
-  const auto du = static_cast<int64_t>(std::llround(au * ONE)), dv = static_cast<int64_t>(std::llround(av * ONE));
-  for (int x = first; x < end; ++x, u += du, v += dv) {
-    const uint32_t c = cover == nullptr ? 255u : cover[x];
-    if (c == 0) continue;
-    const int i = static_cast<int>(u >> 16), j = static_cast<int>(v >> 16);
-    const auto fu = static_cast<uint32_t>((u >> 8) & 0xFF), fv = static_cast<uint32_t>((v >> 8) & 0xFF);
-    if (static_cast<unsigned>(i) < static_cast<unsigned>(src.w - 1) &&
-        static_cast<unsigned>(j) < static_cast<unsigned>(src.h - 1)) {
-      row[x] = blend_inside(src.data + j * src.stride + i, src.stride, fu, fv, c, row[x]);
+// llround, inline: the nearest whole number, halves away from zero (for
+// |x| < 2^53).
+inline int64_t nearest(double x) {
+  auto t = static_cast<int64_t>(x);
+  const double rest = x - static_cast<double>(t);
+  if (rest >= 0.5) ++t;
+  if (rest <= -0.5) --t;
+  return t;
+}
+
+constexpr double ONE = 65536.0;  // texel coordinates in 16.16 fixed point
+
+// A span's texel coordinates: u, v at its first pixel, du, dv per pixel.
+struct Walk {
+  int64_t u, v, du, dv;
+};
+
+// One pixel of a span.
+inline void paint_pixel(const Image& src, uint32_t* d, uint32_t c, int64_t u, int64_t v) {
+  const int i = static_cast<int>(u >> 16), j = static_cast<int>(v >> 16);
+  const auto fu = static_cast<uint32_t>((u >> 8) & 0xFF), fv = static_cast<uint32_t>((v >> 8) & 0xFF);
+  if (src.holds(i, j)) {
+    *d = blend_inside(src.data + j * src.stride + i, src.stride, fu, fv, c, *d);
+    return;
+  }
+  const uint32_t t00 = src.at(i, j), t10 = src.at(i + 1, j), t01 = src.at(i, j + 1), t11 = src.at(i + 1, j + 1);
+  if ((t00 | t10 | t01 | t11) == 0) return;
+  *d = blend(t00, t10, t01, t11, fu, fv, c, *d);
+}
+
+#if defined(__SSE2__)
+// x × a / 255, rounded, in 16-bit lanes.
+inline __m128i times(__m128i x, __m128i a) {
+  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, a), _mm_set1_epi16(0x80));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+inline __m128i load2(const uint32_t* at) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)); }
+
+// The texels' mix over the two pixels at d, with their coverage (as
+// blend_rows does, one pixel in each half of the registers): `left` and
+// `right` are the mixed columns of texels (i, j) and (i + 1, j) of each.
+// Where the mix and its coverage are opaque it replaces what is there.
+inline void finish_two(__m128i left, __m128i right, __m128i u0, __m128i u1, bool covered, uint32_t c0, uint32_t c1,
+                       uint32_t* d) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i pixel = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, u0), _mm_mullo_epi16(right, u1)), 8);
+  if (covered && (c0 & c1) != 255) {
+    __m128i c = _mm_cvtsi32_si128(static_cast<int>(c0 | c1 << 16));
+    c = _mm_unpacklo_epi16(c, c);
+    pixel = times(pixel, _mm_unpacklo_epi32(c, c));
+  }
+  const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixel, 0xFF), 0xFF);
+  const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(rest, zero)) != 0xFFFF)
+    pixel = _mm_add_epi16(pixel, times(_mm_unpacklo_epi8(load2(d), zero), rest));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(pixel, zero));
+}
+
+// Fractions f0 (lanes 0-3) and f1 (lanes 4-7).
+inline __m128i fractions(uint32_t f0, uint32_t f1) {
+  const __m128i f = _mm_cvtsi32_si128(static_cast<int>(f0 | f1 << 16));
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_unpacklo_epi64(f, f), 0x00), 0x55);
+}
+
+// Texels' columns mixed by the vertical fractions v0, v1 (of 256).
+inline __m128i column(__m128i top, __m128i bottom, __m128i v0, __m128i v1) {
+  return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, v0), _mm_mullo_epi16(bottom, v1)), 8);
+}
+
+// finish_two for four pixels d[0..3]: pixels 0-1 from the columns and
+// weights `a`, 2-3 from `b`; `cover` holds their four coverages, a byte
+// each.
+inline void finish_four(__m128i left_a, __m128i right_a, __m128i u0a, __m128i u1a, __m128i left_b, __m128i right_b,
+                        __m128i u0b, __m128i u1b, uint32_t cover, uint32_t* d) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i a = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left_a, u0a), _mm_mullo_epi16(right_a, u1a)), 8);
+  __m128i b = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left_b, u0b), _mm_mullo_epi16(right_b, u1b)), 8);
+  if (cover != 0xFFFFFFFFu) {
+    __m128i c = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(cover)), zero);
+    c = _mm_unpacklo_epi16(c, c);
+    a = times(a, _mm_unpacklo_epi32(c, c));
+    b = times(b, _mm_unpackhi_epi32(c, c));
+  }
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i rest_a = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xFF), 0xFF));
+  const __m128i rest_b = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(b, 0xFF), 0xFF));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(rest_a, rest_b), zero)) != 0xFFFF) {
+    const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    a = _mm_add_epi16(a, times(_mm_unpacklo_epi8(under, zero), rest_a));
+    b = _mm_add_epi16(b, times(_mm_unpackhi_epi8(under, zero), rest_b));
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(a, b));
+}
+
+// Four coverages from `cover` at x, a byte each; all covered without one.
+inline uint32_t four_of(const uint8_t* cover, int x) {
+  uint32_t c = 0xFFFFFFFFu;
+  if (cover != nullptr) std::memcpy(&c, cover + x, 4);
+  return c;
+}
+
+// Texels (0, 0) of two pixels, then (1, 0) of both, from their top lefts.
+inline __m128i two_pairs(const uint32_t* p0, const uint32_t* p1) {
+  return _mm_shuffle_epi32(_mm_unpacklo_epi64(load2(p0), load2(p1)), _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+#if defined(EIGHT_AT_A_TIME)
+// Eight pixels at a time where the processor has AVX2: the arithmetic of
+// the four-pixel code in each half of the registers (pixels 0-1 and 4-5 in
+// the "a" registers, 2-3 and 6-7 in the "b" ones), so the pixels come out
+// the same.
+const bool HAS_AVX2 = __builtin_cpu_supports("avx2");
+
+#define AVX2 __attribute__((target("avx2")))
+
+AVX2 inline __m256i times8(__m256i x, __m256i a) {
+  const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, a), _mm256_set1_epi16(0x80));
+  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+AVX2 inline __m256i column8(__m256i top, __m256i bottom, __m256i v0, __m256i v1) {
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(top, v0), _mm256_mullo_epi16(bottom, v1)), 8);
+}
+
+// Each of eight 32-bit values (0-255) in four 16-bit lanes: the "a" pixels'
+// and the "b" pixels'.
+AVX2 inline void spread8(__m256i values, __m256i& a, __m256i& b) {
+  const __m256i packed = _mm256_packs_epi32(values, values);  // 0-3 0-3 | 4-7 4-7
+  const __m256i doubled = _mm256_unpacklo_epi16(packed, packed);
+  a = _mm256_unpacklo_epi32(doubled, doubled);
+  b = _mm256_unpackhi_epi32(doubled, doubled);
+}
+
+AVX2 inline void finish_eight(__m256i left_a, __m256i right_a, __m256i u0a, __m256i u1a, __m256i left_b,
+                              __m256i right_b, __m256i u0b, __m256i u1b, uint64_t cover, uint32_t* d) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i a = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(left_a, u0a), _mm256_mullo_epi16(right_a, u1a)), 8);
+  __m256i b = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(left_b, u0b), _mm256_mullo_epi16(right_b, u1b)), 8);
+  if (cover != ~uint64_t{0}) {
+    __m256i ca, cb;
+    spread8(_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(cover))), ca, cb);
+    a = times8(a, ca);
+    b = times8(b, cb);
+  }
+  const __m256i full = _mm256_set1_epi16(255);
+  const __m256i rest_a = _mm256_sub_epi16(full, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0xFF), 0xFF));
+  const __m256i rest_b = _mm256_sub_epi16(full, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(b, 0xFF), 0xFF));
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(_mm256_or_si256(rest_a, rest_b), zero)) != -1) {
+    const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    a = _mm256_add_epi16(a, times8(_mm256_unpacklo_epi8(under, zero), rest_a));
+    b = _mm256_add_epi16(b, times8(_mm256_unpackhi_epi8(under, zero), rest_b));
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(a, b));
+}
+
+// Texels (0, 0) of two pixels, then (1, 0) of both, in each half: from
+// the four pixels' texel indices.
+AVX2 inline __m256i pairs8(const long long* base, __m128i index) {
+  return _mm256_shuffle_epi32(_mm256_i32gather_epi64(base, index, 4), _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+AVX2 inline __m256i load8(const uint32_t* at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)); }
+
+inline uint64_t eight_of(const uint8_t* cover, int x) {
+  uint64_t c = ~uint64_t{0};
+  if (cover != nullptr) std::memcpy(&c, cover + x, 8);
+  return c;
+}
+
+// turned_fours, eight at a time.
+AVX2 int turned_eights(const Image& src, uint32_t* row, const uint8_t* cover, Walk& w, int x, int end) {
+  const __m256i zero = _mm256_setzero_si256(), byte = _mm256_set1_epi32(0xFF);
+  const __m256i none = _mm256_set1_epi32(-1 - src.margin);
+  const __m256i last_i = _mm256_set1_epi32(src.w - 1 + src.margin);
+  const __m256i last_j = _mm256_set1_epi32(src.h - 1 + src.margin);
+  const __m256i pitch = _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(src.stride) << 16 | 1u));
+  const __m256i below = _mm256_set1_epi32(static_cast<int>(src.stride));
+  // Pixels 0, 1, 4, 5 for the "a" registers, 2, 3, 6, 7 for the "b" ones.
+  const __m256i order = _mm256_set_epi32(7, 6, 3, 2, 5, 4, 1, 0);
+  const auto du = static_cast<int>(w.du), dv = static_cast<int>(w.dv);
+  const __m256i steps = _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+  __m256i u = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(w.u)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(du)));
+  __m256i v = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(w.v)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(dv)));
+  const __m256i step_u = _mm256_set1_epi32(static_cast<int>(8 * w.du)), step_v = _mm256_set1_epi32(static_cast<int>(8 * w.dv));
+  const __m256i full = _mm256_set1_epi16(256);
+  const auto* base = reinterpret_cast<const long long*>(src.data);
+  for (; x + 7 < end; x += 8, w.u += 8 * w.du, w.v += 8 * w.dv, u = _mm256_add_epi32(u, step_u),
+                      v = _mm256_add_epi32(v, step_v)) {
+    const uint64_t cover8 = eight_of(cover, x);
+    if (cover8 == 0) continue;
+    const __m256i i = _mm256_srai_epi32(u, 16), j = _mm256_srai_epi32(v, 16);
+    const __m256i in = _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(i, none), _mm256_cmpgt_epi32(last_i, i)),
+                                        _mm256_and_si256(_mm256_cmpgt_epi32(j, none), _mm256_cmpgt_epi32(last_j, j)));
+    if (_mm256_movemask_epi8(in) != -1) break;  // the four-pixel code takes it from here
+    const __m256i at = _mm256_permutevar8x32_epi32(
+        _mm256_madd_epi16(_mm256_or_si256(_mm256_and_si256(i, _mm256_set1_epi32(0xFFFF)), _mm256_slli_epi32(j, 16)),
+                          pitch),
+        order);
+    const __m256i at_below = _mm256_add_epi32(at, below);
+    const __m256i top_a = pairs8(base, _mm256_castsi256_si128(at));
+    const __m256i top_b = pairs8(base, _mm256_extracti128_si256(at, 1));
+    const __m256i bottom_a = pairs8(base, _mm256_castsi256_si128(at_below));
+    const __m256i bottom_b = pairs8(base, _mm256_extracti128_si256(at_below, 1));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(
+            _mm256_or_si256(_mm256_or_si256(top_a, bottom_a), _mm256_or_si256(top_b, bottom_b)), zero)) == -1)
+      continue;
+    __m256i u1a, u1b, v1a, v1b;
+    spread8(_mm256_and_si256(_mm256_srli_epi32(u, 8), byte), u1a, u1b);
+    spread8(_mm256_and_si256(_mm256_srli_epi32(v, 8), byte), v1a, v1b);
+    const __m256i v0a = _mm256_sub_epi16(full, v1a), v0b = _mm256_sub_epi16(full, v1b);
+    finish_eight(column8(_mm256_unpacklo_epi8(top_a, zero), _mm256_unpacklo_epi8(bottom_a, zero), v0a, v1a),
+                 column8(_mm256_unpackhi_epi8(top_a, zero), _mm256_unpackhi_epi8(bottom_a, zero), v0a, v1a),
+                 _mm256_sub_epi16(full, u1a), u1a,
+                 column8(_mm256_unpacklo_epi8(top_b, zero), _mm256_unpacklo_epi8(bottom_b, zero), v0b, v1b),
+                 column8(_mm256_unpackhi_epi8(top_b, zero), _mm256_unpackhi_epi8(bottom_b, zero), v0b, v1b),
+                 _mm256_sub_epi16(full, u1b), u1b, cover8, row + x);
+  }
+  return x;
+}
+
+// The four-pixel part of shifted_run, eight at a time; returns where it
+// stopped.
+AVX2 int shifted_eights(const uint32_t* p, std::ptrdiff_t stride, uint32_t fu, uint32_t fv, const uint8_t* cover,
+                        uint32_t* row, int x, int end) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i full = _mm256_set1_epi16(256);
+  const __m256i u1 = _mm256_set1_epi16(static_cast<short>(fu)), v1 = _mm256_set1_epi16(static_cast<short>(fv));
+  const __m256i u0 = _mm256_sub_epi16(full, u1), v0 = _mm256_sub_epi16(full, v1);
+  for (; x + 7 < end; x += 8, p += 8) {
+    const uint64_t cover8 = eight_of(cover, x);
+    if (cover8 == 0) continue;
+    const __m256i t = load8(p), t1 = load8(p + 1);
+    const __m256i b = fv != 0 ? load8(p + stride) : zero, b1 = fv != 0 ? load8(p + stride + 1) : zero;
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_or_si256(_mm256_or_si256(t, t1), _mm256_or_si256(b, b1)),
+                                                zero)) == -1)
+      continue;
+    __m256i left_a = _mm256_unpacklo_epi8(t, zero), right_a = _mm256_unpacklo_epi8(t1, zero);
+    __m256i left_b = _mm256_unpackhi_epi8(t, zero), right_b = _mm256_unpackhi_epi8(t1, zero);
+    if (fv != 0) {
+      left_a = column8(left_a, _mm256_unpacklo_epi8(b, zero), v0, v1);
+      right_a = column8(right_a, _mm256_unpacklo_epi8(b1, zero), v0, v1);
+      left_b = column8(left_b, _mm256_unpackhi_epi8(b, zero), v0, v1);
+      right_b = column8(right_b, _mm256_unpackhi_epi8(b1, zero), v0, v1);
+    }
+    finish_eight(left_a, right_a, u0, u1, left_b, right_b, u0, u1, cover8, row + x);
+  }
+  return x;
+}
+#undef AVX2
+#endif
+
+// Pixels [x, end) of a turned bitmap, four at a time where all their texels
+// lie inside the source; returns where it stopped. The texel coordinates,
+// 16.16 as `w` gives them, fit 32 bits.
+int turned_fours(const Image& src, uint32_t* row, const uint8_t* cover, Walk& w, int x, int end) {
+  const __m128i zero = _mm_setzero_si128(), byte = _mm_set1_epi32(0xFF);
+  // Where texels i to i + 1 and j to j + 1 can be read: none < i < last_i, none < j < last_j.
+  const __m128i none = _mm_set1_epi32(-1 - src.margin);
+  const __m128i last_i = _mm_set1_epi32(src.w - 1 + src.margin), last_j = _mm_set1_epi32(src.h - 1 + src.margin);
+  // Texel i + j × stride, from i in the low and j in the high half of each lane.
+  const __m128i pitch = _mm_set1_epi32(static_cast<int>(static_cast<uint32_t>(src.stride) << 16 | 1u));
+  const auto du = static_cast<int>(w.du), dv = static_cast<int>(w.dv);
+  __m128i u = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(w.u)), _mm_set_epi32(3 * du, 2 * du, du, 0));
+  __m128i v = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(w.v)), _mm_set_epi32(3 * dv, 2 * dv, dv, 0));
+  const __m128i step_u = _mm_set1_epi32(static_cast<int>(4 * w.du)), step_v = _mm_set1_epi32(static_cast<int>(4 * w.dv));
+  const __m128i full = _mm_set1_epi16(256);
+  for (; x + 3 < end; x += 4, w.u += 4 * w.du, w.v += 4 * w.dv, u = _mm_add_epi32(u, step_u),
+                      v = _mm_add_epi32(v, step_v)) {
+    const uint32_t cover4 = four_of(cover, x);
+    if (cover4 == 0) continue;
+    const __m128i i = _mm_srai_epi32(u, 16), j = _mm_srai_epi32(v, 16);
+    const __m128i in = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(i, none), _mm_cmpgt_epi32(last_i, i)),
+                                     _mm_and_si128(_mm_cmpgt_epi32(j, none), _mm_cmpgt_epi32(last_j, j)));
+    if (_mm_movemask_epi8(in) != 0xFFFF) {
+      for (int k = 0; k < 4; ++k)
+        if (const uint32_t c = cover4 >> (8 * k) & 0xFF; c != 0)
+          paint_pixel(src, row + x + k, c, w.u + k * w.du, w.v + k * w.dv);
       continue;
     }
-    const uint32_t t00 = src.at(i, j), t10 = src.at(i + 1, j), t01 = src.at(i, j + 1), t11 = src.at(i + 1, j + 1);
-    if ((t00 | t10 | t01 | t11) == 0) continue;
-    row[x] = blend(t00, t10, t01, t11, fu, fv, c, row[x]);
+    const __m128i at = _mm_madd_epi16(_mm_or_si128(_mm_and_si128(i, _mm_set1_epi32(0xFFFF)), _mm_slli_epi32(j, 16)), pitch);
+    const uint32_t* p0 = src.data + _mm_cvtsi128_si32(at);
+    const uint32_t* p1 = src.data + _mm_cvtsi128_si32(_mm_shuffle_epi32(at, _MM_SHUFFLE(1, 1, 1, 1)));
+    const uint32_t* p2 = src.data + _mm_cvtsi128_si32(_mm_shuffle_epi32(at, _MM_SHUFFLE(2, 2, 2, 2)));
+    const uint32_t* p3 = src.data + _mm_cvtsi128_si32(_mm_shuffle_epi32(at, _MM_SHUFFLE(3, 3, 3, 3)));
+    const __m128i top_a = two_pairs(p0, p1), bottom_a = two_pairs(p0 + src.stride, p1 + src.stride);
+    const __m128i top_b = two_pairs(p2, p3), bottom_b = two_pairs(p2 + src.stride, p3 + src.stride);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(
+            _mm_or_si128(_mm_or_si128(top_a, bottom_a), _mm_or_si128(top_b, bottom_b)), zero)) == 0xFFFF)
+      continue;
+    // Fractions in 16-bit lanes: u of pixels 0-3, then v of them; then each
+    // pixel's in four lanes.
+    const __m128i f = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(u, 8), byte), _mm_and_si128(_mm_srli_epi32(v, 8), byte));
+    const __m128i fu = _mm_unpacklo_epi16(f, f), fv = _mm_unpackhi_epi16(f, f);
+    const __m128i u1a = _mm_unpacklo_epi32(fu, fu), u1b = _mm_unpackhi_epi32(fu, fu);
+    const __m128i v1a = _mm_unpacklo_epi32(fv, fv), v1b = _mm_unpackhi_epi32(fv, fv);
+    const __m128i v0a = _mm_sub_epi16(full, v1a), v0b = _mm_sub_epi16(full, v1b);
+    finish_four(column(_mm_unpacklo_epi8(top_a, zero), _mm_unpacklo_epi8(bottom_a, zero), v0a, v1a),
+                column(_mm_unpackhi_epi8(top_a, zero), _mm_unpackhi_epi8(bottom_a, zero), v0a, v1a),
+                _mm_sub_epi16(full, u1a), u1a,
+                column(_mm_unpacklo_epi8(top_b, zero), _mm_unpacklo_epi8(bottom_b, zero), v0b, v1b),
+                column(_mm_unpackhi_epi8(top_b, zero), _mm_unpackhi_epi8(bottom_b, zero), v0b, v1b),
+                _mm_sub_epi16(full, u1b), u1b, cover4, row + x);
   }
+  return x;
+}
+
+// Two neighbouring pixels d[0], d[1], each from the four texels whose top
+// left is at p0 and p1 (inside the source).
+inline void blend_two(const uint32_t* p0, const uint32_t* p1, std::ptrdiff_t stride, uint32_t fu0, uint32_t fu1,
+                      uint32_t fv0, uint32_t fv1, bool covered, uint32_t c0, uint32_t c1, uint32_t* d) {
+  const __m128i zero = _mm_setzero_si128();
+  // Texels (0, 0) of both pixels, then (1, 0) of both.
+  const __m128i top = _mm_shuffle_epi32(_mm_unpacklo_epi64(load2(p0), load2(p1)), _MM_SHUFFLE(3, 1, 2, 0));
+  const __m128i bottom =
+      _mm_shuffle_epi32(_mm_unpacklo_epi64(load2(p0 + stride), load2(p1 + stride)), _MM_SHUFFLE(3, 1, 2, 0));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(top, bottom), zero)) == 0xFFFF) return;
+  const __m128i full = _mm_set1_epi16(256);
+  const __m128i u1 = fractions(fu0, fu1), v1 = fractions(fv0, fv1);
+  const __m128i u0 = _mm_sub_epi16(full, u1), v0 = _mm_sub_epi16(full, v1);
+  const auto column = [&](__m128i t, __m128i b) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t, v0), _mm_mullo_epi16(b, v1)), 8);
+  };
+  finish_two(column(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bottom, zero)),
+             column(_mm_unpackhi_epi8(top, zero), _mm_unpackhi_epi8(bottom, zero)), u0, u1, covered, c0, c1, d);
+}
+
+// A shifted bitmap (one texel a pixel, the same fractions everywhere):
+// pixels [x, end) of `row`, their texels' top left at p for pixel x, all
+// inside the source. The same arithmetic as blend_two.
+void shifted_run(const uint32_t* p, std::ptrdiff_t stride, uint32_t fu, uint32_t fv, const uint8_t* cover,
+                 uint32_t* row, int x, int end) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(256);
+  const __m128i u1 = _mm_set1_epi16(static_cast<short>(fu)), v1 = _mm_set1_epi16(static_cast<short>(fv));
+  const __m128i u0 = _mm_sub_epi16(full, u1), v0 = _mm_sub_epi16(full, v1);
+  const auto load4 = [](const uint32_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+#if defined(EIGHT_AT_A_TIME)
+  if (HAS_AVX2 && end - x >= 8) {
+    const int from = x;
+    x = shifted_eights(p, stride, fu, fv, cover, row, x, end);
+    p += x - from;
+  }
+#endif
+  for (; x + 3 < end; x += 4, p += 4) {
+    const uint32_t cover4 = four_of(cover, x);
+    if (cover4 == 0) continue;
+    // Texels (0, 0) of the four pixels, and (1, 0): five in a row.
+    const __m128i t = load4(p), t1 = load4(p + 1);
+    const __m128i b = fv != 0 ? load4(p + stride) : zero, b1 = fv != 0 ? load4(p + stride + 1) : zero;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(_mm_or_si128(t, t1), _mm_or_si128(b, b1)), zero)) == 0xFFFF)
+      continue;
+    const auto mixed = [&](__m128i top, __m128i bottom) {
+      return fv == 0 ? top : column(top, bottom, v0, v1);
+    };
+    finish_four(mixed(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(b, zero)),
+                mixed(_mm_unpacklo_epi8(t1, zero), _mm_unpacklo_epi8(b1, zero)), u0, u1,
+                mixed(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(b, zero)),
+                mixed(_mm_unpackhi_epi8(t1, zero), _mm_unpackhi_epi8(b1, zero)), u0, u1, cover4, row + x);
+  }
+  for (; x + 1 < end; x += 2, p += 2) {
+    const uint32_t c0 = cover != nullptr ? cover[x] : 255u, c1 = cover != nullptr ? cover[x + 1] : 255u;
+    if ((c0 | c1) == 0) continue;
+    // Texels (0, 0) and (1, 0) of both pixels: three in a row.
+    const __m128i t01 = load2(p), t12 = load2(p + 1);
+    const __m128i b01 = fv != 0 ? load2(p + stride) : zero, b12 = fv != 0 ? load2(p + stride + 1) : zero;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(_mm_unpacklo_epi64(t01, t12), _mm_unpacklo_epi64(b01, b12)),
+                                          zero)) == 0xFFFF)
+      continue;
+    const auto column = [&](__m128i t, __m128i b) {
+      if (fv == 0) return _mm_unpacklo_epi8(t, zero);
+      return _mm_srli_epi16(
+          _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), v0), _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), v1)),
+          8);
+    };
+    finish_two(column(t01, b01), column(t12, b12), u0, u1, cover != nullptr, c0, c1, row + x);
+  }
+  if (x < end) {
+    const uint32_t c = cover != nullptr ? cover[x] : 255u;
+    if (c != 0) row[x] = blend_inside(p, stride, fu, fv, c, row[x]);
+  }
+}
+#endif
+
+// Pixels [first, end) of a row; `cover` (null: all covered) indexed by x.
+void paint_span(const Image& src, uint32_t* row, const uint8_t* cover, Walk w, int first, int end) {
+  int x = first;
+#if defined(__SSE2__)
+  const auto inside = [&](int64_t pu, int64_t pv) { return src.holds(pu >> 16, pv >> 16); };
+  if (w.du == static_cast<int64_t>(ONE) && w.dv == 0) {
+    // Shifted, not turned: the pixels whose texels lie inside in one run.
+    const int64_t i = w.u >> 16, j = w.v >> 16;
+    if (!src.holds(0, j)) {
+      for (; x < end; ++x, w.u += w.du) paint_pixel(src, row + x, cover != nullptr ? cover[x] : 255u, w.u, w.v);
+      return;
+    }
+    const auto lo = static_cast<int>(std::clamp<int64_t>(first - i - src.margin, first, end));
+    const auto hi = static_cast<int>(std::clamp<int64_t>(first + (src.w - 2 + src.margin) - i + 1, lo, end));
+    for (; x < lo; ++x, w.u += w.du)
+      if (const uint32_t c = cover != nullptr ? cover[x] : 255u; c != 0) paint_pixel(src, row + x, c, w.u, w.v);
+    if (lo < hi)
+      shifted_run(src.data + j * src.stride + (i + (lo - first)), src.stride, static_cast<uint32_t>((w.u >> 8) & 0xFF),
+                  static_cast<uint32_t>((w.v >> 8) & 0xFF), cover, row, lo, hi);
+    w.u += w.du * (hi - lo);
+    for (x = hi; x < end; ++x, w.u += w.du)
+      if (const uint32_t c = cover != nullptr ? cover[x] : 255u; c != 0) paint_pixel(src, row + x, c, w.u, w.v);
+    return;
+  }
+  // Four at a time where the coordinates fit 32 bits and the source's
+  // offsets 16 (any bitmap the bench draws).
+  constexpr int64_t FITS = int64_t{1} << 30;
+  const int64_t last_u = w.u + w.du * (end - first), last_v = w.v + w.dv * (end - first);
+  if (end - first >= 4 && std::max({std::abs(w.u), std::abs(w.v), std::abs(last_u), std::abs(last_v)}) < FITS &&
+      src.stride < 32768 && src.h + src.margin < 32768) {
+#if defined(EIGHT_AT_A_TIME)
+    if (HAS_AVX2 && end - x >= 8) x = turned_eights(src, row, cover, w, x, end);
+#endif
+    x = turned_fours(src, row, cover, w, x, end);
+  }
+  for (; x + 1 < end; x += 2, w.u += 2 * w.du, w.v += 2 * w.dv) {
+    const uint32_t c0 = cover != nullptr ? cover[x] : 255u, c1 = cover != nullptr ? cover[x + 1] : 255u;
+    if ((c0 | c1) == 0) continue;
+    const int64_t u1 = w.u + w.du, v1 = w.v + w.dv;
+    if (inside(w.u, w.v) && inside(u1, v1)) {
+      const uint32_t* p0 = src.data + (w.v >> 16) * src.stride + (w.u >> 16);
+      const uint32_t* p1 = src.data + (v1 >> 16) * src.stride + (u1 >> 16);
+      blend_two(p0, p1, src.stride, static_cast<uint32_t>((w.u >> 8) & 0xFF), static_cast<uint32_t>((u1 >> 8) & 0xFF),
+                static_cast<uint32_t>((w.v >> 8) & 0xFF), static_cast<uint32_t>((v1 >> 8) & 0xFF), cover != nullptr,
+                c0, c1, row + x);
+      continue;
+    }
+    if (c0 != 0) paint_pixel(src, row + x, c0, w.u, w.v);
+    if (c1 != 0) paint_pixel(src, row + x + 1, c1, u1, v1);
+  }
+#endif
+  for (; x < end; ++x, w.u += w.du, w.v += w.dv) {
+    const uint32_t c = cover != nullptr ? cover[x] : 255u;
+    if (c != 0) paint_pixel(src, row + x, c, w.u, w.v);
+  }
+}
+
+// The whole numbers x where lo < a·x + b < hi, as [first, end), within
+// [first, end) already given; `per` is 1/a. Pixels a hair outside (a
+// thousandth of a texel) are kept: their 16.16 coordinates may fall just
+// inside, where the texel beyond the edge weighs nothing.
+void narrow(double a, double per, double b, double lo, double hi, int& first, int& end) {
+  constexpr double HAIR = 1.0 / 1024;
+  if (a == 0) {
+    if (!(b > lo - HAIR && b < hi + HAIR)) end = first;
+    return;
+  }
+  double x0 = (lo - HAIR - b) * per, x1 = (hi + HAIR - b) * per;
+  if (x0 > x1) std::swap(x0, x1);
+  // x0 < x < x1, as whole numbers within [first, end) (NaN narrows nothing).
+  const auto least = static_cast<double>(first), most = static_cast<double>(end);
+  // Floor and ceiling of values within [first, end], without a call.
+  const auto down = [](double v) { const auto t = static_cast<int>(v); return t - (v < t ? 1 : 0); };
+  const auto up = [](double v) { const auto t = static_cast<int>(v); return t + (v > t ? 1 : 0); };
+  if (x0 >= least) first = x0 >= most ? end : down(x0) + 1;
+  if (x1 <= most) end = x1 <= first ? first : std::max(first, up(x1));
 }
 
 void paint_box(const Image& dst, const Image& src, const SourceBox& part, const Coverage& mask,
                const cairo_matrix_t& inv, int bx0, int by0, int bx1, int by1) {
+  const double au = inv.xx, av = inv.yx;
+  const double per_u = au != 0 ? 1 / au : 0, per_v = av != 0 ? 1 / av : 0;
+  const int64_t du = nearest(au * ONE), dv = nearest(av * ONE);
   for (int y = by0; y < by1; ++y) {
     const double py = y + 0.5;
     // Texel coordinates (texel i centred on i) of pixel x's centre: a·x + b.
-    const double au = inv.xx, bu = inv.xx * 0.5 + inv.xy * py + inv.x0 - 0.5;
-    const double av = inv.yx, bv = inv.yx * 0.5 + inv.yy * py + inv.y0 - 0.5;
+    const double bu = inv.xx * 0.5 + inv.xy * py + inv.x0 - 0.5;
+    const double bv = inv.yx * 0.5 + inv.yy * py + inv.y0 - 0.5;
     int first = bx0, end = bx1;
-    narrow(au, bu, part.x0 - 1.0, part.x1, first, end);
-    narrow(av, bv, part.y0 - 1.0, part.y1, first, end);
+    narrow(au, per_u, bu, part.x0 - 1.0, part.x1, first, end);
+    narrow(av, per_v, bv, part.y0 - 1.0, part.y1, first, end);
     if (first >= end) continue;
+    const auto walk = [&](int x) { return Walk{nearest((au * x + bu) * ONE), nearest((av * x + bv) * ONE), du, dv}; };
     uint32_t* row = dst.data + y * dst.stride;
     const uint8_t* cover = mask.data == nullptr ? nullptr : mask.data + (y - mask.y) * mask.stride - mask.x;
     if (mask.runs == nullptr) {
-      paint_span(src, row, cover, au, bu, av, bv, first, end);
+      paint_span(src, row, cover, walk(first), first, end);
       continue;
     }
     // Only the runs of the mask's row that let anything through.
@@ -172,7 +612,7 @@ void paint_box(const Image& dst, const Image& src, const SourceBox& part, const 
          ++k) {
       const auto [r0, r1] = mask.runs->runs[static_cast<std::size_t>(k)];
       const int a = std::max(first, mask.x + r0), b = std::min(end, mask.x + r1);
-      if (a < b) paint_span(src, row, cover, au, bu, av, bv, a, b);
+      if (a < b) paint_span(src, row, cover, walk(a), a, b);
     }
   }
 }
@@ -198,7 +638,7 @@ MaskRuns runs_of(cairo_surface_t* a8) {
 }
 
 bool paint_turned(cairo_t* cr, cairo_surface_t* source, const cairo_matrix_t& to_device, const TurnedMask* mask,
-                  const SourceBox* part) {
+                  const SourceBox* part, int margin) {
   // Cairo's good filter is bilinear unless the map shrinks the bitmap.
   if (std::hypot(to_device.xx, to_device.yx) < 0.75 || std::hypot(to_device.xy, to_device.yy) < 0.75) return false;
   cairo_surface_t* target = cairo_get_target(cr);
@@ -253,7 +693,7 @@ bool paint_turned(cairo_t* cr, cairo_surface_t* source, const cairo_matrix_t& to
       lets = {mask->x, mask->y, mask->x + coverage.w, mask->y + coverage.h};
     }
   }
-  const Image dst = image_of(target), src = image_of(source);
+  const Image dst = image_of(target), src = image_of(source, std::max(margin, 0));
   SourceBox box{0, 0, src.w, src.h};
   if (part != nullptr)
     box = {std::clamp(part->x0, 0, src.w), std::clamp(part->y0, 0, src.h), std::clamp(part->x1, 0, src.w),

@@ -43,8 +43,9 @@ struct TurnedMask {
 // cairo would: a map that shrinks the bitmap (cairo filters it more widely
 // then), a target that is no plain 32-bit image, a clip that is not
 // whole-pixel boxes, another operator, a group; the caller then draws with
-// cairo.
+// cairo. A source with `margin` transparent pixels readable beyond each of
+// its edges (a padded surface) is read there without checks.
 bool paint_turned(cairo_t* cr, cairo_surface_t* source, const cairo_matrix_t& to_device,
-                  const TurnedMask* mask = nullptr, const SourceBox* part = nullptr);
+                  const TurnedMask* mask = nullptr, const SourceBox* part = nullptr, int margin = 0);
 
 }  // namespace bench::render

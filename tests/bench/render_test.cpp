@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "frame/host_ids.h"
 #include "resources/geometry.h"
@@ -530,8 +532,46 @@ TEST(WindowLayers, DrawTheWindowAsItIsDrawnWhole) {
   }
 }
 
+// Elements that stay the same join the kept layer and leave it in the
+// frame they change; the window still looks as one drawn whole: the
+// mixture lever, the receiver's frequency (drawn before its needles) and a
+// light switch held, then moved, while the needles swing.
+TEST(WindowLayers, HoldWhatStaysTheSameUntilItChanges) {
+  bench::Bench b;
+  bench::Cockpit cockpit(b, bench::read_panel_config(std::filesystem::path(SOURCE_DIR) / "aircraft/zeffo/panel/panel.cfg"),
+                         {MODULE_DIR});
+  bench::render::BitmapStore store({BITMAP_DIR});
+  Renderer layered(store), whole(store);
+  whole.keep_layers = false;
+  const bench::CockpitWindow& main = cockpit.windows().front();
+  const bench::Gauge* mixture = nullptr;
+  for (const auto& g : main.gauges)
+    if (g.gauge->name() == "mixture") mixture = g.gauge;
+  ASSERT_NE(mixture, nullptr);
+  b.set(TOKEN_AVIONICS_MASTER, 1);
+  const int changed = Renderer::STEADY_FRAMES + 5;
+  for (int i = 0; i < changed + 3; ++i) {
+    b.set(74, 1000.0 * i);  // the needles swing in every frame
+    b.set(83, 30.0 * i);
+    b.set(TOKEN_MIXTURE, i < changed ? 4000 : 12000);
+    b.set(TOKEN_NAV_FREQUENCY, i < changed ? 0x1080 : 0x1175);
+    b.set(TOKEN_NAV_LIGHTS, i < changed ? 0 : 1);
+    cockpit.update();
+    const auto a = bench::render::draw_window(layered, main);
+    const auto c = bench::render::draw_window(whole, main);
+    ASSERT_EQ(differing(a.get(), c.get(), 0), 0) << "frame " << i;
+    if (i == changed - 1) {
+      EXPECT_EQ(layered.steady_elements(*mixture), mixture->elements().size()) << "the lever joined the layer";
+    }
+    if (i == changed) {
+      EXPECT_LT(layered.steady_elements(*mixture), mixture->elements().size()) << "and left it as it moved";
+    }
+  }
+}
+
 }  // namespace
 
+#include "bench/draw/render_runs.h"
 #include "bench/draw/turned_paint.h"
 
 namespace {
@@ -560,54 +600,148 @@ TEST(TurnedPaint, GivesWhatCairoGives) {
     cairo_surface_flush(mask.get());
   }
   const bench::render::MaskRuns runs = bench::render::runs_of(mask.get());
+  // The needle again in a block with two transparent pixels around it, read
+  // beyond its edges.
+  constexpr int MARGIN = 2;
+  const int padded_stride = 90 + 2 * MARGIN;
+  std::vector<uint32_t> block(static_cast<std::size_t>(padded_stride) * (13 + 2 * MARGIN), 0u);
+  for (int y = 0; y < 13; ++y)
+    std::memcpy(&block[static_cast<std::size_t>(y + MARGIN) * padded_stride + MARGIN],
+                cairo_image_surface_get_data(needle.get()) + y * cairo_image_surface_get_stride(needle.get()), 90 * 4);
+  bench::render::Surface padded(cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(&block[static_cast<std::size_t>(MARGIN) * padded_stride + MARGIN]),
+      CAIRO_FORMAT_ARGB32, 90, 13, padded_stride * 4));
+  // Turned and enlarged at every turn; then only shifted (a moving image
+  // or a slider), between pixels, in one direction, and by whole pixels.
+  std::vector<std::pair<std::string, cairo_matrix_t>> maps;
+  for (double degrees = 0; degrees < 360; degrees += 23.7) {
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, 110.3, 95.6);
+    cairo_matrix_rotate(&m, degrees * geometry::PI / 180);
+    cairo_matrix_scale(&m, 1.25, 1.25);
+    cairo_matrix_translate(&m, -12, -6.5);
+    maps.emplace_back(std::to_string(degrees) + " degrees", m);
+  }
+  for (const auto& [x, y] : {std::pair{98.3, 89.6}, {98.0, 89.55}, {-20.7, 89.0}, {140.0, 60.0}}) {
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, x, y);
+    maps.emplace_back("shifted by " + std::to_string(x) + ", " + std::to_string(y), m);
+  }
   for (cairo_format_t format : {CAIRO_FORMAT_RGB24, CAIRO_FORMAT_ARGB32})
     for (int with_mask = 0; with_mask < 2; ++with_mask)
-      for (double degrees = 0; degrees < 360; degrees += 23.7) {
-        SCOPED_TRACE(std::to_string(degrees) + " degrees" + (with_mask ? ", masked" : "") +
-                     (format == CAIRO_FORMAT_RGB24 ? ", RGB24" : ", ARGB32"));
-        cairo_matrix_t to_device;
-        cairo_matrix_init_translate(&to_device, 110.3, 95.6);
-        cairo_matrix_rotate(&to_device, degrees * geometry::PI / 180);
-        cairo_matrix_scale(&to_device, 1.25, 1.25);
-        cairo_matrix_translate(&to_device, -12, -6.5);
-        std::vector<bench::render::Surface> pictures;
-        for (int ours = 0; ours < 2; ++ours) {
-          pictures.push_back(bench::render::make_surface(format, 220, 200));
-          const bench::render::Context cr(cairo_create(pictures.back().get()));
-          cairo_set_source_rgba(cr.get(), 0.3, 0.5, 0.3, format == CAIRO_FORMAT_ARGB32 ? 0.6 : 1.0);
-          cairo_paint(cr.get());
-          cairo_rectangle(cr.get(), 5, 5, 210, 190);
-          cairo_clip(cr.get());
-          const bench::render::TurnedMask through{mask.get(), 10, 0, {}, &runs};
-          if (ours == 1) {
-            ASSERT_TRUE(bench::render::paint_turned(cr.get(), needle.get(), to_device, with_mask ? &through : nullptr));
-          } else {
-            cairo_matrix_t m = to_device;
-            cairo_matrix_invert(&m);
-            cairo_pattern_t* p = cairo_pattern_create_for_surface(needle.get());
-            cairo_pattern_set_matrix(p, &m);
-            cairo_pattern_set_filter(p, CAIRO_FILTER_BILINEAR);
-            cairo_set_source(cr.get(), p);
-            cairo_pattern_destroy(p);
-            if (with_mask)
-              cairo_mask_surface(cr.get(), mask.get(), 10, 0);
-            else
-              cairo_paint(cr.get());
+      for (int margin : {0, MARGIN})
+        for (const auto& [name, to_device] : maps) {
+          SCOPED_TRACE(name + (with_mask ? ", masked" : "") + (format == CAIRO_FORMAT_RGB24 ? ", RGB24" : ", ARGB32") +
+                       (margin > 0 ? ", padded" : ""));
+          std::vector<bench::render::Surface> pictures;
+          for (int ours = 0; ours < 2; ++ours) {
+            pictures.push_back(bench::render::make_surface(format, 220, 200));
+            const bench::render::Context cr(cairo_create(pictures.back().get()));
+            cairo_set_source_rgba(cr.get(), 0.3, 0.5, 0.3, format == CAIRO_FORMAT_ARGB32 ? 0.6 : 1.0);
+            cairo_paint(cr.get());
+            cairo_rectangle(cr.get(), 5, 5, 210, 190);
+            cairo_clip(cr.get());
+            const bench::render::TurnedMask through{mask.get(), 10, 0, {}, &runs};
+            if (ours == 1) {
+              ASSERT_TRUE(bench::render::paint_turned(cr.get(), margin > 0 ? padded.get() : needle.get(), to_device,
+                                                      with_mask ? &through : nullptr, nullptr, margin));
+            } else {
+              cairo_matrix_t m = to_device;
+              cairo_matrix_invert(&m);
+              cairo_pattern_t* p = cairo_pattern_create_for_surface(needle.get());
+              cairo_pattern_set_matrix(p, &m);
+              cairo_pattern_set_filter(p, CAIRO_FILTER_BILINEAR);
+              cairo_set_source(cr.get(), p);
+              cairo_pattern_destroy(p);
+              if (with_mask)
+                cairo_mask_surface(cr.get(), mask.get(), 10, 0);
+              else
+                cairo_paint(cr.get());
+            }
+            cairo_surface_flush(pictures.back().get());
           }
-          cairo_surface_flush(pictures.back().get());
+          // Both round their weights their own way: a few levels apart at most.
+          EXPECT_EQ(differing(pictures[0].get(), pictures[1].get(), 4), 0);
+          // And the needle is there: against the ground alone.
+          bench::render::Surface ground = bench::render::make_surface(format, 220, 200);
+          {
+            const bench::render::Context cr(cairo_create(ground.get()));
+            cairo_set_source_rgba(cr.get(), 0.3, 0.5, 0.3, format == CAIRO_FORMAT_ARGB32 ? 0.6 : 1.0);
+            cairo_paint(cr.get());
+            cairo_surface_flush(ground.get());
+          }
+          EXPECT_GT(differing(pictures[1].get(), ground.get(), 10), with_mask ? 150 : 500);
         }
-        // Both round their weights their own way: a few levels apart at most.
-        EXPECT_EQ(differing(pictures[0].get(), pictures[1].get(), 4), 0);
-        // And the needle is there: against the ground alone.
-        bench::render::Surface ground = bench::render::make_surface(format, 220, 200);
-        {
-          const bench::render::Context cr(cairo_create(ground.get()));
-          cairo_set_source_rgba(cr.get(), 0.3, 0.5, 0.3, format == CAIRO_FORMAT_ARGB32 ? 0.6 : 1.0);
+}
+
+// A picture at whole pixels painted along the runs of its rows gives just
+// what cairo's paint gives: opaque, half-transparent and empty runs, over
+// ground of both formats (alpha too), within a clip of two boxes, past the
+// target's edges.
+TEST(PictureRuns, GiveJustWhatCairoGives) {
+  bench::render::Surface picture = bench::render::make_surface(CAIRO_FORMAT_ARGB32, 70, 50);
+  {
+    const bench::render::Context cr(cairo_create(picture.get()));
+    cairo_set_source_rgba(cr.get(), 0.9, 0.8, 0.1, 1);
+    cairo_rectangle(cr.get(), 5, 10, 60, 8);
+    cairo_fill(cr.get());
+    cairo_set_source_rgba(cr.get(), 0.2, 0.4, 0.9, 0.55);
+    cairo_arc(cr.get(), 35, 30, 17.3, 0, 2 * geometry::PI);
+    cairo_fill(cr.get());
+    cairo_surface_flush(picture.get());
+  }
+  const bench::render::PictureRuns runs = bench::render::picture_runs(picture.get());
+  for (cairo_format_t format : {CAIRO_FORMAT_RGB24, CAIRO_FORMAT_ARGB32})
+    for (const auto& [x, y] : {std::pair{20, 15}, {-12, 170}, {190, -7}, {100, 80}}) {
+      SCOPED_TRACE("at " + std::to_string(x) + ", " + std::to_string(y) +
+                   (format == CAIRO_FORMAT_RGB24 ? ", RGB24" : ", ARGB32"));
+      std::vector<bench::render::Surface> pictures;
+      for (int ours = 0; ours < 2; ++ours) {
+        pictures.push_back(bench::render::make_surface(format, 220, 200));
+        const bench::render::Context cr(cairo_create(pictures.back().get()));
+        cairo_set_source_rgba(cr.get(), 0.3, 0.5, 0.3, format == CAIRO_FORMAT_ARGB32 ? 0.6 : 1.0);
+        cairo_paint(cr.get());
+        cairo_rectangle(cr.get(), 0, 0, 110, 200);
+        cairo_rectangle(cr.get(), 110, 90, 110, 60);
+        cairo_clip(cr.get());
+        if (ours == 1) {
+          ASSERT_TRUE(bench::render::paint_runs(cr.get(), picture.get(), runs, x, y));
+        } else {
+          cairo_set_source_surface(cr.get(), picture.get(), x, y);
           cairo_paint(cr.get());
-          cairo_surface_flush(ground.get());
         }
-        EXPECT_GT(differing(pictures[1].get(), ground.get(), 10), with_mask ? 300 : 1000);
+        cairo_surface_flush(pictures.back().get());
       }
+      const int stride = cairo_image_surface_get_stride(pictures[0].get());
+      long bytes = 0;
+      for (int i = 0; i < stride * 200; ++i)
+        if (format == CAIRO_FORMAT_ARGB32 || i % 4 != 3)
+          bytes += cairo_image_surface_get_data(pictures[0].get())[i] != cairo_image_surface_get_data(pictures[1].get())[i];
+      EXPECT_EQ(bytes, 0);
+    }
+}
+
+TEST(PictureRuns, LeaveToCairoWhatTheyCannotDrawAsCairoWould) {
+  bench::render::Surface picture = bench::render::make_surface(CAIRO_FORMAT_ARGB32, 40, 8);
+  const bench::render::PictureRuns runs = bench::render::picture_runs(picture.get());
+  bench::render::Surface target = bench::render::make_surface(CAIRO_FORMAT_RGB24, 50, 50);
+  const bench::render::Context cr(cairo_create(target.get()));
+  cairo_save(cr.get());
+  cairo_scale(cr.get(), 2, 2);
+  EXPECT_FALSE(bench::render::paint_runs(cr.get(), picture.get(), runs, 0, 0)) << "a scaled drawing";
+  cairo_restore(cr.get());
+  cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+  EXPECT_FALSE(bench::render::paint_runs(cr.get(), picture.get(), runs, 0, 0)) << "another operator";
+  cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+  cairo_push_group(cr.get());
+  EXPECT_FALSE(bench::render::paint_runs(cr.get(), picture.get(), runs, 0, 0)) << "a group";
+  cairo_pattern_destroy(cairo_pop_group(cr.get()));
+  cairo_arc(cr.get(), 25, 25, 20, 0, 6.28);
+  cairo_clip(cr.get());
+  EXPECT_FALSE(bench::render::paint_runs(cr.get(), picture.get(), runs, 0, 0)) << "a round clip";
+  cairo_reset_clip(cr.get());
+  const bench::render::PictureRuns other = bench::render::picture_runs(target.get());
+  EXPECT_FALSE(bench::render::paint_runs(cr.get(), picture.get(), other, 0, 0)) << "runs of another picture";
 }
 
 TEST(TurnedPaint, LeavesToCairoWhatItCannotDrawAsCairoWould) {
