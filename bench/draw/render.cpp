@@ -175,20 +175,23 @@ std::size_t Renderer::steady_elements(const Gauge& gauge) {
   const auto& elements = gauge.elements();
   std::vector<Steady>& seen = steady_[&gauge];
   if (seen.size() != elements.size()) seen.assign(elements.size(), {});
-  std::size_t n = fixed_elements(gauge);
-  // Up to the first element that is not steady: those after it cannot join
-  // the layer before it does.
-  for (std::size_t i = n; i < elements.size(); ++i) {
+  const std::size_t fixed = fixed_elements(gauge);
+  std::size_t n = fixed;
+  // Up to the first element that changed: those after it cannot join the
+  // layer before it does. The ones before it count together, and join it
+  // together.
+  for (std::size_t i = fixed; i < elements.size(); ++i) {
     drawn_from(elements[i], tuning_selection, scratch_);
     Steady& s = seen[i];
-    if (s.calls > 0 && s.drawn_from == scratch_) {
-      s.calls = std::min(s.calls + 1, STEADY_FRAMES + 1);
-    } else {
+    if (s.calls == 0 || s.drawn_from != scratch_) {
+      const bool changed = s.calls > 0;
       s.drawn_from.swap(scratch_);
       s.calls = 1;
+      if (changed) break;
+      continue;
     }
-    if (s.calls <= STEADY_FRAMES) break;
-    n = i + 1;
+    s.calls = std::min(s.calls + 1, STEADY_FRAMES + 1);
+    if (s.calls > STEADY_FRAMES && n == i) n = i + 1;
   }
   return n;
 }

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -48,45 +49,41 @@ const char* const GAUGES[] = {"alt",  "hsi",    "asi",       "vsi",   "rpm",  "o
 
 // Host variables of an aircraft in cruise, the needles' ones swinging so
 // that every frame differs from the last: a table of frames made beforehand,
-// so that the benchmarks time the bench, not the sines.
+// so that the benchmarks time the bench, not the sines; one block of
+// values, a frame's side by side, so that they time the bench, not the
+// fetching of the table either.
 struct Frames {
   static constexpr std::size_t COUNT = 4096;
-  std::vector<std::vector<std::pair<uint32_t, double>>> frames;
+  static constexpr uint32_t TOKENS[] = {
+      TOKEN_AIRSPEED,          TOKEN_VERTICAL_SPEED, TOKEN_ALTITUDE,           TOKEN_ALTIMETER_SETTING,
+      TOKEN_MAGNETIC_HEADING,  TOKEN_HEADING_RADIANS, TOKEN_NAV_FREQUENCY,     TOKEN_NAV_COURSE_DEVIATION,
+      TOKEN_NAV_GLIDESLOPE,    TOKEN_NAV_TO_FROM,     TOKEN_AVIONICS_MASTER,   TOKEN_ENGINE_RPM,
+      TOKEN_ENGINE_RUNNING,    TOKEN_OIL_TEMPERATURE, TOKEN_OIL_PRESSURE,      TOKEN_FUEL_RIGHT,
+      TOKEN_FUEL_LEFT,         TOKEN_BUS_VOLTAGE,     TOKEN_BATTERY_CURRENT,   TOKEN_MIXTURE,
+      TOKEN_IGNITION_KEY,      TOKEN_PITCH};
+  static constexpr std::size_t VARS = std::size(TOKENS);
+  std::vector<double> values;  // COUNT frames of VARS values, in the order of TOKENS
   Frames() {
+    values.reserve(COUNT * VARS);
     for (std::size_t f = 0; f < COUNT; ++f) {
       const double t = static_cast<double>(f);
       const auto swing = [&](double mid, double half, double period) {
         return mid + half * std::sin(t * 6.283185307179586 / period);
       };
-      frames.push_back({{TOKEN_AIRSPEED, swing(90, 60, 97)},
-                        {TOKEN_VERTICAL_SPEED, swing(0, 1500, 83)},
-                        {TOKEN_ALTITUDE, swing(4500, 3000, 211)},
-                        {TOKEN_ALTIMETER_SETTING, 29.92},
-                        {TOKEN_MAGNETIC_HEADING, swing(180, 179, 301)},
-                        {TOKEN_HEADING_RADIANS, swing(3.1, 3.0, 301)},
-                        {TOKEN_NAV_FREQUENCY, 0x1080},
-                        {TOKEN_NAV_COURSE_DEVIATION, swing(0, 100, 71)},
-                        {TOKEN_NAV_GLIDESLOPE, swing(0, 100, 67)},
-                        {TOKEN_NAV_TO_FROM, 1},
-                        {TOKEN_AVIONICS_MASTER, 1},
-                        {TOKEN_ENGINE_RPM, swing(1800, 700, 89)},
-                        {TOKEN_ENGINE_RUNNING, 1},
-                        {TOKEN_OIL_TEMPERATURE, swing(6400, 2000, 113)},
-                        {TOKEN_OIL_PRESSURE, swing(1200, 900, 79)},
-                        {TOKEN_FUEL_RIGHT, swing(20, 18, 157)},
-                        {TOKEN_FUEL_LEFT, swing(20, 18, 163)},
-                        {TOKEN_BUS_VOLTAGE, swing(26, 3, 59)},
-                        {TOKEN_BATTERY_CURRENT, swing(0, 20, 61)},
-                        {TOKEN_MIXTURE, 16384},
-                        {TOKEN_IGNITION_KEY, 3},
-                        {TOKEN_PITCH, swing(-5, 8, 127)}});
+      values.insert(values.end(), {swing(90, 60, 97),   swing(0, 1500, 83),  swing(4500, 3000, 211), 29.92,
+                                   swing(180, 179, 301), swing(3.1, 3.0, 301), 0x1080,                swing(0, 100, 71),
+                                   swing(0, 100, 67),    1,                    1,                     swing(1800, 700, 89),
+                                   1,                    swing(6400, 2000, 113), swing(1200, 900, 79), swing(20, 18, 157),
+                                   swing(20, 18, 163),   swing(26, 3, 59),     swing(0, 20, 61),      16384,
+                                   3,                    swing(-5, 8, 127)});
     }
   }
 };
 
 void cruise(bench::Bench& b, long frame) {
   static const Frames table;
-  for (auto [token, value] : table.frames[static_cast<std::size_t>(frame) % Frames::COUNT]) b.set(token, value);
+  const double* values = &table.values[static_cast<std::size_t>(frame) % Frames::COUNT * Frames::VARS];
+  for (std::size_t i = 0; i < Frames::VARS; ++i) b.set(Frames::TOKENS[i], values[i]);
 }
 
 // A bench with both modules and every gauge placed once.
