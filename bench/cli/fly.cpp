@@ -119,7 +119,7 @@ int fly(const Options& o) {
   }
   if (whole) whole->finish();
   whole.reset();
-  trace.reset();
+  if (trace) trace->close();
   const auto& result = flight.result();
   const std::string title = o.title                         ? *o.title
                             : !flight.first_comment().empty() ? flight.first_comment()

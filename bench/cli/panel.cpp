@@ -73,6 +73,7 @@ int render_panel(const Options& o) {
       aircraft.step();
       cockpit.update();
     }
+    if (trace) trace->close();
   }
 
   std::filesystem::create_directories(out);
@@ -87,7 +88,7 @@ int render_panel(const Options& o) {
       cairo_surface_flush(picture.get());
     }
     const auto file = out / (pw.section + ".png");
-    bench::render::write_png(picture.get(), file);
+    bench::render::save_png(picture.get(), file);
     std::printf("%s  %s (%dx%d)\n", file.string().c_str(), pw.title.c_str(), pw.width, pw.height);
   }
   report_missing(r);

@@ -44,7 +44,7 @@ int render_gauge(const Options& o) {
     cairo_destroy(cr);
     cairo_surface_flush(picture.get());
   }
-  bench::render::write_png(picture.get(), out);
+  bench::render::save_png(picture.get(), out);
   report_missing(r);
   std::printf("%s\n", out.string().c_str());
   return EXIT_OK;

@@ -62,7 +62,7 @@ std::vector<std::string> wrap(cairo_t* cr, const std::string& text, double width
 
 void FlightCamera::snapshot(const CockpitWindow* window, const std::filesystem::path& file) {
   Surface picture = window == nullptr ? draw_screen(renderer_, cockpit_) : draw_window(renderer_, *window);
-  write_png(picture.get(), file);
+  save_png(picture.get(), file);
   thumbnails_[file] = thumbnail(picture.get(), thumb_height(cockpit_.screen_size()));
   // What the next picture does not draw again is not kept until the flight ends.
   renderer_.bitmaps().release_unused();
@@ -125,7 +125,7 @@ std::filesystem::path FlightCamera::contact_sheet(const std::vector<Snapshot>& s
       line_y += 14;
     }
   }
-  write_png(sheet.get(), file);
+  save_png(sheet.get(), file);
   return file;
 }
 

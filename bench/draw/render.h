@@ -143,5 +143,8 @@ class Renderer {
 
 // Throws std::runtime_error naming the file.
 void write_png(cairo_surface_t* surface, const std::filesystem::path& file);
+// A picture the user asked for: written as bench::write_output writes every
+// output, into a fresh file that then takes the name's place.
+void save_png(cairo_surface_t* surface, const std::filesystem::path& file);
 
 }  // namespace bench::render

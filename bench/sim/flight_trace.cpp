@@ -37,8 +37,7 @@ bool same_bits(double a, double b) { return a == b || (std::isnan(a) && std::isn
 }  // namespace
 
 FlightTrace::FlightTrace(Bench& bench, Cockpit& cockpit, const std::filesystem::path& file)
-    : bench_(bench), cockpit_(cockpit), file_(file), out_(file, std::ios::binary | std::ios::trunc) {
-  if (!out_) throw std::runtime_error(file.string() + ": cannot be written");
+    : bench_(bench), cockpit_(cockpit), file_(file), out_(file_.stream()) {
   out_ << HEADER << "\n";
   for (auto& w : cockpit_.windows())
     for (auto& g : w.gauges) {
@@ -66,8 +65,8 @@ FlightTrace::~FlightTrace() {
 }
 
 void FlightTrace::finish() {
-  out_.flush();
-  if (!out_) throw std::runtime_error(file_.string() + ": could not be written in full");
+  if (!out_.flush()) throw std::runtime_error(file_.target().string() + ": could not be written in full");
+  file_.commit();
 }
 
 void FlightTrace::entry(const LogEntry& e) {

@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "bench/host/output_file.h"
 #include "bench/host/text.h"
 #include "bench/view/panel_picture.h"
 #include "bench/view/tooltips.h"
@@ -202,19 +203,13 @@ std::string App::write_recording() {
   if (options_.record.empty()) return "";
   const std::string text = session_->recording();
   if (text == written_recording_) return "";
-  // Replaced whole, so that a reader never sees half of it.
-  const auto temp = std::filesystem::path(options_.record.string() + ".part");
   std::string problem;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) problem = "cannot write the recording " + temp.string();
+  try {
+    write_output_text(options_.record, text);
+  } catch (const OutputFileError& e) {
+    problem = std::string("cannot write the recording: ") + e.what();
   }
-  std::error_code ec;
-  if (problem.empty()) std::filesystem::rename(temp, options_.record, ec);
-  if (ec) problem = "cannot write the recording " + options_.record.string() + ": " + ec.message();
   if (!problem.empty()) {
-    std::filesystem::remove(temp, ec);
     if (problem != record_problem_) session_->note(problem);
     record_problem_ = problem;
     return problem;
@@ -238,7 +233,8 @@ std::filesystem::path App::next_screenshot_file() const {
   for (int i = 1; i < 10000; ++i) {
     auto f = started_in_ / strprintf("gauge-bench-view-%03d.png", i);
     std::error_code ec;
-    if (!std::filesystem::exists(f, ec)) return f;
+    // A link there, even one leading nowhere, takes the name too.
+    if (!std::filesystem::exists(std::filesystem::symlink_status(f, ec))) return f;
   }
   return started_in_ / "gauge-bench-view.png";
 }
@@ -262,7 +258,7 @@ void App::screenshot(const std::filesystem::path& file) {
               from[x * 4 + 2];
   }
   cairo_surface_mark_dirty(s.get());
-  render::write_png(s.get(), file);
+  render::save_png(s.get(), file);
 }
 
 void App::key(const SDL_KeyboardEvent& k) {
