@@ -69,6 +69,15 @@ int fly(const Options& o) {
   bench::Bench b;
   bench::Aircraft aircraft(b);
   bench::Cockpit cockpit(b, std::move(config), module_dirs(o));
+  {
+    auto inputs = loaded_modules(b);
+    inputs.push_back({"PANEL.cfg", config_file});
+    inputs.push_back({"SCRIPT", script});
+    std::vector<NamedFile> outputs;
+    if (o.trace) outputs.push_back({"--trace", *o.trace});
+    if (o.trace_all) outputs.push_back({"--trace-all", *o.trace_all});
+    check_outputs_apart(o, inputs, outputs);
+  }
   for (const auto& w : bench::check_placements(cockpit)) std::fprintf(stderr, "gauge-bench: warning: %s\n", bench::printable(w).c_str());
 #if BENCH_DRAWING
   bench::render::BitmapStore store(bitmap_dirs(o));

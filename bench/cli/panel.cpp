@@ -50,6 +50,15 @@ int render_panel(const Options& o) {
   bench::Bench b;
   bench::Aircraft aircraft(b);
   bench::Cockpit cockpit(b, std::move(config), module_dirs(o));
+  {
+    auto inputs = loaded_modules(b);
+    inputs.push_back({"PANEL.cfg", config_file});
+    std::vector<NamedFile> outputs;
+    if (o.trace) outputs.push_back({"--trace", *o.trace});
+    for (const auto& w : cockpit.windows())
+      if (chosen(o, *w.config)) outputs.push_back({"the picture of [" + w.config->section + "]", out / (w.config->section + ".png")});
+    check_outputs_apart(o, inputs, outputs);
+  }
   for (const auto& w : bench::check_placements(cockpit)) std::fprintf(stderr, "gauge-bench: warning: %s\n", bench::printable(w).c_str());
   check_variables(o, b);
 

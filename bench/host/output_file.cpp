@@ -53,6 +53,12 @@ struct OutputFile::Stream {
 };
 
 OutputFile::OutputFile(fs::path target) : target_(std::move(target)) {
+  // A link at the name is the user's own arrangement, or a trap: it would be
+  // replaced, not followed; it is refused instead, so that neither happens
+  // unasked.
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(target_, ec)))
+    throw OutputFileError(failure(target_, "it is a symbolic link, not followed"));
   std::random_device random;
   const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
   for (int attempt = 0; attempt < 100; ++attempt) {

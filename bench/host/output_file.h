@@ -1,9 +1,9 @@
 // Every file the bench writes for its user (pictures, contact sheets, traces,
 // recordings, screenshots, snapshot texts) is made here: the bytes go to a
 // fresh file in the target's folder, made by this process alone, which takes
-// the name's place only once it is complete. Whatever lies at the name (a
-// symbolic link, a FIFO, a file with other names elsewhere) is replaced, never
-// opened or written through, and a reader never sees half a file.
+// the name's place only once it is complete. What lies at the name (a FIFO,
+// a file with other names elsewhere) is replaced, never opened or written
+// through; a symbolic link there is refused. A reader never sees half a file.
 #pragma once
 
 #include <filesystem>
@@ -21,7 +21,8 @@ struct OutputFileError : std::runtime_error {
 
 class OutputFile {
  public:
-  // Makes the fresh file; throws OutputFileError naming `target`.
+  // Makes the fresh file; throws OutputFileError naming `target` (also for a
+  // symbolic link there).
   explicit OutputFile(std::filesystem::path target);
   // A file never committed is removed.
   ~OutputFile();

@@ -194,9 +194,6 @@ std::filesystem::path Flight::write_contact_sheet(const std::string& title) {
   namespace fs = std::filesystem;
   if (state_.result.snapshots.empty()) return {};
   const fs::path file = state_.out_dir / (std::string("contact-sheet") + state_.camera.extension());
-  std::error_code ec;
-  if (fs::is_symlink(fs::symlink_status(file, ec)))
-    throw OutputError("cannot write " + file.string() + ": it is a symbolic link, not followed");
   try {
     state_.result.contact_sheet = state_.camera.contact_sheet(state_.result.snapshots, title, file);
   } catch (const std::runtime_error& e) {

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "bench/host/output_file.h"
+#include "bench/host/paths.h"
 #include "bench/host/text.h"
 #include "bench/view/panel_picture.h"
 #include "bench/view/tooltips.h"
@@ -89,6 +90,17 @@ App::App(const ViewOptions& options, const std::filesystem::path& started_in)
     for (const auto& l : session_->log().lines()) session_->log().on_line(l);
   }
 
+  // A recording written over what the viewer reads would lose it.
+  if (!options.record.empty()) {
+    const auto refuse = [&](const std::string& what) {
+      throw std::runtime_error("--record: \"" + options.record.string() + "\" is " + what + ", which the viewer reads");
+    };
+    if (same_file(options.record, options.config)) refuse("PANEL.cfg");
+    for (const auto& slot : session_->modules())
+      if (same_file(options.record, slot.file)) refuse("the module " + slot.name);
+    if (!options.screenshot.empty() && same_file(options.record, options.screenshot))
+      throw std::runtime_error("--record: \"" + options.record.string() + "\" is the file --screenshot writes");
+  }
   // The recording's folder is found out now, not when the work is done.
   if (!options.record.empty()) {
     if (const std::string problem = write_recording(); !problem.empty()) throw std::runtime_error(problem);

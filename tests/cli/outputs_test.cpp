@@ -1,0 +1,142 @@
+// Where the bench writes: what lies at an output's name (a hard link to a
+// file elsewhere, a FIFO) is replaced, never written through or waited on;
+// a symbolic link there is refused; an output that is an input, or another output, is refused
+// before anything is written.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/cli/program.h"
+
+namespace {
+
+using cli_testing::read_file;
+using cli_testing::run_bench;
+using cli_testing::Scratch;
+namespace fs = std::filesystem;
+
+const std::string SMALL_PANEL =
+    "; one window, one gauge\r\n[Window Titles]\r\nWindow00=Main\r\n\r\n[Window00]\r\nvisible=1\r\nsize_mm=400,300\r\n"
+    "gauge00=zeffosmall!asi,  0,0,200,200\r\n";
+
+struct Target {
+  const char* name;
+  std::vector<std::string> args;  // in a folder holding small.cfg and a.flight
+  const char* file;               // the output, relative to that folder
+};
+
+const Target TARGETS[] = {
+    {"FlySnapshot", {"fly", "small.cfg", "a.flight", "--sim", "s", "--out", "o"}, "o/01-a.png"},
+    {"FlyContactSheet", {"fly", "small.cfg", "a.flight", "--sim", "s", "--out", "o"}, "o/contact-sheet.png"},
+    {"FlyTextSnapshot", {"fly", "small.cfg", "a.flight", "--sim", "s", "--out", "o", "--no-draw"}, "o/01-a.txt"},
+    {"FlyTrace", {"fly", "small.cfg", "a.flight", "--sim", "s", "--out", "o", "--trace", "t.txt"}, "t.txt"},
+    {"FlyWholeTrace", {"fly", "small.cfg", "a.flight", "--sim", "s", "--out", "o", "--trace-all", "w.txt"}, "w.txt"},
+    {"PanelPicture", {"panel", "small.cfg", "--out", "o"}, "o/Window00.png"},
+    {"PanelTrace", {"panel", "small.cfg", "--out", "o", "--trace", "t.txt"}, "t.txt"},
+};
+
+enum class Plant { hard_link, fifo, link_out, dangling_link };
+const Plant PLANTS[] = {Plant::hard_link, Plant::fifo, Plant::link_out, Plant::dangling_link};
+std::string plant_name(Plant p) {
+  switch (p) {
+    case Plant::hard_link: return "HardLink";
+    case Plant::fifo: return "Fifo";
+    case Plant::link_out: return "LinkOut";
+    case Plant::dangling_link: return "DanglingLink";
+  }
+  return "";
+}
+
+class PlantedOutputs : public ::testing::TestWithParam<std::tuple<Target, Plant>> {};
+
+TEST_P(PlantedOutputs, AreReplacedNeverWrittenThroughOrWaitedOn) {
+  const auto& [target, plant] = GetParam();
+  Scratch cwd, outside;
+  std::ofstream(cwd / "small.cfg", std::ios::binary) << SMALL_PANEL;
+  std::ofstream(cwd / "a.flight") << "run 2\nsnapshot a\n";
+  const fs::path at = cwd / target.file;
+  fs::create_directories(at.parent_path());
+  const fs::path victim = outside / "victim";
+  std::ofstream(victim) << "not yours\n";
+  switch (plant) {
+    case Plant::hard_link: fs::create_hard_link(victim, at); break;
+    case Plant::fifo: ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); break;
+    case Plant::link_out: fs::create_symlink(victim, at); break;
+    case Plant::dangling_link: fs::create_symlink(outside / "made", at); break;
+  }
+  const auto r = run_bench(target.args, cwd.path());
+  EXPECT_EQ(read_file(victim), "not yours\n");
+  EXPECT_FALSE(fs::exists(outside / "made"));
+  if (plant == Plant::link_out || plant == Plant::dangling_link) {
+    // A link is neither followed nor replaced: the run says so.
+    EXPECT_EQ(r.exit_code, 2) << r.out << r.err;
+    EXPECT_NE(r.err.find(target.file + std::string(": cannot be written (it is a symbolic link, not followed)")),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(at)));
+  } else {
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(at))) << "the output is a file of its own now";
+    EXPECT_EQ(fs::hard_link_count(at), 1u);
+    EXPECT_GT(fs::file_size(at), 0u);
+  }
+  // No fresh file is left beside it.
+  for (const auto& e : fs::directory_iterator(at.parent_path()))
+    EXPECT_FALSE(e.path().filename().string().ends_with(".part")) << e.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, PlantedOutputs, ::testing::Combine(::testing::ValuesIn(TARGETS), ::testing::ValuesIn(PLANTS)),
+                         [](const auto& case_info) {
+                           return std::string(std::get<0>(case_info.param).name) + plant_name(std::get<1>(case_info.param));
+                         });
+
+struct Clash {
+  const char* name;
+  std::vector<std::string> args;  // in a folder holding small.cfg and a.flight; MODULE is the loaded module
+  const char* message;
+};
+
+const Clash CLASHES[] = {
+    {"TraceOnThePanel", {"fly", "small.cfg", "a.flight", "--sim", "s", "--trace", "small.cfg"},
+     "--trace: \"small.cfg\" is PANEL.cfg, which this run reads"},
+    {"WholeTraceOnTheScript", {"fly", "small.cfg", "a.flight", "--sim", "s", "--trace-all", "a.flight"},
+     "--trace-all: \"a.flight\" is SCRIPT, which this run reads"},
+    {"TraceThroughAHardLinkToTheScript", {"fly", "small.cfg", "a.flight", "--sim", "s", "--trace", "hard.flight"},
+     "--trace: \"hard.flight\" is SCRIPT, which this run reads"},
+    {"TraceOnTheModule", {"fly", "small.cfg", "a.flight", "--sim", "s", "--modules", "m", "--trace", "m/zeffosmall.so"},
+     "--trace: \"m/zeffosmall.so\" is the module zeffosmall, which this run reads"},
+    {"BothTracesOnOneFile", {"fly", "small.cfg", "a.flight", "--sim", "s", "--trace", "x.txt", "--trace-all", "./x.txt"},
+     "--trace-all: \"./x.txt\" is the file --trace writes"},
+    {"PanelTraceOnThePanel", {"panel", "small.cfg", "--trace", "small.cfg"},
+     "--trace: \"small.cfg\" is PANEL.cfg, which this run reads"},
+    {"PanelTraceOnItsPicture", {"panel", "small.cfg", "--out", "o", "--trace", "o/Window00.png"},
+     "the picture of [Window00]: \"o/Window00.png\" is the file --trace writes"},
+};
+
+class OutputsOntoInputs : public ::testing::TestWithParam<Clash> {};
+
+TEST_P(OutputsOntoInputs, AreRefusedBeforeAnythingIsWritten) {
+  const auto& clash = GetParam();
+  Scratch cwd;
+  std::ofstream(cwd / "small.cfg", std::ios::binary) << SMALL_PANEL;
+  std::ofstream(cwd / "a.flight") << "run 2\nsnapshot a\n";
+  fs::create_hard_link(cwd / "a.flight", cwd / "hard.flight");
+  fs::create_directories(cwd / "m");
+  fs::create_directories(cwd / "o");
+  fs::copy(fs::path(ZEFFOSMALL_MODULE), cwd / "m/zeffosmall.so");
+  fs::copy(fs::path(ZEFFOSMALL_MODULE).parent_path() / "zeffosmall", cwd / "m/zeffosmall", fs::copy_options::recursive);
+  const std::string module_bytes = read_file(cwd / "m/zeffosmall.so");
+  const auto r = run_bench(clash.args, cwd.path());
+  EXPECT_EQ(r.exit_code, 2) << r.out << r.err;
+  EXPECT_NE(r.err.find(clash.message), std::string::npos) << r.err;
+  EXPECT_EQ(read_file(cwd / "small.cfg"), SMALL_PANEL);
+  EXPECT_EQ(read_file(cwd / "a.flight"), "run 2\nsnapshot a\n");
+  EXPECT_TRUE(read_file(cwd / "m/zeffosmall.so") == module_bytes);
+  EXPECT_FALSE(fs::exists(cwd / "x.txt"));
+  EXPECT_FALSE(fs::exists(cwd / "o/Window00.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, OutputsOntoInputs, ::testing::ValuesIn(CLASHES),
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
+
+}  // namespace
