@@ -33,7 +33,12 @@ const Target TARGETS[] = {
     {"FlyWholeTrace", {"fly", "small.cfg", "a.flight", "--sim", "s", "--out", "o", "--trace-all", "w.txt"}, "w.txt"},
     {"PanelPicture", {"panel", "small.cfg", "--out", "o"}, "o/Window00.png"},
     {"PanelTrace", {"panel", "small.cfg", "--out", "o", "--trace", "t.txt"}, "t.txt"},
+    {"ViewRecording", {"view", "small.cfg", "--frames", "1", "--mute", "--record", "r.flight"}, "r.flight"},
+    {"ViewScreenshot", {"view", "small.cfg", "--frames", "1", "--mute", "--screenshot", "shot.png"}, "shot.png"},
 };
+
+// The viewer draws off screen for --frames: no X server is needed.
+void draw_off_screen() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
 
 enum class Plant { hard_link, fifo, link_out, dangling_link };
 const Plant PLANTS[] = {Plant::hard_link, Plant::fifo, Plant::link_out, Plant::dangling_link};
@@ -51,6 +56,7 @@ class PlantedOutputs : public ::testing::TestWithParam<std::tuple<Target, Plant>
 
 TEST_P(PlantedOutputs, AreReplacedNeverWrittenThroughOrWaitedOn) {
   const auto& [target, plant] = GetParam();
+  draw_off_screen();
   Scratch cwd, outside;
   std::ofstream(cwd / "small.cfg", std::ios::binary) << SMALL_PANEL;
   std::ofstream(cwd / "a.flight") << "run 2\nsnapshot a\n";
@@ -90,10 +96,30 @@ INSTANTIATE_TEST_SUITE_P(Outputs, PlantedOutputs, ::testing::Combine(::testing::
                            return std::string(std::get<0>(case_info.param).name) + plant_name(std::get<1>(case_info.param));
                          });
 
+// The recording is written whole under its own name: a link or FIFO at the
+// name beside it is neither followed nor waited on.
+TEST(ViewRecording, LeavesFilesBesideItsNameAlone) {
+  draw_off_screen();
+  for (const bool fifo : {false, true}) {
+    Scratch cwd, outside;
+    std::ofstream(cwd / "small.cfg", std::ios::binary) << SMALL_PANEL;
+    std::ofstream(outside / "victim") << "not yours\n";
+    if (fifo)
+      ASSERT_EQ(mkfifo((cwd / "r.flight.part").c_str(), 0600), 0);
+    else
+      fs::create_symlink(outside / "victim", cwd / "r.flight.part");
+    const auto r = run_bench({"view", "small.cfg", "--frames", "1", "--mute", "--record", "r.flight"}, cwd.path());
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(read_file(outside / "victim"), "not yours\n");
+    EXPECT_NE(read_file(cwd / "r.flight").find("snapshot viewer-end"), std::string::npos) << read_file(cwd / "r.flight");
+  }
+}
+
 struct Clash {
   const char* name;
   std::vector<std::string> args;  // in a folder holding small.cfg and a.flight; MODULE is the loaded module
   const char* message;
+  const char* tail = "";  // after the folder the viewer tells the file by
 };
 
 const Clash CLASHES[] = {
@@ -109,6 +135,14 @@ const Clash CLASHES[] = {
      "--trace-all: \"./x.txt\" is the file --trace writes"},
     {"PanelTraceOnThePanel", {"panel", "small.cfg", "--trace", "small.cfg"},
      "--trace: \"small.cfg\" is PANEL.cfg, which this run reads"},
+    {"RecordingOnThePanel", {"view", "small.cfg", "--frames", "1", "--mute", "--record", "small.cfg"},
+     "--record: \"", "\" is PANEL.cfg, which the viewer reads"},
+    {"RecordingOnTheModule",
+     {"view", "small.cfg", "--frames", "1", "--mute", "--modules", "m", "--record", "m/zeffosmall.so"},
+     "--record: \"", "m/zeffosmall.so\" is the module zeffosmall, which the viewer reads"},
+    {"RecordingOnTheScreenshot",
+     {"view", "small.cfg", "--frames", "1", "--mute", "--screenshot", "x.txt", "--record", "x.txt"},
+     "--record: \"", "x.txt\" is the file --screenshot writes"},
     {"PanelTraceOnItsPicture", {"panel", "small.cfg", "--out", "o", "--trace", "o/Window00.png"},
      "the picture of [Window00]: \"o/Window00.png\" is the file --trace writes"},
 };
@@ -117,6 +151,7 @@ class OutputsOntoInputs : public ::testing::TestWithParam<Clash> {};
 
 TEST_P(OutputsOntoInputs, AreRefusedBeforeAnythingIsWritten) {
   const auto& clash = GetParam();
+  draw_off_screen();
   Scratch cwd;
   std::ofstream(cwd / "small.cfg", std::ios::binary) << SMALL_PANEL;
   std::ofstream(cwd / "a.flight") << "run 2\nsnapshot a\n";
@@ -128,11 +163,14 @@ TEST_P(OutputsOntoInputs, AreRefusedBeforeAnythingIsWritten) {
   const std::string module_bytes = read_file(cwd / "m/zeffosmall.so");
   const auto r = run_bench(clash.args, cwd.path());
   EXPECT_EQ(r.exit_code, 2) << r.out << r.err;
-  EXPECT_NE(r.err.find(clash.message), std::string::npos) << r.err;
+  const auto at = r.err.find(clash.message);
+  EXPECT_NE(at, std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(clash.tail, at), std::string::npos) << r.err;
   EXPECT_EQ(read_file(cwd / "small.cfg"), SMALL_PANEL);
   EXPECT_EQ(read_file(cwd / "a.flight"), "run 2\nsnapshot a\n");
   EXPECT_TRUE(read_file(cwd / "m/zeffosmall.so") == module_bytes);
   EXPECT_FALSE(fs::exists(cwd / "x.txt"));
+  EXPECT_FALSE(fs::exists(cwd / "r.flight"));
   EXPECT_FALSE(fs::exists(cwd / "o/Window00.png"));
 }
 

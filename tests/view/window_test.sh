@@ -32,6 +32,10 @@ cp -R "$SOURCE/aircraft/zeffo/Quillfen" "$work/sim/"
 cp -R "$SOURCE/aircraft/zeffo/Quillfen" "$work/replay/"
 panel="$SOURCE/aircraft/zeffo/panel/panel.cfg"
 cd "$work"
+# A link planted at the first screenshot's name, leading nowhere: F12 takes
+# the next free name and never writes through it.
+mkdir "$work/outside"
+ln -s "$work/outside/planted.png" "$work/gauge-bench-view-001.png"
 "$BENCH" view "$panel" --scale 1 --sim "$work/sim" --record "$work/recording.flight" --mute --log-stdout \
   > "$work/viewer.log" 2>&1 &
 VIEWER_PID=$!
@@ -49,7 +53,7 @@ echo "window $w: $(xdotool getwindowgeometry "$w" | tr '\n' ' ')"
 xdotool mousemove --window "$w" 700 470   # the panel's background: keys go to the window under the pointer
 sleep 1
 xdotool key F12
-wait_for_line "$work/viewer.log" "screenshot $work/gauge-bench-view-001.png" 10 >/dev/null || fail "no first screenshot"
+wait_for_line "$work/viewer.log" "screenshot $work/gauge-bench-view-002.png" 10 >/dev/null || fail "no first screenshot"
 
 xdotool mousemove --window "$w" 975 107 click 1                        # com: the power knob
 sleep 0.3
@@ -70,7 +74,7 @@ sleep 0.5
 xdotool mousemove --window "$w" 1390 760
 sleep 0.3
 xdotool key F12
-wait_for_line "$work/viewer.log" "screenshot $work/gauge-bench-view-002.png" 10 >/dev/null || fail "no second screenshot"
+wait_for_line "$work/viewer.log" "screenshot $work/gauge-bench-view-003.png" 10 >/dev/null || fail "no second screenshot"
 xdotool key Escape
 i=0
 while kill -0 "$VIEWER_PID" 2>/dev/null; do
@@ -95,7 +99,8 @@ grep -v '^expect' "$rec" | sed 's/^/  /'
   { cat "$work/fly.log"; fail "the recording does not replay to the same state"; }
 echo "fly replays it to the same variables, events and windows"
 
-before="$work/gauge-bench-view-001.png" after="$work/gauge-bench-view-002.png"
+[ ! -e "$work/outside/planted.png" ] || fail "F12 wrote through the link at gauge-bench-view-001.png"
+before="$work/gauge-bench-view-002.png" after="$work/gauge-bench-view-003.png"
 differs() { # name x y w h: prints the count, fails unless some pixels changed
   n=$("$DIFF" "$before" "$after" "$2" "$3" "$4" "$5") || fail "cannot compare the screenshots"
   echo "  $1: $n pixels changed"
