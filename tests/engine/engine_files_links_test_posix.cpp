@@ -122,3 +122,20 @@ TEST_F(EngineFilesPlanted, AFifoIsNotReadAndTheLoadDoesNotWaitOnIt) {
 }
 
 }  // namespace
+
+// The file itself a hard link to one outside, the scratch path blocked: the
+// save may not fall back to rewriting the file in place, which would write
+// the outside one; that save is given up instead.
+TEST_F(EngineFilesPlanted, AFileWithAnotherNameIsNeverRewrittenInPlace) {
+  make_folder();
+  write_text("outside", " 400 \r\n");
+  fs::create_hard_link("outside", oil_file);
+  write_text(hours_file, "10.50");
+  // A folder with something in it at the scratch path: no scratch file.
+  fs::create_directories(fs::path(oil_scratch) / "blocked");
+  auto& heater = bench.place("heater");
+  update(heater, 300);  // loaded at the 10th update, saved at the 300th
+  EXPECT_EQ(read_text("outside"), " 400 \r\n");
+  EXPECT_EQ(fs::hard_link_count(oil_file), 2u);
+  EXPECT_EQ(read_text(hours_file), "10.5") << "the other file is saved as ever";
+}
