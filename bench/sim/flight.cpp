@@ -188,6 +188,19 @@ void Flight::command(const std::string& line, const std::string& where) {
   if (auto c = script::parse(line, where, checking)) c->run(state_);
 }
 
+std::string script_refusal(Cockpit& cockpit, const std::string& line) {
+  const script::Checking checking{
+      .cockpit = cockpit, .sim_dir = {}, .can_trace = true, .failure_keys = script::failure_keys(cockpit)};
+  const std::string where = "line";
+  try {
+    script::parse(line, where, checking);
+    return "";
+  } catch (const FlightError& e) {
+    const std::string what = e.what();
+    return what.starts_with(where + ": ") ? what.substr(where.size() + 2) : what;
+  }
+}
+
 void Flight::advance(long updates) { script::advance(state_, updates); }
 
 std::filesystem::path Flight::write_contact_sheet(const std::string& title) {

@@ -144,4 +144,9 @@ class Flight {
   bool takes_pictures_ = false;
 };
 
+// Why a flight script would refuse `line` against this cockpit (its fault,
+// without a place), or "" when it takes it. What the viewer records is
+// held to this, so that every recording replays.
+std::string script_refusal(Cockpit& cockpit, const std::string& line);
+
 }  // namespace bench

@@ -5,6 +5,7 @@
 
 #include "bench/host/paths.h"
 #include "bench/host/text.h"
+#include "bench/sim/flight.h"
 #include "bench/sim/panel_config.h"
 
 namespace bench::view {
@@ -254,14 +255,24 @@ void Session::show_window(uint32_t id, bool shown, const std::string& why) {
   log_.add_batch({{LogKind::window, strprintf("%u %s (%s)", id, shown ? "shown" : "hidden", why.c_str())}}, updates_);
 }
 
-void Session::set_variable(uint32_t token, double value) {
+std::string Session::set_variable(uint32_t token, double value) {
   // As a flight script's set: the aircraft's own state where it keeps one
   // (it goes on from there), the host variable itself where not or while
-  // pinned.
-  if (!std::isfinite(value)) return;
-  if (!aircraft_.set_variable(token, value) || aircraft_.pinned(token)) bench_.set(token, value);
+  // pinned. A value fly would refuse is refused here, or the recording
+  // would not replay.
   const std::string name = variable_name(token);
-  recorder_.setting("set " + name, "set " + name + " " + number_text(value));
+  if (!std::isfinite(value)) return "not a number";
+  const std::string line = "set " + name + " " + number_text(value);
+  if (std::string why = refused(line); !why.empty()) return why;
+  if (!aircraft_.set_variable(token, value) || aircraft_.pinned(token)) bench_.set(token, value);
+  recorder_.setting("set " + name, line);
+  return "";
+}
+
+std::string Session::refused(const std::string& line) {
+  std::string why = script_refusal(*cockpit_, line);
+  if (!why.empty()) note(line + " not taken: " + why);
+  return why;
 }
 
 void Session::pin_variable(uint32_t token) {
@@ -274,9 +285,12 @@ void Session::release_variable(uint32_t token) {
   recorder_.command("release " + variable_name(token));
 }
 
-void Session::set_control(const std::string& name, double value) {
-  if (!aircraft_.set_control(name, value)) return;
+std::string Session::set_control(const std::string& name, double value) {
+  if (!std::isfinite(value)) return "not a number";
+  if (std::string why = refused("control " + name + " " + number_text(value)); !why.empty()) return why;
+  if (!aircraft_.set_control(name, value)) return "no control " + name;
   recorder_.setting("control " + name, "control " + name + " " + number_text(aircraft_.control(name)));
+  return "";
 }
 
 void Session::set_lighting(render::Lighting lighting) {

@@ -148,6 +148,48 @@ TEST_F(Sessions, PressesHoldsAndDragsReplayWithFlyToTheSameState) {
   EXPECT_EQ(result.failures.size(), 1u);
 }
 
+// The inspector takes only what a script takes: a value fly would refuse is
+// not set and not recorded, and the session says why; the recording still
+// replays.
+TEST_F(Sessions, ValuesAScriptWouldRefuseAreNotTakenAndTheRecordingReplays) {
+  std::string script;
+  std::vector<uint32_t> tokens;
+  EndState viewed;
+  {
+    Session s(options);
+    for (int i = 0; i < 12; ++i) s.update();
+    const struct {
+      uint32_t token;
+      double value;
+      const char* why;
+    } refused[] = {
+        {TOKEN_AIRSPEED, -5, "out of range"},
+        {TOKEN_IGNITION_KEY, 2.7, "is not a whole number"},
+        {TOKEN_IGNITION_KEY, 5, "out of range"},
+    };
+    for (const auto& r : refused) {
+      const double before = s.bench().get(r.token);
+      const std::string why = s.set_variable(r.token, r.value);
+      EXPECT_NE(why.find(r.why), std::string::npos) << why;
+      EXPECT_EQ(s.bench().get(r.token), before);
+    }
+    EXPECT_NE(s.set_control("throttle", 1.5), "");
+    EXPECT_EQ(s.set_variable(TOKEN_IGNITION_KEY, 2), "");
+    s.update();
+    script = s.recording();
+    tokens = s.variables_read();
+    viewed = end_state(s.bench(), tokens);
+  }
+  EXPECT_EQ(script.find("set airspeed -5"), std::string::npos) << script;
+  EXPECT_EQ(script.find("ignition_key 2.7"), std::string::npos) << script;
+  EXPECT_EQ(script.find("throttle 1.5"), std::string::npos) << script;
+  EXPECT_NE(script.find("set ignition_key 2\n"), std::string::npos) << script;
+  bench::FlightResult result;
+  const EndState replayed = replay(script, tokens, result);
+  EXPECT_EQ(result.exit_code(), bench::FLIGHT_OK) << (result.failures.empty() ? "" : result.failures.front());
+  EXPECT_EQ(replayed.variables, viewed.variables);
+}
+
 TEST_F(Sessions, TheLogNamesEventsWindowsSoundsAndMissingFiles) {
   // A link leading out of the simulator folder counts as no file.
   std::filesystem::remove(sim / "Quillfen/sounds/lightswitch.wav");
