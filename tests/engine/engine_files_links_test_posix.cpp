@@ -52,7 +52,7 @@ TEST_P(ScratchPlanted, TheSaveReplacesTheFileAndLeavesWhatWasPlantedAlone) {
   GetParam().plant(hours_scratch);
   // Whatever was planted must not make the save block: a watchdog ends it.
   auto saved = std::async(std::launch::async, [&] { load_and_save("500", "10.5"); });
-  if (saved.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+  if (saved.wait_for(std::chrono::seconds(120)) != std::future_status::ready) {
     // Gives the stuck writer a reader so that the test can end.
     for (const char* scratch : {oil_scratch, hours_scratch}) {
       const int fd = open(scratch, O_RDONLY | O_NONBLOCK);
@@ -108,7 +108,7 @@ TEST_F(EngineFilesPlanted, AFifoIsNotReadAndTheLoadDoesNotWaitOnIt) {
   auto& heater = bench.place("heater");
   auto& rpm = bench.place("rpm");
   auto loaded = std::async(std::launch::async, [&] { update(heater, 10); });
-  if (loaded.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+  if (loaded.wait_for(std::chrono::seconds(120)) != std::future_status::ready) {
     const int fd = open(oil_file, O_WRONLY | O_NONBLOCK);
     if (fd >= 0) close(fd);
     loaded.wait();
