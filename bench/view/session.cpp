@@ -39,6 +39,7 @@ std::optional<std::filesystem::path> module_file(const std::string& name,
 // A load error names the private copy; people know the file they built.
 std::string named_for(std::string message, const std::filesystem::path& copy, const std::filesystem::path& file) {
   const std::string c = copy.string();
+  if (c.empty()) return message;
   if (const auto at = message.find(c); at != std::string::npos) message.replace(at, c.size(), file.string());
   return message;
 }
@@ -105,8 +106,8 @@ Session::Session(const SessionOptions& options) : options_(options), aircraft_(b
       const auto file = module_file(g.module, options_.modules);
       if (!file) continue;  // the cockpit says what is missing, with the line
       ModuleSlot slot{.name = g.module, .file = *file, .watch = ChangeWatch(stamp(*file))};
-      slot.copy = copies_.copy(*file);
       try {
+        slot.copy = copies_.copy(*file);
         slot.module = &bench_.load(slot.copy);
       } catch (const LoadError& e) {
         throw ConfigError(strprintf("%s:%d: %s", config.file.string().c_str(), g.line,
@@ -420,6 +421,9 @@ void Session::reload(ModuleSlot& slot) {
     slot.error.clear();
   } catch (const std::exception& e) {
     slot.error = named_for(e.what(), slot.copy, slot.file);
+    // The copy of a file that does not load is of no use.
+    copies_.discard(slot.copy);
+    slot.copy.clear();
     make_renderer();
     drain();
     note("module " + slot.name + " failed to load: " + slot.error + "; its gauges are left out");

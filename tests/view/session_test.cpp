@@ -315,6 +315,30 @@ TEST_F(Reloads, AModuleThatFailsToLoadLeavesItsGaugesOutAndTheViewerRunsOn) {
   EXPECT_FALSE(com_text(s).empty());
 }
 
+// A file that cannot be a module is not copied at all, and the copy of one
+// that fails to load is removed: the private folder holds only the loaded
+// modules' copies.
+TEST_F(Reloads, NoCopyIsKeptOfAFileThatDoesNotLoad) {
+  Session s(options);
+  const auto copies = slot(s, "zeffoVC").copy.parent_path().parent_path();
+  const auto count = [&] {
+    return std::distance(std::filesystem::directory_iterator(copies), std::filesystem::directory_iterator());
+  };
+  ASSERT_EQ(count(), 2);
+  std::filesystem::copy_file(BROKEN_MODULE, modules / "zeffosmall.so", std::filesystem::copy_options::overwrite_existing);
+  s.reload(slot(s, "zeffosmall"));
+  EXPECT_FALSE(slot(s, "zeffosmall").error.empty());
+  EXPECT_EQ(count(), 1) << "the broken module's copy is gone";
+  // 65 MiB, sparse: more than a module may hold.
+  std::filesystem::resize_file(modules / "zeffosmall.so", std::uintmax_t{65} << 20);
+  s.reload(slot(s, "zeffosmall"));
+  EXPECT_NE(slot(s, "zeffosmall").error.find((modules / "zeffosmall.so").string() +
+                                             ": not a loadable module (larger than the 64 MiB a module may have)"),
+            std::string::npos)
+      << slot(s, "zeffosmall").error;
+  EXPECT_EQ(count(), 1) << "nothing was copied";
+}
+
 TEST_F(Reloads, AChangedFileIsReloadedOnceItHasSettled) {
   Session s(options);
   EXPECT_FALSE(s.check_modules(0.0));
