@@ -135,9 +135,11 @@ void Flight::load(const std::filesystem::path& script) {
   first_comment_ = std::move(first_comment);
   planned_updates_ = 0;
   takes_pictures_ = false;
+  planned_snapshots_ = 0;
   for (const auto& c : commands_) {
     planned_updates_ += std::min(c.most_updates, LONG_MAX / 2 - planned_updates_);
     takes_pictures_ = takes_pictures_ || c.takes_picture;
+    if (c.takes_picture) ++planned_snapshots_;
   }
 }
 
@@ -157,6 +159,8 @@ void Flight::check_outputs() const {
       throw OutputError("cannot write pictures into " + out.string() + ": " + above.string() + " is not a folder");
   }
   if (!takes_pictures_) return;
+  if (const std::string fault = state_.camera.contact_sheet_fault(planned_snapshots_); !fault.empty())
+    throw OutputError("cannot write the contact sheet: " + fault);
   fs::create_directories(out, ec);
   if (ec) throw OutputError("cannot write pictures into " + out.string() + ": " + ec.message());
   // A folder made and removed again says whether files can be made there.

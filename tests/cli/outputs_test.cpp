@@ -178,3 +178,24 @@ INSTANTIATE_TEST_SUITE_P(Outputs, OutputsOntoInputs, ::testing::ValuesIn(CLASHES
                          [](const auto& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The contact sheet is held to the picture limits before the first update,
+// as the other outputs are, not after the whole flight.
+TEST(ContactSheet, TooManySnapshotsForOneSheetAreRefusedBeforeFlying) {
+  Scratch cwd;
+  std::ofstream(cwd / "small.cfg", std::ios::binary) << SMALL_PANEL;
+  std::string script;
+  for (int i = 0; i < 200; ++i) script += "snapshot s" + std::to_string(i) + "\n";
+  std::ofstream(cwd / "many.flight") << script;
+  const auto r = run_bench({"fly", "small.cfg", "many.flight", "--sim", "s", "--out", "o"}, cwd.path());
+  EXPECT_EQ(r.exit_code, 2) << r.out << r.err;
+  EXPECT_NE(r.err.find("cannot write the contact sheet: a contact sheet of 200 snapshots would be 1760x"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("(at most 164 snapshots)"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(cwd / "o/01-s0.png")) << "no picture before the refusal";
+}
+
+}  // namespace
