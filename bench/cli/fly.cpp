@@ -108,6 +108,16 @@ int fly(const Options& o) {
   }
 
   if (!temp.empty()) make_named_temp_folder(temp);
+  // With --out the temporary folder holds only the simulator folder no one
+  // asked for: it goes when the flight ends, however it ends. Without --out
+  // it holds the pictures, and stays.
+  struct RemovedAtEnd {
+    std::filesystem::path folder;
+    ~RemovedAtEnd() {
+      std::error_code ec;
+      if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+    }
+  } const removed{!o.sim && o.out ? temp : std::filesystem::path()};
   std::filesystem::create_directories(sim);
   if (!o.sim) copy_sounds(config_file, sim);
   flight.check_outputs();

@@ -199,3 +199,24 @@ TEST(ContactSheet, TooManySnapshotsForOneSheetAreRefusedBeforeFlying) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without --sim but with --out, the temporary folder holds nothing the user
+// asked for: none is left behind.
+TEST(Fly, WithOutButWithoutSimLeavesNoTemporaryFolder) {
+  Scratch cwd;
+  std::ofstream(cwd / "small.cfg", std::ios::binary) << SMALL_PANEL;
+  std::ofstream(cwd / "a.flight") << "run 2\nsnapshot a\n";
+  const auto r = run_bench({"fly", "small.cfg", "a.flight", "--out", "o"}, cwd.path());
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  const std::string flying = "flying " + (cwd / "a.flight").string() + " in ";
+  const auto at = r.out.find(flying);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  const fs::path sim = r.out.substr(at + flying.size(), r.out.find('\n', at) - at - flying.size());
+  EXPECT_EQ(sim.parent_path().parent_path(), fs::temp_directory_path()) << sim;
+  EXPECT_FALSE(fs::exists(sim.parent_path())) << sim.parent_path() << " was left behind";
+  EXPECT_TRUE(fs::is_regular_file(cwd / "o/01-a.png"));
+}
+
+}  // namespace
