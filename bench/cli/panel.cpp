@@ -64,6 +64,9 @@ int render_panel(const Options& o) {
 
   bench::render::BitmapStore store(bitmap_dirs(o));
   bench::render::Renderer r(store);
+  // Each window is drawn once and written: no layers are kept for a next
+  // frame, so that only one window's picture is held at a time.
+  r.keep_layers = false;
   r.lighting = bench::render::parse_lighting(o.lighting);
   r.tuning_selection = o.select;
   for (auto [token, v] : o.sets) {

@@ -3,6 +3,7 @@
 // a symbolic link there is refused; an output that is an input, or another output, is refused
 // before anything is written.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -217,6 +218,29 @@ TEST(Fly, WithOutButWithoutSimLeavesNoTemporaryFolder) {
   EXPECT_EQ(sim.parent_path().parent_path(), fs::temp_directory_path()) << sim;
   EXPECT_FALSE(fs::exists(sim.parent_path())) << sim.parent_path() << " was left behind";
   EXPECT_TRUE(fs::is_regular_file(cwd / "o/01-a.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// Eight windows of the largest size, from a few hundred bytes of text: each
+// is drawn and written on its own, not all held at once (that took more than
+// a gigabyte). Memory, unlike time, does not depend on how busy the machine is.
+TEST(Panel, DrawsAndWritesOneWindowAtATime) {
+  Scratch cwd;
+  std::string config = "; eight of the largest windows\r\n[Window Titles]\r\n";
+  for (int i = 0; i < 8; ++i) config += "Window0" + std::to_string(i) + "=W" + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 8; ++i)
+    config += "\r\n[Window0" + std::to_string(i) + "]\r\nvisible=1\r\nsize_mm=4096,8192\r\ngauge00=zeffosmall!asi, 0,0,4096,4096\r\n";
+  std::ofstream(cwd / "big.cfg", std::ios::binary) << config;
+  const auto r = run_bench({"panel", "big.cfg", "--out", "o"}, cwd.path());
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(fs::is_regular_file(cwd / "o/Window07.png"));
+  rusage usage{};
+  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+  const long window_kb = 4096L * 8192 * 4 / 1024;  // one window's picture
+  EXPECT_LT(usage.ru_maxrss, 4 * window_kb) << "the panel command's peak memory, in KiB";
 }
 
 }  // namespace
