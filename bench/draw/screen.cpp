@@ -112,6 +112,34 @@ bool draw_over_layer(cairo_t* cr, Renderer& renderer, const CockpitWindow& w) {
 
 }  // namespace
 
+// A gauge the bench cannot host: a box of its placed size with its name.
+void draw_placeholder(cairo_t* cr, Renderer& renderer, const CockpitPlaceholder& p) {
+  if (p.w <= 0 || p.h <= 0) return;
+  const double light = brightness(renderer.lighting);
+  cairo_save(cr);
+  cairo_rectangle(cr, p.x, p.y, p.w, p.h);
+  cairo_clip_preserve(cr);
+  cairo_set_source_rgb(cr, 0.30 * light, 0.30 * light, 0.34 * light);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 2);
+  cairo_set_source_rgb(cr, 0.85 * light, 0.55 * light, 0.15 * light);
+  cairo_stroke(cr);
+  cairo_move_to(cr, p.x, p.y);
+  cairo_line_to(cr, p.x + p.w, p.y + p.h);
+  cairo_move_to(cr, p.x + p.w, p.y);
+  cairo_line_to(cr, p.x, p.y + p.h);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  cairo_set_font_face(cr, font_face(renderer.fonts().text));
+  cairo_set_font_size(cr, std::clamp(p.h / 6.0, 8.0, 16.0));
+  cairo_text_extents_t ext;
+  cairo_text_extents(cr, p.label.c_str(), &ext);
+  cairo_set_source_rgb(cr, 0.95 * light, 0.95 * light, 0.95 * light);
+  cairo_move_to(cr, p.x + std::max(2.0, (p.w - ext.width) / 2 - ext.x_bearing), p.y + p.h / 2.0 - ext.y_bearing / 2);
+  cairo_show_text(cr, p.label.c_str());
+  cairo_restore(cr);
+}
+
 void draw_window(cairo_t* cr, Renderer& renderer, const CockpitWindow& w, double x, double y) {
   const PanelWindow& pw = *w.config;
   cairo_save(cr);
@@ -122,6 +150,7 @@ void draw_window(cairo_t* cr, Renderer& renderer, const CockpitWindow& w, double
     paint_ground(cr, pw, brightness(renderer.lighting));
     for (const auto& g : w.gauges) renderer.draw(cr, *g.gauge, g.x, g.y, g.w, g.h);
   }
+  for (const auto& p : w.placeholders) draw_placeholder(cr, renderer, p);
   cairo_restore(cr);
 }
 
@@ -147,10 +176,10 @@ Surface draw_screen(Renderer& renderer, const Cockpit& cockpit) {
     if (w.config->virtual_cockpit) continue;
     const bool base = first;
     first = false;
-    if (!cockpit.shown(w)) continue;
+    if (!cockpit.shown(w) || !w.config->drawn()) continue;
     const PanelWindow& pw = *w.config;
-    const double x = pw.has_pos ? pw.pos_x * screen.w : (screen.w - pw.width) / 2.0;
-    const double y = pw.has_pos ? pw.pos_y * screen.h : (screen.h - pw.height) / 2.0;
+    const ScreenPlace place = screen_place(pw, screen.w, screen.h);
+    const double x = place.x, y = place.y;
     if (!base) {
       // A pop-up window's frame.
       cairo_set_source_rgb(cr, 0.55, 0.56, 0.6);
