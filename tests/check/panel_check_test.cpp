@@ -117,8 +117,8 @@ const Case CASES[] = {
      "gauge00=zeffosmall!oil, 0,0,150,150\n[Window01]\nident=500\nsize_mm=800,600\ngauge00=zeffosmall!oil_level, 0,0\n"
      "[Window02]\nident=1000\nsize_mm=300,300\ngauge00=zeffosmall!oil, 0,0,150,150\n",
      {"3: warning: [Window01] holds zeffosmall!oil_level and its title \"Oil\" puts it in the simulator's menu: opened "
-      "from there, nothing is staged and OK sets the oil to 0; give the section nomenu=1 so that only the oil gauge "
-      "opens it [service-window-in-menu]"}},
+      "from there, its OK commits the oil staged last, not the oil there is (before anything was staged it sets the "
+      "oil to 0); give the section nomenu=1 so that only the oil gauge opens it [service-window-in-menu]"}},
     {"service_window_kept_out",
      "[Window Titles]\nWindow00=Main\nWindow01=Oil\n[Window00]\nsize_mm=600,400\nvisible=1\n"
      "gauge00=zeffosmall!oil, 0,0,150,150\n[Window01]\nident=500\nnomenu=1\nsize_mm=800,600\n"
