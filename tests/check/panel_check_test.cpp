@@ -231,6 +231,32 @@ TEST(CheckCommand, JsonHoldsEveryFindingAndTheCounts) {
   EXPECT_NE(json.find("], \"errors\": 4, \"warnings\": 0}\n"), std::string::npos) << json;
 }
 
+// A panel of another aircraft's style (CRLF, comment banners, named idents,
+// parameter strings, foreign modules absent) with our gauges merged in:
+// every doubtful line in one run, and it draws with our gauges live.
+TEST(CheckCommand, AForeignPanelGivesEveryFindingInOneRunAndStillDraws) {
+  TempDir dir;
+  const fs::path foreign = fs::path(SOURCE_DIR) / "tests/check/fixtures/foreign/panel.cfg";
+  Findings f;
+  bench::check::check_panel(foreign, {MODULE_DIR}, std::nullopt, f);
+  f.sort();
+  std::vector<std::string> codes;
+  for (const auto& x : f.all()) codes.push_back(std::to_string(x.line) + " " + x.code);
+  EXPECT_EQ(codes, (std::vector<std::string>{
+                       "10 title-gap", "14 background-missing", "15 size-one-number", "23 window-undefined",
+                       "24 window-undefined", "25 module-missing", "26 module-missing", "27 module-missing",
+                       "29 module-missing", "31 bare-text", "34 background-missing", "35 size-zero", "43 gauge-outside",
+                       "43 window-undefined", "55 key-repeated", "57 section-repeated", "63 vc-window-key"}))
+      << joined(lines(f));
+  const fs::path out = dir / "out.txt";
+  const int status = std::system((std::string(GAUGE_BENCH) + " panel " + foreign.string() + " --modules " + MODULE_DIR +
+                                  " --out " + dir.path().string() + " >" + out.string() + " 2>&1")
+                                     .c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << read(out);
+  EXPECT_TRUE(fs::is_regular_file(dir / "Window00.png")) << read(out);
+  EXPECT_NE(read(out).find("[Window01]  Radio Stack: size_mm 0,0, never drawn"), std::string::npos) << read(out);
+}
+
 // --ignore leaves a code out wherever it arises; --warnings-as-errors makes
 // what is left fail the run.
 TEST(CheckCommand, IgnoreAndWarningsAsErrorsDecideWhatFails) {
