@@ -13,7 +13,7 @@ namespace bench::render {
 
 Image::Image(Format format, int width, int height, int margin)
     : format_(format), width_(width), height_(height), margin_(std::max(margin, 0)) {
-  if (width <= 0 || height <= 0 || width > (1 << 20) || height > (1 << 20))
+  if (width <= 0 || height <= 0 || width > 32767 || height > 32767)
     throw std::runtime_error(strprintf("cannot make a picture of %dx%d pixels", width, height));
   const std::size_t per = format == Format::a8 ? 1 : 4;
   const std::size_t row = ((static_cast<std::size_t>(width) + 2 * margin_) * per + 3) / 4 * 4;
