@@ -27,9 +27,10 @@ const std::vector<Command> COMMANDS = {
      "configuration: every window its gauges toggle when each area is clicked,\n"
      "windows nothing opens, where gauges sit, duplicate and unknown keys,\n"
      "virtual cockpits. --sim DIR: the simulator folder's engine-state folder and\n"
-     "sound files. One finding a line, FILE:LINE: error|warning: text; exit 1\n"
-     "when any is an error.\n",
-     {format, sim, modules}, 0, SIZE_MAX, check},
+     "sound files. One finding a line, FILE:LINE: error|warning: text [code];\n"
+     "exit 1 when any is an error. A comment \"// gauge-bench: ignore CODE\" in\n"
+     "the configuration, on the line or the one before, silences that line's.\n",
+     {format, sim, modules, ignore, warnings_as_errors}, 0, SIZE_MAX, check},
     {"render", "GAUGE OUT.png", "draws one gauge to a PNG file",
      "The gauge is looked up in every module of the --modules folders.\n",
      {size, set, fail, updates, lighting, select, areas, modules, bitmaps}, 2, 2, render_gauge},

@@ -64,7 +64,7 @@ int fly(const Options& o) {
   bench::Bench b;
   bench::Aircraft aircraft(b);
   bench::Cockpit cockpit(b, std::move(config), module_dirs(o));
-  for (const auto& w : bench::check_placements(cockpit)) std::fprintf(stderr, "gauge-bench: warning: %s\n", bench::printable(w).c_str());
+  report_cockpit(cockpit);
   bench::render::BitmapStore store(bitmap_dirs(o));
   bench::render::Renderer r(store);
   bench::render::FlightCamera pictures(r, cockpit);

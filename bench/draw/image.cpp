@@ -129,6 +129,29 @@ void fill(const Canvas& canvas, const Rect& rect, uint32_t argb, const Rect& hol
   }
 }
 
+void line(const Canvas& canvas, double x0, double y0, double x1, double y1, double width, uint32_t argb) {
+  Image& t = *canvas.target;
+  if (t.format() == Format::a8) return;
+  const double ax = canvas.px(x0), ay = canvas.py(y0), bx = canvas.px(x1), by = canvas.py(y1);
+  const double dx = bx - ax, dy = by - ay, length = std::sqrt(dx * dx + dy * dy);
+  if (!(length > 0) || !(length < 1e6)) return;
+  const double half = width / 2;
+  const Box box = canvas.clip.meet({0, 0, t.width(), t.height()})
+                      .meet({whole(std::floor(std::min(ax, bx) - half - 1)), whole(std::floor(std::min(ay, by) - half - 1)),
+                             whole(std::ceil(std::max(ax, bx) + half + 1)), whole(std::ceil(std::max(ay, by) + half + 1))});
+  for (int y = box.y0; y < box.y1; ++y) {
+    uint32_t* row = t.row32(y);
+    for (int x = box.x0; x < box.x1; ++x) {
+      const double px = x + 0.5 - ax, py = y + 0.5 - ay;
+      const double along = (px * dx + py * dy) / length, across = std::abs(px * dy - py * dx) / length;
+      if (along < 0 || along > length) continue;
+      const double cover = std::clamp(half + 0.5 - across, 0.0, 1.0);
+      const auto c = static_cast<uint32_t>(std::lround(cover * 255));
+      if (c != 0) row[x] = over(times(argb, c), row[x]);
+    }
+  }
+}
+
 void fill_clip(const Canvas& canvas, uint32_t argb) {
   Image& t = *canvas.target;
   const Box box = canvas.clip.meet({0, 0, t.width(), t.height()});

@@ -87,6 +87,9 @@ struct Rect {
   double x = 0, y = 0, w = 0, h = 0;
 };
 void fill(const Canvas& canvas, const Rect& rect, uint32_t argb, const Rect& hole = {});
+// A straight line from (x0, y0) to (x1, y1) in the canvas's units, `width`
+// pixels wide, its edges covering pixels by their distance from it.
+void line(const Canvas& canvas, double x0, double y0, double x1, double y1, double width, uint32_t argb);
 // Sets every pixel of the clip to `argb`.
 void fill_clip(const Canvas& canvas, uint32_t argb);
 // Copies `picture` (of the target's format, or ARGB32 onto RGB24) with its

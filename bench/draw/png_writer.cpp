@@ -13,7 +13,12 @@
 #include <vector>
 
 #include "bench/draw/png.h"
-#include "bench/draw/stb.h"
+// stb_image's PNG reader in this file alone, its names private to it.
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
 
 namespace bench::render {
 

@@ -104,6 +104,30 @@ bool draw_over_layer(const Canvas& c, Renderer& renderer, const CockpitWindow& w
 
 }  // namespace
 
+namespace {
+
+// A gauge the bench cannot host: a box of its placed size with its name.
+void draw_placeholder(const Canvas& canvas, Renderer& renderer, const CockpitPlaceholder& p) {
+  if (p.w <= 0 || p.h <= 0) return;
+  const double light = brightness(renderer.lighting);
+  const Canvas c = canvas.clipped(p.x, p.y, p.w, p.h);
+  if (c.clip.empty()) return;
+  const Rect box{static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.w), static_cast<double>(p.h)};
+  fill(c, box, colour(0.30 * light, 0.30 * light, 0.34 * light));
+  fill(c, box, colour(0.85 * light, 0.55 * light, 0.15 * light), {box.x + 1, box.y + 1, box.w - 2, box.h - 2});
+  const uint32_t cross = colour(0.85 * light, 0.55 * light, 0.15 * light);
+  line(c, box.x, box.y, box.x + box.w, box.y + box.h, 1, cross);
+  line(c, box.x + box.w, box.y, box.x, box.y + box.h, 1, cross);
+  const Font& f = font(renderer.fonts().text);
+  const double size = std::clamp(p.h / 6.0, 8.0, 16.0);
+  const double x = p.x + std::max(2.0, (p.w - f.advance(p.label, size)) / 2);
+  const double y = p.y + p.h / 2.0 + f.ascent(size) * 0.35;
+  const uint32_t ink = colour(0.95 * light, 0.95 * light, 0.95 * light);
+  f.draw(c, c.px(x), c.py(y), size * c.sx, size * c.sy, p.label, [ink](std::size_t) { return ink; });
+}
+
+}  // namespace
+
 void draw_window(const Canvas& canvas, Renderer& renderer, const CockpitWindow& w, double x, double y) {
   const PanelWindow& pw = *w.config;
   const Canvas c = canvas.translated(x, y).clipped(0, 0, pw.width, pw.height);
@@ -112,6 +136,7 @@ void draw_window(const Canvas& canvas, Renderer& renderer, const CockpitWindow& 
     paint_ground(c, pw, brightness(renderer.lighting));
     for (const auto& g : w.gauges) renderer.draw(c, *g.gauge, g.x, g.y, g.w, g.h);
   }
+  for (const auto& p : w.placeholders) draw_placeholder(c, renderer, p);
 }
 
 Surface draw_window(Renderer& renderer, const CockpitWindow& w) {
@@ -132,10 +157,10 @@ Surface draw_screen(Renderer& renderer, const Cockpit& cockpit) {
     if (w.config->virtual_cockpit) continue;
     const bool base = first;
     first = false;
-    if (!cockpit.shown(w)) continue;
+    if (!cockpit.shown(w) || !w.config->drawn()) continue;
     const PanelWindow& pw = *w.config;
-    const double x = pw.has_pos ? pw.pos_x * screen.w : (screen.w - pw.width) / 2.0;
-    const double y = pw.has_pos ? pw.pos_y * screen.h : (screen.h - pw.height) / 2.0;
+    const ScreenPlace place = screen_place(pw, screen.w, screen.h);
+    const double x = place.x, y = place.y;
     if (!base) {
       // A pop-up window's frame.
       fill(c, {std::round(x) - 3, std::round(y) - 3, pw.width + 6.0, pw.height + 6.0}, colour(0.55, 0.56, 0.6));

@@ -7,7 +7,11 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "bench/draw/stb.h"
+// stb_truetype's code in this file alone, its names private to it: the
+// viewer's Dear ImGui links Debian's own stb, whose records differ.
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
 
 namespace bench::render {
 

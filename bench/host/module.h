@@ -17,9 +17,16 @@
 namespace bench {
 
 // "<file>: <fault>", one line.
+// what(): "<file>: <fault>"; each part also on its own, for findings.
 class LoadError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  LoadError(const std::string& file, const std::string& fault)
+      : std::runtime_error(file + ": " + fault), file_(file), fault_(fault) {}
+  const std::string& file() const { return file_; }
+  const std::string& fault() const { return fault_; }
+
+ private:
+  std::string file_, fault_;
 };
 
 struct Size {

@@ -132,6 +132,7 @@ class Session {
     long ticks = 0;
   };
   void drain();
+  void report(const Findings& findings);
   void press_now(Gesture& g);
   std::string point_text(const Gesture& g) const;
   std::string window_word(const CockpitWindow& w) const;
