@@ -50,6 +50,7 @@ int render_panel(const Options& o) {
   bench::Bench b;
   bench::Aircraft aircraft(b);
   bench::Cockpit cockpit(b, std::move(config), module_dirs(o));
+  report_cockpit(cockpit);
   {
     auto inputs = loaded_modules(b);
     inputs.push_back({"PANEL.cfg", config_file});
@@ -59,7 +60,6 @@ int render_panel(const Options& o) {
       if (chosen(o, *w.config)) outputs.push_back({"the picture of [" + w.config->section + "]", out / (w.config->section + ".png")});
     check_outputs_apart(o, inputs, outputs);
   }
-  for (const auto& w : bench::check_placements(cockpit)) std::fprintf(stderr, "gauge-bench: warning: %s\n", bench::printable(w).c_str());
   check_variables(o, b);
 
   bench::render::BitmapStore store(bitmap_dirs(o));
@@ -92,15 +92,14 @@ int render_panel(const Options& o) {
   for (const auto& w : cockpit.windows()) {
     const auto& pw = *w.config;
     if (!chosen(o, pw)) continue;
-    auto picture = bench::render::draw_window(r, w);
-    if (o.areas) {
-      cairo_t* cr = cairo_create(picture.get());
-      bench::render::draw_window_areas(cr, w, 0, 0);
-      cairo_destroy(cr);
-      cairo_surface_flush(picture.get());
+    if (!pw.drawn()) {
+      std::printf("[%s]  %s: size_mm 0,0, never drawn\n", pw.section.c_str(), pw.title.c_str());
+      continue;
     }
+    auto picture = bench::render::draw_window(r, w);
+    if (o.areas) bench::render::draw_window_areas(bench::render::Canvas(*picture), w, 0, 0);
     const auto file = out / (pw.section + ".png");
-    bench::render::save_png(picture.get(), file);
+    bench::render::save_png(*picture, file);
     std::printf("%s  %s (%dx%d)\n", file.string().c_str(), pw.title.c_str(), pw.width, pw.height);
   }
   report_missing(r);

@@ -1,15 +1,15 @@
 #include <stdexcept>
 #include <string>
 
-#include "bench/draw/render.h"
+#include "bench/draw/png.h"
 #include "bench/host/output_file.h"
 
 namespace bench::render {
 
-void save_png(cairo_surface_t* surface, const std::filesystem::path& file) {
+void save_png(const Image& picture, const std::filesystem::path& file) {
   write_output(file, [&](const std::filesystem::path& fresh) {
     try {
-      write_png(surface, fresh);
+      write_png(picture, fresh);
     } catch (const std::runtime_error& e) {
       // Told under the name the user gave, not the fresh file's.
       std::string why = e.what();
