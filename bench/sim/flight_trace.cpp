@@ -137,7 +137,7 @@ class TraceReader {
   explicit TraceReader(const std::filesystem::path& file) : file_(file), in_(file, std::ios::binary) {
     if (!in_) throw std::runtime_error(file.string() + ": cannot be read");
     std::string line;
-    if (!read_line(line) || line != HEADER) fail("not a gauge-bench trace");
+    if (!read_line(line) || line != HEADER) throw std::runtime_error(file.string() + ": not a gauge-bench trace");
     while (read_line(line)) {
       if (line.rfind("gauge ", 0) != 0) {
         pending_ = line;

@@ -131,7 +131,9 @@ void fuzz::recording(const uint8_t* data, std::size_t size) {
           const auto& w = windows[in.pick(windows.size())];
           if (!w.config->id || w.config->virtual_cockpit) break;
           const bool show = in.byte() % 2 != 0;
-          recorder.command(bench::strprintf("window %u %s", *w.config->id, show ? "show" : "hide"));
+          // As the viewer's keys: a window the menu may not open is refused.
+          const std::string line = bench::strprintf("window %u %s", *w.config->id, show ? "show" : "hide");
+          if (bench::script_refusal(cockpit, line).empty()) recorder.command(line);
           break;
         }
       }
