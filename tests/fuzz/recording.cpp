@@ -16,21 +16,11 @@
 #include "bench/sim/panel_config.h"
 #include "bench/view/mapping.h"
 #include "bench/view/recorder.h"
+#include "tests/fuzz/no_camera.h"
 #include "tests/fuzz/paths.h"
 #include "tests/fuzz/targets.h"
 
 namespace {
-
-class NoCamera : public bench::Camera {
- public:
-  void set_lighting(const std::string&) override {}
-  void set_tuning_selection(int) override {}
-  void snapshot(const bench::CockpitWindow*, const std::filesystem::path&) override {}
-  std::filesystem::path contact_sheet(const std::vector<bench::Snapshot>&, const std::string&,
-                                      const std::filesystem::path& file) override {
-    return file;
-  }
-};
 
 // The input read a piece at a time; zeros once it is used up.
 struct Bytes {
@@ -143,7 +133,7 @@ void fuzz::recording(const uint8_t* data, std::size_t size) {
     const std::string text = recorder.script();
     std::ofstream(script, std::ios::binary) << text;
     bench::Aircraft aircraft(*b);
-    NoCamera camera;
+    fuzz::NoCamera camera;
     std::ostringstream log;
     bench::Flight flight(cockpit, aircraft, camera, scratch / "sim", scratch / "out", &log);
     try {

@@ -67,8 +67,8 @@ xdotool mousemove --window "$w" 975 107 click 1                        # com: th
 xdotool mousemove --window "$w" 543 556 mousedown 1                    # ignition: the key's right half, held
 wait_for "event starter" 2 "the held key sent no starter event"
 xdotool mouseup 1
+n=$(lines_with "$log" "event mixture_set")                             # counted before the press
 xdotool mousemove --window "$w" 864 660 mousedown 1                    # mixture: the lever up to rich
-n=$(lines_with "$log" "event mixture_set")
 wait_for "event mixture_set" $((n + 1)) "pressing the mixture lever set no mixture"
 for y in 640 620 600 580 560 540 520 500 485 470; do
   n=$(lines_with "$log" "event mixture_set")
