@@ -2,9 +2,11 @@
 // request a contact sheet of them all for review.
 //   draw_bitmaps OUTPUT_DIR [--contact-sheet FILE] [--previews DIR]
 //   draw_bitmaps --panel PANEL.cfg OUTPUT.bmp
+//   draw_bitmaps --standin OUTPUT_DIR
 // --previews also writes each picture as <id>.png, at full size. --panel
 // draws the picture of a panel configuration's first window, with a cut-out
-// for each of its gauges, as a 24-bit bitmap.
+// for each of its gauges, as a 24-bit bitmap. --standin draws the bitmaps of
+// the bench's stand-in module.
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
@@ -110,8 +112,22 @@ int draw_panel(const std::string& config, const std::string& out) {
   return 0;
 }
 
+int draw_standin(const std::string& output_dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(output_dir, ec);
+  for (const auto& info : standin::bitmaps) {
+    const std::string path = output_dir + "/" + std::to_string(info.id) + ".bmp";
+    if (!artwork::write_bmp(path, artwork::draw_standin(info), info.bits_per_pixel)) {
+      std::fprintf(stderr, "draw_bitmaps: cannot write %s\n", path.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
 int run(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--panel") == 0) return draw_panel(argv[2], argv[3]);
+  if (argc == 3 && std::strcmp(argv[1], "--standin") == 0) return draw_standin(argv[2]);
   std::string output_dir, sheet_path, preview_dir;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--contact-sheet") == 0 && i + 1 < argc) sheet_path = argv[++i];
@@ -120,7 +136,8 @@ int run(int argc, char** argv) {
     else output_dir.clear(), i = argc;
   }
   if (output_dir.empty()) {
-    std::fprintf(stderr, "usage: %s OUTPUT_DIR [--contact-sheet FILE] [--previews DIR]\n       %s --panel PANEL.cfg OUTPUT.bmp\n", argv[0], argv[0]);
+    std::fprintf(stderr, "usage: %s OUTPUT_DIR [--contact-sheet FILE] [--previews DIR]\n       %s --panel PANEL.cfg OUTPUT.bmp\n       %s --standin OUTPUT_DIR\n",
+                 argv[0], argv[0], argv[0]);
     return 2;
   }
   std::error_code ec;

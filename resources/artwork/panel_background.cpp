@@ -12,7 +12,8 @@ namespace artwork {
 namespace {
 
 bool round_instrument(const std::string& g) {
-  return g == "asi" || g == "alt" || g == "vsi" || g == "hsi" || g == "rpm" || g == "oil" || g == "volt" || g == "amp";
+  return g == "asi" || g == "alt" || g == "vsi" || g == "hsi" || g == "rpm" || g == "oil" || g == "volt" || g == "amp" ||
+         g == "attitude" || g == "turn_coordinator";
 }
 
 // Deterministic paint grain: a small hash per pixel, no random source.
@@ -32,17 +33,6 @@ void grain(const Canvas& c) {
   cairo_surface_mark_dirty(s);
 }
 
-// A plate where the era's panel has an instrument this one has not.
-void blank_plate(const Canvas& c, double x, double y, double size) {
-  const double cx = x + size / 2, cy = y + size / 2, r = size / 2;
-  bevel_ring(c, cx, cy, r - 10, r);
-  c.circle(cx, cy, r - 10, {0.20, 0.20, 0.21});
-  for (double a : {-45.0, 135.0}) {
-    const double rad = a * 3.14159265358979323846 / 180.0;
-    c.screw(cx + (r - 22) * std::cos(rad), cy + (r - 22) * std::sin(rad), 5);
-  }
-}
-
 }  // namespace
 
 Image panel_background(int width, int height, const std::vector<Cutout>& cutouts) {
@@ -57,12 +47,6 @@ Image panel_background(int width, int height, const std::vector<Cutout>& cutouts
   // The glare shield's edge along the top.
   c.rect(0, 0, width, 8, {0.10, 0.10, 0.11});
   c.rect(0, 8, width, 2, {0.36, 0.37, 0.39});
-  // The attitude and turn positions of the six-pack, from the airspeed's place.
-  for (const auto& k : cutouts)
-    if (k.gauge == "asi") {
-      blank_plate(c, k.x + k.w + 10, k.y, k.w);
-      blank_plate(c, k.x, k.y + k.h + 10, k.w);
-    }
   for (const auto& k : cutouts) {
     if (round_instrument(k.gauge)) {
       const double cx = k.x + k.w / 2, cy = k.y + k.h / 2, r = k.w / 2;
