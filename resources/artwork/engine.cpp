@@ -21,7 +21,7 @@ constexpr Colour OIL_WET{0.58, 0.38, 0.06};
 void rpm_dial(const Canvas& c) {
   const auto& d = dials::rpm;
   dial_face(c, d.pivot.x, d.pivot.y, 252);
-  dial_arc(c, d, 2100, 2700, 206, 216, GREEN);
+  dial_arc(c, d, dials::rpm_green.from, dials::rpm_green.to, 206, 216, GREEN);
   dial_ticks(c, d, 0, 3500, 100, 224, 238, 2.5, WHITE);
   dial_ticks(c, d, 0, 3500, 500, 206, 238, 5.5, WHITE);
   c.scale_tick(d.pivot.x, d.pivot.y, d.angle(2700), 200, 240, 6, RED);
@@ -66,12 +66,12 @@ void oil_dial(const Canvas& c) {
   const auto& t = dials::oil_temperature;
   dial_face(c, 256, 256, 252);
   c.line(24, 256, 488, 256, 3, {0.22, 0.22, 0.23});
-  dial_arc(c, p, 60, 90, 180, 190, GREEN);
+  dial_arc(c, p, dials::oil_pressure_green.from, dials::oil_pressure_green.to, 180, 190, GREEN);
   dial_ticks(c, p, 0, 100, 10, 160, 176, 2.5, WHITE);
   dial_ticks(c, p, 0, 100, 20, 150, 176, 5, WHITE);
   c.scale_tick(p.pivot.x, p.pivot.y, p.angle(100) - 3, 150, 192, 6, RED);
   for (int v : {0, 40, 80}) dial_label(c, p, v, std::to_string(v), 112, 34);
-  dial_arc(c, t, 100, 245, 180, 190, GREEN);
+  dial_arc(c, t, dials::oil_temperature_green.from, dials::oil_temperature_green.to, 180, 190, GREEN);
   dial_ticks(c, t, 60, 280, 20, 160, 176, 2.5, WHITE);
   dial_ticks(c, t, 100, 250, 50, 150, 176, 5, WHITE);
   c.scale_tick(t.pivot.x, t.pivot.y, t.angle(245), 150, 192, 6, RED);

@@ -20,7 +20,7 @@ void amp_dial(const Canvas& c) {
   // The needle reaches 165 pixels from its pivot: the major marks begin
   // inside that, the minor ones beyond 172, where only majors lie.
   dial_face(c, 256, 256, 252);
-  dial_arc(c, d, 0, 30, 190, 198, GREEN);
+  dial_arc(c, d, dials::amp_green.from, dials::amp_green.to, 190, 198, GREEN);
   dial_arc(c, d, -30, 0, 190, 198, RED);
   dial_ticks(c, d, -30, 30, 5, 176, 188, 2.5, WHITE);
   dial_ticks(c, d, -30, 30, 10, 154, 188, 5, WHITE);
@@ -51,8 +51,8 @@ void amp_cover(const Canvas& c) {
 void volt_dial(const Canvas& c) {
   const auto& d = dials::volt;
   dial_face(c, 256, 256, 252);
-  dial_arc(c, d, 24, 29.5, 226, 234, GREEN);
-  dial_arc(c, d, 29.5, 30, 226, 234, RED);
+  dial_arc(c, d, dials::volt_green.from, dials::volt_green.to, 226, 234, GREEN);
+  dial_arc(c, d, dials::volt_green.to, 30, 226, 234, RED);
   dial_ticks(c, d, 0, 30, 1, 210, 224, 2.5, WHITE);
   dial_ticks(c, d, 0, 30, 5, 200, 224, 5, WHITE);
   for (int v = 0; v <= 30; v += 10) dial_label(c, d, v, std::to_string(v), 166, 34);
