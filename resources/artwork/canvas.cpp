@@ -126,6 +126,18 @@ void Canvas::text(const std::string& s, double x, double y, double size, Colour 
   show(s, x, y, size, c, bold, Align::centre, 0);
 }
 
+void Canvas::legend(const std::string& s, double x, double y, double size, Colour c, double anchor_x, double anchor_y,
+                    double reach) const {
+  const std::size_t before = layout_.labels.size();
+  show(s, x, y, size, c, true, Align::centre, 0);
+  if (layout_.labels.size() > before) {
+    Label& l = layout_.labels.back();
+    l.anchor_x = anchor_x;
+    l.anchor_y = anchor_y;
+    l.reach = reach;
+  }
+}
+
 void Canvas::text_left(const std::string& s, double x, double y, double size, Colour c, bool bold) const {
   show(s, x, y, size, c, bold, Align::left, 0);
 }

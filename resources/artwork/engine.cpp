@@ -37,9 +37,11 @@ void rpm_dial(const Canvas& c) {
 }
 
 // The blade starts beyond the hour counter, joined to the hub by a thin
-// shaft, so that at low rpm the needle does not lie across the counter.
+// dark shaft, so that at low rpm the counter reads through the needle; a
+// shadow below the blade lifts it off the face.
 void rpm_needle(const Canvas& c) {
-  c.line(73, 14, 73 + 140, 14, 3, WHITE);
+  c.polygon({{73 + 132, 12}, {286 - 8, 14.5}, {288, 17}, {286 - 8, 19.5}, {73 + 132, 22}}, {0.03, 0.03, 0.03});
+  c.line(73, 14, 73 + 140, 14, 3, {0.22, 0.22, 0.23});
   c.polygon({{73 + 130, 9}, {286 - 10, 11.5}, {286, 14}, {286 - 10, 16.5}, {73 + 130, 19}}, WHITE);
   c.shaded_circle(73, 14, 13, {0.45, 0.45, 0.47}, {0.16, 0.16, 0.17});
 }
@@ -234,32 +236,54 @@ void push_pull(const Canvas& c, const char* label, bool pulled, bool t_handle) {
 }
 
 // Mixture: the lever's knob sits at (120, 180) of its picture; the slider
-// moves it from (155, 300) on the gauge (lean) to (221, 194) (rich).
+// moves it in a straight line from (155, 300) on the gauge (lean) to (221,
+// 194) (rich). The quadrant is a plate along that line with the slot the
+// lever's stem runs in.
+constexpr double LEAN_X = 155, LEAN_Y = 300, RICH_X = 221, RICH_Y = 194;
+
 void mixture_panel(const Canvas& c) {
+  cairo_t* cr = c.cr();
   c.rounded(20, 10, 353, 451, 24, {0.21, 0.21, 0.23});
+  c.rounded(26, 16, 341, 439, 20, {0.25, 0.25, 0.27});
   c.text("MIXTURE", 196, 48, 30, WHITE, true);
-  bevel_ring(c, 188, 247, 98, 112);
-  c.circle(188, 247, 98, {14 / 255.0, 14 / 255.0, 16 / 255.0});
-  // Legends and indices beside the knob's two ends, clear of the stem.
-  c.text("RICH", 300, 140, 28, WHITE, true);
-  c.polygon({{262, 196}, {282, 184}, {282, 208}}, WHITE);
-  c.text("LEAN", 66, 262, 28, WHITE, true);
-  c.polygon({{114, 300}, {94, 288}, {94, 312}}, WHITE);
-  // The slot the lever runs in: a narrow groove, lit from the top left.
-  cairo_set_line_cap(c.cr(), CAIRO_LINE_CAP_ROUND);
-  c.line(155, 300, 221, 194, 12, {0.05, 0.05, 0.06});
-  c.line(157, 302, 223, 196, 3, {0.30, 0.30, 0.32});
-  cairo_set_line_cap(c.cr(), CAIRO_LINE_CAP_BUTT);
+  const double mx = (LEAN_X + RICH_X) / 2, my = (LEAN_Y + RICH_Y) / 2;
+  const double len = std::hypot(RICH_X - LEAN_X, RICH_Y - LEAN_Y);
+  const double ux = (RICH_X - LEAN_X) / len, uy = (RICH_Y - LEAN_Y) / len;
+  const double turn = std::atan2(uy, ux);
+  // The quadrant plate, its edge lit from the top left, then the slot.
+  cairo_save(cr);
+  cairo_translate(cr, mx, my);
+  cairo_rotate(cr, turn);
+  const double half = len / 2 + 58;
+  c.rounded(-half - 4, -50, 2 * half + 8, 100, 18, {0.40, 0.40, 0.42});
+  c.rounded(-half, -46, 2 * half, 92, 15, {0.15, 0.15, 0.16});
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  c.line(-len / 2, 0, len / 2, 0, 18, {0.03, 0.03, 0.04});
+  c.line(-len / 2, 7, len / 2, 7, 3, {0.30, 0.30, 0.32});
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  cairo_restore(cr);
+  // Index marks across the slot at its two ends, each with its legend.
+  const double nx = -uy, ny = ux;
+  const struct {
+    double x, y;
+    const char* legend;
+  } ends[] = {{RICH_X, RICH_Y, "RICH"}, {LEAN_X, LEAN_Y, "LEAN"}};
+  for (const auto& e : ends) {
+    c.scale_line(e.x + nx * 26, e.y + ny * 26, e.x + nx * 44, e.y + ny * 44, 4, WHITE);
+    c.scale_line(e.x - nx * 26, e.y - ny * 26, e.x - nx * 44, e.y - ny * 44, 4, WHITE);
+    c.legend(e.legend, e.x + nx * 86, e.y + ny * 86, 28, WHITE, e.x, e.y, 70);
+  }
   for (double x : {48.0, 345.0})
     for (double y : {38.0, 433.0}) c.screw(x, y, 9);
 }
 
+// The knob on its stem's collar; the stem goes down into the slot.
 void mixture_lever(const Canvas& c) {
-  c.line(120, 180, 48, 268, 22, {0.50, 0.50, 0.52});
-  c.line(120, 180, 48, 268, 10, {0.70, 0.70, 0.72});
-  for (int i = 0; i < 24; ++i) c.tick(120, 180, i * 15.0, 34, 40, 3, {0.55, 0.05, 0.04});
-  c.shaded_circle(120, 180, 36, {1.0, 0.40, 0.34}, {0.50, 0.04, 0.03});
-  c.ring(120, 180, 20, 2, {0.70, 0.10, 0.08});
+  c.circle(122, 183, 38, {0.06, 0.06, 0.07});
+  c.shaded_circle(120, 180, 34, {0.50, 0.50, 0.52}, {0.14, 0.14, 0.15});
+  for (int i = 0; i < 24; ++i) c.tick(120, 180, i * 15.0, 25, 30, 3, {0.45, 0.04, 0.03});
+  c.shaded_circle(120, 180, 26, {1.0, 0.40, 0.34}, {0.50, 0.04, 0.03});
+  c.ring(120, 180, 14, 2, {0.70, 0.10, 0.08});
 }
 
 // Ignition key: positions OFF, R, L, BOTH, START from the left.

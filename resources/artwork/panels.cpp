@@ -15,37 +15,42 @@ constexpr Colour PLATE_EDGE{0.40, 0.41, 0.43};
 
 // Ammeter and voltmeter -----------------------------------------------------
 
+// The needle turns about (196, 256), left of the centre, and reaches 165
+// pixels; the scale lies along the face's edge, as far out as the face
+// lets it, so that it spreads over the needle's whole travel.
 void amp_dial(const Canvas& c) {
   const auto& d = dials::amp;
-  // The needle reaches 165 pixels from its pivot: the major marks begin
-  // inside that, the minor ones beyond 172, where only majors lie.
   dial_face(c, 256, 256, 252);
-  dial_arc(c, d, dials::amp_green.from, dials::amp_green.to, 190, 198, GREEN);
-  dial_arc(c, d, -30, 0, 190, 198, RED);
-  dial_ticks(c, d, -30, 30, 5, 176, 188, 2.5, WHITE);
-  dial_ticks(c, d, -30, 30, 10, 154, 188, 5, WHITE);
+  dial_arc(c, d, dials::amp_green.from, dials::amp_green.to, 226, 234, GREEN);
+  dial_arc(c, d, -30, 0, 226, 234, RED);
+  dial_ticks(c, d, -30, 30, 5, 212, 224, 2.5, WHITE);
+  dial_ticks(c, d, -30, 30, 10, 198, 224, 5, WHITE);
   for (int v = -30; v <= 30; v += 10) {
     char label[8];
     std::snprintf(label, sizeof label, v > 0 ? "+%d" : "%d", v);
-    dial_label(c, d, v, label, 242, 34);
+    dial_label(c, d, v, label, 176, 30);
   }
-  c.text("AMPS", 110, 150, 36, WHITE, true);
-  c.text("+ CHG", 110, 340, 34, DIM, true);
-  c.text("- DIS", 110, 380, 34, DIM, true);
+  c.text("AMPS", 118, 170, 36, WHITE, true);
+  c.text("+ CHG", 110, 330, 30, DIM, true);
+  c.text("- DIS", 110, 366, 30, DIM, true);
 }
 
-// The movement's cover over the pivot: a boss lit from the top left.
+// The bridge over the movement, screwed down at both ends, and the round
+// hub over the pivot at (15, 60).
 void amp_cover(const Canvas& c) {
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 68, 125);
-  cairo_pattern_add_color_stop_rgb(g, 0, 0.50, 0.50, 0.52);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.10, 0.10, 0.11);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 30, 0);
+  cairo_pattern_add_color_stop_rgb(g, 0, 0.46, 0.46, 0.48);
+  cairo_pattern_add_color_stop_rgb(g, 1, 0.14, 0.14, 0.15);
+  c.rounded(3, 4, 24, 117, 10, {0.05, 0.05, 0.05});
   cairo_new_path(c.cr());
-  cairo_rectangle(c.cr(), 2, 2, 64, 121);
+  cairo_rectangle(c.cr(), 5, 6, 20, 113);
   cairo_set_source(c.cr(), g);
   cairo_fill(c.cr());
   cairo_pattern_destroy(g);
-  c.rounded(7, 7, 54, 111, 18, {0.20, 0.20, 0.21});
-  c.shaded_circle(15, 60, 12, {0.62, 0.62, 0.64}, {0.16, 0.16, 0.17});
+  c.screw(15, 16, 6);
+  c.screw(15, 108, 6);
+  c.circle(16, 62, 15, {0.05, 0.05, 0.05});
+  c.shaded_circle(15, 60, 13, {0.66, 0.66, 0.68}, {0.18, 0.18, 0.19});
 }
 
 void volt_dial(const Canvas& c) {
@@ -139,22 +144,30 @@ void left_switch(const Canvas& c, bool on) {
 void right_panel(const Canvas& c) {
   plate(c, 1024, 545);
   sight_tube(c, right_fuel_position.x, right_fuel_position.y, "RIGHT TANK");
-  // Each switch named by what it does; the switch the module keeps for
-  // itself, tied to no event, is the spare.
-  c.rounded(600, 84, 320, 264, 10, {0.24, 0.25, 0.27});
-  c.text("MASTER", 684.5, 110, 24, WHITE, true);
-  c.text("AVIONICS", 770.5, 219, 24, WHITE, true);
-  c.text("SPARE", 853.5, 110, 24, DIM, true);
-  c.text("PITOT HT", 688, 326, 24, WHITE, true);
-  c.text("STARTER", 848, 326, 24, WHITE, true);
-  c.text("FUEL", 967, 252, 24, WHITE, true);
-  c.text("PUMP", 967, 282, 24, WHITE, true);
-  // Circuit breakers with their ratings.
-  c.rounded(40, 366, 300, 136, 8, {0.24, 0.25, 0.27});
-  c.text("BREAKERS", 190, 390, 24, WHITE, true);
+  // Each switch named above it by what it does; the switch the module keeps
+  // for itself, tied to no event, is the spare. The middle name of the top
+  // row stands a line higher, clear of its neighbours.
+  c.rounded(600, 62, 320, 286, 10, {0.24, 0.25, 0.27});
+  c.legend("MASTER", 684.5, 112, 24, WHITE, 684.5, 165, 60);
+  c.legend("AVIONICS", 770.5, 84, 24, WHITE, 770.5, 165, 80);
+  c.line(770.5, 96, 770.5, 128, 2, DIM);
+  c.legend("SPARE", 853.5, 112, 24, DIM, 853.5, 165, 60);
+  c.legend("PITOT HT", 705.5, 326, 24, WHITE, 705.5, 270, 60);
+  c.legend("STARTER", 831.5, 326, 24, WHITE, 831.5, 270, 60);
+  c.legend("FUEL", 967, 252, 24, WHITE, 967, 387, 140);
+  c.legend("PUMP", 967, 282, 24, WHITE, 967, 387, 110);
+  // Circuit breakers, each named for its circuit above and rated below.
+  c.rounded(40, 356, 300, 152, 8, {0.24, 0.25, 0.27});
+  c.text("BREAKERS", 190, 378, 22, WHITE, true);
+  const struct {
+    const char* name;
+    int amps;
+  } breakers[] = {{"INST", 5}, {"AVN", 10}, {"LTS", 15}, {"LAND", 15}, {"HEAT", 10}, {"PUMP", 5}};
   for (int i = 0; i < 6; ++i) {
-    c.shaded_circle(68 + i * 49, 436, 14, {0.75, 0.75, 0.77}, {0.30, 0.30, 0.32});
-    c.text(std::to_string(5 + 5 * (i % 3)), 68 + i * 49, 478, 24, WHITE, true);
+    const double x = 68 + i * 49;
+    c.shaded_circle(x, 440, 14, {0.75, 0.75, 0.77}, {0.30, 0.30, 0.32});
+    c.legend(breakers[i].name, x, 410, 17, WHITE, x, 440, 24);
+    c.legend(std::to_string(breakers[i].amps), x, 478, 20, DIM, x, 440, 28);
   }
 }
 
@@ -183,12 +196,15 @@ void panel_selector(const Canvas& c) {
     const char* legend;
     double lx, ly;
   };
-  const Button buttons[] = {{112, 130, "ENGINE", 60, 166}, {113, 96, "RADIO", 52, 110},
-                            {114, 37, "FLIGHT", 128, 21}, {77, 67, "LEFT", 42, 72}, {151, 68, "RIGHT", 172, 112}};
+  // RADIO's legend stands left of the stack and is led to its button
+  // beneath LEFT's, so that none reads as another's.
+  const Button buttons[] = {{112, 130, "ENGINE", 60, 166}, {113, 96, "RADIO", 40, 124},
+                            {114, 37, "FLIGHT", 128, 21}, {77, 67, "LEFT", 40, 84}, {151, 68, "RIGHT", 170, 112}};
+  c.line(64, 124, 111, 112, 1.5, {0.75, 0.75, 0.72});
   for (const auto& b : buttons) {
     c.circle(b.x + 14, b.y + 14, 14, {0.16, 0.16, 0.17});
     c.shaded_circle(b.x + 14, b.y + 14, 11, {0.85, 0.85, 0.80}, {0.40, 0.40, 0.38});
-    c.text(b.legend, b.lx, b.ly, 18, WHITE, true);
+    c.legend(b.legend, b.lx, b.ly, 18, WHITE, b.x + 14, b.y + 14, 60);
   }
 }
 
