@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -83,29 +82,16 @@ bool write_contact_sheet(const std::string& path, const std::vector<Drawn>& draw
 
 // The first window's size and gauge boxes, as the configuration gives them.
 int draw_panel(const std::string& config, const std::string& out) {
-  std::ifstream in(config);
-  if (!in) {
+  const auto window = artwork::first_window(config);
+  if (!window) {
     std::fprintf(stderr, "draw_bitmaps: cannot read %s\n", config.c_str());
     return 1;
   }
-  int width = 0, height = 0, windows = 0;
-  std::vector<artwork::Cutout> cutouts;
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("[Window", 0) == 0 && line.rfind("[Window Titles]", 0) != 0) ++windows;
-    if (windows != 1) continue;
-    if (line.rfind("size_mm=", 0) == 0) std::sscanf(line.c_str() + 8, "%d,%d", &width, &height);
-    const auto bang = line.find('!'), comma = line.find(',');
-    if (line.rfind("gauge", 0) == 0 && bang != std::string::npos && comma != std::string::npos && comma > bang) {
-      double x = 0, y = 0, w = 0, h = 0;
-      if (std::sscanf(line.c_str() + comma + 1, "%lf,%lf,%lf,%lf", &x, &y, &w, &h) == 4)
-        cutouts.push_back({line.substr(bang + 1, comma - bang - 1), x, y, w, h});
-    }
-  }
-  if (width <= 0 || height <= 0) {
+  if (window->width <= 0 || window->height <= 0) {
     std::fprintf(stderr, "draw_bitmaps: %s: the first window has no size_mm\n", config.c_str());
     return 1;
   }
-  if (!artwork::write_bmp(out, artwork::panel_background(width, height, cutouts), 24)) {
+  if (!artwork::write_bmp(out, artwork::panel_background(window->width, window->height, window->cutouts), 24)) {
     std::fprintf(stderr, "draw_bitmaps: cannot write %s\n", out.c_str());
     return 1;
   }

@@ -98,15 +98,24 @@ void oil_cover(const Canvas& c) {
 
 // Oil service window --------------------------------------------------------
 
-// The pulled dipstick lies from its handle across the bay, its end under the
-// dipstick icon at (372, 367).
+// The pulled dipstick lies out of its tube on a shop cloth, clear of the
+// engine, its end under the dipstick icon at (372, 367).
 constexpr double STICK_X0 = 228, STICK_Y0 = 96, STICK_X1 = 470, STICK_Y1 = 462;
 constexpr double ICON_X = 372, ICON_Y = 367;
+constexpr Colour ENGINE_GREY{0.46, 0.47, 0.49};
+constexpr Colour ENGINE_DARK{0.28, 0.29, 0.31};
+constexpr Colour ENGINE_LIGHT{0.62, 0.63, 0.65};
 
 void stick(const Canvas& c, double dx, double dy, int wet) {
   const double x0 = STICK_X0 - dx, y0 = STICK_Y0 - dy, x1 = STICK_X1 - dx, y1 = STICK_Y1 - dy;
   const double len = std::hypot(x1 - x0, y1 - y0), ux = (x1 - x0) / len, uy = (y1 - y0) / len;
   cairo_set_line_cap(c.cr(), CAIRO_LINE_CAP_ROUND);
+  // Its shadow on the cloth, then the stick.
+  c.colour({0.30, 0.10, 0.08});
+  cairo_set_line_width(c.cr(), 8);
+  cairo_move_to(c.cr(), x0 + 3, y0 + 4);
+  cairo_line_to(c.cr(), x1 + 3, y1 + 4);
+  cairo_stroke(c.cr());
   c.colour(STICK);
   cairo_set_line_width(c.cr(), 8);
   cairo_move_to(c.cr(), x0, y0);
@@ -125,14 +134,15 @@ void stick(const Canvas& c, double dx, double dy, int wet) {
     cairo_line_to(c.cr(), x1 - ux * w - 2 * uy, y1 - uy * w + 2 * ux);
     cairo_stroke(c.cr());
   }
-  // Notches for ADD and FULL, each with its legend beside the stick.
+  cairo_set_line_cap(c.cr(), CAIRO_LINE_CAP_BUTT);
+  // Notches for ADD and FULL, each legend level with its notch on the
+  // stick's left.
   const std::pair<double, const char*> marks[] = {{33.0, "ADD"}, {110.0, "FULL"}};
   for (const auto& [mark, legend] : marks) {
     const double mx = x1 - ux * mark, my = y1 - uy * mark;
-    c.line(mx - uy * 8, my + ux * 8, mx + uy * 8, my - ux * 8, 2.5, {0.20, 0.20, 0.22});
-    c.text(legend, mx - uy * 30, my + ux * 30, 14, WHITE, true);
+    c.scale_line(mx - uy * 8, my + ux * 8, mx + uy * 8, my - ux * 8, 2.5, {0.20, 0.20, 0.22});
+    c.legend(legend, mx - 26, my, 14, WHITE, mx, my, 16);
   }
-  cairo_set_line_cap(c.cr(), CAIRO_LINE_CAP_BUTT);
 }
 
 void button(const Canvas& c, double x, double y, double w, double h, const char* label) {
@@ -151,30 +161,82 @@ void oil_bottle(const Canvas& c) {
   c.text("1 QT", 81, 530, 11, WHITE);
 }
 
+// One cylinder of the flat four seen from above, its axis across the
+// engine: barrel with cooling fins, head, rocker cover outermost.
+void cylinder(const Canvas& c, double inner_x, double y, double side) {
+  const double outer = inner_x + side * 96;
+  const double x0 = std::min(inner_x, outer);
+  c.rect(x0, y, 96, 62, ENGINE_DARK);
+  for (int f = 0; f < 10; ++f) {
+    const double fx = inner_x + side * (10 + f * 6);
+    c.line(fx, y - 4, fx, y + 66, 3, ENGINE_LIGHT);
+  }
+  const double head = inner_x + side * 70;
+  c.rounded(std::min(head, head + side * 30), y - 8, 30, 78, 6, ENGINE_GREY);
+  c.rounded(std::min(outer - side * 6, outer + side * 14), y + 4, 20, 54, 5, {0.20, 0.28, 0.50});
+}
+
+// A flat-four from above: propeller flange forward (up), two cylinders
+// each side staggered as the crankshaft throws them, the sump between, the
+// magnetos aft.
+void flat_four(const Canvas& c) {
+  const double cx = 628;
+  // Engine mount and the firewall behind it.
+  c.rect(520, 500, 270, 30, {0.30, 0.30, 0.32});
+  c.line(600, 470, 560, 500, 8, {0.22, 0.22, 0.24});
+  c.line(700, 470, 740, 500, 8, {0.22, 0.22, 0.24});
+  for (double y : {168.0, 318.0}) cylinder(c, cx - 40, y, -1);
+  for (double y : {138.0, 288.0}) cylinder(c, cx + 40, y, 1);
+  // Crankcase halves with their bolted seam.
+  c.rounded(cx - 42, 110, 84, 370, 18, ENGINE_GREY);
+  c.line(cx, 116, cx, 474, 2, ENGINE_DARK);
+  for (int i = 0; i < 8; ++i) c.circle(cx, 140 + i * 44, 4, ENGINE_LIGHT);
+  // The propeller flange and its bolts, forward.
+  c.circle(cx, 90, 34, ENGINE_DARK);
+  c.circle(cx, 90, 28, ENGINE_LIGHT);
+  for (int i = 0; i < 6; ++i) {
+    const double a = i * 60.0 * geometry::PI / 180.0;
+    c.circle(cx + 18 * std::cos(a), 90 + 18 * std::sin(a), 3.5, ENGINE_DARK);
+  }
+  // Two magnetos on the accessory case, aft.
+  for (double x : {cx - 26, cx + 26}) {
+    c.circle(x, 478, 17, {0.12, 0.12, 0.13});
+    c.circle(x, 478, 9, {0.45, 0.20, 0.10});
+  }
+  // Ignition leads from the magnetos out to the cylinders.
+  cairo_set_line_cap(c.cr(), CAIRO_LINE_CAP_ROUND);
+  c.colour({0.78, 0.62, 0.15});
+  cairo_set_line_width(c.cr(), 3);
+  for (const auto& [x, y] : {std::pair{500.0, 200.0}, {500.0, 350.0}, {756.0, 170.0}, {756.0, 320.0}}) {
+    cairo_move_to(c.cr(), x < cx ? cx - 26 : cx + 26, 470);
+    cairo_curve_to(c.cr(), x < cx ? cx - 80 : cx + 80, 450, x, y + 120, x, y);
+    cairo_stroke(c.cr());
+  }
+  cairo_set_line_cap(c.cr(), CAIRO_LINE_CAP_BUTT);
+}
+
 void oil_bay(const Canvas& c, bool pulled) {
   c.fill_all({0.24, 0.25, 0.27});
   c.rect(0, 0, 800, 34, {0.12, 0.20, 0.42});
   c.text_left("ENGINE OIL", 14, 17, 18, WHITE, true);
   // No close box: no mouse area answers there; OK and CANCEL close the window.
-  // The bay.
+  // The bay, a shop cloth where the pulled stick is laid, the engine right of it.
   c.rect(150, 44, 640, 498, {0.13, 0.13, 0.14});
-  // The engine lies right of the cloth where the pulled stick is laid down.
-  c.rect(520, 200, 250, 250, {0.40, 0.40, 0.42});
-  for (int i = 0; i < 2; ++i) {
-    const double x = 540 + i * 120;
-    c.rect(x, 140, 90, 70, {0.48, 0.48, 0.50});
-    for (int f = 0; f < 7; ++f) c.rect(x - 6, 144 + f * 9, 102, 4, {0.56, 0.56, 0.58});
-  }
-  c.rounded(560, 300, 170, 90, 40, {0.20, 0.28, 0.50});
-  c.text("AIR FILTER", 645, 345, 18, WHITE, true);
-  c.rect(520, 450, 250, 34, {0.30, 0.30, 0.32});
-  c.rounded(190, 200, 300, 310, 14, {0.30, 0.27, 0.22});
-  // The dipstick tube from its mouth down into the crankcase.
+  c.rounded(250, 250, 250, 270, 6, {0.55, 0.16, 0.12});
+  for (int i = 0; i < 5; ++i) c.line(250, 280 + i * 50, 500, 280 + i * 50, 2, {0.48, 0.12, 0.10});
+  flat_four(c);
+  // The dipstick tube from its mouth into the crankcase, between the left
+  // cylinders.
   cairo_set_line_cap(c.cr(), CAIRO_LINE_CAP_ROUND);
   c.colour({0.56, 0.56, 0.58});
   cairo_set_line_width(c.cr(), 16);
   cairo_move_to(c.cr(), 280, 124);
-  cairo_curve_to(c.cr(), 330, 160, 440, 200, 528, 230);
+  cairo_curve_to(c.cr(), 360, 150, 470, 268, 588, 272);
+  cairo_stroke(c.cr());
+  c.colour({0.70, 0.70, 0.72});
+  cairo_set_line_width(c.cr(), 4);
+  cairo_move_to(c.cr(), 282, 118);
+  cairo_curve_to(c.cr(), 362, 144, 472, 262, 588, 266);
   cairo_stroke(c.cr());
   cairo_set_line_cap(c.cr(), CAIRO_LINE_CAP_BUTT);
   c.circle(280, 124, 11, {0.56, 0.56, 0.58});
@@ -349,7 +411,10 @@ bool draw_engine(int32_t id, Canvas& c) {
     case 730: digit_strip(c, {0.92, 0.92, 0.90}, RED); break;
     case 740: rpm_needle(c); break;
     case 800: oil_dial(c); break;
-    case 810: c.polygon({{0, 2}, {118, 3.5}, {141, 6.5}, {118, 9.5}, {0, 11}}, WHITE); break;
+    case 810:
+      c.polygon({{0, 3.5}, {118, 5}, {141, 8}, {118, 11}, {0, 12.5}}, {0.03, 0.03, 0.03});
+      c.polygon({{0, 2}, {118, 3.5}, {141, 6.5}, {118, 9.5}, {0, 11}}, WHITE);
+      break;
     case 1730: oil_cover(c); break;
     case 5000: oil_bay(c, false); break;
     case 5001: oil_bay(c, true); break;

@@ -16,23 +16,23 @@ constexpr Colour PLATE_EDGE{0.40, 0.41, 0.43};
 // Ammeter and voltmeter -----------------------------------------------------
 
 // The needle turns about (196, 256), left of the centre, and reaches 165
-// pixels; the scale lies along the face's edge, as far out as the face
-// lets it, so that it spreads over the needle's whole travel.
+// pixels: the major marks begin inside that, the minor ones beyond 172,
+// where only majors lie, and the figures stand outside them.
 void amp_dial(const Canvas& c) {
   const auto& d = dials::amp;
   dial_face(c, 256, 256, 252);
-  dial_arc(c, d, dials::amp_green.from, dials::amp_green.to, 226, 234, GREEN);
-  dial_arc(c, d, -30, 0, 226, 234, RED);
-  dial_ticks(c, d, -30, 30, 5, 212, 224, 2.5, WHITE);
-  dial_ticks(c, d, -30, 30, 10, 198, 224, 5, WHITE);
+  dial_arc(c, d, dials::amp_green.from, dials::amp_green.to, 190, 198, GREEN);
+  dial_arc(c, d, -30, 0, 190, 198, RED);
+  dial_ticks(c, d, -30, 30, 5, 176, 188, 2.5, WHITE);
+  dial_ticks(c, d, -30, 30, 10, 154, 188, 5, WHITE);
   for (int v = -30; v <= 30; v += 10) {
     char label[8];
     std::snprintf(label, sizeof label, v > 0 ? "+%d" : "%d", v);
-    dial_label(c, d, v, label, 176, 30);
+    dial_label(c, d, v, label, 242, 34);
   }
-  c.text("AMPS", 118, 170, 36, WHITE, true);
-  c.text("+ CHG", 110, 330, 30, DIM, true);
-  c.text("- DIS", 110, 366, 30, DIM, true);
+  c.text("AMPS", 110, 150, 36, WHITE, true);
+  c.text("+ CHG", 110, 340, 34, DIM, true);
+  c.text("- DIS", 110, 380, 34, DIM, true);
 }
 
 // The bridge over the movement, screwed down at both ends, and the round
@@ -128,6 +128,11 @@ void left_panel(const Canvas& c) {
   const char* names[] = {"NAV", "BEACON", "TAXI", "LAND"};
   for (int i = 0; i < 4; ++i) c.text(names[i], centres[i], i % 2 == 0 ? 478 : 356, 24, WHITE, true);
   sight_tube(c, left_fuel_position.x, left_fuel_position.y, "LEFT TANK");
+  // The starting checklist in the middle of the panel.
+  c.rounded(464, 274, 262, 232, 6, {0.10, 0.10, 0.11});
+  c.rounded(460, 270, 262, 232, 6, {0.85, 0.84, 0.78});
+  const char* checklist[] = {"BEFORE START", "MASTER ON", "FUEL PUMP ON", "MIXTURE RICH", "PRIME 1 - 4", "STARTER ON"};
+  for (int i = 0; i < 6; ++i) c.text(checklist[i], 591, 296 + i * 36, 24, {0.1, 0.1, 0.1}, true);
   c.rounded(100, 100, 340, 140, 8, {0.85, 0.84, 0.78});
   c.text("FUEL 100LL", 270, 140, 30, {0.1, 0.1, 0.1}, true);
   c.text("MIN GRADE AVGAS", 270, 196, 24, {0.1, 0.1, 0.1}, true);
@@ -154,20 +159,21 @@ void right_panel(const Canvas& c) {
   c.legend("SPARE", 853.5, 112, 24, DIM, 853.5, 165, 60);
   c.legend("PITOT HT", 705.5, 326, 24, WHITE, 705.5, 270, 60);
   c.legend("STARTER", 831.5, 326, 24, WHITE, 831.5, 270, 60);
-  c.legend("FUEL", 967, 252, 24, WHITE, 967, 387, 140);
-  c.legend("PUMP", 967, 282, 24, WHITE, 967, 387, 110);
-  // Circuit breakers, each named for its circuit above and rated below.
-  c.rounded(40, 356, 300, 152, 8, {0.24, 0.25, 0.27});
-  c.text("BREAKERS", 190, 378, 22, WHITE, true);
+  c.legend("FUEL", 967, 262, 24, WHITE, 967, 305, 50);
+  c.legend("PUMP", 967, 290, 24, WHITE, 967, 305, 50);
+  // Circuit breakers in two rows, each named for its circuit above it and
+  // rated beside it.
+  c.rounded(40, 346, 300, 180, 8, {0.24, 0.25, 0.27});
+  c.text("BREAKERS", 190, 370, 24, WHITE, true);
   const struct {
     const char* name;
     int amps;
   } breakers[] = {{"INST", 5}, {"AVN", 10}, {"LTS", 15}, {"LAND", 15}, {"HEAT", 10}, {"PUMP", 5}};
   for (int i = 0; i < 6; ++i) {
-    const double x = 68 + i * 49;
-    c.shaded_circle(x, 440, 14, {0.75, 0.75, 0.77}, {0.30, 0.30, 0.32});
-    c.legend(breakers[i].name, x, 410, 17, WHITE, x, 440, 24);
-    c.legend(std::to_string(breakers[i].amps), x, 478, 20, DIM, x, 440, 28);
+    const double x = 90 + (i % 3) * 100, y = 434 + (i / 3) * 64;
+    c.shaded_circle(x - 14, y, 13, {0.75, 0.75, 0.77}, {0.30, 0.30, 0.32});
+    c.legend(breakers[i].name, x, y - 30, 24, WHITE, x - 14, y, 34);
+    c.legend(std::to_string(breakers[i].amps), x + 22, y, 24, DIM, x - 14, y, 34);
   }
 }
 
@@ -198,13 +204,15 @@ void panel_selector(const Canvas& c) {
   };
   // RADIO's legend stands left of the stack and is led to its button
   // beneath LEFT's, so that none reads as another's.
-  const Button buttons[] = {{112, 130, "ENGINE", 60, 166}, {113, 96, "RADIO", 40, 124},
-                            {114, 37, "FLIGHT", 128, 21}, {77, 67, "LEFT", 40, 84}, {151, 68, "RIGHT", 170, 112}};
-  c.line(64, 124, 111, 112, 1.5, {0.75, 0.75, 0.72});
+  const Button buttons[] = {{112, 130, "ENGINE", 78, 168}, {113, 96, "RADIO", 40, 124},
+                            {114, 37, "FLIGHT", 128, 21}, {77, 67, "LEFT", 40, 84}, {151, 68, "RIGHT", 174, 108}};
+  c.line(66, 124, 111, 112, 1.5, {0.75, 0.75, 0.72});
   for (const auto& b : buttons) {
     c.circle(b.x + 14, b.y + 14, 14, {0.16, 0.16, 0.17});
     c.shaded_circle(b.x + 14, b.y + 14, 11, {0.85, 0.85, 0.80}, {0.40, 0.40, 0.38});
-    c.legend(b.legend, b.lx, b.ly, 18, WHITE, b.x + 14, b.y + 14, 60);
+    // RADIO's legend names the leader's end.
+    const bool led = b.legend[0] == 'R' && b.legend[1] == 'A';
+    c.legend(b.legend, b.lx, b.ly, 18, WHITE, led ? 66 : b.x + 14, led ? 124 : b.y + 14, led ? 8 : 60);
   }
 }
 
@@ -236,10 +244,16 @@ void vc_fuel(const Canvas& c) {
 bool draw_panels(int32_t id, Canvas& c) {
   switch (id) {
     case 6000: amp_dial(c); break;
-    case 1420: c.polygon({{0, 4}, {140, 6}, {165, 8}, {140, 10}, {0, 12}}, WHITE); break;
+    case 1420:
+      c.polygon({{0, 6.5}, {140, 8.5}, {165, 10.5}, {140, 12.5}, {0, 14.5}}, {0.03, 0.03, 0.03});
+      c.polygon({{0, 4}, {140, 6}, {165, 8}, {140, 10}, {0, 12}}, WHITE);
+      break;
     case 1430: amp_cover(c); break;
     case 1440: volt_dial(c); break;
-    case 1500: c.polygon({{0, 6}, {185, 9}, {215, 11}, {185, 13}, {0, 16}}, WHITE); break;
+    case 1500:
+      c.polygon({{0, 9}, {185, 12}, {215, 14}, {185, 16}, {0, 19}}, {0.03, 0.03, 0.03});
+      c.polygon({{0, 6}, {185, 9}, {215, 11}, {185, 13}, {0, 16}}, WHITE);
+      break;
     case 1120: left_panel(c); break;
     case 1130:
     case 1300: fuel_picture(c); break;

@@ -30,9 +30,9 @@ void com_face(const Canvas& c) {
   display_strip(c, 589, "STBY");
   c.text("COM", 56, 100, 30, WHITE, true);
   c.text("1", 56, 140, 30, WHITE, true);
-  c.text("ZEFFO", 56, 222, 20, DIM, true);
-  c.text("TRANSCEIVER", 200, 206, 20, DIM, true);
-  c.text("118.000 - 136.000 MHz", 480, 206, 20, DIM, true);
+  c.text("ZEFFO", 56, 222, 24, DIM, true);
+  c.text("TRANSCEIVER", 204, 206, 24, DIM, true);
+  c.text("118-136 MHz", 480, 206, 24, DIM, true);
   // The arrow lamp's socket between the strips.
   c.circle(336.5, 124.5, 15, {0.10, 0.10, 0.11});
   // Exchange button.

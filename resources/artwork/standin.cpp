@@ -43,7 +43,7 @@ void horizon_card(const Canvas& c) {
     const double half = deg % 10 == 0 ? 42 : 22;
     c.scale_line(C - half, y, C + half, y, 3, WHITE);
     if (deg % 10 == 0)
-      for (double side : {-1.0, 1.0}) c.text(std::to_string(std::abs(deg)), C + side * (half + 22), y, 20, WHITE, true);
+      for (double side : {-1.0, 1.0}) c.text(std::to_string(std::abs(deg)), C + side * (half + 24), y, 24, WHITE, true);
   }
   // Ground lines converging on the centre, as the era's cards drew them.
   for (double a : {-60.0, -30.0, 30.0, 60.0}) {
@@ -98,10 +98,10 @@ void turn_face(const Canvas& c) {
     c.scale_tick(C, y, a, 150, 196, 6, WHITE);
     c.text_at(side > 0 ? "R" : "L", C, y, a + side * 12, r - 10, 34, WHITE, true);
   }
-  c.text("TURN COORDINATOR", C, 110, 22, WHITE, true);
-  c.text("2 MIN", C, 330, 24, DIM, true);
-  c.text("NO PITCH", C, 448, 18, DIM, true);
-  c.text("INFORMATION", C, 470, 18, DIM, true);
+  c.text("TURN COORDINATOR", C, 110, 24, WHITE, true);
+  c.text("2 MIN", C, 330, 26, DIM, true);
+  c.text("NO PITCH", C, 446, 24, DIM, true);
+  c.text("INFORMATION", C, 474, 24, DIM, true);
   // The tube on the ball's arc, its glass lit from above.
   cairo_t* cr = c.cr();
   const double py = standin::BALL_PIVOT_Y, arm = standin::BALL_ARM;
