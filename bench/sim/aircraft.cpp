@@ -6,6 +6,7 @@
 
 #include "frame/host_ids.h"
 #include "bench/host/numbers.h"
+#include "bench/host/same_math.h"
 
 namespace bench {
 
@@ -161,12 +162,12 @@ double wrap360(double a) {
 
 // Moves `value` towards `target` with time constant `tau` seconds.
 double approach(double value, double target, double tau, double dt) {
-  return target + (value - target) * std::exp(-dt / tau);
+  return target + (value - target) * same::exp(-dt / tau);
 }
 
 // The bank of a turn without slip: tan(bank) = turn rate × speed / g.
 double coordinated_bank_deg(double turn_rate_deg_per_s, double knots) {
-  return std::atan(turn_rate_deg_per_s * PI / 180 * knots / GRAVITY_KNOTS_PER_SECOND) * 180 / PI;
+  return same::atan2(turn_rate_deg_per_s * PI / 180 * knots / GRAVITY_KNOTS_PER_SECOND, 1.0) * 180 / PI;
 }
 
 uint32_t bcd_digit(uint32_t bcd, int digit) { return (bcd >> (4 * digit)) & 0xF; }
@@ -495,8 +496,8 @@ void Aircraft::flight(double dt) {
   s_.heading = wrap360(s_.heading + turn);
   attitude(turn / dt, dt);
   const double distance = s_.airspeed * dt / 3600.0;
-  s_.east_nm += distance * std::sin(s_.heading * PI / 180);
-  s_.north_nm += distance * std::cos(s_.heading * PI / 180);
+  s_.east_nm += distance * same::sin(s_.heading * PI / 180);
+  s_.north_nm += distance * same::cos(s_.heading * PI / 180);
   s_.at_rest = s_.on_ground && s_.airspeed < 0.5 ? s_.at_rest + dt : 0.0;
 }
 
@@ -516,8 +517,8 @@ void Aircraft::navigation() {
   deviation_ = 0;
   if (!s_.battery || !s_.avionics || s_.nav_bcd != VOR_BCD) return;
   const double dx = -s_.east_nm, dy = VOR_NORTH_NM - s_.north_nm;
-  if (std::hypot(dx, dy) > VOR_RANGE_NM) return;
-  const double bearing_to = wrap360(std::atan2(dx, dy) * 180 / PI);
+  if (same::hypot(dx, dy) > VOR_RANGE_NM) return;
+  const double bearing_to = wrap360(same::atan2(dx, dy) * 180 / PI);
   const double off = wrap180(bearing_to - s_.obs);
   double error = 0;
   if (std::abs(off) <= 90) {
