@@ -428,7 +428,7 @@ TEST_F(Model, ATurnBanksTheAircraftAndSwingsTheBall) {
 // The bench's stand-in gauges read what the aircraft writes.
 TEST(StandIns, ShowTheAircraftsBankTurnAndSlip) {
   bench::Bench b;
-  b.load(std::string(MODULE_DIR) + "/standin.so");
+  b.load(standin_module);
   Aircraft aircraft(b);
   auto& attitude = b.place("attitude");
   auto& turn = b.place("turn_coordinator");

@@ -158,7 +158,7 @@ TEST_P(Golden, TheGaugeLooksAsItDid) {
   bench::Bench b;
   b.load(ZEFFOSMALL_MODULE);
   b.load(ZEFFOVC_MODULE);
-  b.load(std::string(MODULE_DIR) + "/standin.so");
+  b.load(standin_module);
   for (const auto& [name, vars] : c.before) {
     for (auto [token, value] : vars) b.set(token, value);
     b.place(name).update();
