@@ -118,7 +118,7 @@ int run(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--contact-sheet") == 0 && i + 1 < argc) sheet_path = argv[++i];
     else if (std::strcmp(argv[i], "--previews") == 0 && i + 1 < argc) preview_dir = argv[++i];
-    else if (output_dir.empty()) output_dir = argv[i];
+    else if (output_dir.empty() && argv[i][0] != '-') output_dir = argv[i];
     else output_dir.clear(), i = argc;
   }
   if (output_dir.empty()) {
