@@ -151,11 +151,12 @@ void framed_window(const Canvas& c, double x, double y, double w, double h) {
 
 void hsi_disc(const Canvas& c) { c.circle(CARD_X, CARD_Y, 252, {0.09, 0.09, 0.10}); }
 
-// The glideslope dots stand left of the centre, where the glideslope
-// needle turns 17 and 31 degrees for them from its pivot at (96, 255) and the
-// course needle (175 pixels from (255, 96), 31.75 degrees either way at most)
-// never reaches; the course dots lie across its whole sweep.
-constexpr double GS_DOTS_X = 162;
+// The glideslope dots stand left of the centre, 54 pixels from the
+// glideslope needle's pivot at (96, 255), where it turns 18 and 34 degrees
+// (its full deflection) for them and where the course needle (175 pixels
+// from (255, 96), 31.75 degrees either way at most) never reaches; the
+// course dots lie across that needle's whole sweep.
+constexpr double GS_DOTS_X = 150, GS_DOT_STEP = 18;
 
 void hsi_face(const Canvas& c) {
   c.circle(CARD_X, CARD_Y, 200, FACE);
@@ -163,7 +164,7 @@ void hsi_face(const Canvas& c) {
     if (k != 0) c.ring(255 + 19 * k, 252, 5, 2.5, WHITE);
   c.ring(255, 252, 9, 2.5, WHITE);
   for (int k = -2; k <= 2; ++k)
-    if (k != 0) c.ring(GS_DOTS_X, 255 + 20 * k, 5, 2.5, WHITE);
+    if (k != 0) c.ring(GS_DOTS_X, 255 + GS_DOT_STEP * k, 5, 2.5, WHITE);
   c.line(GS_DOTS_X - 8, 255, GS_DOTS_X + 8, 255, 3, WHITE);
   framed_window(c, 363, 227, 85, 36);
   framed_window(c, 273, 307, 85, 36);
