@@ -75,6 +75,12 @@ Gauge::Gauge(Bench& bench, Module& module, GAUGEHDR* original, std::optional<Siz
         auto& angles = elements_.back().table_angles;
         angles.resize(n->table_size);
         geometry::table_angles(n->table, n->table_size, e->position, angles.data());
+        bool rising = true, falling = true;
+        for (std::size_t i = 0; i + 1 < n->table_size; ++i) {
+          rising = rising && n->table[i].value < n->table[i + 1].value;
+          falling = falling && n->table[i].value > n->table[i + 1].value;
+        }
+        elements_.back().table_ordered = rising || falling;
       }
     }
   }
@@ -244,9 +250,7 @@ void Gauge::update_element(ElementState& s) {
 // each new reading by at most its turn-rate limit in degrees per update.
 void Gauge::turn_needle(ElementState& s) {
   const auto* n = reinterpret_cast<const NEEDLE*>(s.record);
-  const double target = s.table_angles.empty()
-                            ? s.value
-                            : geometry::needle_angle_on(n->table, s.table_angles.size(), s.table_angles.data(), s.value);
+  const double target = s.table_angles.empty() ? s.value : table_angle(s, *n);
   if (!std::isfinite(target)) return;
   if (s.updates <= 1 || n->turn_rate_limit == 0) {
     s.angle = target;
@@ -254,6 +258,23 @@ void Gauge::turn_needle(ElementState& s) {
   }
   const double limit = n->turn_rate_limit;
   s.angle += std::clamp(target - s.angle, -limit, limit);
+}
+
+// A reading strictly between two entries of an ordered table lies between
+// no other pair, so the pair found last time gives what the whole search
+// would; an entry's own value, NaN or a value outside takes the search.
+double Gauge::table_angle(ElementState& s, const NEEDLE& n) {
+  const std::size_t count = s.table_angles.size();
+  const auto inside = [&](std::size_t i) {
+    const double v0 = n.table[i].value, v1 = n.table[i + 1].value;
+    return (s.value > v0 && s.value < v1) || (s.value < v0 && s.value > v1);
+  };
+  if (s.table_ordered && s.table_pair + 1 < count && inside(s.table_pair))
+    return geometry::needle_angle_on(n.table + s.table_pair, 2, s.table_angles.data() + s.table_pair, s.value);
+  if (s.table_ordered)
+    for (std::size_t i = 0; i + 1 < count; ++i)
+      if (inside(i)) s.table_pair = i;
+  return geometry::needle_angle_on(n.table, count, s.table_angles.data(), s.value);
 }
 
 std::optional<std::size_t> Gauge::area_at(int x, int y) const {

@@ -50,6 +50,10 @@ struct ElementState {
   // nonlinearity table and the turn-rate limit.
   double angle = 0;
   std::vector<double> table_angles;  // of the nonlinearity table's entries
+  // Needles whose table values only rise or only fall: the entry pair the
+  // last reading fell strictly between, tried first at the next update.
+  bool table_ordered = false;
+  std::size_t table_pair = 0;
   std::size_t text_slot = 0;         // strings: which of the gauge's text buffers
   bool drawn = true;
   int failure_action = 0;  // the strongest action of the failures now set
@@ -108,6 +112,7 @@ class Gauge {
   void build_areas();
   void update_element(ElementState& state);
   void turn_needle(ElementState& state);
+  static double table_angle(ElementState& state, const NEEDLE& needle);
   int failure_action(const ELEMENT_HEADER& header) const;
   char* text_buffer(std::size_t string_index);
 
