@@ -165,85 +165,99 @@ int Gauge::failure_action(const ELEMENT_HEADER& header) const {
   return action;
 }
 
-void Gauge::update() {
-  if (header_.update != nullptr) header_.update();
-  if (header_.gauge_callback != nullptr && bench_.gauge_callbacks) header_.gauge_callback(&header_, SERVICE_UPDATE, 0);
-  for (auto& state : elements_) update_element(state);
-  if (bench_.on_gauge_update) bench_.on_gauge_update(*this);
-}
-
-void Gauge::update_element(ElementState& s) {
+// Both made part of update(): one call for a gauge rather than two for each
+// of its elements.
+[[gnu::always_inline]] inline void Gauge::update_element(ElementState& s) {
   ELEMENT_HEADER* e = s.record;
   const int action = e->failures != nullptr && bench_.any_failures() ? failure_action(*e) : 0;
-  double value = s.value, x = s.x, y = s.y, rotation = s.rotation;
-  std::string_view text;
+  s.failure_action = action;
+  s.drawn = action != FAILURE_HIDE;
+  ++s.updates;
+  if (action == 0) {  // the usual case: the callbacks' results are what is shown
+    const std::string_view text = read_element(s);
+    // Most updates leave a text as it was: nothing to copy then.
+    if (e->kind == ELEMENT_STRING && s.text != text) s.text.assign(text);
+    if (e->kind == ELEMENT_NEEDLE) turn_needle(s);
+    return;
+  }
+  const double value = s.value, x = s.x, y = s.y, rotation = s.rotation;
+  const std::string_view text = read_element(s);
+  if (action == FAILURE_KEEP && s.updates > 1) {  // the reading stays where it was
+    s.value = value;
+    s.x = x;
+    s.y = y;
+    s.rotation = rotation;
+    return;
+  }
+  if (action == FAILURE_ZERO) s.value = s.x = s.y = s.rotation = 0.0;
+  if (e->kind == ELEMENT_STRING && s.text != text) s.text.assign(text);
+  if (e->kind == ELEMENT_NEEDLE) turn_needle(s);
+}
 
+// Fills the element's source variables and calls its callbacks, their
+// results into the readings of its kind (the others keep theirs); a
+// string's text as its buffer now holds it.
+[[gnu::always_inline]] inline std::string_view Gauge::read_element(ElementState& s) {
+  ELEMENT_HEADER* e = s.record;
   switch (e->kind) {
     case ELEMENT_NEEDLE: {
       auto* n = reinterpret_cast<NEEDLE*>(e);
       bench_.fill(n->source);
-      if (n->callback != nullptr) value = n->callback(n);
-      break;
+      if (n->callback != nullptr) s.value = n->callback(n);
+      return {};
     }
     case ELEMENT_STRING: {
       auto* str = reinterpret_cast<STRING*>(e);
       for (auto& src : str->source) bench_.fill(src);
       str->text = text_buffer(s.text_slot);
       str->text_capacity = text_capacity_;
-      if (str->callback != nullptr) value = str->callback(str);
-      text = std::string_view(str->text, strnlen(str->text, text_capacity_));
-      break;
+      if (str->callback != nullptr) s.value = str->callback(str);
+      return {str->text, strnlen(str->text, text_capacity_)};
     }
     case ELEMENT_SLIDER: {
       auto* sl = reinterpret_cast<SLIDER*>(e);
       bench_.fill(sl->x_source);
       bench_.fill(sl->y_source);
-      x = sl->x_callback != nullptr ? sl->x_callback(sl) : sl->x_source.value.number;
-      y = sl->y_callback != nullptr ? sl->y_callback(sl) : sl->y_source.value.number;
-      x *= sl->x_scale;
-      y *= sl->y_scale;
-      break;
+      const double x = sl->x_callback != nullptr ? sl->x_callback(sl) : sl->x_source.value.number;
+      const double y = sl->y_callback != nullptr ? sl->y_callback(sl) : sl->y_source.value.number;
+      s.x = x * sl->x_scale;
+      s.y = y * sl->y_scale;
+      return {};
     }
     case ELEMENT_ICON: {
       auto* icon = reinterpret_cast<ICON*>(e);
       bench_.fill(icon->source);
-      if (icon->callback != nullptr) value = icon->callback(icon);
-      break;
+      if (icon->callback != nullptr) s.value = icon->callback(icon);
+      return {};
     }
     case ELEMENT_MOVING_IMAGE: {
       auto* m = reinterpret_cast<MOVING_IMAGE*>(e);
       bench_.fill(m->x_source);
       bench_.fill(m->y_source);
-      if (m->x_callback != nullptr) x = m->x_callback(m);
-      if (m->y_callback != nullptr) y = m->y_callback(m);
-      break;
+      if (m->x_callback != nullptr) s.x = m->x_callback(m);
+      if (m->y_callback != nullptr) s.y = m->y_callback(m);
+      return {};
     }
     case ELEMENT_SPRITE: {
       auto* sp = reinterpret_cast<SPRITE*>(e);
       bench_.fill(sp->x_source);
       bench_.fill(sp->y_source);
       bench_.fill(sp->rotation_source);
-      if (sp->x_callback != nullptr) x = sp->x_callback(sp);
-      if (sp->y_callback != nullptr) y = sp->y_callback(sp);
-      if (sp->rotation_callback != nullptr) rotation = sp->rotation_callback(sp);
-      break;
+      if (sp->x_callback != nullptr) s.x = sp->x_callback(sp);
+      if (sp->y_callback != nullptr) s.y = sp->y_callback(sp);
+      if (sp->rotation_callback != nullptr) s.rotation = sp->rotation_callback(sp);
+      return {};
     }
     default:
-      break;
+      return {};
   }
+}
 
-  s.failure_action = action;
-  s.drawn = action != FAILURE_HIDE;
-  ++s.updates;
-  if (action == FAILURE_KEEP && s.updates > 1) return;  // the reading stays where it was
-  if (action == FAILURE_ZERO) value = x = y = rotation = 0.0;
-  s.value = value;
-  s.x = x;
-  s.y = y;
-  s.rotation = rotation;
-  // Most updates leave a text as it was: nothing to copy then.
-  if (e->kind == ELEMENT_STRING && s.text != text) s.text.assign(text);
-  if (e->kind == ELEMENT_NEEDLE) turn_needle(s);
+void Gauge::update() {
+  if (header_.update != nullptr) header_.update();
+  if (header_.gauge_callback != nullptr && bench_.gauge_callbacks) header_.gauge_callback(&header_, SERVICE_UPDATE, 0);
+  for (auto& state : elements_) update_element(state);
+  if (bench_.on_gauge_update) bench_.on_gauge_update(*this);
 }
 
 // The first reading is shown at once; after that the needle turns towards

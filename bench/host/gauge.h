@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/host/module.h"
@@ -111,6 +112,7 @@ class Gauge {
  private:
   void build_areas();
   void update_element(ElementState& state);
+  std::string_view read_element(ElementState& state);
   void turn_needle(ElementState& state);
   static double table_angle(ElementState& state, const NEEDLE& needle);
   int failure_action(const ELEMENT_HEADER& header) const;
