@@ -165,38 +165,11 @@ int Gauge::failure_action(const ELEMENT_HEADER& header) const {
   return action;
 }
 
-// Both made part of update(): one call for a gauge rather than two for each
-// of its elements.
-[[gnu::always_inline]] inline void Gauge::update_element(ElementState& s) {
-  ELEMENT_HEADER* e = s.record;
-  const int action = e->failures != nullptr && bench_.any_failures() ? failure_action(*e) : 0;
-  s.failure_action = action;
-  s.drawn = action != FAILURE_HIDE;
-  ++s.updates;
-  if (action == 0) {  // the usual case: the callbacks' results are what is shown
-    const std::string_view text = read_element(s);
-    // Most updates leave a text as it was: nothing to copy then.
-    if (e->kind == ELEMENT_STRING && s.text != text) s.text.assign(text);
-    if (e->kind == ELEMENT_NEEDLE) turn_needle(s);
-    return;
-  }
-  const double value = s.value, x = s.x, y = s.y, rotation = s.rotation;
-  const std::string_view text = read_element(s);
-  if (action == FAILURE_KEEP && s.updates > 1) {  // the reading stays where it was
-    s.value = value;
-    s.x = x;
-    s.y = y;
-    s.rotation = rotation;
-    return;
-  }
-  if (action == FAILURE_ZERO) s.value = s.x = s.y = s.rotation = 0.0;
-  if (e->kind == ELEMENT_STRING && s.text != text) s.text.assign(text);
-  if (e->kind == ELEMENT_NEEDLE) turn_needle(s);
-}
-
 // Fills the element's source variables and calls its callbacks, their
 // results into the readings of its kind (the others keep theirs); a
-// string's text as its buffer now holds it.
+// string's text as its buffer now holds it. `shown`: the readings are shown
+// as they are, the text kept and the needle turned at once.
+template <bool shown>
 [[gnu::always_inline]] inline std::string_view Gauge::read_element(ElementState& s) {
   ELEMENT_HEADER* e = s.record;
   switch (e->kind) {
@@ -204,6 +177,7 @@ int Gauge::failure_action(const ELEMENT_HEADER& header) const {
       auto* n = reinterpret_cast<NEEDLE*>(e);
       bench_.fill(n->source);
       if (n->callback != nullptr) s.value = n->callback(n);
+      if (shown) turn_needle(s);
       return {};
     }
     case ELEMENT_STRING: {
@@ -212,7 +186,9 @@ int Gauge::failure_action(const ELEMENT_HEADER& header) const {
       str->text = text_buffer(s.text_slot);
       str->text_capacity = text_capacity_;
       if (str->callback != nullptr) s.value = str->callback(str);
-      return {str->text, strnlen(str->text, text_capacity_)};
+      const std::string_view text(str->text, strnlen(str->text, text_capacity_));
+      if (shown && s.text != text) s.text.assign(text);
+      return text;
     }
     case ELEMENT_SLIDER: {
       auto* sl = reinterpret_cast<SLIDER*>(e);
@@ -251,6 +227,40 @@ int Gauge::failure_action(const ELEMENT_HEADER& header) const {
     default:
       return {};
   }
+}
+
+// Both made part of update(): one call for a gauge rather than two for each
+// of its elements.
+[[gnu::always_inline]] inline void Gauge::update_element(ElementState& s) {
+  ELEMENT_HEADER* e = s.record;
+  // Asked first: failures are seldom set, and then the answer is the same
+  // for every element, where an element's list varies from one to the next.
+  const int action = bench_.any_failures() && e->failures != nullptr ? failure_action(*e) : 0;
+  s.failure_action = action;
+  s.drawn = action != FAILURE_HIDE;
+  ++s.updates;
+  if (action == 0) {  // the usual case: the callbacks' results are what is shown
+    read_element<true>(s);
+    return;
+  }
+  const double value = s.value, x = s.x, y = s.y, rotation = s.rotation;
+  const std::string_view text = read_element<false>(s);
+  if (action == FAILURE_KEEP && s.updates > 1) {  // the reading stays where it was
+    s.value = value;
+    s.x = x;
+    s.y = y;
+    s.rotation = rotation;
+    return;
+  }
+  if (action == FAILURE_ZERO) s.value = s.x = s.y = s.rotation = 0.0;
+  show_reading(s, text);
+}
+
+// A string's text kept, a needle turned, from the readings now shown.
+void Gauge::show_reading(ElementState& s, std::string_view text) {
+  // Most updates leave a text as it was: nothing to copy then.
+  if (s.record->kind == ELEMENT_STRING && s.text != text) s.text.assign(text);
+  if (s.record->kind == ELEMENT_NEEDLE) turn_needle(s);
 }
 
 void Gauge::update() {

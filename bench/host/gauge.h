@@ -112,7 +112,9 @@ class Gauge {
  private:
   void build_areas();
   void update_element(ElementState& state);
+  template <bool shown>
   std::string_view read_element(ElementState& state);
+  void show_reading(ElementState& state, std::string_view text);
   void turn_needle(ElementState& state);
   static double table_angle(ElementState& state, const NEEDLE& needle);
   int failure_action(const ELEMENT_HEADER& header) const;
