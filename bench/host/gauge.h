@@ -38,27 +38,30 @@ struct Area {
   std::size_t record = 0;   // index in the mouse-area list
 };
 
-struct ElementState {
+// What an update writes for every element comes first, in one cache line;
+// what only some kinds use follows.
+struct alignas(64) ElementState {
   ELEMENT_HEADER* record = nullptr;
   uint32_t kind = 0;
-  int32_t bitmap_id = 0;
+  int updates = 0;
   // What the host would show, after failure actions: needle, icon and
   // string results in `value`; moving image and sprite axes and slider
   // shifts in `x`, `y`, `rotation`.
   double value = 0, x = 0, y = 0, rotation = 0;
-  std::string text;
   // Needles: the direction shown, in degrees clockwise from +x, after the
   // nonlinearity table and the turn-rate limit.
   double angle = 0;
-  std::vector<double> table_angles;  // of the nonlinearity table's entries
-  // Needles whose table values only rise or only fall: the entry pair the
-  // last reading fell strictly between, tried first at the next update.
-  bool table_ordered = false;
-  std::size_t table_pair = 0;
-  std::size_t text_slot = 0;         // strings: which of the gauge's text buffers
-  bool drawn = true;
   int failure_action = 0;  // the strongest action of the failures now set
-  int updates = 0;
+  bool drawn = true;
+  // Needles whose table values only rise or only fall: `table_pair` is the
+  // entry pair the last reading fell strictly between, tried first at the
+  // next update.
+  bool table_ordered = false;
+  int32_t bitmap_id = 0;
+  std::string text;
+  std::vector<double> table_angles;  // of the nonlinearity table's entries
+  std::size_t table_pair = 0;
+  std::size_t text_slot = 0;  // strings: which of the gauge's text buffers
 };
 
 class Gauge {
