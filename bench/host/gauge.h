@@ -64,7 +64,7 @@ struct alignas(64) ElementState {
   std::size_t text_slot = 0;  // strings: which of the gauge's text buffers
 };
 
-class Gauge {
+class alignas(64) Gauge {
  public:
   Gauge(Bench& bench, Module& module, GAUGEHDR* original, std::optional<Size> placed);
   ~Gauge();
@@ -123,15 +123,17 @@ class Gauge {
   int failure_action(const ELEMENT_HEADER& header) const;
   char* text_buffer(std::size_t string_index);
 
+  // What an update reads, in the first two cache lines: the header's
+  // routines, the bench, the elements.
+  GAUGEHDR header_;
   Bench& bench_;
+  std::vector<ElementState> elements_;
   Module& module_;
   GAUGEHDR* original_;
-  GAUGEHDR header_;
   std::optional<Size> pixel_;
   Size placed_;
   std::vector<MOUSERECT> mouse_;
   std::vector<Area> areas_;
-  std::vector<ElementState> elements_;
   uint32_t text_capacity_ = 64;
   std::vector<std::vector<char>> text_buffers_;
 };
