@@ -1,7 +1,9 @@
 #include "bench/check/check_command.h"
 
 #include "bench/check/findings.h"
-#include "bench/check/ini_lines.h"
+#include <algorithm>
+
+#include "bench/sim/ini_reader.h"
 #include "bench/check/module_check.h"
 #include "bench/check/panel_check.h"
 #include "bench/check/sim_folder.h"
@@ -25,6 +27,17 @@ int run_check(const CheckRequest& request, std::ostream& out, std::ostream& err)
     check_panel(f, dirs, std::nullopt, findings);
   }
   if (request.sim) check_sim_folder(*request.sim, findings);
+  findings.remove_if([&](const Finding& f) {
+    return std::find(request.ignore.begin(), request.ignore.end(), f.code) != request.ignore.end();
+  });
+  if (request.warnings_as_errors) {
+    Findings strict;
+    for (Finding f : findings.all()) {
+      f.severity = Severity::error;
+      strict.add(std::move(f));
+    }
+    findings = std::move(strict);
+  }
   findings.sort();
   if (request.json) {
     out << findings.json();

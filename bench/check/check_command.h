@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <ostream>
 #include <vector>
 
@@ -18,6 +19,10 @@ struct CheckRequest {
   std::vector<std::filesystem::path> modules, default_modules;
   std::optional<std::filesystem::path> sim;
   bool json = false;
+  // Finding codes left out, wherever they arise.
+  std::vector<std::string> ignore;
+  // Warnings counted and written as errors (for CI).
+  bool warnings_as_errors = false;
 };
 
 bool is_panel_config(const std::filesystem::path& file);

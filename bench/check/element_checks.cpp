@@ -26,13 +26,13 @@ class ElementCheck {
     const ELEMENT_HEADER* root = gauge_.header->elements[0];
     if (memory_.records<ELEMENT_HEADER*>(gauge_.header->elements + 1) != nullptr &&
         gauge_.header->elements[1] != nullptr)
-      out_.warning_in(gauge_.location,
+      out_.warning_in(gauge_.location, "element",
                       "its element list holds more than one root element: the gauge's pixel space and the bench's "
                       "chain take only the first");
     if (gauge_.chain.empty()) return;
     background_ = module_.bitmap_size(root->bitmap_id);
     if (!background_ && module_.carries_bitmap(root->bitmap_id) == false)
-      out_.error_in(gauge_.element_location(1),
+      out_.error_in(gauge_.element_location(1), "bitmap-missing",
                     strprintf("the root element's bitmap %d is not among the module's bitmaps: the gauge has no size "
                               "and no background",
                               root->bitmap_id));
@@ -63,9 +63,9 @@ class ElementCheck {
     const std::string text = strprintf("%s: %s is not among the module's bitmaps%s", what(e).c_str(), bitmap.c_str(),
                                        error ? "" : ": showing it draws nothing");
     if (error)
-      out_.error_in(where(index), text);
+      out_.error_in(where(index), "element", text);
     else
-      out_.warning_in(where(index), text);
+      out_.warning_in(where(index), "element", text);
     return false;
   }
 
@@ -73,7 +73,7 @@ class ElementCheck {
     if (!background_ || !outside(x, *background_)) return;
     const bool wholly = x.x >= background_->w || x.y >= background_->h || x.x + x.w <= 0 || x.y + x.h <= 0;
     out_.warning_in(
-        where(index),
+        where(index), "element",
         strprintf("%s: its %s at (%ld, %ld), %ld×%ld, lies %s the gauge's %d×%d background: %s", what(e).c_str(), part,
                   x.x, x.y, x.w, x.h, wholly ? "wholly outside" : "partly outside", background_->w, background_->h,
                   wholly ? "it is never seen" : "the part outside is not drawn"));
@@ -83,7 +83,7 @@ class ElementCheck {
     if (e.gauge != gauge_.header) {
       const GAUGEHDR* other = memory_.records<GAUGEHDR>(e.gauge);
       const auto name = other != nullptr ? memory_.text(other->name, 64) : std::nullopt;
-      out_.warning_in(where(index), e.gauge == nullptr ? std::string("its gauge field is null, not this gauge's header")
+      out_.warning_in(where(index), "element", e.gauge == nullptr ? std::string("its gauge field is null, not this gauge's header")
                                     : name             ? "its gauge field names another gauge, " + *name
                                                        : std::string("its gauge field points at no gauge header"));
     }
@@ -111,18 +111,18 @@ class ElementCheck {
 
   void needle(std::size_t index, const NEEDLE& n) {
     const ELEMENT_HEADER& e = n.header;
-    if (n.callback == nullptr) out_.warning_in(where(index), what(e) + " has no callback: it always points at 0");
+    if (n.callback == nullptr) out_.warning_in(where(index), "no-callback", what(e) + " has no callback: it always points at 0");
     if (need_bitmap(index, e, e.bitmap_id, "", true)) {
       if (auto s = module_.bitmap_size(e.bitmap_id);
           s && (e.offset.x < 0 || e.offset.y < 0 || e.offset.x >= s->w || e.offset.y >= s->h))
-        out_.warning_in(where(index),
+        out_.warning_in(where(index), "bitmap-missing",
                         strprintf("%s: its pivot (%d, %d) lies outside its %d×%d bitmap, so it turns about "
                                   "a point off the needle",
                                   what(e).c_str(), e.offset.x, e.offset.y, s->w, s->h));
     }
     if (background_ &&
         (e.position.x < 0 || e.position.y < 0 || e.position.x >= background_->w || e.position.y >= background_->h))
-      out_.warning_in(where(index),
+      out_.warning_in(where(index), "element",
                       strprintf("%s: its pivot sits at (%d, %d), outside the gauge's %d×%d "
                                 "background",
                                 what(e).c_str(), e.position.x, e.position.y, background_->w, background_->h));
@@ -133,42 +133,42 @@ class ElementCheck {
     const std::string w = where(index);
     if (n.table == nullptr) {
       if (n.table_size > 0)
-        out_.error_in(w, strprintf("needle: its nonlinearity table has %u entries but no table", n.table_size));
+        out_.error_in(w, "needle-table", strprintf("needle: its nonlinearity table has %u entries but no table", n.table_size));
       return;
     }
     if (n.table_size == 0) {
-      out_.warning_in(w, "needle: it points at a nonlinearity table but gives 0 entries, so the table is not used");
+      out_.warning_in(w, "needle-table", "needle: it points at a nonlinearity table but gives 0 entries, so the table is not used");
       return;
     }
     if (n.table_size > MAX_TABLE_ENTRIES) {
-      out_.error_in(w, strprintf("needle: its nonlinearity table has %u entries, more than the %zu a table may have",
+      out_.error_in(w, "needle-table", strprintf("needle: its nonlinearity table has %u entries, more than the %zu a table may have",
                                  n.table_size, MAX_TABLE_ENTRIES));
       return;
     }
     const NONLINEARITY* t = memory_.records<NONLINEARITY>(n.table, n.table_size);
     if (t == nullptr) {
-      out_.error_in(w, strprintf("needle: its nonlinearity table of %u entries runs outside the module", n.table_size));
+      out_.error_in(w, "needle-table", strprintf("needle: its nonlinearity table of %u entries runs outside the module", n.table_size));
       return;
     }
     if (n.table_size == 1) {
-      out_.warning_in(w, "needle: a nonlinearity table of one entry points the needle one way whatever the value");
+      out_.warning_in(w, "needle-table", "needle: a nonlinearity table of one entry points the needle one way whatever the value");
       return;
     }
     int direction = 0;
     for (uint32_t i = 0; i < n.table_size; ++i) {
       if (!std::isfinite(t[i].value)) {
-        out_.error_in(w, strprintf("needle: nonlinearity table entry %u has no finite value", i + 1));
+        out_.error_in(w, "needle-table", strprintf("needle: nonlinearity table entry %u has no finite value", i + 1));
         return;
       }
       if (t[i].point.x == n.header.position.x && t[i].point.y == n.header.position.y)
-        out_.warning_in(w, strprintf("needle: nonlinearity table entry %u's point is the pivot itself, which gives "
+        out_.warning_in(w, "needle-table", strprintf("needle: nonlinearity table entry %u's point is the pivot itself, which gives "
                                      "it no direction",
                                      i + 1));
       if (i == 0) continue;
       const double step = t[i].value - t[i - 1].value;
       const int d = step > 0 ? 1 : step < 0 ? -1 : 0;
       if (d == 0 || (direction != 0 && d != direction)) {
-        out_.error_in(w, strprintf("needle: nonlinearity table entry %u (value %g) does not go on %s from entry %u "
+        out_.error_in(w, "needle-table", strprintf("needle: nonlinearity table entry %u (value %g) does not go on %s from entry %u "
                                    "(value %g): a table's values must run one way, all rising or all falling",
                                    i + 1, t[i].value, direction >= 0 ? "upwards" : "downwards", i, t[i - 1].value));
         return;
@@ -179,28 +179,28 @@ class ElementCheck {
     geometry::table_angles(t, n.table_size, n.header.position, angles.data());
     const double sweep = angles.back() - angles.front();
     if (sweep >= 360.0)
-      out_.warning_in(w, strprintf("needle: its nonlinearity table sweeps %.0f degrees clockwise, a full turn or more, "
+      out_.warning_in(w, "needle-table", strprintf("needle: its nonlinearity table sweeps %.0f degrees clockwise, a full turn or more, "
                                    "so one direction stands for two values",
                                    sweep));
   }
 
   void string(std::size_t index, const STRING& s) {
     const std::string w = where(index);
-    if (s.callback == nullptr) out_.warning_in(w, "string: it has no callback, so its text stays empty");
+    if (s.callback == nullptr) out_.warning_in(w, "string-element", "string: it has no callback, so its text stays empty");
     if (s.box_w <= 0 || s.box_h <= 0) {
-      out_.error_in(w, strprintf("string: its text box is %d×%d, so no text shows", s.box_w, s.box_h));
+      out_.error_in(w, "string-element", strprintf("string: its text box is %d×%d, so no text shows", s.box_w, s.box_h));
     } else {
       inside_background(index, s.header, {s.header.position.x, s.header.position.y, s.box_w, s.box_h}, "text box");
     }
     bool terminated = false;
     for (char c : s.font_face) terminated = terminated || c == '\0';
-    if (!terminated) out_.warning_in(w, "string: its font face fills all 32 bytes without a terminating zero");
+    if (!terminated) out_.warning_in(w, "string-element", "string: its font face fills all 32 bytes without a terminating zero");
     if (s.highlights == nullptr) return;
     for (std::size_t i = 0;; ++i) {
       const HIGHLIGHT* h = i < MAX_HIGHLIGHTS ? memory_.records<HIGHLIGHT>(s.highlights + i) : nullptr;
       if (h == nullptr) {
         out_.error_in(
-            w, i == MAX_HIGHLIGHTS
+            w, "string-element", i == MAX_HIGHLIGHTS
                    ? strprintf("string: its highlight list has no end (selection 0) within %zu entries", MAX_HIGHLIGHTS)
                    : std::string("string: its highlight list runs outside the module without its end "
                                  "(selection 0)"));
@@ -208,7 +208,7 @@ class ElementCheck {
       }
       if (h->selection == 0) return;
       if (h->first < 0 || h->last < h->first)
-        out_.warning_in(w, strprintf("string: the highlight for selection %d covers characters %d to %d, which is no "
+        out_.warning_in(w, "string-element", strprintf("string: the highlight for selection %d covers characters %d to %d, which is no "
                                      "range of a text",
                                      h->selection, h->first, h->last));
     }
@@ -217,13 +217,13 @@ class ElementCheck {
   void icon(std::size_t index, const ICON& icon) {
     const ELEMENT_HEADER& e = icon.header;
     const std::string w = where(index);
-    if (icon.callback == nullptr) out_.warning_in(w, what(e) + " has no callback: it always shows image 0");
+    if (icon.callback == nullptr) out_.warning_in(w, "no-callback", what(e) + " has no callback: it always shows image 0");
     if (icon.count == 0) {
-      out_.error_in(w, what(e) + " has no images (its number of icons is 0), so it never shows");
+      out_.error_in(w, "icon-images", what(e) + " has no images (its number of icons is 0), so it never shows");
       return;
     }
     if (icon.count > 1000) {
-      out_.error_in(w, strprintf("%s claims %u images", what(e).c_str(), icon.count));
+      out_.error_in(w, "icon-images", strprintf("%s claims %u images", what(e).c_str(), icon.count));
       return;
     }
     long width = 0, height = 0;
@@ -246,12 +246,12 @@ class ElementCheck {
     const bool both = ps.w > 0 && ms.w > 0;
     if (ms.w > 0) inside_background(index, e, {e.position.x, e.position.y, ms.w, ms.h}, "mask");
     if (both && e.kind == ELEMENT_MOVING_IMAGE && (ps.w < ms.w || ps.h < ms.h))
-      out_.warning_in(where(index), strprintf("%s: its picture (%d×%d) is smaller than its mask "
+      out_.warning_in(where(index), "element", strprintf("%s: its picture (%d×%d) is smaller than its mask "
                                               "(%d×%d), so the window shows past the picture's edge",
                                               what(e).c_str(), ps.w, ps.h, ms.w, ms.h));
     if (ps.w > 0 && e.kind == ELEMENT_SPRITE &&
         (e.offset.x < 0 || e.offset.y < 0 || e.offset.x >= ps.w || e.offset.y >= ps.h))
-      out_.warning_in(where(index), strprintf("%s: its texture centre (%d, %d) lies outside its %d×%d "
+      out_.warning_in(where(index), "element", strprintf("%s: its texture centre (%d, %d) lies outside its %d×%d "
                                               "picture",
                                               what(e).c_str(), e.offset.x, e.offset.y, ps.w, ps.h));
   }
@@ -263,7 +263,7 @@ class ElementCheck {
     for (std::size_t i = 0;; ++i) {
       const FAILURE_RECORD* f = i < MAX_FAILURES ? memory_.records<FAILURE_RECORD>(list + i) : nullptr;
       if (f == nullptr) {
-        out_.error_in(w, i == MAX_FAILURES
+        out_.error_in(w, "failure-list", i == MAX_FAILURES
                              ? strprintf("its failure list has no end (key 0) within %zu entries", MAX_FAILURES)
                              : strprintf("its failure list runs outside the module after %zu entries without its "
                                          "end (key 0)",
@@ -272,14 +272,14 @@ class ElementCheck {
       }
       if (f->key == 0) return;
       if (f->action < 1 || f->action > MAX_FAILURE_ACTION)
-        out_.error_in(w, strprintf("its failure list gives key %u the action %u; a host knows 1 (keep the last "
+        out_.error_in(w, "failure-list", strprintf("its failure list gives key %u the action %u; a host knows 1 (keep the last "
                                    "reading), 2 (show zero) and 3 (do not draw)",
                                    f->key, f->action));
       if (f->reserved != 0)
         out_.warning_in(
-            w, strprintf("its failure list entry for key %u has %u in its reserved word, not 0", f->key, f->reserved));
+            w, "failure-list", strprintf("its failure list entry for key %u has %u in its reserved word, not 0", f->key, f->reserved));
       if (auto [at, fresh] = keys.emplace(f->key, i + 1); !fresh)
-        out_.warning_in(w, strprintf("its failure list names key %u twice (entries %zu and %zu); the strongest action "
+        out_.warning_in(w, "failure-list", strprintf("its failure list names key %u twice (entries %zu and %zu); the strongest action "
                                      "counts",
                                      f->key, at->second, i + 1));
     }

@@ -24,34 +24,34 @@ struct ChainWalk {
       std::size_t again = 0;
       for (std::size_t i = 0; i < chain.size(); ++i)
         if (chain[i] == e) again = i + 1;
-      out.error_in(gauge.element_location(from),
+      out.error_in(gauge.element_location(from), "element-chain",
                    strprintf("its next list leads back to element %zu: the chain loops, and a host following it "
                              "would never finish drawing the gauge",
                              again));
       return false;
     }
     if (chain.size() == MAX_ELEMENTS) {
-      out.error_in(gauge.location, strprintf("the element chain runs past %zu elements", MAX_ELEMENTS));
+      out.error_in(gauge.location, "element-chain", strprintf("the element chain runs past %zu elements", MAX_ELEMENTS));
       return false;
     }
     const auto* header = memory.records<ELEMENT_HEADER>(e);
     if (header == nullptr) {
       if (from == 0)
-        out.error_in(gauge.location, "its root element lies outside the module (or is misaligned)");
+        out.error_in(gauge.location, "element-chain", "its root element lies outside the module (or is misaligned)");
       else
-        out.error_in(gauge.element_location(from),
+        out.error_in(gauge.element_location(from), "element-chain",
                      "its next list names an element outside the module (or a misaligned one)");
       return false;
     }
     const std::size_t size = kind_size(header->kind);
     if (size == 0) {
-      out.error_in(gauge.element_location(chain.size() + 1),
+      out.error_in(gauge.element_location(chain.size() + 1), "element-chain",
                    strprintf("kind %u is none of the seven element kinds (0 to 6)", header->kind));
       return false;
     }
     if (memory.records<unsigned char>(e, size) == nullptr ||
         reinterpret_cast<uintptr_t>(e) % kind_alignment(header->kind) != 0) {
-      out.error_in(gauge.element_location(chain.size() + 1),
+      out.error_in(gauge.element_location(chain.size() + 1), "element-chain",
                    std::string("the ") + kind_name(header->kind) +
                        " record runs past the end of the module or is misaligned for its kind");
       return false;
@@ -75,7 +75,7 @@ struct ChainWalk {
       std::size_t n = 0;
       for (;; ++n) {
         if (n == MAX_NEXT || memory.records<ELEMENT_HEADER*>(next + n) == nullptr) {
-          out.error_in(gauge.element_location(index),
+          out.error_in(gauge.element_location(index), "element-chain",
                        n == MAX_NEXT ? strprintf("its next list has no null end within %zu entries", MAX_NEXT)
                                      : std::string("its next list lies outside the module or has no null end"));
           sound = false;
@@ -95,7 +95,7 @@ bool element_code_sound(const ModuleMemory& memory, const ELEMENT_HEADER* e, con
   bool ok = true;
   const auto code = [&](auto* fn, const char* what) {
     if (fn != nullptr && !memory.code(fn)) {
-      out.error_in(where, std::string("its ") + what + " points outside the module");
+      out.error_in(where, "element-chain", std::string("its ") + what + " points outside the module");
       ok = false;
     }
   };
@@ -237,10 +237,10 @@ GaugeRecords read_gauge_records(const ModuleMemory& memory, const std::string& m
   g.code_sound = true;
   const auto routine = [&](auto* fn, const char* what) {
     if (fn == nullptr) {
-      out.error_in(g.location, std::string("its ") + what + " routine is missing: a host calls all seven");
+      out.error_in(g.location, "gauge-routine", std::string("its ") + what + " routine is missing: a host calls all seven");
       g.code_sound = false;
     } else if (!memory.code(fn)) {
-      out.error_in(g.location, std::string("its ") + what + " routine points outside the module");
+      out.error_in(g.location, "gauge-routine", std::string("its ") + what + " routine points outside the module");
       g.code_sound = false;
     }
   };
@@ -252,7 +252,7 @@ GaugeRecords read_gauge_records(const ModuleMemory& memory, const std::string& m
   routine(header->draw, "draw");
   routine(header->kill, "kill");
   if (header->gauge_callback != nullptr && !memory.code(header->gauge_callback)) {
-    out.error_in(g.location, "its gauge callback points outside the module");
+    out.error_in(g.location, "gauge-routine", "its gauge callback points outside the module");
     g.code_sound = false;
   }
   for (std::size_t i = 0; i < g.chain.size(); ++i)
@@ -264,7 +264,7 @@ GaugeRecords read_gauge_records(const ModuleMemory& memory, const std::string& m
     for (std::size_t i = 0; i < MAX_MOUSE_RECORDS; ++i) {
       const MOUSERECT* r = memory.records<MOUSERECT>(header->mouse_rect + i);
       if (r == nullptr) {
-        out.error_in(g.location, i == 0 ? std::string("its mouse-area list lies outside the module")
+        out.error_in(g.location, "area-list", i == 0 ? std::string("its mouse-area list lies outside the module")
                                         : strprintf("its mouse-area list runs out of the module after %zu records "
                                                     "without an end-of-list record (kind 0)",
                                                     i));
@@ -277,13 +277,13 @@ GaugeRecords read_gauge_records(const ModuleMemory& memory, const std::string& m
       }
     }
     if (!g.mouse_sound && g.mouse.size() == MAX_MOUSE_RECORDS)
-      out.error_in(g.location, strprintf("its mouse-area list has no end-of-list record (kind 0) within %zu records",
+      out.error_in(g.location, "area-list", strprintf("its mouse-area list has no end-of-list record (kind 0) within %zu records",
                                          MAX_MOUSE_RECORDS));
     g.nodes = number_mouse_areas(g.mouse);
     for (const MouseNode& n : g.nodes) {
       const MOUSERECT& r = g.mouse[n.record];
       if (r.kind == MOUSE_CHILD && r.handler != nullptr && !memory.code(r.handler)) {
-        out.error_in(g.area_location(n.record), "its handler points outside the module");
+        out.error_in(g.area_location(n.record), "gauge-routine", "its handler points outside the module");
         g.code_sound = false;
       }
     }

@@ -37,14 +37,14 @@ ModuleVerdict check_module(const std::filesystem::path& file, Findings& out) {
     try {
       module = &bench.load(file, RecordChecks::headers);
     } catch (const LoadError& e) {
-      out.add(finding_from_message(Severity::error, e.what()));
+      out.error_at(e.file(), 0, "module-bad", e.fault());
       return verdict;
     }
     verdict.loaded = true;
     const ModuleMemory memory(*module);
     const std::string module_name = module->name();
     if (!module->gauges().empty() && !module->carries_bitmap(module->gauges()[0]->elements[0]->bitmap_id).has_value())
-      out.warning_in(module_name, "no bitmap folder beside the module (" + module_name +
+      out.warning_in(module_name, "bitmaps-unchecked", "no bitmap folder beside the module (" + module_name +
                                       "/ with <id>.bmp files), so its bitmaps are not checked");
     std::map<std::string, std::size_t> names;
     verdict.placeable = true;
@@ -52,15 +52,15 @@ ModuleVerdict check_module(const std::filesystem::path& file, Findings& out) {
       const GAUGEHDR* header = module->gauges()[i];
       const auto name = memory.text(header->name, MAX_NAME);
       if (!name) {
-        out.error_in(module_name, strprintf("gauge %zu's name does not end within %zu characters inside the module",
+        out.error_in(module_name, "gauge-name", strprintf("gauge %zu's name does not end within %zu characters inside the module",
                                             i + 1, MAX_NAME));
         verdict.placeable = false;
         continue;
       }
       GaugeRecords records = read_gauge_records(memory, module_name, header, out);
-      if (const std::string fault = name_fault(*name); !fault.empty()) out.error_in(records.location, fault);
+      if (const std::string fault = name_fault(*name); !fault.empty()) out.error_in(records.location, "gauge-name", fault);
       if (auto [at, fresh] = names.emplace(*name, i + 1); !fresh)
-        out.error_in(records.location, strprintf("gauge %zu has the name of gauge %zu: a panel configuration can "
+        out.error_in(records.location, "gauge-name", strprintf("gauge %zu has the name of gauge %zu: a panel configuration can "
                                                  "place only the first",
                                                  i + 1, at->second));
       if (records.chain_sound) check_elements(*module, memory, records, out);

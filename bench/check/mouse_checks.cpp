@@ -42,7 +42,7 @@ class MouseCheck {
         inner_parent(n, r);
       else
         outer_parent(n, r);
-      if (r.last != 0) out_.warning_in(g_.area_location(n.record), strprintf("its last word holds %u, not 0", r.last));
+      if (r.last != 0) out_.warning_in(g_.area_location(n.record), "area-list", strprintf("its last word holds %u, not 0", r.last));
     }
     overlaps();
     unreachable();
@@ -69,36 +69,36 @@ class MouseCheck {
       switch (r.kind) {
         case MOUSE_PARENT:
           if (depth == 0 && i > 0)
-            out_.warning_in(record_at(i), closed_outer ? "a second outer parent area after the first has closed"
+            out_.warning_in(record_at(i), "area-list", closed_outer ? "a second outer parent area after the first has closed"
                                                        : "a parent area opens after a child outside every parent");
           if (depth == 2)
-            out_.warning_in(at(i),
+            out_.warning_in(at(i), "area-list",
                             "a parent inside an inner parent: the lists hosts read have two levels, an "
                             "outer parent and inner parents holding the child areas");
           ++depth;
           break;
         case MOUSE_CHILD:
           if (depth == 0)
-            out_.error_in(at(i), "a child area outside every parent area: the list must open with the outer parent");
+            out_.error_in(at(i), "area-list", "a child area outside every parent area: the list must open with the outer parent");
           else if (depth == 1)
-            out_.warning_in(at(i), "a child area directly in the outer parent: child areas belong in an inner parent");
+            out_.warning_in(at(i), "area-list", "a child area directly in the outer parent: child areas belong in an inner parent");
           break;
         case MOUSE_END_OF_PARENT:
           end_record(i, r, "end-of-parent record");
           if (depth == 0)
-            out_.error_in(record_at(i), "an end-of-parent record (kind 3) that closes no parent area");
+            out_.error_in(record_at(i), "area-list", "an end-of-parent record (kind 3) that closes no parent area");
           else if (--depth == 0)
             closed_outer = true;
           break;
         case MOUSE_END_OF_LIST:
           end_record(i, r, "end-of-list record");
           if (depth > 0)
-            out_.error_in(record_at(i), strprintf("the list ends with %d parent area%s still open: each parent needs "
+            out_.error_in(record_at(i), "area-list", strprintf("the list ends with %d parent area%s still open: each parent needs "
                                                   "its end-of-parent record (kind 3)",
                                                   depth, depth == 1 ? "" : "s"));
           break;
         default:
-          out_.error_in(record_at(i), strprintf("record kind %u is none of 1 (parent), 2 (child), 3 (end of parent) "
+          out_.error_in(record_at(i), "area-list", strprintf("record kind %u is none of 1 (parent), 2 (child), 3 (end of parent) "
                                                 "and 0 (end of list); hosts skip it or stop there",
                                                 r.kind));
       }
@@ -108,22 +108,22 @@ class MouseCheck {
   void end_record(std::size_t i, const MOUSERECT& r, const char* what) {
     if (r.x != 0 || r.y != 0 || r.w != 0 || r.h != 0 || r.cursor != -1 || r.tooltip_id != 0 || r.mouse_flags != 0 ||
         r.event_id != 0 || r.handler != nullptr)
-      out_.warning_in(record_at(i), std::string("the ") + what +
+      out_.warning_in(record_at(i), "area-cursor", std::string("the ") + what +
                                         " carries a box, cursor, tooltip, flags, event or handler; an end record "
                                         "has box (0, 0, 0×0), cursor -1 and all else 0, and hosts ignore the rest");
   }
 
   void parent_fields(const MouseNode& n, const MOUSERECT& r) {
     if (r.cursor != -1)
-      out_.warning_in(at(n.record), strprintf("a parent area with cursor %d: a parent's cursor is -1, the child areas "
+      out_.warning_in(at(n.record), "area-cursor", strprintf("a parent area with cursor %d: a parent's cursor is -1, the child areas "
                                               "show theirs",
                                               r.cursor));
     if (r.mouse_flags != 0)
-      out_.warning_in(at(n.record), strprintf("a parent area with mouse flags 0x%08X: only child areas receive "
+      out_.warning_in(at(n.record), "area-flags", strprintf("a parent area with mouse flags 0x%08X: only child areas receive "
                                               "clicks, so a parent's flags are 0",
                                               r.mouse_flags));
     if (r.event_id != 0 || r.handler != nullptr)
-      out_.warning_in(at(n.record),
+      out_.warning_in(at(n.record), "area-unreachable",
                       "a parent area with an event id or a handler, which no click ever reaches: only "
                       "child areas receive clicks");
   }
@@ -133,7 +133,7 @@ class MouseCheck {
     const bool zero = r.x == 0 && r.y == 0 && r.w == 0 && r.h == 0;
     const bool whole = pixel_ && r.x == 0 && r.y == 0 && r.w == pixel_->w && r.h == pixel_->h;
     if (!zero && !whole)
-      out_.warning_in(g_.location + ": outer parent area",
+      out_.warning_in(g_.location + ": outer parent area", "area-list",
                       "the outer parent's box is " + box_text(r) +
                           "; it sits at the gauge's origin as (0, 0, 0×0), and its corner shifts every area in it");
   }
@@ -144,45 +144,45 @@ class MouseCheck {
     const Rect box = absolute(n);
     const Rect gauge{0, 0, pixel_->w, pixel_->h};
     if (!gauge.contains(box))
-      out_.warning_in(at(n.record), strprintf("the parent area %s reaches outside the gauge's %d×%d pixels",
+      out_.warning_in(at(n.record), "area-outside", strprintf("the parent area %s reaches outside the gauge's %d×%d pixels",
                                               box_text(r).c_str(), pixel_->w, pixel_->h));
   }
 
   void child(const MouseNode& n, const MOUSERECT& r) {
     const std::string w = at(n.record);
     if (r.event_id != 0 && r.handler != nullptr)
-      out_.error_in(w, strprintf("a child area with both an event id (%u) and a handler: a host does one or the "
+      out_.error_in(w, "area-action", strprintf("a child area with both an event id (%u) and a handler: a host does one or the "
                                  "other, so one of them never happens",
                                  r.event_id));
     if (r.event_id == 0 && r.handler == nullptr)
-      out_.error_in(w, "a child area with neither an event id nor a handler: a click on it does nothing");
+      out_.error_in(w, "area-action", "a child area with neither an event id nor a handler: a click on it does nothing");
     if (r.tooltip_id != 0)
       out_.warning_in(
-          w, strprintf("a child area with tooltip %u: hosts show the tooltips of parent areas only", r.tooltip_id));
+          w, "area-tooltip", strprintf("a child area with tooltip %u: hosts show the tooltips of parent areas only", r.tooltip_id));
     if (std::find(std::begin(KNOWN_CURSORS), std::end(KNOWN_CURSORS), r.cursor) == std::end(KNOWN_CURSORS))
-      out_.warning_in(w, r.cursor == -1 ? std::string("a child area without a cursor (-1): nothing shows the pilot "
+      out_.warning_in(w, "area-cursor", r.cursor == -1 ? std::string("a child area without a cursor (-1): nothing shows the pilot "
                                                       "that it can be clicked")
                                         : strprintf("cursor %d is none of the pointers a host shows over a child area "
                                                     "(1 up arrow, 2 down arrow, 5 hand)",
                                                     r.cursor));
     if ((r.mouse_flags & MOUSE_LEFT_SINGLE) == 0)
-      out_.error_in(w, strprintf("mouse flags 0x%08X lack the left-button click (0x%08X): the area never receives "
+      out_.error_in(w, "area-unreachable", strprintf("mouse flags 0x%08X lack the left-button click (0x%08X): the area never receives "
                                  "a click",
                                  r.mouse_flags, +MOUSE_LEFT_SINGLE));
     else if ((r.mouse_flags & ~KNOWN_FLAGS) != 0)
-      out_.warning_in(w, strprintf("mouse flags 0x%08X hold bits beyond a click (0x%08X), held repeats (0x%08X) and "
+      out_.warning_in(w, "area-flags", strprintf("mouse flags 0x%08X hold bits beyond a click (0x%08X), held repeats (0x%08X) and "
                                    "drags (0x%08X)",
                                    r.mouse_flags, +MOUSE_LEFT_SINGLE, +MOUSE_REPEAT, +MOUSE_DRAG));
     if ((r.mouse_flags & MOUSE_REPEAT) != 0 && (r.mouse_flags & MOUSE_DRAG) != 0)
-      out_.warning_in(w,
+      out_.warning_in(w, "area-flags",
                       "mouse flags ask both for held repeats and for drags; a held button repeats and a moved one "
                       "drags, so the area's handler cannot tell which it got");
     if ((r.mouse_flags & MOUSE_DRAG) != 0 && r.handler == nullptr && r.event_id != 0)
-      out_.warning_in(w,
+      out_.warning_in(w, "area-action",
                       "a dragged area that sends an event id: the event carries no position, so the drag does "
                       "nothing more than a click");
     if (r.w <= 0 || r.h <= 0) {
-      out_.error_in(w, "the child area's box " + box_text(r) + " is empty: it never receives a click");
+      out_.error_in(w, "area-unreachable", "the child area's box " + box_text(r) + " is empty: it never receives a click");
       return;
     }
     // Inside its parent, when the parent has a box of its own.
@@ -193,21 +193,21 @@ class MouseCheck {
       const Rect shared = pbox.intersect(in_parent);
       const std::string pname = g_.node(n.parent) != nullptr ? g_.node(n.parent)->name : "";
       if (shared.empty())
-        out_.error_in(w, "the child area " + box_text(r) + " lies wholly outside its parent area " + pname + " " +
+        out_.error_in(w, "area-outside", "the child area " + box_text(r) + " lies wholly outside its parent area " + pname + " " +
                              box_text(*parent) + ": a host that finds the parent first never reaches it");
       else if (!pbox.contains(in_parent))
-        out_.warning_in(w, "the child area " + box_text(r) + " reaches outside its parent area " + pname + " " +
+        out_.warning_in(w, "area-outside", "the child area " + box_text(r) + " reaches outside its parent area " + pname + " " +
                                box_text(*parent) + ": clicks on the part outside may not reach it");
     }
     if (pixel_) {
       const Rect box = absolute(n);
       const Rect gauge{0, 0, pixel_->w, pixel_->h};
       if (gauge.intersect(box).empty())
-        out_.error_in(w, strprintf("the child area lies wholly outside the gauge's %d×%d pixels (at (%ld, %ld) in the "
+        out_.error_in(w, "area-unreachable", strprintf("the child area lies wholly outside the gauge's %d×%d pixels (at (%ld, %ld) in the "
                                    "gauge): it never receives a click",
                                    pixel_->w, pixel_->h, box.x, box.y));
       else if (!gauge.contains(box))
-        out_.warning_in(w, strprintf("the child area reaches outside the gauge's %d×%d pixels (from (%ld, %ld) to "
+        out_.warning_in(w, "area-outside", strprintf("the child area reaches outside the gauge's %d×%d pixels (from (%ld, %ld) to "
                                      "(%ld, %ld) in the gauge)",
                                      pixel_->w, pixel_->h, box.x, box.y, box.x + box.w, box.y + box.h));
     }
@@ -240,7 +240,7 @@ class MouseCheck {
         if (shared.empty() || ra.contains(rb) || rb.contains(ra)) continue;
         const bool a_wins = wins(ra, a.record, rb, b.record);
         const MouseNode& winner = a_wins ? a : b;
-        out_.warning_in(at(b.record),
+        out_.warning_in(at(b.record), "area-overlap",
                         strprintf("overlaps area %s in %ld×%ld pixels from (%ld, %ld) in the gauge; there the %s, "
                                   "area %s, receives the click",
                                   a.name.c_str(), shared.w, shared.h, shared.x, shared.y,
@@ -283,7 +283,7 @@ class MouseCheck {
       std::string who;
       for (std::size_t k = 0; k < names.size(); ++k)
         who += (k == 0 ? "" : k + 1 == names.size() ? " and " : ", ") + names[k];
-      out_.error_in(at(list[i]->record),
+      out_.error_in(at(list[i]->record), "area-unreachable",
                     "never receives a click: every pixel of it goes to " +
                         std::string(names.size() == 1 ? "area " : "areas ") + who +
                         " (the smallest area containing a point receives the click, the first of areas alike in size)");

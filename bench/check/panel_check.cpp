@@ -7,7 +7,6 @@
 #include <set>
 
 #include "bench/check/gauge_records.h"
-#include "bench/check/ini_lines.h"
 #include "bench/check/module_check.h"
 #include "bench/check/scratch_folder.h"
 #include "bench/check/sim_folder.h"
@@ -15,6 +14,8 @@
 #include "bench/host/text.h"
 #include "bench/sim/aircraft.h"
 #include "bench/sim/cockpit.h"
+#include "bench/sim/module_lookup.h"
+#include "bench/sim/panel_checks.h"
 #include "bench/sim/panel_config.h"
 
 namespace bench::check {
@@ -35,22 +36,11 @@ struct Toggle {
   std::size_t click = 0;
 };
 
-bool numbered(const std::string& key, const std::string& prefix) {
-  return key.size() > prefix.size() && key.compare(0, prefix.size(), prefix) == 0 &&
-         std::all_of(key.begin() + static_cast<std::ptrdiff_t>(prefix.size()), key.end(),
-                     [](unsigned char c) { return std::isdigit(c) != 0; });
-}
-
 bool power_of_two(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
-std::optional<fs::path> module_file(const std::string& name, const std::vector<fs::path>& dirs) {
-  for (const auto& dir : dirs)
-    for (const char* ext : {".so", ".gau", ".dll"}) {
-      std::error_code ec;
-      if (fs::is_regular_file(dir / (name + ext), ec)) return dir / (name + ext);
-    }
-  return std::nullopt;
-}
+// The gauge whose OK commits the oil its oil gauge staged on opening its
+// window: opened any other way, OK commits nothing staged, an empty sump.
+constexpr const char* SERVICE_GAUGE = "oil_level";
 
 class PanelCheck {
  public:
@@ -58,29 +48,15 @@ class PanelCheck {
       : file_(file), name_(file.string()), dirs_(dirs), out_(out) {}
 
   void run() {
-    try {
-      config_ = read_panel_config(file_);
-    } catch (const ConfigError& e) {
-      out_.add(finding_from_message(Severity::error, e.what()));
-      return;
+    config_ = read_panel_config(file_);
+    mine_.append(config_.findings);
+    if (!config_.windows.empty()) {
+      virtual_cockpits();
+      modules();
+      placed_and_probed();
     }
-    for (const auto& w : config_.warnings) out_.add(finding_from_message(Severity::warning, w));
-    lines_ = read_ini_lines(file_);
-    duplicates();
-    titles();
-    virtual_cockpits();
-    if (!modules()) return;
-    try {
-      // Placing and probing run the modules' code: in a folder of its own.
-      ScratchFolder scratch;
-      placed();
-      explore();
-    } catch (const ConfigError& e) {
-      out_.add(finding_from_message(Severity::error, e.what()));
-      return;
-    }
-    undefined_windows();
-    unopened_windows();
+    config_.apply_ignores(mine_);
+    out_.append(mine_);
   }
 
  private:
@@ -88,150 +64,137 @@ class PanelCheck {
   std::string name_;
   std::vector<fs::path> dirs_;
   Findings& out_;
+  Findings mine_;  // this configuration's, silenced as it says
   PanelConfig config_;
-  IniLines lines_;
-  std::map<std::string, int> titled_;  // lower-case section -> line of its title
+  // Modules found and safe to place and click, by name as written.
+  std::map<std::string, fs::path> usable_;
   std::vector<Toggle> toggles_;
 
-  void duplicates() {
-    std::map<std::string, int> sections;
-    for (const auto& s : lines_.sections)
-      if (auto [at, fresh] = sections.emplace(lower_case(s.name), s.line); !fresh)
-        out_.error_at(name_, s.line,
-                      strprintf("section [%s] again (first at line %d): the simulator reads one of them, so what the "
-                                "other says is lost",
-                                s.name.c_str(), at->second));
-    std::map<std::pair<std::string, std::string>, int> keys;
-    for (const auto& k : lines_.keys)
-      if (auto [at, fresh] = keys.emplace(std::pair{lower_case(k.section), lower_case(k.key)}, k.line); !fresh)
-        out_.error_at(name_, k.line,
-                      strprintf("key %s again in [%s] (first at line %d): the simulator reads only one of them",
-                                k.key.c_str(), k.section.c_str(), at->second));
+  void placed_and_probed() {
+    // Only gauges of usable modules are placed; the others are placeholders
+    // (missing, foreign) or already reported (broken).
+    PanelConfig placeable = config_;
+    for (PanelWindow& w : placeable.windows)
+      std::erase_if(w.gauges, [&](const GaugePlacement& g) { return !usable_.contains(g.module) && !absent_.contains(g.module); });
+    try {
+      // Placing and probing run the modules' code: in a folder of its own.
+      ScratchFolder scratch;
+      {
+        Bench bench;
+        Cockpit cockpit(bench, std::move(placeable), dirs_);
+        mine_.append(cockpit.findings());
+        placed(cockpit);
+      }
+      explore();
+    } catch (const std::exception& e) {
+      mine_.error_at(name_, 0, "probe-failed", e.what());
+      return;
+    }
+    undefined_windows();
+    unopened_windows();
+    service_window();
   }
+  std::set<std::string> absent_;  // modules not found or foreign: the cockpit says so
 
-  void titles() {
-    for (const auto& k : lines_.keys)
-      if (lower_case(k.section) == "window titles" && numbered(lower_case(k.key), "window"))
-        titled_.emplace(lower_case(k.key), k.line);
-  }
-
-  // The line of a window's section header (the reader keeps its first key's).
-  int section_line(const PanelWindow& w) const {
-    for (const auto& s : lines_.sections)
-      if (lower_case(s.name) == lower_case(w.section)) return s.line;
-    return w.line;
-  }
-
-  int key_line(const PanelWindow& w, const std::string& key) const {
-    for (const auto& k : lines_.keys)
-      if (lower_case(k.section) == lower_case(w.section) && lower_case(k.key) == key) return k.line;
-    return 0;
-  }
+  int section_line(const PanelWindow& w) const { return w.line; }
+  int key_line(const PanelWindow& w, const std::string& key) const { return w.key_line(key); }
 
   void virtual_cockpits() {
     for (const PanelWindow& w : config_.windows) {
       if (!w.virtual_cockpit) {
         if (w.has_pos && (w.pos_x < 0 || w.pos_x >= 1 || w.pos_y < 0 || w.pos_y >= 1))
-          out_.warning_at(name_, key_line(w, "window_pos"),
-                          strprintf("[%s]'s window_pos %g,%g puts its corner off the screen (fractions from 0 to 1)",
-                                    w.section.c_str(), w.pos_x, w.pos_y));
+          mine_.warning_at(name_, key_line(w, "window_pos"), "window-off-screen",
+                           strprintf("[%s]'s window_pos %g,%g puts its corner off the screen (fractions from 0 to 1)",
+                                     w.section.c_str(), w.pos_x, w.pos_y));
         continue;
       }
       if (w.texture.empty())
-        out_.error_at(
-            name_, section_line(w),
-            "[" + w.section + "] has no texture=$name: the virtual cockpit has nothing to draw its gauges on");
+        mine_.error_at(name_, section_line(w), "vc-no-texture",
+                       "[" + w.section + "] has no texture=$name: the virtual cockpit has nothing to draw its gauges on");
       else if (w.texture[0] != '$')
-        out_.warning_at(name_, key_line(w, "texture"),
-                        "the virtual-cockpit texture \"" + w.texture +
-                            "\" does not start with $: the cockpit model names its gauge textures $name");
+        mine_.warning_at(name_, key_line(w, "texture"), "vc-texture-name",
+                         "the virtual-cockpit texture \"" + w.texture +
+                             "\" does not start with $: the cockpit model names its gauge textures $name");
       if (!power_of_two(w.width) || !power_of_two(w.height))
-        out_.warning_at(name_, key_line(w, "size_mm"),
-                        strprintf("[%s] is %d×%d: a virtual-cockpit texture's sides are powers of two (256, 512, …)",
-                                  w.section.c_str(), w.width, w.height));
+        mine_.warning_at(name_, key_line(w, "size_mm"), "vc-texture-size",
+                         strprintf("[%s] is %d×%d: a virtual-cockpit texture's sides are powers of two (256, 512, …)",
+                                   w.section.c_str(), w.width, w.height));
       for (const char* key : {"ident", "visible", "window_pos"})
         if (const int line = key_line(w, key); line > 0)
-          out_.warning_at(name_, line,
-                          std::string(key) +
-                              " means nothing in a virtual-cockpit section: the cockpit model shows the "
-                              "texture whenever the cockpit is seen");
-      if (!titled_.empty() && titled_.contains(lower_case(w.section)))
-        out_.warning_at(name_, titled_[lower_case(w.section)],
-                        "a title for the virtual cockpit [" + w.section + "]: the menu opens panel windows only");
+          mine_.warning_at(name_, line, "vc-window-key",
+                           std::string(key) +
+                               " means nothing in a virtual-cockpit section: the cockpit model shows the "
+                               "texture whenever the cockpit is seen");
+      if (w.title_line > 0)
+        mine_.warning_at(name_, w.title_line, "vc-title",
+                         "a title for the virtual cockpit [" + w.section + "]: the menu opens panel windows only");
     }
   }
 
-  // Checks every module the configuration names; whether all can be placed.
-  bool modules() {
+  // Checks every module the configuration names. Only the findings a panel
+  // can do something about: a module that cannot be loaded or placed, and
+  // errors in the gauges it places. A module's own quirks are check
+  // MODULE's.
+  void modules() {
     std::map<std::string, const GaugePlacement*> named;
+    std::map<std::string, std::set<std::string>> placed_gauges;
     std::vector<std::string> order;
     for (const PanelWindow& w : config_.windows)
-      for (const GaugePlacement& g : w.gauges)
+      for (const GaugePlacement& g : w.gauges) {
         if (named.emplace(g.module, &g).second) order.push_back(g.module);
-    bool sound = true;
+        placed_gauges[g.module].insert(g.gauge);
+      }
     for (const std::string& m : order) {
-      const auto file = module_file(m, dirs_);
-      if (!file) {
-        std::string looked;
-        for (const auto& d : dirs_) looked += (looked.empty() ? "" : ", ") + d.string();
-        out_.error_at(name_, named[m]->line,
-                      "no module file for \"" + m + "\" (looked for " + m + ".so, .gau, .dll in " +
-                          (looked.empty() ? "no folder" : looked) + ")");
-        sound = false;
+      const ModuleLookup found = find_module(m, dirs_);
+      if (!found.file) {
+        absent_.insert(m);
         continue;
       }
-      const ModuleVerdict verdict = check_module(*file, out_);
-      if (!verdict.loaded) {
-        out_.error_at(name_, named[m]->line, "module " + m + " cannot be loaded (see above)");
-        sound = false;
-      } else if (!verdict.placeable) {
-        out_.error_at(name_, named[m]->line,
-                      "module " + m +
-                          "'s records cannot be followed safely (see above), so its gauges are not placed "
-                          "and clicked");
-        sound = false;
+      Findings own;
+      const ModuleVerdict verdict = check_module(*found.file, own);
+      for (const Finding& f : own.all()) {
+        if (f.severity != Severity::error) continue;
+        const std::string gauge = f.location.substr(0, f.location.find(':'));
+        const auto bang = gauge.find('!');
+        if (bang != std::string::npos && !placed_gauges[m].contains(gauge.substr(bang + 1))) continue;
+        out_.add(f);
       }
+      if (!verdict.loaded)
+        mine_.error_at(name_, named[m]->line, "module-bad", "module " + m + " cannot be loaded (see above)");
+      else if (!verdict.placeable)
+        mine_.error_at(name_, named[m]->line, "module-bad",
+                       "module " + m +
+                           "'s records cannot be followed safely (see above), so its gauges are not placed "
+                           "and clicked");
+      else
+        usable_[m] = *found.file;
     }
-    return sound;
   }
 
   // Where gauges sit in their windows.
-  void placed() {
-    Bench bench;
-    Cockpit cockpit(bench, config_, dirs_);
+  void placed(const Cockpit& cockpit) {
+    mine_.append(check_placements(cockpit));
     for (const CockpitWindow& w : cockpit.windows()) {
-      const PanelWindow& pw = *w.config;
       for (std::size_t i = 0; i < w.gauges.size(); ++i) {
         const CockpitGauge& g = w.gauges[i];
         const GaugePlacement& p = *g.placement;
         const std::string what = p.module + "!" + p.gauge;
-        const bool gone = g.x >= pw.width || g.y >= pw.height || g.x + g.w <= 0 || g.y + g.h <= 0;
-        if (gone)
-          out_.error_at(name_, p.line,
-                        strprintf("%s at (%d, %d), %d×%d, lies wholly outside its %d×%d window [%s]: it is never seen",
-                                  what.c_str(), g.x, g.y, g.w, g.h, pw.width, pw.height, pw.section.c_str()));
-        else if (g.x < 0 || g.y < 0 || g.x + g.w > pw.width || g.y + g.h > pw.height)
-          out_.warning_at(name_, p.line,
-                          strprintf("%s at (%d, %d), %d×%d, reaches outside its %d×%d window [%s] (to (%d, %d)): the "
-                                    "part outside is cut off",
-                                    what.c_str(), g.x, g.y, g.w, g.h, pw.width, pw.height, pw.section.c_str(),
-                                    g.x + g.w, g.y + g.h));
         for (std::size_t j = 0; j < i; ++j) {
           const CockpitGauge& o = w.gauges[j];
           const int x0 = std::max(g.x, o.x), y0 = std::max(g.y, o.y);
           const int x1 = std::min(g.x + g.w, o.x + o.w), y1 = std::min(g.y + g.h, o.y + o.h);
           if (x1 <= x0 || y1 <= y0) continue;
-          out_.warning_at(name_, p.line,
-                          strprintf("%s overlaps %s (line %d) in %d×%d pixels from (%d, %d): it is drawn over it, and "
-                                    "a click there may reach either",
-                                    what.c_str(), (o.placement->module + "!" + o.placement->gauge).c_str(),
-                                    o.placement->line, x1 - x0, y1 - y0, x0, y0));
+          mine_.warning_at(name_, p.line, "gauge-overlap",
+                           strprintf("%s overlaps %s (line %d) in %d×%d pixels from (%d, %d): it is drawn over it, "
+                                     "and a click there may reach either",
+                                     what.c_str(), (o.placement->module + "!" + o.placement->gauge).c_str(),
+                                     o.placement->line, x1 - x0, y1 - y0, x0, y0));
         }
         if (const auto px = g.gauge->pixel_size(); px && px->w > 0 && px->h > 0 && g.w > 0 && g.h > 0) {
           const double stretch = (static_cast<double>(g.w) * px->h) / (static_cast<double>(g.h) * px->w);
           if (std::abs(stretch - 1.0) > ASPECT_TOLERANCE)
-            out_.warning_at(
-                name_, p.line,
+            mine_.warning_at(
+                name_, p.line, "gauge-stretched",
                 strprintf("%s is placed at %d×%d, but its pixels are %d×%d: drawn %.0f%% %s than it is "
                           "(a height of %ld keeps its proportions)",
                           what.c_str(), g.w, g.h, px->w, px->h, (stretch > 1 ? stretch - 1 : 1 / stretch - 1) * 100,
@@ -251,13 +214,14 @@ class PanelCheck {
       std::map<std::string, std::pair<Module*, ModuleDescription>> described;
       for (const PanelWindow& w : config_.windows)
         for (const GaugePlacement& p : w.gauges) {
-          if (described.contains(p.module)) continue;
-          Module& m = bench.load(*module_file(p.module, dirs_));
+          if (described.contains(p.module) || !usable_.contains(p.module)) continue;
+          Module& m = bench.load(usable_.at(p.module));
           described[p.module] = {&m,
                                  describe(bench, m, {.step = [&] { aircraft.step(); }, .warm_up_updates = warm_up})};
         }
       for (const PanelWindow& w : config_.windows)
         for (const GaugePlacement& p : w.gauges) {
+          if (!described.contains(p.module)) continue;
           const auto& [module, description] = described.at(p.module);
           const GAUGEHDR* header = module->gauge(p.gauge);
           const auto gauge = std::find_if(description.gauges.begin(), description.gauges.end(),
@@ -313,7 +277,7 @@ class PanelCheck {
       const std::string when = t.area.empty()
                                    ? std::string("while it updates")
                                    : strprintf("when area %s (click %zu) is clicked", t.area.c_str(), t.click);
-      out_.error_at(name_, t.line,
+      mine_.error_at(name_, t.line, "window-undefined",
                     strprintf("%s toggles window %u %s, but no section has ident=%u: in the simulator %s%s",
                               t.gauge.c_str(), t.window, when.c_str(), t.window,
                               t.area.empty() ? "nothing shows" : "the click does nothing", also.c_str()));
@@ -324,13 +288,33 @@ class PanelCheck {
     std::set<uint32_t> toggled;
     for (const Toggle& t : toggles_) toggled.insert(t.window);
     for (const PanelWindow& w : config_.windows) {
-      if (w.virtual_cockpit || w.visible || titled_.contains(lower_case(w.section))) continue;
+      if (w.virtual_cockpit || w.visible || w.in_menu) continue;
       if (w.id && toggled.contains(*w.id)) continue;
-      out_.warning_at(name_, section_line(w),
-                      "[" + w.section + "] starts hidden, " +
-                          (w.id ? strprintf("no gauge toggles its window %u", *w.id)
-                                : "its ident " + w.ident + " is no number a gauge could toggle") +
-                          ", and it has no title in [Window Titles] for the simulator's menu: it can never be opened");
+      mine_.warning_at(name_, section_line(w), "window-unreachable",
+                       "[" + w.section + "] starts hidden, " +
+                           (w.id ? strprintf("no gauge toggles its window %u", *w.id)
+                                 : "its ident " + w.ident + " is no number a gauge could toggle") +
+                           ", and " +
+                           (w.nomenu ? std::string("nomenu keeps it out of the simulator's menu")
+                                     : w.title_line > 0 ? std::string("its title comes after a gap in [Window Titles]")
+                                                        : std::string("it has no title in [Window Titles] for the "
+                                                                      "simulator's menu")) +
+                           ": it can never be opened");
+    }
+  }
+
+  // The oil service window commits on OK what the oil gauge staged when it
+  // opened the window; from the menu nothing was staged.
+  void service_window() {
+    for (const PanelWindow& w : config_.windows) {
+      if (!w.in_menu) continue;
+      for (const GaugePlacement& g : w.gauges)
+        if (g.gauge == SERVICE_GAUGE && usable_.contains(g.module))
+          mine_.warning_at(name_, w.title_line, "service-window-in-menu",
+                           "[" + w.section + "] holds " + g.module + "!" + g.gauge + " and its title \"" + w.title +
+                               "\" puts it in the simulator's menu: opened from there, its OK commits the oil staged "
+                               "last, not the oil there is (before anything was staged it sets the oil to 0); give "
+                               "the section nomenu=1 so that only the oil gauge opens it");
     }
   }
 };

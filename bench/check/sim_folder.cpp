@@ -56,13 +56,13 @@ void check_engine_state_folder(const fs::path& dir, Findings& out) {
   std::error_code ec;
   const auto status = fs::status(folder, ec);
   if (!fs::exists(status)) {
-    out.error_at(name, 0,
+    out.error_at(name, 0, "engine-folder",
                  "the engine-state folder is missing: the modules never create it, so oil quantity and engine "
                  "hours would not be kept from one flight to the next (create the folder)");
     return;
   }
   if (!fs::is_directory(status)) {
-    out.error_at(name, 0, "the engine-state folder is not a folder: oil quantity and engine hours would not be kept");
+    out.error_at(name, 0, "engine-folder", "the engine-state folder is not a folder: oil quantity and engine hours would not be kept");
     return;
   }
   // Writable is what a file created there says, nothing less.
@@ -76,7 +76,7 @@ void check_engine_state_folder(const fs::path& dir, Findings& out) {
   }
   fs::remove(probe, ec);
   if (!writable)
-    out.error_at(name, 0, "the engine-state folder cannot be written: oil quantity and engine hours would not be kept");
+    out.error_at(name, 0, "engine-folder", "the engine-state folder cannot be written: oil quantity and engine hours would not be kept");
 }
 
 void check_sound(const fs::path& dir, const std::string& module_path, Findings& out) {
@@ -89,19 +89,19 @@ void check_sound(const fs::path& dir, const std::string& module_path, Findings& 
   if (!fs::exists(status)) {
     if (auto other = case_insensitive_match(dir, relative)) {
       out.warning_at(
-          name, 0,
+          name, 0, "sound-file",
           "found only as " + other->generic_string() + ": Windows finds it whatever the case, other systems do not");
-      if (const auto fault = wav_fault(*other); !fault.empty()) out.error_at(other->generic_string(), 0, fault);
+      if (const auto fault = wav_fault(*other); !fault.empty()) out.error_at(other->generic_string(), 0, "sound-file", fault);
       return;
     }
-    out.error_at(name, 0, "the sound file is missing: Windows would play its default sound instead");
+    out.error_at(name, 0, "sound-file", "the sound file is missing: Windows would play its default sound instead");
     return;
   }
   if (!fs::is_regular_file(status)) {
-    out.error_at(name, 0, "the sound is not a plain file: Windows would play its default sound instead");
+    out.error_at(name, 0, "sound-file", "the sound is not a plain file: Windows would play its default sound instead");
     return;
   }
-  if (const auto fault = wav_fault(file); !fault.empty()) out.error_at(name, 0, fault);
+  if (const auto fault = wav_fault(file); !fault.empty()) out.error_at(name, 0, "sound-file", fault);
 }
 
 }  // namespace
@@ -176,7 +176,7 @@ std::string wav_fault(const fs::path& file) {
 void check_sim_folder(const fs::path& dir, Findings& out) {
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
-    out.error_at(dir.generic_string(), 0, "the simulator folder does not exist");
+    out.error_at(dir.generic_string(), 0, "sim-folder", "the simulator folder does not exist");
     return;
   }
   check_engine_state_folder(dir, out);

@@ -112,7 +112,7 @@ void probe_texts(const std::filesystem::path& module_file, const std::vector<Gau
     for (const auto& [index, l] : strings) {
       longest = std::max(longest, l.length);
       if (l.length + 1 <= HOST_TEXT_BUFFER) continue;
-      out.error_in(g.element_location(index),
+      out.error_in(g.element_location(index), "text-buffer",
                    strprintf("string: its text can be %zu characters (\"%s\" %s), more than the %u a host's %u-byte "
                              "text buffer holds with its terminating zero",
                              l.length, l.text.c_str(), l.how.c_str(), HOST_TEXT_BUFFER - 1, HOST_TEXT_BUFFER));
@@ -120,7 +120,7 @@ void probe_texts(const std::filesystem::path& module_file, const std::vector<Gau
     if (longest + 1 > HOST_TEXT_BUFFER && longest < HOST_TEXT_BUFFER + GUARD_ROOM) too_long.insert(gauge);
   }
   for (const auto& [gauge, how] : large.overrun)
-    out.error_in(location(gauge).location,
+    out.error_in(location(gauge).location, "text-buffer",
                  strprintf("a string wrote past the end of a %u-byte text buffer (%s): it must stop at the buffer's "
                            "text_capacity",
                            LARGE_BUFFER, how.c_str()));
@@ -129,7 +129,7 @@ void probe_texts(const std::filesystem::path& module_file, const std::vector<Gau
   // must cut it short, not write on past the buffer.
   const Run small = drive(module_file, gauges, HOST_TEXT_BUFFER, too_long);
   for (const auto& [gauge, how] : small.overrun)
-    out.error_in(location(gauge).location,
+    out.error_in(location(gauge).location, "text-buffer",
                  strprintf("a string wrote past the end of an %u-byte text buffer (%s): it must stop at the buffer's "
                            "text_capacity",
                            HOST_TEXT_BUFFER, how.c_str()));

@@ -11,7 +11,8 @@ int check(const Options& o) {
   if (o.positional.empty() && !o.sim)
     throw UsageError(o.command, "nothing to check: name modules or a panel configuration, or --sim DIR");
   bench::check::CheckRequest request{
-      .modules = o.modules, .default_modules = module_dirs(o), .sim = o.sim, .json = o.format == "json"};
+      .modules = o.modules, .default_modules = module_dirs(o), .sim = o.sim, .json = o.format == "json",
+      .ignore = o.ignore, .warnings_as_errors = o.warnings_as_errors};
   // A configuration or folder that is not there is a command line to mend,
   // not a finding.
   if (o.sim) check_input_folder(o, "--sim", *o.sim);

@@ -3,13 +3,37 @@
 #include <cstdio>
 
 #include "bench/host/text.h"
+#include "bench/sim/panel_checks.h"
 
 namespace cli {
 
+namespace {
+
+void fail_on_errors(const bench::Findings& findings, const std::filesystem::path& file) {
+  if (const std::size_t n = findings.errors(); n > 0)
+    throw bench::ConfigError(bench::strprintf("%s: %zu %s above: nothing is drawn or flown", file.string().c_str(), n,
+                                              n == 1 ? "error" : "errors"));
+}
+
+}  // namespace
+
+void print_findings(const bench::Findings& findings) {
+  bench::Findings sorted = findings;
+  sorted.sort();
+  std::fputs(sorted.text().c_str(), stderr);
+}
+
 bench::PanelConfig read_config(const std::filesystem::path& file) {
   auto config = bench::read_panel_config(file);
-  for (const auto& w : config.warnings) std::fprintf(stderr, "gauge-bench: warning: %s\n", bench::printable(w).c_str());
+  print_findings(config.findings);
+  fail_on_errors(config.findings, file);
   return config;
+}
+
+void report_cockpit(const bench::Cockpit& cockpit) {
+  print_findings(cockpit.findings());
+  fail_on_errors(cockpit.findings(), cockpit.config().file);
+  print_findings(bench::check_placements(cockpit));
 }
 
 }  // namespace cli

@@ -36,6 +36,8 @@ const std::vector<OptionSpec> SPECS = {
     {Opt::no_draw, "--no-draw", nullptr, "snapshots write every element's result and text (.txt) instead of pictures"},
     {Opt::trace_all, "--trace-all", "FILE",
      "writes the whole trace of the flight to FILE: per update every host call and changed result"},
+    {Opt::ignore, "--ignore", "CODE", "leaves out the findings of this code, as [code] ends them (repeatable)"},
+    {Opt::warnings_as_errors, "--warnings-as-errors", nullptr, "counts every warning as an error (exit status 1)"},
     {Opt::tolerance, "--tolerance", "X", "numbers agree within this relative difference (default 0: exactly)"},
 };
 
@@ -93,7 +95,7 @@ Options parse_options(const std::string& command, const std::vector<Opt>& accept
       value = args[++i];
     }
     const bool repeatable = s->opt == Opt::modules || s->opt == Opt::bitmaps || s->opt == Opt::set ||
-                            s->opt == Opt::fail || s->opt == Opt::window;
+                            s->opt == Opt::fail || s->opt == Opt::window || s->opt == Opt::ignore;
     if (!repeatable && !seen.insert(s->opt).second) throw UsageError(command, std::string(name) + " is given twice");
 
     switch (s->opt) {
@@ -173,6 +175,16 @@ Options parse_options(const std::string& command, const std::vector<Opt>& accept
         break;
       case Opt::tolerance:
         o.tolerance = bench::parse_number(value, s->name, 0, 1);
+        break;
+      case Opt::ignore:
+        if (value.empty() || !std::all_of(value.begin(), value.end(), [](unsigned char c) {
+              return std::islower(c) != 0 || std::isdigit(c) != 0 || c == '-';
+            }))
+          throw bad(*s, value, "is no finding code (lower-case letters, digits and '-', as in [unknown-key])");
+        o.ignore.emplace_back(value);
+        break;
+      case Opt::warnings_as_errors:
+        o.warnings_as_errors = true;
         break;
       case Opt::format:
         if (value != "text" && value != "json") throw bad(*s, value, "is not text or json");

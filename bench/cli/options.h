@@ -33,7 +33,7 @@ class UsageError : public std::runtime_error {
 enum class Opt {
   modules, bitmaps, size, set, fail, updates, lighting, select, window, out, sim, title, trace, areas, format,
   no_draw, trace_all, tolerance,
-  coverage,
+  coverage, ignore, warnings_as_errors,
 };
 
 struct OptionSpec {
@@ -66,6 +66,8 @@ struct Options {
   std::optional<std::filesystem::path> trace_all;
   double tolerance = 0;
   std::string format = "text";
+  std::vector<std::string> ignore;  // finding codes
+  bool warnings_as_errors = false;
   bool help = false;
 };
 

@@ -50,7 +50,7 @@ int render_panel(const Options& o) {
   bench::Bench b;
   bench::Aircraft aircraft(b);
   bench::Cockpit cockpit(b, std::move(config), module_dirs(o));
-  for (const auto& w : bench::check_placements(cockpit)) std::fprintf(stderr, "gauge-bench: warning: %s\n", bench::printable(w).c_str());
+  report_cockpit(cockpit);
   check_variables(o, b);
 
   bench::render::BitmapStore store(bitmap_dirs(o));
@@ -79,15 +79,14 @@ int render_panel(const Options& o) {
   for (const auto& w : cockpit.windows()) {
     const auto& pw = *w.config;
     if (!chosen(o, pw)) continue;
-    auto picture = bench::render::draw_window(r, w);
-    if (o.areas) {
-      cairo_t* cr = cairo_create(picture.get());
-      bench::render::draw_window_areas(cr, w, 0, 0);
-      cairo_destroy(cr);
-      cairo_surface_flush(picture.get());
+    if (!pw.drawn()) {
+      std::printf("[%s]  %s: size_mm 0,0, never drawn\n", pw.section.c_str(), pw.title.c_str());
+      continue;
     }
+    auto picture = bench::render::draw_window(r, w);
+    if (o.areas) bench::render::draw_window_areas(bench::render::Canvas(*picture), w, 0, 0);
     const auto file = out / (pw.section + ".png");
-    bench::render::write_png(picture.get(), file);
+    bench::render::write_png(*picture, file);
     std::printf("%s  %s (%dx%d)\n", file.string().c_str(), pw.title.c_str(), pw.width, pw.height);
   }
   report_missing(r);

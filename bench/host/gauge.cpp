@@ -39,9 +39,10 @@ Gauge::Gauge(Bench& bench, Module& module, GAUGEHDR* original, std::optional<Siz
     throw std::invalid_argument(std::string("the pixel size of gauge \"") + original->name +
                                 "\" is unknown, so it cannot be placed at another size");
   placed_ = placed ? *placed : pixel_.value_or(Size{});
-  if (placed_.w <= 0 || placed_.h <= 0) {
-    if (placed) throw std::invalid_argument("a placed size must be positive");
-  }
+  // 0 by 0 is a helper gauge: it runs, is drawn nowhere and clicked nowhere.
+  const bool helper = placed && placed_.w == 0 && placed_.h == 0;
+  if ((placed_.w <= 0 || placed_.h <= 0) && placed && !helper)
+    throw std::invalid_argument("a placed size must be positive, or 0 by 0");
   if (placed && (placed_.w > MAX_PLACED_SIDE || placed_.h > MAX_PLACED_SIDE))
     throw std::invalid_argument("a gauge is placed at most " + std::to_string(MAX_PLACED_SIDE) +
                                 " pixels on a side, not " + std::to_string(placed_.w) + "x" +

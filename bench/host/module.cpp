@@ -24,7 +24,7 @@ std::optional<std::vector<uint8_t>> read_whole(const std::filesystem::path& file
 }  // namespace
 
 Module::Module(const std::filesystem::path& file, HOST_FUNCTIONS* host, RecordChecks checks) : file_(file) {
-  const auto fail = [&](const std::string& fault) { return LoadError(strprintf("%s: %s", file.string().c_str(), fault.c_str())); };
+  const auto fail = [&](const std::string& fault) { return LoadError(file.string(), fault); };
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) throw fail("no such module file");
   // The system loader trusts the file's headers; a file that lies in them

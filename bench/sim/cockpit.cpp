@@ -5,75 +5,93 @@
 #include <map>
 
 #include "bench/host/text.h"
+#include "bench/sim/module_lookup.h"
 
 namespace bench {
 
-namespace {
-
-bool plain_file_name(const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  return std::all_of(name.begin(), name.end(), [](unsigned char c) {
-    return std::isalnum(c) != 0 || c == '_' || c == '-' || c == '.';
-  });
-}
-
-}  // namespace
-
 Cockpit::Cockpit(Bench& bench, PanelConfig config, const std::vector<std::filesystem::path>& module_dirs)
     : bench_(bench), config_(std::move(config)) {
-  std::map<std::string, Module*> modules;
-  for (const auto& m : bench_.modules()) modules[m->name()] = m.get();
-  const auto fail = [&](const GaugePlacement& g, const std::string& fault) {
-    return ConfigError(strprintf("%s:%d: %s", config_.file.string().c_str(), g.line, fault.c_str()));
+  const std::string file = config_.file.string();
+  // Each module once: loaded, or why not, with every line that names it.
+  struct Named {
+    Module* module = nullptr;
+    std::vector<int> lines;
   };
+  std::map<std::string, Named> named;
+  std::vector<std::string> order;
+  for (const PanelWindow& pw : config_.windows)
+    for (const GaugePlacement& g : pw.gauges) {
+      auto [at, fresh] = named.try_emplace(g.module);
+      at->second.lines.push_back(g.line);
+      if (fresh) order.push_back(g.module);
+    }
+  for (const std::string& name : order) {
+    Named& n = named[name];
+    std::string line_list;
+    for (const int l : n.lines) line_list += (line_list.empty() ? "" : ", ") + std::to_string(l);
+    const std::string gauges = n.lines.size() == 1 ? "its gauge (line " + line_list + ") is drawn as a placeholder"
+                                                   : "its gauges (lines " + line_list + ") are drawn as placeholders";
+    for (const auto& m : bench_.modules())
+      if (m->name() == name) n.module = m.get();
+    if (n.module != nullptr) continue;
+    const ModuleLookup found = find_module(name, module_dirs);
+    if (found.file) {
+      try {
+        n.module = &bench_.load(*found.file);
+      } catch (const LoadError& e) {
+        findings_.error_at(file, n.lines[0], "module-bad",
+                           std::string(e.what()) + ": " + gauges);
+      }
+    } else if (found.foreign) {
+      findings_.warning_at(file, n.lines[0], "module-foreign",
+                           "module \"" + name + "\" is " + found.foreign->string() +
+                               ", built for the other platform, which this bench cannot load: " + gauges);
+    } else {
+      findings_.warning_at(file, n.lines[0], "module-missing",
+                           (found.fault.empty() ? "no module file for \"" + name + "\" (looked for " + name +
+                                                      ".so, .gau, .dll " + folders_text(module_dirs) + ")"
+                                                : found.fault) +
+                               ": " + gauges);
+    }
+  }
 
   for (const PanelWindow& pw : config_.windows) {
     CockpitWindow cw{.config = &pw};
     for (const GaugePlacement& g : pw.gauges) {
-      Module* module = nullptr;
-      if (auto it = modules.find(g.module); it != modules.end()) {
-        module = it->second;
-      } else {
-        if (!plain_file_name(g.module)) throw fail(g, "module name \"" + g.module + "\" is not a plain file name");
-        std::filesystem::path file;
-        for (const auto& dir : module_dirs) {
-          for (const char* ext : {".so", ".gau", ".dll"}) {
-            std::error_code ec;
-            if (std::filesystem::is_regular_file(dir / (g.module + ext), ec)) {
-              file = dir / (g.module + ext);
-              break;
-            }
-          }
-          if (!file.empty()) break;
-        }
-        if (file.empty()) {
-          std::string dirs;
-          for (const auto& d : module_dirs) dirs += (dirs.empty() ? "" : ", ") + d.string();
-          throw fail(g, "no module file for \"" + g.module + "\" (looked for " + g.module + ".so, .gau, .dll in " +
-                            (dirs.empty() ? "no folder" : dirs) + ")");
-        }
-        try {
-          module = &bench_.load(file);
-        } catch (const LoadError& e) {
-          throw fail(g, e.what());
-        }
-        modules[g.module] = module;
+      const auto placeholder = [&](int w, int h) {
+        cw.placeholders.push_back({.placement = &g, .x = g.x, .y = g.y, .w = w, .h = h, .label = g.module + "!" + g.gauge});
+      };
+      Module* module = named[g.module].module;
+      if (module == nullptr) {
+        placeholder(g.w.value_or(64), g.h.value_or(g.w.value_or(64)));
+        continue;
       }
       GAUGEHDR* header = module->gauge(g.gauge);
-      if (header == nullptr) throw fail(g, "module " + g.module + " has no gauge named \"" + g.gauge + "\"");
+      if (header == nullptr) {
+        findings_.error_at(file, g.line, "gauge-unknown",
+                           "module " + g.module + " has no gauge named \"" + g.gauge + "\": the simulator leaves it out");
+        placeholder(g.w.value_or(64), g.h.value_or(g.w.value_or(64)));
+        continue;
+      }
       const auto pixel = module->bitmap_size(header->elements[0]->bitmap_id);
       std::optional<Size> size;
       if (g.w && g.h) {
         size = Size{*g.w, *g.h};
       } else if (g.w) {
-        if (!pixel) throw fail(g, "the pixel size of \"" + g.gauge + "\" is unknown; give its height too");
+        if (!pixel) {
+          findings_.error_at(file, g.line, "bad-gauge",
+                             "the pixel size of \"" + g.gauge + "\" is unknown; give its height too");
+          placeholder(*g.w, *g.w);
+          continue;
+        }
         size = Size{*g.w, std::max(1, static_cast<int>(std::lround(static_cast<double>(*g.w) * pixel->h / pixel->w)))};
       }
       Gauge* gauge = nullptr;
       try {
         gauge = &bench_.place(*module, g.gauge, size);
       } catch (const std::invalid_argument& e) {
-        throw fail(g, e.what());
+        findings_.error_at(file, g.line, "bad-gauge", e.what());
+        continue;
       }
       const Size placed = gauge->placed_size();
       cw.gauges.push_back({.gauge = gauge, .placement = &g, .x = g.x, .y = g.y, .w = placed.w, .h = placed.h});
@@ -81,6 +99,7 @@ Cockpit::Cockpit(Bench& bench, PanelConfig config, const std::vector<std::filesy
     if (pw.id) bench_.show_window(*pw.id, pw.visible);
     windows_.push_back(std::move(cw));
   }
+  config_.apply_ignores(findings_);
 }
 
 bool Cockpit::shown(const CockpitWindow& w) const {
@@ -123,7 +142,7 @@ CockpitGauge* Cockpit::find(const std::string& gauge, CockpitWindow* in) {
 
 Size Cockpit::screen_size() const {
   for (const auto& w : windows_)
-    if (!w.config->virtual_cockpit) return {w.config->width, w.config->height};
+    if (!w.config->virtual_cockpit && w.config->drawn()) return {w.config->width, w.config->height};
   return {};
 }
 

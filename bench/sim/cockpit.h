@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,22 +20,34 @@ struct CockpitGauge {
   int x = 0, y = 0, w = 0, h = 0;  // in window pixels
 };
 
+// A gauge whose module the bench cannot host (absent, built for the other
+// platform, or broken), or that its module does not have: drawn as a
+// labelled box of its placed size, so that the rest of the panel still draws.
+struct CockpitPlaceholder {
+  const GaugePlacement* placement = nullptr;
+  int x = 0, y = 0, w = 0, h = 0;  // in window pixels
+  std::string label;               // module!gauge
+};
+
 struct CockpitWindow {
   const PanelWindow* config = nullptr;
   std::vector<CockpitGauge> gauges;
+  std::vector<CockpitPlaceholder> placeholders;
 };
 
 class Cockpit {
  public:
   // Loads each module the configuration names from the first of
-  // `module_dirs` that holds it (<name>.so, .gau or .dll) and places every
-  // gauge. Throws ConfigError naming the file and line of the placement for
-  // a missing or bad module file or an unknown gauge.
+  // `module_dirs` that holds it (bench/sim/module_lookup.h) and places every
+  // gauge; what it cannot place becomes a placeholder and a finding.
   Cockpit(Bench& bench, PanelConfig config, const std::vector<std::filesystem::path>& module_dirs);
   Cockpit(const Cockpit&) = delete;
   Cockpit& operator=(const Cockpit&) = delete;
 
   const PanelConfig& config() const { return config_; }
+  // The modules and gauges that could not be placed (the configuration's
+  // own findings are in config().findings).
+  const Findings& findings() const { return findings_; }
   std::vector<CockpitWindow>& windows() { return windows_; }
   const std::vector<CockpitWindow>& windows() const { return windows_; }
 
@@ -59,6 +72,7 @@ class Cockpit {
  private:
   Bench& bench_;
   PanelConfig config_;
+  Findings findings_;
   std::vector<CockpitWindow> windows_;
 };
 

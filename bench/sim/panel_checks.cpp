@@ -4,22 +4,29 @@
 
 namespace bench {
 
-std::vector<std::string> check_placements(const Cockpit& cockpit) {
-  std::vector<std::string> warnings;
+Findings check_placements(const Cockpit& cockpit) {
+  Findings out;
   const std::string file = cockpit.config().file.string();
+  const auto check = [&](const PanelWindow& pw, const GaugePlacement& p, int x, int y, int w, int h) {
+    if (!pw.drawn() || w == 0 || h == 0) return;
+    if (x >= 0 && y >= 0 && x + w <= pw.width && y + h <= pw.height) return;
+    const std::string what = p.module + "!" + p.gauge;
+    if (x >= pw.width || y >= pw.height || x + w <= 0 || y + h <= 0)
+      out.error_at(file, p.line, "gauge-outside",
+                   strprintf("%s at (%d, %d), %d×%d, lies wholly outside its %d×%d window [%s]: it is never seen",
+                             what.c_str(), x, y, w, h, pw.width, pw.height, pw.section.c_str()));
+    else
+      out.warning_at(file, p.line, "gauge-outside",
+                     strprintf("%s at (%d, %d), %d×%d, reaches outside its %d×%d window [%s] (to (%d, %d)): the part "
+                               "outside is cut off",
+                               what.c_str(), x, y, w, h, pw.width, pw.height, pw.section.c_str(), x + w, y + h));
+  };
   for (const auto& w : cockpit.windows()) {
-    const PanelWindow& pw = *w.config;
-    for (const auto& g : w.gauges) {
-      const bool inside = g.x >= 0 && g.y >= 0 && g.x + g.w <= pw.width && g.y + g.h <= pw.height;
-      if (inside) continue;
-      const bool nothing_shows = g.x >= pw.width || g.y >= pw.height || g.x + g.w <= 0 || g.y + g.h <= 0;
-      warnings.push_back(strprintf("%s:%d: %s %s!%s at %d,%d %dx%d %s [%s] (%dx%d)", file.c_str(), g.placement->line,
-                                   g.placement->key.c_str(), g.placement->module.c_str(), g.placement->gauge.c_str(),
-                                   g.x, g.y, g.w, g.h, nothing_shows ? "lies wholly outside" : "reaches outside",
-                                   pw.section.c_str(), pw.width, pw.height));
-    }
+    for (const auto& g : w.gauges) check(*w.config, *g.placement, g.x, g.y, g.w, g.h);
+    for (const auto& g : w.placeholders) check(*w.config, *g.placement, g.x, g.y, g.w, g.h);
   }
-  return warnings;
+  cockpit.config().apply_ignores(out);
+  return out;
 }
 
 }  // namespace bench

@@ -2,15 +2,14 @@
 // simulator would accept but the aircraft's developer would not want.
 #pragma once
 
-#include <string>
-#include <vector>
-
+#include "bench/host/findings.h"
 #include "bench/sim/cockpit.h"
 
 namespace bench {
 
-// "<file>:<line>: warning text", one per gauge that reaches outside its
-// window (at its placed size).
-std::vector<std::string> check_placements(const Cockpit& cockpit);
+// Each gauge that reaches outside its window at its placed size (a
+// warning), or lies wholly outside it, never seen (an error); placeholders
+// too. Windows that are never drawn are left out.
+Findings check_placements(const Cockpit& cockpit);
 
 }  // namespace bench

@@ -12,11 +12,9 @@ std::vector<PlacedWindow> screen_windows(Cockpit& cockpit) {
   const Size screen = cockpit.screen_size();
   std::vector<PlacedWindow> out;
   for (auto& w : cockpit.windows()) {
-    if (w.config->virtual_cockpit || !cockpit.shown(w)) continue;
-    const PanelWindow& pw = *w.config;
-    const double x = pw.has_pos ? pw.pos_x * screen.w : (screen.w - pw.width) / 2.0;
-    const double y = pw.has_pos ? pw.pos_y * screen.h : (screen.h - pw.height) / 2.0;
-    out.push_back({&w, static_cast<int>(std::round(x)), static_cast<int>(std::round(y))});
+    if (w.config->virtual_cockpit || !cockpit.shown(w) || !w.config->drawn()) continue;
+    const ScreenPlace place = screen_place(*w.config, screen.w, screen.h);
+    out.push_back({&w, static_cast<int>(std::round(place.x)), static_cast<int>(std::round(place.y))});
   }
   return out;
 }

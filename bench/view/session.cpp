@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "bench/host/paths.h"
 #include "bench/host/text.h"
+#include "bench/sim/module_lookup.h"
 #include "bench/sim/panel_config.h"
 
 namespace bench::view {
@@ -26,13 +28,7 @@ std::string number_text(double v) { return strprintf("%.17g", v); }
 std::optional<std::filesystem::path> module_file(const std::string& name,
                                                  const std::vector<std::filesystem::path>& dirs) {
   // As the cockpit looks modules up.
-  if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." || name == "..") return {};
-  for (const auto& dir : dirs)
-    for (const char* ext : {".so", ".gau", ".dll"}) {
-      std::error_code ec;
-      if (std::filesystem::is_regular_file(dir / (name + ext), ec)) return dir / (name + ext);
-    }
-  return {};
+  return find_module(name, dirs).file;
 }
 
 // A load error names the private copy; people know the file they built.
@@ -94,7 +90,7 @@ Session::Session(const SessionOptions& options) : options_(options), aircraft_(b
   bench_.functions()->lookup_var = viewer_lookup;
 
   PanelConfig config = read_panel_config(options_.config);
-  for (const auto& w : config.warnings) log_.note("warning: " + w, 0);
+  report(config.findings);
 
   // Each module from a private copy, before the cockpit looks for it (it
   // takes modules the bench has already loaded).
@@ -108,12 +104,14 @@ Session::Session(const SessionOptions& options) : options_(options), aircraft_(b
       try {
         slot.module = &bench_.load(slot.copy);
       } catch (const LoadError& e) {
-        throw ConfigError(strprintf("%s:%d: %s", config.file.string().c_str(), g.line,
-                                    named_for(e.what(), slot.copy, slot.file).c_str()));
+        throw ConfigError(Finding{.file = config.file.string(), .line = g.line, .code = "module-bad",
+                                  .text = named_for(e.what(), slot.copy, slot.file)}
+                              .line_text());
       }
       slots_.push_back(std::move(slot));
     }
   cockpit_ = std::make_unique<Cockpit>(bench_, std::move(config), options_.modules);
+  report(cockpit_->findings());
   for (std::size_t i = 0; i < cockpit_->windows().size(); ++i) {
     layout_.push_back(cockpit_->windows()[i].gauges);
     if (cockpit_->windows()[i].config->virtual_cockpit) vc_sections_.push_back(i);
@@ -123,6 +121,19 @@ Session::Session(const SessionOptions& options) : options_(options), aircraft_(b
   recorder_.comment("Replay: gauge-bench fly " + options_.config.string() + " " + (options_.record.empty() ? std::string("FILE") : options_.record.string()) + " --sim " + options_.sim.string());
   recorder_.comment("(with the simulator folder as it was when the recording began)");
   drain();
+}
+
+void Session::report(const Findings& findings) {
+  // On the terminal as every command prints them, and in the log.
+  Findings sorted = findings;
+  sorted.sort();
+  for (const auto& f : sorted.all()) {
+    std::fprintf(stderr, "%s\n", f.line_text().c_str());
+    log_.note(f.line_text(), 0);
+  }
+  if (const std::size_t n = findings.errors(); n > 0)
+    throw ConfigError(strprintf("%s: %zu %s above: nothing is drawn or flown", options_.config.string().c_str(), n,
+                                n == 1 ? "error" : "errors"));
 }
 
 Session::~Session() {
@@ -247,11 +258,19 @@ std::vector<uint32_t> Session::window_keys() const {
   return out;
 }
 
-void Session::show_window(uint32_t id, bool shown, const std::string& why) {
+bool Session::show_window(uint32_t id, bool shown, const std::string& why) {
+  // The keys and the inspector are the simulator's menu, which cannot open
+  // a nomenu window; its gauge can.
+  if (const CockpitWindow* w = cockpit_->window(id); shown && w != nullptr && w->config->nomenu && !bench_.shown(id)) {
+    note(strprintf("window %u (%s) not opened (%s): [%s] has nomenu=1, so only a gauge's click opens it", id,
+                   w->config->title.c_str(), why.c_str(), w->config->section.c_str()));
+    return false;
+  }
   if (gesture_) release();
   bench_.show_window(id, shown);
   recorder_.command(strprintf("window %u %s", id, shown ? "show" : "hide"));
   log_.add_batch({{LogKind::window, strprintf("%u %s (%s)", id, shown ? "shown" : "hidden", why.c_str())}}, updates_);
+  return true;
 }
 
 void Session::set_variable(uint32_t token, double value) {

@@ -60,7 +60,9 @@ const Case CASES[] = {
       "for the simulator's menu: it can never be opened"}},
     {"named_never_opened",
      panel("", "\n[Window9]\nident=SPARE\nsize_mm=100,100\n"),
-     {"35: warning: [Window9] starts hidden, its ident SPARE is no number a gauge could toggle"}},
+     {"35: warning: [Window9] starts hidden, its ident SPARE is no number a gauge could toggle",
+      "36: warning: ident SPARE is no window name of the format (such as MAIN_PANEL or GPS_PANEL) and no number: no "
+      "gauge can toggle it [ident-unknown]"}},
     {"outside_window",
      panel("gauge01=zeffosmall!primer, 500,300\n"),
      {"9: warning: zeffosmall!primer at (500, 300), 236×256, reaches outside its 600×400 window [Window00] (to (736, "
@@ -77,11 +79,13 @@ const Case CASES[] = {
       "height of 256 keeps its proportions)"}},
     {"duplicate_key",
      panel("visible=0\n"),
-     {"9: error: \"visible\" is given twice in [Window00]; the first is at line 6"}},
+     {"9: warning: \"visible\" again in [Window00] (first at line 6): the simulator reads the first, so this one is "
+      "left out [key-repeated]"}},
     {"duplicate_section",
      panel("", "\n[Window00]\nbackground_color=1,2,3\n"),
-     {"35: error: section [Window00] again (first at line 4)"}},
-    {"unknown_key", panel("colour=red\n"), {"9: warning: unknown key \"colour\" in [Window00]; ignored"}},
+     {"35: warning: section [Window00] again (first at line 4): the simulator reads the first, so everything in this "
+      "one is left out [section-repeated]"}},
+    {"unknown_key", panel("colour=red\n"), {"9: warning: unknown key \"colour\" in [Window00]; ignored [unknown-key]"}},
     {"title_without_section",
      "[Window Titles]\nWindow00=Main\nWindow05=Gone\n[Window00]\nsize_mm=10,10\n",
      {"3: warning: [Window Titles] names Window05, but the file has no [Window05] section"}},
@@ -100,8 +104,26 @@ const Case CASES[] = {
     {"cockpit_window_keys",
      panel("", "\n[Vcockpit01]\nsize_mm=256,512\ntexture=$fuel\nvisible=1\n"),
      {"38: warning: visible means nothing in a virtual-cockpit section"}},
-    {"missing_module", panel("gauge01=nosuch!asi, 300,10\n"), {"9: error: no module file for \"nosuch\""}},
-    {"malformed", panel("  gauge01=zeffosmall!asi, 300,10\n"), {"9: error: an indented line"}},
+    {"missing_module", panel("gauge01=nosuch!asi, 300,10\n"), {"9: warning: no module file for \"nosuch\""}},
+    {"bare_text", panel("Instrument Lighting\n"),
+     {"9: warning: \"Instrument Lighting\" is neither a section, a key=value nor a comment; ignored [bare-text]"}},
+    {"silenced_on_the_line", panel("colour=red // gauge-bench: ignore unknown-key\n"), {}},
+    {"silenced_on_the_line_before", panel("// gauge-bench: ignore gauge-outside, gauge-overlap\n"
+                                          "gauge01=zeffosmall!primer, 500,300\n"), {}},
+    {"silenced_elsewhere_only", panel("// gauge-bench: ignore unknown-key\n\ncolour=red\n"),
+     {"11: warning: unknown key \"colour\" in [Window00]; ignored [unknown-key]"}},
+    {"service_window_in_menu",
+     "[Window Titles]\nWindow00=Main\nWindow01=Oil\n[Window00]\nsize_mm=600,400\nvisible=1\n"
+     "gauge00=zeffosmall!oil, 0,0,150,150\n[Window01]\nident=500\nsize_mm=800,600\ngauge00=zeffosmall!oil_level, 0,0\n"
+     "[Window02]\nident=1000\nsize_mm=300,300\ngauge00=zeffosmall!oil, 0,0,150,150\n",
+     {"3: warning: [Window01] holds zeffosmall!oil_level and its title \"Oil\" puts it in the simulator's menu: opened "
+      "from there, its OK commits the oil staged last, not the oil there is (before anything was staged it sets the "
+      "oil to 0); give the section nomenu=1 so that only the oil gauge opens it [service-window-in-menu]"}},
+    {"service_window_kept_out",
+     "[Window Titles]\nWindow00=Main\nWindow01=Oil\n[Window00]\nsize_mm=600,400\nvisible=1\n"
+     "gauge00=zeffosmall!oil, 0,0,150,150\n[Window01]\nident=500\nnomenu=1\nsize_mm=800,600\n"
+     "gauge00=zeffosmall!oil_level, 0,0\n[Window02]\nident=1000\nsize_mm=300,300\ngauge00=zeffosmall!oil, 0,0,150,150\n",
+     {}},
 };
 
 class PanelCase : public ::testing::TestWithParam<Case> {};
@@ -200,11 +222,59 @@ TEST(CheckCommand, JsonHoldsEveryFindingAndTheCounts) {
   EXPECT_EQ(run((dir / "panel.cfg").string() + " --modules " + MODULE_DIR + " --format json", out), 1);
   const std::string json = read(out);
   EXPECT_EQ(json.rfind("{\"findings\": [\n  {\"severity\": ", 0), 0u) << json;
-  EXPECT_NE(json.find("\"line\": 8, \"location\": \"\", \"text\": \"zeffosmall!panelswitch toggles window"),
+  EXPECT_NE(json.find("\"line\": 8, \"location\": \"\", \"code\": \"window-undefined\", \"text\": "
+                      "\"zeffosmall!panelswitch toggles window"),
             std::string::npos)
       << json;
-  EXPECT_NE(json.find("\"location\": \"zeffosmall!hsi: area 2.2 (click 3)\""), std::string::npos) << json;
-  EXPECT_NE(json.find("], \"errors\": 4, \"warnings\": 7}\n"), std::string::npos) << json;
+  // The module's own quirks are check MODULE's, not every panel's.
+  EXPECT_EQ(json.find("zeffosmall!hsi"), std::string::npos) << json;
+  EXPECT_NE(json.find("], \"errors\": 4, \"warnings\": 0}\n"), std::string::npos) << json;
+}
+
+// A panel of another aircraft's style (CRLF, comment banners, named idents,
+// parameter strings, foreign modules absent) with our gauges merged in:
+// every doubtful line in one run, and it draws with our gauges live.
+TEST(CheckCommand, AForeignPanelGivesEveryFindingInOneRunAndStillDraws) {
+  TempDir dir;
+  const fs::path foreign = fs::path(SOURCE_DIR) / "tests/check/fixtures/foreign/panel.cfg";
+  Findings f;
+  bench::check::check_panel(foreign, {MODULE_DIR}, std::nullopt, f);
+  f.sort();
+  std::vector<std::string> codes;
+  for (const auto& x : f.all()) codes.push_back(std::to_string(x.line) + " " + x.code);
+  EXPECT_EQ(codes, (std::vector<std::string>{
+                       "10 title-gap", "14 background-missing", "15 size-one-number", "23 window-undefined",
+                       "24 window-undefined", "25 module-missing", "26 module-missing", "27 module-missing",
+                       "29 module-missing", "31 bare-text", "34 background-missing", "35 size-zero", "43 gauge-outside",
+                       "43 window-undefined", "55 key-repeated", "57 section-repeated", "63 vc-window-key"}))
+      << joined(lines(f));
+  const fs::path out = dir / "out.txt";
+  const int status = std::system((std::string(GAUGE_BENCH) + " panel " + foreign.string() + " --modules " + MODULE_DIR +
+                                  " --out " + dir.path().string() + " >" + out.string() + " 2>&1")
+                                     .c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << read(out);
+  EXPECT_TRUE(fs::is_regular_file(dir / "Window00.png")) << read(out);
+  EXPECT_NE(read(out).find("[Window01]  Radio Stack: size_mm 0,0, never drawn"), std::string::npos) << read(out);
+}
+
+// --ignore leaves a code out wherever it arises; --warnings-as-errors makes
+// what is left fail the run.
+TEST(CheckCommand, IgnoreAndWarningsAsErrorsDecideWhatFails) {
+  TempDir dir;
+  write_file(dir / "panel.cfg", panel("colour=red\nInstrument Lighting\n"));
+  const fs::path out = dir / "out.txt";
+  const std::string file = (dir / "panel.cfg").string() + " --modules " + MODULE_DIR;
+  EXPECT_EQ(run(file, out), 0) << read(out);
+  EXPECT_NE(read(out).find("0 errors, 2 warnings"), std::string::npos) << read(out);
+  EXPECT_EQ(run(file + " --warnings-as-errors", out), 1) << read(out);
+  EXPECT_NE(read(out).find("panel.cfg:9: error: unknown key \"colour\" in [Window00]; ignored [unknown-key]"),
+            std::string::npos)
+      << read(out);
+  EXPECT_NE(read(out).find("2 errors, 0 warnings"), std::string::npos) << read(out);
+  EXPECT_EQ(run(file + " --warnings-as-errors --ignore unknown-key --ignore bare-text", out), 0) << read(out);
+  EXPECT_NE(read(out).find("0 errors, 0 warnings"), std::string::npos) << read(out);
+  EXPECT_EQ(run(file + " --ignore Unknown_Key", out), 2);
+  EXPECT_EQ(read(out).rfind("gauge-bench check: --ignore: \"Unknown_Key\" is no finding code", 0), 0u) << read(out);
 }
 
 // A configuration beside its modules, as the simulator keeps them.

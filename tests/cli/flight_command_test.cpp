@@ -156,15 +156,14 @@ TEST(Panel, TraceAndAreasAndTheConfigurationsWarnings) {
                            cwd.path());
   EXPECT_EQ(r.exit_code, 0) << r.err;
   const std::string cfg = (inputs / "small.cfg").string();
-  EXPECT_NE(r.err.find(cfg + ":3: [Window Titles] names Window03, but the file has no [Window03] section"),
-            std::string::npos)
-      << r.err;
-  EXPECT_NE(r.err.find(cfg + ":8: gauge00 zeffosmall!asi at 300,20 200x200 reaches outside [Window00] (400x300)"),
-            std::string::npos)
-      << r.err;
-  EXPECT_NE(r.err.find(cfg + ":9: gauge01 zeffosmall!vsi at 500,20 512x512 lies wholly outside [Window00]"),
-            std::string::npos)
-      << r.err;
+  // Every finding as check words it.
+  EXPECT_EQ(r.err,
+            cfg + ":3: warning: [Window Titles] names Window03, but the file has no [Window03] section "
+                  "[title-no-section]\n" +
+                cfg + ":8: warning: zeffosmall!asi at (300, 20), 200×200, reaches outside its 400×300 window "
+                      "[Window00] (to (500, 220)): the part outside is cut off [gauge-outside]\n" +
+                cfg + ":9: error: zeffosmall!vsi at (500, 20), 512×512, lies wholly outside its 400×300 window "
+                      "[Window00]: it is never seen [gauge-outside]\n");
   EXPECT_TRUE(std::filesystem::is_regular_file(cwd / "Window00.png"));
   EXPECT_NE(read_file(cwd / "t.txt").find("0:00:00.00  element_list_update alt x2\n"), std::string::npos)
       << read_file(cwd / "t.txt");

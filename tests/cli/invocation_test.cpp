@@ -82,13 +82,14 @@ const std::vector<Invocation> INVOCATIONS = {
      "gauge-bench render: no module in the --modules folders has a gauge \"no_such_gauge\" (they hold no module)",
      hint("render")},
     {{"panel", "{in}/one.cfg", "--window", "4242"}, 2,
-     "gauge-bench panel: --window: \"4242\" is no window of {in}/one.cfg (it has MAIN [Window00])", hint("panel")},
+     "gauge-bench panel: --window: \"4242\" is no window of {in}/one.cfg (it has MAIN_PANEL [Window00])", hint("panel")},
     {{"panel", "{in}/one.cfg", "--areas=yes"}, 2, "gauge-bench panel: --areas takes no value", hint("panel")},
     {{"panel", "{in}/none.cfg"}, 2,
-     "gauge-bench panel: {in}/none.cfg: no window: a panel needs a [WindowNN] or [VcockpitNN] section", ""},
+     "{in}/none.cfg: error: no window: a panel needs a [WindowNN] or [VcockpitNN] section [no-window]",
+     "gauge-bench panel: {in}/none.cfg: 1 error above: nothing is drawn or flown"},
     {{"panel", "{in}/huge.cfg", "--out", "pictures"}, 2,
-     "gauge-bench panel: {in}/huge.cfg:3: size_mm is at most 16384 pixels on a side and 33554432 pixels in all",
-     ""},
+     "{in}/huge.cfg:3: error: size_mm is at most 16384 pixels on a side and 33554432 pixels in all [bad-size]",
+     "gauge-bench panel: {in}/huge.cfg: 1 error above: nothing is drawn or flown"},
     {{"panel", "{in}/missing.cfg"}, 2, "gauge-bench panel: PANEL.cfg: no file \"{in}/missing.cfg\"", hint("panel")},
     {{"fly", "{in}/one.cfg", "{in}/missing.flight"}, 2, "gauge-bench fly: SCRIPT: no file \"{in}/missing.flight\"",
      hint("fly")},
@@ -136,7 +137,8 @@ const std::vector<Invocation> INVOCATIONS = {
     {{"view", "{in}/one.cfg", "--frames", "1", "--screenshot", "{in}/nope/x.png"}, 2,
      "gauge-bench view: --screenshot: \"{in}/nope/x.png\" is in no folder that exists", hint("view")},
     {{"view", "{in}/none.cfg", "--frames", "1", "--mute"}, 2,
-     "gauge-bench view: {in}/none.cfg: no window: a panel needs a [WindowNN] or [VcockpitNN] section", ""},
+     "{in}/none.cfg: error: no window: a panel needs a [WindowNN] or [VcockpitNN] section [no-window]",
+     "gauge-bench view: {in}/none.cfg: 1 error above: nothing is drawn or flown"},
     {{"completion", "zsh"}, 2, "gauge-bench completion: no completion for the shell \"zsh\" (only bash)",
      hint("completion")},
     {{"help", "fly2"}, 2, "gauge-bench help: unknown command fly2", hint("help")},
@@ -154,9 +156,9 @@ TEST_P(WrongInvocation, SaysWhatWasWrongInOneLineAndWritesNothing) {
   Scratch inputs, cwd;
   const std::string in = inputs.path().string();
   {
-    std::ofstream(inputs / "one.cfg") << "[Window00]\nident=MAIN\nsize_mm=100,100\n";
-    std::ofstream(inputs / "none.cfg") << "[Window Titles]\nWindow00=Nothing\n";
-    std::ofstream(inputs / "huge.cfg") << "[Window00]\nident=MAIN\nsize_mm=100000,100000\n";
+    std::ofstream(inputs / "one.cfg") << "[Window00]\nident=MAIN_PANEL\nsize_mm=100,100\n";
+    std::ofstream(inputs / "none.cfg") << "[Window Titles]\n";
+    std::ofstream(inputs / "huge.cfg") << "[Window00]\nident=MAIN_PANEL\nsize_mm=100000,100000\n";
     std::ofstream(inputs / "one.flight") << "run 1\n";
     std::ofstream(inputs / "bad.trace") << "gauge-bench trace 1\nu abc\n";
     std::ofstream(inputs / "picture.png", std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
@@ -174,7 +176,7 @@ TEST_P(WrongInvocation, SaysWhatWasWrongInOneLineAndWritesNothing) {
   EXPECT_EQ(lines[0], with_inputs(c.line, in));
   if (!c.hint.empty()) {
     ASSERT_EQ(lines.size(), 2u) << r.err;
-    EXPECT_EQ(lines[1], c.hint);
+    EXPECT_EQ(lines[1], with_inputs(c.hint, in));
   } else if (!c.args.empty()) {
     EXPECT_EQ(lines.size(), 1u) << r.err;
   }
@@ -190,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Table, WrongInvocation, ::testing::ValuesIn(INVOCATIONS
 // unseen until killed, so it says so and stops (--frames draws there).
 TEST(View, WithoutADisplayStopsAndSaysSo) {
   Scratch cwd;
-  std::ofstream(cwd / "one.cfg") << "[Window00]\nident=MAIN\nsize_mm=100,100\n";
+  std::ofstream(cwd / "one.cfg") << "[Window00]\nident=MAIN_PANEL\nsize_mm=100,100\n";
   const std::string command = "cd " + cli_testing::shell_quoted(cwd.path().string()) +
                               " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 30 " +
                               cli_testing::shell_quoted(GAUGE_BENCH) + " view one.cfg --mute >out.txt 2>err.txt";

@@ -1,11 +1,10 @@
-#include "bench/check/findings.h"
+#include "bench/host/findings.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "bench/host/text.h"
 
-namespace bench::check {
+namespace bench {
 
 namespace {
 
@@ -40,7 +39,7 @@ std::string Finding::line_text() const {
   } else {
     where = location;
   }
-  return printable(where + ": " + severity_name(severity) + ": " + text);
+  return printable(where + ": " + severity_name(severity) + ": " + text + (code.empty() ? "" : " [" + code + "]"));
 }
 
 std::size_t Findings::errors() const {
@@ -68,35 +67,18 @@ std::string Findings::json() const {
   for (std::size_t i = 0; i < all_.size(); ++i) {
     const Finding& f = all_[i];
     out += i == 0 ? "\n  " : ",\n  ";
-    out += strprintf("{\"severity\": \"%s\", \"file\": %s, \"line\": %d, \"location\": %s, \"text\": %s}",
-                     severity_name(f.severity), json_string(f.file).c_str(), f.line, json_string(f.location).c_str(),
-                     json_string(f.text).c_str());
+    out += strprintf(
+        "{\"severity\": \"%s\", \"file\": %s, \"line\": %d, \"location\": %s, \"code\": %s, \"text\": %s}",
+        severity_name(f.severity), json_string(f.file).c_str(), f.line, json_string(f.location).c_str(),
+        json_string(f.code).c_str(), json_string(f.text).c_str());
   }
   out += all_.empty() ? "" : "\n";
   out += strprintf("], \"errors\": %zu, \"warnings\": %zu}\n", errors(), warnings());
   return out;
 }
 
-Finding finding_from_message(Severity severity, const std::string& message) {
-  Finding f{.severity = severity, .text = message};
-  // "FILE:LINE: text" with LINE all digits; a Windows drive's colon is
-  // never followed by digits and a space.
-  for (std::size_t colon = message.find(':'); colon != std::string::npos; colon = message.find(':', colon + 1)) {
-    std::size_t end = colon + 1;
-    while (end < message.size() && std::isdigit(static_cast<unsigned char>(message[end])) != 0) ++end;
-    if (end > colon + 1 && message.compare(end, 2, ": ") == 0) {
-      f.file = message.substr(0, colon);
-      f.line = std::stoi(message.substr(colon + 1, end - colon - 1));
-      f.text = message.substr(end + 2);
-      return f;
-    }
-  }
-  // "FILE: text"
-  if (const auto sep = message.find(": "); sep != std::string::npos) {
-    f.file = message.substr(0, sep);
-    f.text = message.substr(sep + 2);
-  }
-  return f;
+void Findings::remove_if(const std::function<bool(const Finding&)>& drop) {
+  std::erase_if(all_, drop);
 }
 
-}  // namespace bench::check
+}  // namespace bench
