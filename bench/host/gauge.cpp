@@ -69,7 +69,7 @@ Gauge::Gauge(Bench& bench, Module& module, GAUGEHDR* original, std::optional<Siz
   std::size_t strings = 0;
   for (ELEMENT_HEADER* e : chain) {
     elements_.push_back({.record = e, .kind = e->kind, .bitmap_id = e->bitmap_id});
-    if (e->kind == ELEMENT_STRING) elements_.back().text_slot = strings++;
+    if (e->kind == ELEMENT_STRING) elements_.back().text_slot = static_cast<uint32_t>(strings++);
     if (e->kind == ELEMENT_NEEDLE) {
       const auto* n = reinterpret_cast<const NEEDLE*>(e);
       if (n->table != nullptr && n->table_size > 0) {
@@ -294,11 +294,12 @@ double Gauge::table_angle(ElementState& s, const NEEDLE& n) {
     const double v0 = n.table[i].value, v1 = n.table[i + 1].value;
     return (s.value > v0 && s.value < v1) || (s.value < v0 && s.value > v1);
   };
-  if (s.table_ordered && s.table_pair + 1 < count && inside(s.table_pair))
-    return geometry::needle_angle_on(n.table + s.table_pair, 2, s.table_angles.data() + s.table_pair, s.value);
+  const std::size_t pair = s.table_pair;
+  if (s.table_ordered && pair + 1 < count && inside(pair))
+    return geometry::needle_angle_on(n.table + pair, 2, s.table_angles.data() + pair, s.value);
   if (s.table_ordered)
     for (std::size_t i = 0; i + 1 < count; ++i)
-      if (inside(i)) s.table_pair = i;
+      if (inside(i) && i <= std::size_t{UINT16_MAX}) s.table_pair = static_cast<uint16_t>(i);
   return geometry::needle_angle_on(n.table, count, s.table_angles.data(), s.value);
 }
 

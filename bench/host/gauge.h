@@ -55,13 +55,14 @@ struct alignas(64) ElementState {
   bool drawn = true;
   // Needles whose table values only rise or only fall: `table_pair` is the
   // entry pair the last reading fell strictly between, tried first at the
-  // next update.
+  // next update (a hint: a table too long for it searches every time).
   bool table_ordered = false;
+  uint16_t table_pair = 0;
+  // A table needle's or a string's further state, in the second line.
+  std::vector<double> table_angles;  // of the nonlinearity table's entries
+  uint32_t text_slot = 0;            // strings: which of the gauge's text buffers
   int32_t bitmap_id = 0;
   std::string text;
-  std::vector<double> table_angles;  // of the nonlinearity table's entries
-  std::size_t table_pair = 0;
-  std::size_t text_slot = 0;  // strings: which of the gauge's text buffers
 };
 
 class alignas(64) Gauge {
