@@ -58,6 +58,9 @@ log="$work/viewer.log"
 wait_for() { # TEXT TIMES WHAT
   wait_for_line "$log" "$1" 120 "$2" >/dev/null || fail "$3"
 }
+# The avionics switch on first: without it the radio is dark.
+xdotool mousemove --window "$w" 1275 545 click 1
+sleep 0.3
 xdotool mousemove --window "$w" 700 470   # the panel's background: keys go to the window under the pointer
 sleep 1
 xdotool key F12
