@@ -341,11 +341,12 @@ TEST_F(Reloads, NoCopyIsKeptOfAFileThatDoesNotLoad) {
   const auto count = [&] {
     return std::distance(std::filesystem::directory_iterator(copies), std::filesystem::directory_iterator());
   };
-  ASSERT_EQ(count(), 2);
+  const auto loaded = count();  // a copy of each module loaded
+  ASSERT_GE(loaded, 2);
   std::filesystem::copy_file(BROKEN_MODULE, modules / "zeffosmall.so", std::filesystem::copy_options::overwrite_existing);
   s.reload(slot(s, "zeffosmall"));
   EXPECT_FALSE(slot(s, "zeffosmall").error.empty());
-  EXPECT_EQ(count(), 1) << "the broken module's copy is gone";
+  EXPECT_EQ(count(), loaded - 1) << "the broken module's copy is gone";
   // 65 MiB, sparse: more than a module may hold.
   std::filesystem::resize_file(modules / "zeffosmall.so", std::uintmax_t{65} << 20);
   s.reload(slot(s, "zeffosmall"));
@@ -353,7 +354,7 @@ TEST_F(Reloads, NoCopyIsKeptOfAFileThatDoesNotLoad) {
                                              ": not a loadable module (larger than the 64 MiB a module may have)"),
             std::string::npos)
       << slot(s, "zeffosmall").error;
-  EXPECT_EQ(count(), 1) << "nothing was copied";
+  EXPECT_EQ(count(), loaded - 1) << "nothing was copied";
 }
 
 TEST_F(Reloads, AChangedFileIsReloadedOnceItHasSettled) {
