@@ -24,7 +24,8 @@ constexpr FAILURE_RECORD vsi_failures[] = {{3, FAILURE_KEEP, 0}, {19, FAILURE_KE
 
 constinit NEEDLE vsi_needle{
     .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 530, .position = vsi_needle_position, .offset = {71, 14},
-               .gauge = &vsi_gauge, .next = nullptr, .failures = vsi_failures, .draw_flags = 0x83},
+               .gauge = &vsi_gauge, .next = nullptr, .failures = vsi_failures,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE | DRAW_HOST_OPTION_80},
     .source = token(TOKEN_VERTICAL_SPEED),
     .table = vsi_table,
     .table_size = 3,
@@ -36,7 +37,7 @@ constinit ELEMENT_HEADER* vsi_dial_next[] = {&vsi_needle.header, nullptr};
 
 constinit STATIC_IMAGE vsi_dial{
     .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 520, .position = {0, 0}, .offset = {0, 0},
-               .gauge = &vsi_gauge, .next = vsi_dial_next, .failures = nullptr, .draw_flags = 0x1},
+               .gauge = &vsi_gauge, .next = vsi_dial_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 
 constinit ELEMENT_HEADER* vsi_elements[] = {&vsi_dial.header, nullptr};

@@ -28,7 +28,8 @@ int32_t GAUGE_CALL panelswitch_1800_click(PIXPOINT*, uint32_t) {
 
 constinit STATIC_IMAGE panelswitch_face{
     .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1900, .position = {0, 0}, .offset = {0, 0},
-               .gauge = &panelswitch_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x11},
+               .gauge = &panelswitch_gauge, .next = nullptr, .failures = nullptr,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_HOST_OPTION_10},
 };
 
 constinit ELEMENT_HEADER* panelswitch_elements[] = {&panelswitch_face.header, nullptr};

@@ -124,7 +124,8 @@ constexpr HIGHLIGHT com_active_highlights[] = {{4, 0, 2}, {5, 4, 5}, {HIGHLIGHT_
 
 constinit ICON com_arrow{
     .header = {.kind = ELEMENT_ICON, .bitmap_id = 1740, .position = {324, 112}, .offset = {0, 0},
-               .gauge = &com_gauge, .next = nullptr, .failures = com_failures, .draw_flags = 0x7},
+               .gauge = &com_gauge, .next = nullptr, .failures = com_failures,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE | DRAW_BRIGHT},
     .source = token(TOKEN_NAV_GLIDESLOPE_FLAG),
     .switch_type = 3,
     .scale = 0,
@@ -137,7 +138,8 @@ constinit ELEMENT_HEADER* com_selector_next[] = {&com_arrow.header, nullptr};
 
 constinit ICON com_selector{
     .header = {.kind = ELEMENT_ICON, .bitmap_id = 1110, .position = {640, 42}, .offset = {0, 0},
-               .gauge = &com_gauge, .next = com_selector_next, .failures = nullptr, .draw_flags = 0x3},
+               .gauge = &com_gauge, .next = com_selector_next, .failures = nullptr,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .source = token(TOKEN_NAV_GLIDESLOPE_FLAG),
     .switch_type = 0,
     .scale = 0,
@@ -150,7 +152,8 @@ constinit ELEMENT_HEADER* com_power_knob_next[] = {&com_selector.header, nullptr
 
 constinit ICON com_power_knob{
     .header = {.kind = ELEMENT_ICON, .bitmap_id = 1100, .position = {649, 185}, .offset = {0, 0},
-               .gauge = &com_gauge, .next = com_power_knob_next, .failures = nullptr, .draw_flags = 0x3},
+               .gauge = &com_gauge, .next = com_power_knob_next, .failures = nullptr,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .source = token(TOKEN_NAV_GLIDESLOPE_FLAG),
     .switch_type = 0,
     .scale = 0,
@@ -163,21 +166,23 @@ constinit ELEMENT_HEADER* com_standby_next[] = {&com_power_knob.header, nullptr}
 
 constinit STRING com_standby_window = frequency_string(
     {.kind = ELEMENT_STRING, .bitmap_id = -1, .position = {357, 14}, .offset = {0, 0},
-     .gauge = &com_gauge, .next = com_standby_next, .failures = com_failures, .draw_flags = 0x7},
+     .gauge = &com_gauge, .next = com_standby_next, .failures = com_failures,
+     .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE | DRAW_BRIGHT},
     TOKEN_COM_STANDBY_FREQUENCY, 225, 237, nullptr, com_standby_text_cb);
 
 constinit ELEMENT_HEADER* com_active_next[] = {&com_standby_window.header, nullptr};
 
 constinit STRING com_active_window = frequency_string(
     {.kind = ELEMENT_STRING, .bitmap_id = -1, .position = {90, 14}, .offset = {0, 0},
-     .gauge = &com_gauge, .next = com_active_next, .failures = com_failures, .draw_flags = 0x7},
+     .gauge = &com_gauge, .next = com_active_next, .failures = com_failures,
+     .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE | DRAW_BRIGHT},
     TOKEN_COM_FREQUENCY, 225, 237, com_active_highlights, com_active_text_cb);
 
 constinit ELEMENT_HEADER* com_face_next[] = {&com_active_window.header, nullptr};
 
 constinit STATIC_IMAGE com_face{
     .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1040, .position = {0, 0}, .offset = {0, 0},
-               .gauge = &com_gauge, .next = com_face_next, .failures = nullptr, .draw_flags = 0x1},
+               .gauge = &com_gauge, .next = com_face_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 
 constinit ELEMENT_HEADER* com_elements[] = {&com_face.header, nullptr};

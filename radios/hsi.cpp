@@ -117,7 +117,7 @@ constexpr HIGHLIGHT hsi_frequency_highlights[] = {{6, 0, 2}, {7, 4, 5}, {HIGHLIG
 
 constinit ICON hsi_knob{
     .header = {.kind = ELEMENT_ICON, .bitmap_id = 400, .position = {383, 0}, .offset = {0, 0},
-               .gauge = &hsi_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x3},
+               .gauge = &hsi_gauge, .next = nullptr, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .source = token(TOKEN_NAV_GLIDESLOPE_FLAG),
     .switch_type = 3,
     .scale = 0,
@@ -130,14 +130,15 @@ constinit ELEMENT_HEADER* hsi_bezel_next[] = {&hsi_knob.header, nullptr};
 
 constinit STATIC_IMAGE hsi_bezel{
     .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 340, .position = {0, 0}, .offset = {0, 0},
-               .gauge = &hsi_gauge, .next = hsi_bezel_next, .failures = nullptr, .draw_flags = 0x1},
+               .gauge = &hsi_gauge, .next = hsi_bezel_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 
 constinit ELEMENT_HEADER* hsi_card_next[] = {&hsi_bezel.header, nullptr};
 
 constinit SPRITE hsi_card{
     .header = {.kind = ELEMENT_SPRITE, .bitmap_id = 330, .position = {0, 0}, .offset = {253, 252},
-               .gauge = &hsi_gauge, .next = hsi_card_next, .failures = hsi_needle_failures, .draw_flags = 0x3},
+               .gauge = &hsi_gauge, .next = hsi_card_next, .failures = hsi_needle_failures,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .x_source = token(TOKEN_NONE),
     .x_scale = 0.0,
     .y_source = token(TOKEN_NAV_CARD_Y),
@@ -155,14 +156,15 @@ constinit ELEMENT_HEADER* hsi_lubber_next[] = {&hsi_card.header, nullptr};
 
 constinit STATIC_IMAGE hsi_lubber{
     .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 410, .position = {175, 100}, .offset = {0, 0},
-               .gauge = &hsi_gauge, .next = hsi_lubber_next, .failures = nullptr, .draw_flags = 0x1},
+               .gauge = &hsi_gauge, .next = hsi_lubber_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 
 constinit ELEMENT_HEADER* hsi_glideslope_next[] = {&hsi_lubber.header, nullptr};
 
 constinit NEEDLE hsi_glideslope_needle{
     .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 1910, .position = {96, 255}, .offset = {0, 3},
-               .gauge = &hsi_gauge, .next = hsi_glideslope_next, .failures = hsi_needle_failures, .draw_flags = 0x83},
+               .gauge = &hsi_gauge, .next = hsi_glideslope_next, .failures = hsi_needle_failures,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE | DRAW_HOST_OPTION_80},
     .source = token(TOKEN_NAV_GLIDESLOPE),
     .table = nullptr,
     .table_size = 0,
@@ -174,7 +176,8 @@ constinit ELEMENT_HEADER* hsi_course_next[] = {&hsi_glideslope_needle.header, nu
 
 constinit NEEDLE hsi_course_needle{
     .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 300, .position = {255, 96}, .offset = {0, 3},
-               .gauge = &hsi_gauge, .next = hsi_course_next, .failures = hsi_needle_failures, .draw_flags = 0x83},
+               .gauge = &hsi_gauge, .next = hsi_course_next, .failures = hsi_needle_failures,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE | DRAW_HOST_OPTION_80},
     .source = token(TOKEN_NAV_COURSE_DEVIATION),
     .table = nullptr,
     .table_size = 0,
@@ -186,7 +189,8 @@ constinit ELEMENT_HEADER* hsi_gs_flag_next[] = {&hsi_course_needle.header, nullp
 
 constinit ICON hsi_gs_flag{
     .header = {.kind = ELEMENT_ICON, .bitmap_id = 320, .position = {273, 307}, .offset = {0, 0},
-               .gauge = &hsi_gauge, .next = hsi_gs_flag_next, .failures = nullptr, .draw_flags = 0x3},
+               .gauge = &hsi_gauge, .next = hsi_gs_flag_next, .failures = nullptr,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .source = token(TOKEN_NAV_GLIDESLOPE_FLAG),
     .switch_type = 3,
     .scale = 0,
@@ -199,7 +203,8 @@ constinit ELEMENT_HEADER* hsi_to_from_next[] = {&hsi_gs_flag.header, nullptr};
 
 constinit ICON hsi_to_from_flag{
     .header = {.kind = ELEMENT_ICON, .bitmap_id = 310, .position = {363, 227}, .offset = {0, 0},
-               .gauge = &hsi_gauge, .next = hsi_to_from_next, .failures = nullptr, .draw_flags = 0x3},
+               .gauge = &hsi_gauge, .next = hsi_to_from_next, .failures = nullptr,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .source = token(TOKEN_NAV_TO_FROM),
     .switch_type = 3,
     .scale = 0,
@@ -212,21 +217,22 @@ constinit ELEMENT_HEADER* hsi_frequency_next[] = {&hsi_to_from_flag.header, null
 
 constinit STRING hsi_frequency = frequency_string(
     {.kind = ELEMENT_STRING, .bitmap_id = -1, .position = {172, 365}, .offset = {0, 0},
-     .gauge = &hsi_gauge, .next = hsi_frequency_next, .failures = hsi_text_failures, .draw_flags = 0x6},
+     .gauge = &hsi_gauge, .next = hsi_frequency_next, .failures = hsi_text_failures,
+     .draw_flags = DRAW_ERASE | DRAW_BRIGHT},
     TOKEN_NAV_FREQUENCY, 168, 41, hsi_frequency_highlights, hsi_frequency_text_cb);
 
 constinit ELEMENT_HEADER* hsi_face_next[] = {&hsi_frequency.header, nullptr};
 
 constinit STATIC_IMAGE hsi_face{
     .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 240, .position = {0, 0}, .offset = {0, 0},
-               .gauge = &hsi_gauge, .next = hsi_face_next, .failures = nullptr, .draw_flags = 0x1},
+               .gauge = &hsi_gauge, .next = hsi_face_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 
 constinit ELEMENT_HEADER* hsi_disc_next[] = {&hsi_face.header, nullptr};
 
 constinit STATIC_IMAGE hsi_disc{
     .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1800, .position = {0, 0}, .offset = {0, 0},
-               .gauge = &hsi_gauge, .next = hsi_disc_next, .failures = nullptr, .draw_flags = 0x1},
+               .gauge = &hsi_gauge, .next = hsi_disc_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 
 constinit ELEMENT_HEADER* hsi_elements[] = {&hsi_disc.header, nullptr};

@@ -7,7 +7,8 @@ namespace {
 
 constinit MOVING_IMAGE fuelleft_level{
     .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 110, .position = {0, 0}, .offset = {0, 0},
-               .gauge = &fuelleft_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x3},
+               .gauge = &fuelleft_gauge, .next = nullptr, .failures = nullptr,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .x_source = token(TOKEN_FUEL_LEFT),
     .x_min = 0.0,
     .x_max = 0.0,
@@ -22,7 +23,8 @@ constinit ELEMENT_HEADER* fuelleft_background_next[] = {&fuelleft_level.header, 
 
 constinit STATIC_IMAGE fuelleft_background{
     .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 100, .position = {0, 0}, .offset = {0, 0},
-               .gauge = &fuelleft_gauge, .next = fuelleft_background_next, .failures = nullptr, .draw_flags = 0x1},
+               .gauge = &fuelleft_gauge, .next = fuelleft_background_next, .failures = nullptr,
+               .draw_flags = DRAW_TRANSPARENT},
 };
 
 constinit ELEMENT_HEADER* fuelleft_elements[] = {&fuelleft_background.header, nullptr};
