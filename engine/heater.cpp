@@ -51,8 +51,8 @@ constinit STATIC_IMAGE heater_panel{
 constinit ELEMENT_HEADER* heater_elements[] = {&heater_panel.header, nullptr};
 
 constinit MOUSERECT heater_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 43802),
-    mouse_parent(0, 0, 201, 256, 0),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_CABIN_HEAT),
+    mouse_parent(0, 0, 201, 256, TOOLTIP_NONE),
     mouse_child_event(0, 0, 201, 256, CURSOR_HAND, MOUSE_LEFT_SINGLE, EVENT_CABIN_HEAT_TOGGLE),
     mouse_end_parent(),
     mouse_end_parent(),

@@ -75,8 +75,8 @@ constinit STATIC_IMAGE ignition_lock{
 constinit ELEMENT_HEADER* ignition_elements[] = {&ignition_lock.header, nullptr};
 
 constinit MOUSERECT ignition_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 0),
-    mouse_parent(0, 0, 261, 280, 43845),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_NONE),
+    mouse_parent(0, 0, 261, 280, TOOLTIP_IGNITION),
     mouse_child(0, 0, 131, 280, CURSOR_DOWN, MOUSE_LEFT_SINGLE | MOUSE_REPEAT, ignition_turn_down_click),
     mouse_child(131, 0, 130, 280, CURSOR_UP, MOUSE_LEFT_SINGLE | MOUSE_REPEAT, ignition_turn_up_click),
     mouse_end_parent(),

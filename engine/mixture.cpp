@@ -48,8 +48,8 @@ constinit STATIC_IMAGE mixture_opening{
 constinit ELEMENT_HEADER* mixture_elements[] = {&mixture_opening.header, nullptr};
 
 constinit MOUSERECT mixture_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 0),
-    mouse_parent(0, 0, 393, 473, 43883),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_NONE),
+    mouse_parent(0, 0, 393, 473, TOOLTIP_MIXTURE),
     mouse_child(0, 0, 393, 473, CURSOR_HAND, MOUSE_LEFT_SINGLE | MOUSE_DRAG, mixture_click),
     mouse_end_parent(),
     mouse_end_parent(),

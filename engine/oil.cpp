@@ -96,8 +96,8 @@ constinit STATIC_IMAGE oil_face{
 constinit ELEMENT_HEADER* oil_elements[] = {&oil_face.header, nullptr};
 
 constinit MOUSERECT oil_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 43854),
-    mouse_parent(128, 128, 256, 256, 43854),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_OIL),
+    mouse_parent(128, 128, 256, 256, TOOLTIP_OIL),
     mouse_child(0, 0, 256, 256, CURSOR_HAND, MOUSE_LEFT_SINGLE, oil_window_click),
     mouse_end_parent(),
     mouse_end_parent(),

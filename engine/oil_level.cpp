@@ -85,8 +85,8 @@ constinit STATIC_IMAGE oil_level_bay{
 constinit ELEMENT_HEADER* oil_level_elements[] = {&oil_level_bay.header, nullptr};
 
 constinit MOUSERECT oil_level_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 43778),
-    mouse_parent(0, 0, 800, 600, 0),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_AIRSPEED),
+    mouse_parent(0, 0, 800, 600, TOOLTIP_NONE),
     mouse_child(246, 56, 62, 54, CURSOR_HAND, MOUSE_LEFT_SINGLE, oil_level_pull_click),
     mouse_child(159, 54, 81, 62, CURSOR_HAND, MOUSE_LEFT_SINGLE, oil_level_push_click),
     mouse_child(641, 553, 103, 29, CURSOR_HAND, MOUSE_LEFT_SINGLE, oil_level_ok_click),

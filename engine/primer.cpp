@@ -43,8 +43,8 @@ constinit STATIC_IMAGE primer_panel{
 constinit ELEMENT_HEADER* primer_elements[] = {&primer_panel.header, nullptr};
 
 constinit MOUSERECT primer_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 41021),
-    mouse_parent(0, 0, 236, 256, 0),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_PRIMER),
+    mouse_parent(0, 0, 236, 256, TOOLTIP_NONE),
     mouse_child(0, 0, 236, 256, CURSOR_HAND, MOUSE_LEFT_SINGLE, primer_click),
     mouse_end_parent(),
     mouse_end_parent(),

@@ -126,8 +126,8 @@ constinit STATIC_IMAGE rpm_face{
 constinit ELEMENT_HEADER* rpm_elements[] = {&rpm_face.header, nullptr};
 
 constinit MOUSERECT rpm_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 43823),
-    mouse_parent(128, 128, 256, 256, 43823),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_TACHOMETER),
+    mouse_parent(128, 128, 256, 256, TOOLTIP_TACHOMETER),
     mouse_child(0, 0, 256, 256, CURSOR_HAND, MOUSE_LEFT_SINGLE, rpm_window_click),
     mouse_end_parent(),
     mouse_end_parent(),

@@ -32,8 +32,8 @@ int32_t GAUGE_CALL alt_window_click(PIXPOINT*, uint32_t) {
 }
 
 constexpr FAILURE_RECORD alt_ten_thousands_failures[] = {
-    {3, FAILURE_KEEP, 0},
-    {7, FAILURE_KEEP, 0},
+    {FAILURE_KEY_PITOT_STATIC, FAILURE_KEEP, 0},
+    {FAILURE_KEY_ALTIMETER, FAILURE_KEEP, 0},
     {FAILURE_LIST_END, 0, 0},
 };
 
@@ -100,11 +100,11 @@ constinit STATIC_IMAGE alt_dial{
 constinit ELEMENT_HEADER* alt_elements[] = {&alt_dial.header, nullptr};
 
 constinit MOUSERECT alt_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 43783),
-    mouse_parent(128, 128, 256, 256, 43783),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_ALTIMETER),
+    mouse_parent(128, 128, 256, 256, TOOLTIP_ALTIMETER),
     mouse_child(0, 0, 256, 256, CURSOR_HAND, MOUSE_LEFT_SINGLE, alt_window_click),
     mouse_end_parent(),
-    mouse_parent(16, 416, 74, 72, 43834),
+    mouse_parent(16, 416, 74, 72, TOOLTIP_ALTIMETER_SETTING_KNOB),
     mouse_child_event(0, 0, 37, 72, CURSOR_DOWN, MOUSE_LEFT_SINGLE | MOUSE_REPEAT, EVENT_ALTIMETER_SETTING_DOWN),
     mouse_child_event(37, 0, 37, 72, CURSOR_UP, MOUSE_LEFT_SINGLE | MOUSE_REPEAT, EVENT_ALTIMETER_SETTING_UP),
     mouse_end_parent(),

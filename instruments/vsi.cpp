@@ -20,7 +20,11 @@ int32_t GAUGE_CALL vsi_window_click(PIXPOINT*, uint32_t) {
   return 0;
 }
 
-constexpr FAILURE_RECORD vsi_failures[] = {{3, FAILURE_KEEP, 0}, {19, FAILURE_KEEP, 0}, {FAILURE_LIST_END, 0, 0}};
+constexpr FAILURE_RECORD vsi_failures[] = {
+    {FAILURE_KEY_PITOT_STATIC, FAILURE_KEEP, 0},
+    {FAILURE_KEY_VERTICAL_SPEED_INDICATOR, FAILURE_KEEP, 0},
+    {FAILURE_LIST_END, 0, 0},
+};
 
 constinit NEEDLE vsi_needle{
     .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 530, .position = vsi_needle_position, .offset = {71, 14},
@@ -43,8 +47,8 @@ constinit STATIC_IMAGE vsi_dial{
 constinit ELEMENT_HEADER* vsi_elements[] = {&vsi_dial.header, nullptr};
 
 constinit MOUSERECT vsi_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 43894),
-    mouse_parent(128, 128, 256, 256, 43894),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_VERTICAL_SPEED),
+    mouse_parent(128, 128, 256, 256, TOOLTIP_VERTICAL_SPEED),
     mouse_child(0, 0, 256, 256, CURSOR_HAND, MOUSE_LEFT_SINGLE, vsi_window_click),
     mouse_end_parent(),
     mouse_end_parent(),

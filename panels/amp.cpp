@@ -47,8 +47,8 @@ constinit STATIC_IMAGE amp_dial{
 constinit ELEMENT_HEADER* amp_elements[] = {&amp_dial.header, nullptr};
 
 constinit MOUSERECT amp_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 43787),
-    mouse_parent(128, 128, 256, 256, 43787),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_ELECTRICAL_METER),
+    mouse_parent(128, 128, 256, 256, TOOLTIP_ELECTRICAL_METER),
     mouse_child(0, 0, 256, 256, CURSOR_HAND, MOUSE_LEFT_SINGLE, amp_click),
     mouse_end_parent(),
     mouse_end_parent(),

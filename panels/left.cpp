@@ -91,8 +91,8 @@ constinit STATIC_IMAGE left_panel{
 constinit ELEMENT_HEADER* left_elements[] = {&left_panel.header, nullptr};
 
 constinit MOUSERECT left_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 43814),
-    mouse_parent(0, 0, 1023, 523, 43814),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_FUEL_QUANTITY),
+    mouse_parent(0, 0, 1023, 523, TOOLTIP_FUEL_QUANTITY),
     mouse_child(90, 382, 61, 61, CURSOR_HAND, MOUSE_LEFT_SINGLE, left_light1_click),
     mouse_child(176, 382, 61, 61, CURSOR_HAND, MOUSE_LEFT_SINGLE, left_light2_click),
     mouse_child(257, 382, 61, 61, CURSOR_HAND, MOUSE_LEFT_SINGLE, left_light3_click),

@@ -35,8 +35,8 @@ constinit STATIC_IMAGE panelswitch_face{
 constinit ELEMENT_HEADER* panelswitch_elements[] = {&panelswitch_face.header, nullptr};
 
 constinit MOUSERECT panelswitch_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 0),
-    mouse_parent(0, 0, 202, 184, 0),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_NONE),
+    mouse_parent(0, 0, 202, 184, TOOLTIP_NONE),
     mouse_child(112, 130, 28, 28, CURSOR_HAND, MOUSE_LEFT_SINGLE, panelswitch_1500_click),
     mouse_child(113, 96, 28, 28, CURSOR_HAND, MOUSE_LEFT_SINGLE, panelswitch_1600_click),
     mouse_child(114, 37, 28, 28, CURSOR_HAND, MOUSE_LEFT_SINGLE, panelswitch_2200_click),

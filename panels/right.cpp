@@ -106,8 +106,8 @@ constinit ELEMENT_HEADER* right_elements[] = {&right_panel.header, nullptr};
 constexpr uint32_t MOUSE_LEFT_REPEAT = MOUSE_LEFT_SINGLE | MOUSE_REPEAT;
 
 constinit MOUSERECT right_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 43814),
-    mouse_parent(0, 0, 1024, 545, 43814),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_FUEL_QUANTITY),
+    mouse_parent(0, 0, 1024, 545, TOOLTIP_FUEL_QUANTITY),
     // The host sends this switch's event itself.
     mouse_child_event(909, 361, 115, 127, CURSOR_HAND, MOUSE_LEFT_SINGLE, EVENT_FUEL_PUMP_TOGGLE),
     mouse_child(645, 125, 78, 81, CURSOR_DOWN, MOUSE_LEFT_REPEAT, right_master_click),

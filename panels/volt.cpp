@@ -39,8 +39,8 @@ constinit STATIC_IMAGE volt_dial{
 constinit ELEMENT_HEADER* volt_elements[] = {&volt_dial.header, nullptr};
 
 constinit MOUSERECT volt_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 43787),
-    mouse_parent(128, 128, 256, 256, 43787),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_ELECTRICAL_METER),
+    mouse_parent(128, 128, 256, 256, TOOLTIP_ELECTRICAL_METER),
     mouse_child(0, 0, 256, 256, CURSOR_HAND, MOUSE_LEFT_SINGLE, volt_click),
     mouse_end_parent(),
     mouse_end_parent(),

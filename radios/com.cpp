@@ -114,9 +114,9 @@ double GAUGE_CALL com_arrow_cb(ICON*) {
 }
 
 constexpr FAILURE_RECORD com_failures[] = {
-    {20, FAILURE_HIDE, 0},
-    {21, FAILURE_HIDE, 0},
-    {9, FAILURE_HIDE, 0},
+    {FAILURE_KEY_AVIONICS, FAILURE_HIDE, 0},
+    {FAILURE_KEY_ELECTRICAL, FAILURE_HIDE, 0},
+    {FAILURE_KEY_COM_RADIO, FAILURE_HIDE, 0},
     {FAILURE_LIST_END, 0, 0},
 };
 
@@ -192,8 +192,8 @@ constexpr uint32_t COM_KNOB_FLAGS = MOUSE_LEFT_SINGLE | MOUSE_REPEAT;
 // The whole-face area comes first; the host hands a click to the control
 // area inside it that contains the click.
 constinit MOUSERECT com_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 42753),
-    mouse_parent(0, 0, 1024, 288, 42753),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_COM_RADIO),
+    mouse_parent(0, 0, 1024, 288, TOOLTIP_COM_RADIO),
     mouse_child(0, 0, 1024, 288, CURSOR_HAND, MOUSE_LEFT_SINGLE, panelswitch_1600_click),
     mouse_child(683, 188, 51, 58, CURSOR_HAND, MOUSE_LEFT_SINGLE, com_power_click),
     mouse_child(672, 66, 78, 58, CURSOR_HAND, MOUSE_LEFT_SINGLE, com_selector_click),

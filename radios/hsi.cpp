@@ -100,16 +100,16 @@ double GAUGE_CALL hsi_frequency_text_cb(STRING* window) {
 }
 
 constexpr FAILURE_RECORD hsi_text_failures[] = {
-    {20, FAILURE_HIDE, 0},
-    {21, FAILURE_HIDE, 0},
-    {9, FAILURE_HIDE, 0},
+    {FAILURE_KEY_AVIONICS, FAILURE_HIDE, 0},
+    {FAILURE_KEY_ELECTRICAL, FAILURE_HIDE, 0},
+    {FAILURE_KEY_COM_RADIO, FAILURE_HIDE, 0},
     {FAILURE_LIST_END, 0, 0},
 };
 constexpr FAILURE_RECORD hsi_needle_failures[] = {
-    {20, FAILURE_ZERO, 0},
-    {21, FAILURE_ZERO, 0},
-    {13, FAILURE_ZERO, 0},
-    {14, FAILURE_ZERO, 0},
+    {FAILURE_KEY_AVIONICS, FAILURE_ZERO, 0},
+    {FAILURE_KEY_ELECTRICAL, FAILURE_ZERO, 0},
+    {FAILURE_KEY_NAV_RECEIVER, FAILURE_ZERO, 0},
+    {FAILURE_KEY_NAV_INDICATOR, FAILURE_ZERO, 0},
     {FAILURE_LIST_END, 0, 0},
 };
 
@@ -240,21 +240,21 @@ constinit ELEMENT_HEADER* hsi_elements[] = {&hsi_disc.header, nullptr};
 constexpr uint32_t HSI_KNOB_FLAGS = MOUSE_LEFT_SINGLE | MOUSE_REPEAT;
 
 constinit MOUSERECT hsi_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 43890),
-    mouse_parent(128, 128, 256, 256, 43890),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_NAV_RECEIVER),
+    mouse_parent(128, 128, 256, 256, TOOLTIP_NAV_RECEIVER),
     mouse_child(0, 0, 256, 256, CURSOR_HAND, MOUSE_LEFT_SINGLE, hsi_window_click),
     mouse_end_parent(),
-    mouse_parent(15, 415, 76, 74, 43891),
+    mouse_parent(15, 415, 76, 74, TOOLTIP_COURSE_SELECTOR),
     mouse_child_event(0, 0, 38, 74, CURSOR_DOWN, HSI_KNOB_FLAGS, EVENT_NAV_OBS_DOWN),
     mouse_child_event(37, 0, 38, 74, CURSOR_UP, HSI_KNOB_FLAGS, EVENT_NAV_OBS_UP),
     mouse_end_parent(),
-    mouse_parent(396, 400, 106, 100, 42772),
+    mouse_parent(396, 400, 106, 100, TOOLTIP_NAV_FREQUENCY_KNOB),
     mouse_child_event(0, 0, 53, 50, CURSOR_DOWN, HSI_KNOB_FLAGS, EVENT_NAV_MHZ_DOWN),
     mouse_child_event(53, 0, 53, 50, CURSOR_UP, HSI_KNOB_FLAGS, EVENT_NAV_MHZ_UP),
     mouse_child_event(0, 50, 53, 50, CURSOR_DOWN, HSI_KNOB_FLAGS, EVENT_NAV_KHZ_DOWN),
     mouse_child_event(53, 50, 53, 50, CURSOR_UP, HSI_KNOB_FLAGS, EVENT_NAV_KHZ_UP),
     mouse_end_parent(),
-    mouse_parent(404, 7, 56, 61, 0),
+    mouse_parent(404, 7, 56, 61, TOOLTIP_NONE),
     mouse_child(0, 0, 28, 61, CURSOR_DOWN, HSI_KNOB_FLAGS, hsi_knob_left_click),
     mouse_child(28, 0, 56, 61, CURSOR_UP, HSI_KNOB_FLAGS, hsi_knob_right_click),
     mouse_end_parent(),

@@ -31,8 +31,8 @@ constinit ELEMENT_HEADER* fuelleft_elements[] = {&fuelleft_background.header, nu
 
 // A tooltip and no clicks.
 constinit MOUSERECT fuelleft_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 43814),
-    mouse_parent(0, 0, 93, 410, 43814),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_FUEL_QUANTITY),
+    mouse_parent(0, 0, 93, 410, TOOLTIP_FUEL_QUANTITY),
     mouse_end_parent(),
     mouse_end_parent(),
     mouse_end(),

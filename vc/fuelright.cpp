@@ -31,8 +31,8 @@ constinit ELEMENT_HEADER* fuelright_elements[] = {&fuelright_background.header, 
 
 // A tooltip and no clicks.
 constinit MOUSERECT fuelright_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 43814),
-    mouse_parent(0, 0, 93, 410, 43814),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_FUEL_QUANTITY),
+    mouse_parent(0, 0, 93, 410, TOOLTIP_FUEL_QUANTITY),
     mouse_end_parent(),
     mouse_end_parent(),
     mouse_end(),

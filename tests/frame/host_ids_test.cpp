@@ -1,7 +1,8 @@
 // The host's numbers behind the names. The modules, the bench's aircraft and
 // every other test use the names, so a wrong number would pass them all and
 // fail only in the simulator: here each name meets the number the gauge
-// tables give, event ids in decimal and hexadecimal as the tables write them.
+// tables give, event ids in decimal and hexadecimal as the tables write them;
+// failure keys and tooltip ids likewise.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -136,6 +137,53 @@ TEST(HostIds, Windows) {
     ids.push_back(w.name);
   }
   expect_distinct(ids);
+}
+
+TEST(HostIds, FailureKeys) {
+  const std::vector<Id> keys = {
+      {FAILURE_KEY_PITOT_STATIC, 3},   {FAILURE_KEY_AIRSPEED_INDICATOR, 6},        {FAILURE_KEY_ALTIMETER, 7},
+      {FAILURE_KEY_COM_RADIO, 9},      {FAILURE_KEY_MAGNETIC_COMPASS, 12},         {FAILURE_KEY_NAV_RECEIVER, 13},
+      {FAILURE_KEY_NAV_INDICATOR, 14}, {FAILURE_KEY_VERTICAL_SPEED_INDICATOR, 19}, {FAILURE_KEY_AVIONICS, 20},
+      {FAILURE_KEY_ELECTRICAL, 21},
+  };
+  std::vector<uint32_t> ids;
+  for (const auto& k : keys) {
+    EXPECT_EQ(k.name, k.number);
+    EXPECT_NE(k.name, FAILURE_LIST_END);
+    ids.push_back(k.name);
+  }
+  expect_distinct(ids);
+}
+
+// All 17 help texts the mouse-area parents carry.
+TEST(HostIds, Tooltips) {
+  const std::vector<Id> tooltips = {
+      {TOOLTIP_PRIMER, 41021},
+      {TOOLTIP_COM_RADIO, 42753},
+      {TOOLTIP_NAV_FREQUENCY_KNOB, 42772},
+      {TOOLTIP_AIRSPEED, 43778},
+      {TOOLTIP_ALTIMETER, 43783},
+      {TOOLTIP_ELECTRICAL_METER, 43787},
+      {TOOLTIP_CABIN_HEAT, 43802},
+      {TOOLTIP_FUEL_QUANTITY, 43814},
+      {TOOLTIP_TACHOMETER, 43823},
+      {TOOLTIP_ALTIMETER_SETTING_KNOB, 43834},
+      {TOOLTIP_IGNITION, 43845},
+      {TOOLTIP_OIL, 43854},
+      {TOOLTIP_MIXTURE, 43883},
+      {TOOLTIP_NAV_RECEIVER, 43890},
+      {TOOLTIP_COURSE_SELECTOR, 43891},
+      {TOOLTIP_VERTICAL_SPEED, 43894},
+      {TOOLTIP_MAGNETIC_COMPASS, 43895},
+  };
+  std::vector<uint32_t> ids;
+  for (const auto& t : tooltips) {
+    EXPECT_EQ(t.name, t.number);
+    ids.push_back(t.name);
+  }
+  EXPECT_EQ(ids.size(), 17u);
+  expect_distinct(ids);
+  EXPECT_EQ(TOOLTIP_NONE, 0u);
 }
 
 }  // namespace
