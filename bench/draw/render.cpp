@@ -5,7 +5,6 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -34,11 +33,6 @@ struct Colour {
 // Windows colour values are 0x00BBGGRR.
 Colour colour_of(uint32_t c, double light) {
   return {(c & 0xFF) / 255.0 * light, ((c >> 8) & 0xFF) / 255.0 * light, ((c >> 16) & 0xFF) / 255.0 * light};
-}
-
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
 }
 
 }  // namespace
@@ -87,7 +81,7 @@ cairo_font_face_t* font_face(const std::filesystem::path& file) {
 Renderer::Renderer(BitmapStore& bitmaps, Fonts fonts) : bitmaps_(bitmaps), fonts_(std::move(fonts)) {}
 
 cairo_font_face_t* Renderer::face_for(const std::string& face_name) {
-  return font_face(lower(face_name) == "quartz" ? fonts_.quartz : fonts_.text);
+  return font_face(lower_case(face_name) == "quartz" ? fonts_.quartz : fonts_.text);
 }
 
 Bitmap* Renderer::bitmap(const Gauge& gauge, int32_t id) {
