@@ -1,9 +1,6 @@
-#include <stdlib.h>
-
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <string>
 
 #include "bench/host/bench.h"
 #include "bench/sim/aircraft.h"
@@ -12,6 +9,7 @@
 #include "bench/sim/panel_config.h"
 #include "tests/fuzz/paths.h"
 #include "tests/fuzz/targets.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -29,28 +27,6 @@ class NoCamera : public bench::Camera {
   }
 };
 
-// One input's files (the script, the modules' engine state, the flight's
-// outputs) in a new folder of the system's temporary folder, made for it
-// alone and gone when the input is done, however it ends.
-class InputFolder {
- public:
-  InputFolder() {
-    std::string name = (std::filesystem::temp_directory_path() / "gauge-bench-fuzz-XXXXXX").string();
-    if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("no temporary folder for the input");
-    path_ = name;
-  }
-  ~InputFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  InputFolder(const InputFolder&) = delete;
-  InputFolder& operator=(const InputFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 // Flights longer than this are only read and checked: the fuzzer's time
 // is better spent on more scripts than on hours of cruise.
 constexpr long MOST_UPDATES = 2000;
@@ -61,7 +37,9 @@ void fuzz::flight_script(const uint8_t* data, std::size_t size) {
   namespace fs = std::filesystem;
   bench::Bench* b = &fuzz::host();
   static const bench::PanelConfig panel = bench::read_panel_config(fuzz::sample_panel());
-  const InputFolder folder;
+  // The script, its files and the flight's outputs go into a folder of
+  // this input's own, gone when it is done however it ends.
+  const testing_support::TempFolder folder("gauge-bench-fuzz");
   const fs::path& scratch = folder.path();
   fs::create_directories(scratch / "sim");
   const fs::path script = scratch / "fuzz.flight";
