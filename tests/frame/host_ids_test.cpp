@@ -24,6 +24,16 @@ void expect_distinct(const std::vector<uint32_t>& ids) {
   EXPECT_EQ(std::set<uint32_t>(ids.begin(), ids.end()).size(), ids.size());
 }
 
+// Each name its number, and no two names one number.
+void expect_numbers(const std::vector<Id>& ids) {
+  std::vector<uint32_t> names;
+  for (const auto& i : ids) {
+    EXPECT_EQ(i.name, i.number);
+    names.push_back(i.name);
+  }
+  expect_distinct(names);
+}
+
 TEST(HostIds, Tokens) {
   const std::vector<Id> tokens = {
       {TOKEN_AIRSPEED, 61},
@@ -63,12 +73,7 @@ TEST(HostIds, Tokens) {
       {TOKEN_FUEL_LEFT, 304},
       {TOKEN_FUEL_RIGHT, 303},
   };
-  std::vector<uint32_t> ids;
-  for (const auto& t : tokens) {
-    EXPECT_EQ(t.name, t.number);
-    ids.push_back(t.name);
-  }
-  expect_distinct(ids);
+  expect_numbers(tokens);
   EXPECT_EQ(TOKEN_NONE, 0u);
 }
 
@@ -131,12 +136,7 @@ TEST(HostIds, Windows) {
       {WINDOW_RADIO_STACK, 1600}, {WINDOW_LEFT_PANEL, 1700},       {WINDOW_RIGHT_PANEL, 1800},
       {WINDOW_VOLTMETER, 2000},   {WINDOW_AMMETER, 2100},          {WINDOW_FLIGHT_INSTRUMENTS, 2200},
   };
-  std::vector<uint32_t> ids;
-  for (const auto& w : windows) {
-    EXPECT_EQ(w.name, w.number);
-    ids.push_back(w.name);
-  }
-  expect_distinct(ids);
+  expect_numbers(windows);
 }
 
 TEST(HostIds, FailureKeys) {
@@ -146,13 +146,8 @@ TEST(HostIds, FailureKeys) {
       {FAILURE_KEY_NAV_INDICATOR, 14}, {FAILURE_KEY_VERTICAL_SPEED_INDICATOR, 19}, {FAILURE_KEY_AVIONICS, 20},
       {FAILURE_KEY_ELECTRICAL, 21},
   };
-  std::vector<uint32_t> ids;
-  for (const auto& k : keys) {
-    EXPECT_EQ(k.name, k.number);
-    EXPECT_NE(k.name, FAILURE_LIST_END);
-    ids.push_back(k.name);
-  }
-  expect_distinct(ids);
+  expect_numbers(keys);
+  for (const auto& k : keys) EXPECT_NE(k.name, FAILURE_LIST_END);
 }
 
 // All 17 help texts the mouse-area parents carry.
@@ -176,13 +171,8 @@ TEST(HostIds, Tooltips) {
       {TOOLTIP_VERTICAL_SPEED, 43894},
       {TOOLTIP_MAGNETIC_COMPASS, 43895},
   };
-  std::vector<uint32_t> ids;
-  for (const auto& t : tooltips) {
-    EXPECT_EQ(t.name, t.number);
-    ids.push_back(t.name);
-  }
-  EXPECT_EQ(ids.size(), 17u);
-  expect_distinct(ids);
+  expect_numbers(tooltips);
+  EXPECT_EQ(tooltips.size(), 17u);
   EXPECT_EQ(TOOLTIP_NONE, 0u);
 }
 
