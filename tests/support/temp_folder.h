@@ -1,10 +1,10 @@
 // A new folder under the system's temporary folder, made for its holder
-// alone (mkdtemp) and removed with everything in it when the holder goes.
+// alone (a name no one holds, created exclusively) and removed with
+// everything in it when the holder goes.
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -13,9 +13,14 @@ namespace testing_support {
 class TempFolder {
  public:
   explicit TempFolder(const std::string& prefix = "gauge-bench-test") {
-    std::string name = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("cannot make a folder like " + name);
-    path_ = name;
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      path_ = std::filesystem::temp_directory_path() /
+              (prefix + "-" + std::to_string(random()) + "-" + std::to_string(random()));
+      // Creates the folder, or answers false if the name is taken already.
+      if (std::filesystem::create_directory(path_)) return;
+    }
+    throw std::runtime_error("no free folder name like " + path_.string());
   }
   ~TempFolder() {
     std::error_code ec;
