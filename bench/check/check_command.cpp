@@ -3,7 +3,7 @@
 #include "bench/check/findings.h"
 #include <algorithm>
 
-#include "bench/sim/ini_reader.h"
+#include "bench/host/text.h"
 #include "bench/check/module_check.h"
 #include "bench/check/panel_check.h"
 #include "bench/check/sim_folder.h"

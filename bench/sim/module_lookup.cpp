@@ -1,6 +1,6 @@
 #include "bench/sim/module_lookup.h"
 
-#include "bench/sim/ini_reader.h"
+#include "bench/host/text.h"
 
 namespace bench {
 

@@ -181,12 +181,12 @@ TEST_F(SamplePanel, TooltipsComeFromTheInnermostParentAreaAtThePoint) {
     PIXPOINT placed;
     uint32_t tooltip;
   } cases[] = {
-      {"fuelleft", "Vcockpit01", {40, 200}, 43814},    // parents only, no child areas
-      {"ignition", "MAIN_PANEL", {5, 5}, 43845},       // the inner parent's, the outer has none
-      {"asi", "MAIN_PANEL", {5, 5}, 43778},            // outside the inner parent: the outer one, the whole gauge
-      {"hsi", "200", {400, 20}, 43890},                // the top-right knob's parent has none: inherited
-      {"hsi", "200", {30, 420}, 43891},                // the lower-left knob's own
-      {"panelswitch", "MAIN_PANEL", {100, 90}, 0},     // none at all
+      {"fuelleft", "Vcockpit01", {40, 200}, TOOLTIP_FUEL_QUANTITY},  // parents only, no child areas
+      {"ignition", "MAIN_PANEL", {5, 5}, TOOLTIP_IGNITION},          // the inner parent's, the outer has none
+      {"asi", "MAIN_PANEL", {5, 5}, TOOLTIP_AIRSPEED},               // outside the inner parent: the outer, whole gauge
+      {"hsi", "200", {400, 20}, TOOLTIP_NAV_RECEIVER},               // the top-right knob's parent has none: inherited
+      {"hsi", "200", {30, 420}, TOOLTIP_COURSE_SELECTOR},            // the lower-left knob's own
+      {"panelswitch", "MAIN_PANEL", {100, 90}, TOOLTIP_NONE},        // none at all
   };
   b.show_window(WINDOW_NAV_RECEIVER);
   for (const auto& c : cases)
