@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <regex>
+#include <set>
 
 #include "tests/check/check_support.h"
 
@@ -275,6 +278,52 @@ TEST(CheckCommand, IgnoreAndWarningsAsErrorsDecideWhatFails) {
   EXPECT_NE(read(out).find("0 errors, 0 warnings"), std::string::npos) << read(out);
   EXPECT_EQ(run(file + " --ignore Unknown_Key", out), 2);
   EXPECT_EQ(read(out).rfind("gauge-bench check: --ignore: \"Unknown_Key\" is no finding code", 0), 0u) << read(out);
+}
+
+// A code no finding has would silence nothing: refused in one line, with
+// the code it most likely means when one is close.
+TEST(CheckCommand, IgnoreRefusesAnUnknownCodeNamingTheNearest) {
+  TempDir dir;
+  write_file(dir / "panel.cfg", panel());
+  const fs::path out = dir / "out.txt";
+  const struct {
+    const char* given;
+    const char* says;
+  } cases[] = {
+      {"Unknown_Key", "\"Unknown_Key\" is no finding code; did you mean unknown-key?"},
+      {"unknwn-key", "\"unknwn-key\" is no finding code; did you mean unknown-key?"},
+      {"gauge-overlaps", "\"gauge-overlaps\" is no finding code; did you mean gauge-overlap?"},
+      {"title_gap", "\"title_gap\" is no finding code; did you mean title-gap?"},
+      {"everything", "\"everything\" is no finding code (the code in [brackets] at the end of a finding"},
+      {"", "\"\" is no finding code (the code in [brackets]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    EXPECT_EQ(run((dir / "panel.cfg").string() + " --modules " + MODULE_DIR + " --ignore '" + c.given + "'", out), 2);
+    const std::string text = read(out);
+    EXPECT_EQ(text.rfind(std::string("gauge-bench check: --ignore: ") + c.says, 0), 0u) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;  // the line and the usage hint
+  }
+}
+
+// Every code the bench's sources give a finding is one --ignore takes, and
+// the list holds no code that none gives.
+TEST(CheckCommand, TheKnownCodesAreTheCodesTheSourcesGive) {
+  const auto& codes = bench::finding_codes();
+  EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end()));
+  // The code is a call's first literal argument that is followed by more.
+  const std::regex call(R"re(\b(error_at|warning_at|error_in|warning_in|warn|error)\([^;]*?"([a-z][a-z0-9-]*)"\s*,)re");
+  std::set<std::string> given;
+  for (const auto& e : fs::recursive_directory_iterator(fs::path(SOURCE_DIR) / "bench")) {
+    if (e.path().extension() != ".cpp") continue;
+    const std::string text = read(e.path());
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), call); m != std::sregex_iterator(); ++m) {
+      const std::string code = (*m)[2];
+      given.insert(code);
+      EXPECT_TRUE(bench::known_finding_code(code)) << code << " in " << e.path();
+    }
+  }
+  for (const auto code : codes) EXPECT_TRUE(given.contains(std::string(code))) << code << " is given by no source";
 }
 
 // A configuration beside its modules, as the simulator keeps them.
