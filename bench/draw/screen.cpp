@@ -197,7 +197,27 @@ void draw_window(const Canvas& canvas, Renderer& renderer, const CockpitWindow& 
     paint_ground(c, pw, brightness(renderer.lighting));
     for (const auto& g : w.gauges) renderer.draw(c, *g.gauge, g.x, g.y, g.w, g.h);
   }
-  for (const auto& p : w.placeholders) draw_placeholder(c, renderer, p);
+  draw_placeholders(c, renderer, w);
+}
+
+void draw_placeholders(const Canvas& canvas, Renderer& renderer, const CockpitWindow& w) {
+  for (const auto& p : w.placeholders) draw_placeholder(canvas, renderer, p);
+}
+
+void draw_window(const Canvas& canvas, Renderer& renderer, const CockpitWindow& w, const ScreenBox& box) {
+  const PanelWindow& pw = *w.config;
+  if (!pw.drawn()) return;
+  const double kx = static_cast<double>(box.w) / pw.width, ky = static_cast<double>(box.h) / pw.height;
+  draw_window(canvas.translated(box.x, box.y).scaled(kx, ky), renderer, w, 0, 0);
+}
+
+Surface draw_shown_window(Renderer& renderer, const Cockpit& cockpit, const CockpitWindow& w) {
+  ScreenBox box = cockpit.shown_box(w);
+  check_picture_size({box.w, box.h}, "[" + w.config->section + "]");
+  Surface s = make_surface(Format::rgb24, box.w, box.h);
+  box.x = box.y = 0;
+  draw_window(Canvas(*s), renderer, w, box);
+  return s;
 }
 
 Surface draw_window(Renderer& renderer, const CockpitWindow& w) {
@@ -219,14 +239,10 @@ Surface draw_screen(Renderer& renderer, const Cockpit& cockpit) {
     const bool base = first;
     first = false;
     if (!cockpit.shown(w) || !w.config->drawn()) continue;
-    const PanelWindow& pw = *w.config;
-    const ScreenPlace place = screen_place(pw, screen.w, screen.h);
-    const double x = place.x, y = place.y;
-    if (!base) {
-      // A pop-up window's frame.
-      fill(c, {std::round(x) - 3, std::round(y) - 3, pw.width + 6.0, pw.height + 6.0}, colour(0.55, 0.56, 0.6));
-    }
-    draw_window(c, renderer, w, std::round(x), std::round(y));
+    const ScreenBox box = cockpit.shown_box(w);
+    // A pop-up window's frame.
+    if (!base) fill(c, {box.x - 3.0, box.y - 3.0, box.w + 6.0, box.h + 6.0}, colour(0.55, 0.56, 0.6));
+    draw_window(c, renderer, w, box);
   }
   return s;
 }

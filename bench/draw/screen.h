@@ -14,8 +14,14 @@ namespace bench::render {
 // One window at its own size.
 Surface draw_window(Renderer& renderer, const CockpitWindow& window);
 void draw_window(const Canvas& canvas, Renderer& renderer, const CockpitWindow& window, double x, double y);
-// Every shown window that is not a virtual cockpit, at its window_pos
-// (centred without one), in file order over the first.
+// One window in its box on the screen (Cockpit::shown_box), scaled from its
+// own size to the box's: at the size window_size gives it.
+void draw_window(const Canvas& canvas, Renderer& renderer, const CockpitWindow& window, const ScreenBox& box);
+Surface draw_shown_window(Renderer& renderer, const Cockpit& cockpit, const CockpitWindow& window);
+// The window's placeholders alone (draw_window draws them too).
+void draw_placeholders(const Canvas& canvas, Renderer& renderer, const CockpitWindow& window);
+// Every shown window that is not a virtual cockpit in its box, in file
+// order over the first.
 Surface draw_screen(Renderer& renderer, const Cockpit& cockpit);
 
 // A placeholder's label (module!gauge) in its box of w by h: at the largest

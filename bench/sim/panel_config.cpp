@@ -467,4 +467,10 @@ ScreenPlace screen_place(const PanelWindow& w, int screen_w, int screen_h) {
   return p;
 }
 
+ScreenBox screen_box(const PanelWindow& w, int screen_w, int screen_h) {
+  const ScreenPlace p = screen_place(w, screen_w, screen_h);
+  const auto whole = [](double v) { return static_cast<int>(std::lround(v)); };
+  return {whole(p.x), whole(p.y), std::max(1, whole(p.w)), std::max(1, whole(p.h))};
+}
+
 }  // namespace bench

@@ -164,7 +164,8 @@ void Session::set_view(std::size_t view) {
 
 std::vector<PlacedWindow> Session::placed() {
   if (view_ == 0) return screen_windows(*cockpit_);
-  return {PlacedWindow{&cockpit_->windows()[vc_sections_[view_ - 1]], 0, 0}};
+  CockpitWindow& vc = cockpit_->windows()[vc_sections_[view_ - 1]];
+  return {PlacedWindow{&vc, 0, 0, vc.config->width, vc.config->height}};
 }
 
 Size Session::view_size() {

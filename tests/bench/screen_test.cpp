@@ -2,10 +2,13 @@
 // fitted in, and windows drawn at the size window_size gives them.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "bench/draw/screen.h"
+#include "bench/sim/cockpit.h"
+#include "tests/bench/draw_support.h"
 
 namespace {
 
@@ -66,6 +69,91 @@ TEST(PlaceholderLabel, FitsItsBox) {
     EXPECT_LE(static_cast<double>(fit.lines.size()) * fit.size * LINE_SPACING, c.h - 2 * LABEL_MARGIN);
     for (const auto& l : fit.lines) EXPECT_LE(f.advance(l, fit.size), c.w - 2 * LABEL_MARGIN) << l;
   }
+}
+
+// A main panel of 400x300 in red and, over it, a pop-up of 200x200 in blue
+// shown at a quarter of the screen's width and half its height (100x150),
+// centred: its airspeed indicator in its upper right quarter.
+const char* const SQUEEZED =
+    "//----------------------------------\r\n"
+    "// squeezed pop-up, window_size only\r\n"
+    "//----------------------------------\r\n"
+    "[Window Titles]\r\n"
+    "Window00=Main Panel\r\n"
+    "Window01=Airspeed\r\n"
+    "\r\n"
+    "[Window00]\r\n"
+    "size_mm=400,300\r\n"
+    "background_color=200,0,0\r\n"
+    "visible=1\r\n"
+    "ident=MAIN_PANEL\r\n"
+    "\r\n"
+    "[Window01]\r\n"
+    "size_mm=200, 200\r\n"
+    "position=4\r\n"
+    "window_size=0.25,0.5   // of the screen\r\n"
+    "background_color=0,0,200\r\n"
+    "ident=100\r\n"
+    "zorder=2\r\n"
+    "gauge00=zeffosmall!asi, 100,0,100,100\r\n";
+
+class Squeezed : public ::testing::Test {
+ protected:
+  testing_support::TempDir dir;
+  bench::Bench b;
+  std::unique_ptr<bench::Cockpit> cockpit;
+  bench::render::BitmapStore store{{BITMAP_DIR}};
+  bench::render::Renderer renderer{store};
+
+  void SetUp() override {
+    std::ofstream(dir / "panel.cfg", std::ios::binary) << SQUEEZED;
+    cockpit = std::make_unique<bench::Cockpit>(b, bench::read_panel_config(dir / "panel.cfg"), std::vector<std::filesystem::path>{MODULE_DIR});
+    b.show_window(100);
+    cockpit->update();
+  }
+  const bench::CockpitWindow& popup() const { return cockpit->windows()[1]; }
+};
+
+uint32_t rgb(const bench::render::Image& s, int x, int y) { return s.pixel(x, y) & 0xFFFFFF; }
+
+// Drawn in its box on the screen, not at its own size: the box edged by the
+// pop-up's frame, its gauge squeezed into the box's right half.
+TEST_F(Squeezed, AWindowIsDrawnAtTheSizeItsWindowSizeGives) {
+  const bench::ScreenBox box = cockpit->shown_box(popup());
+  EXPECT_EQ(box.x, 150);
+  EXPECT_EQ(box.y, 75);
+  EXPECT_EQ(box.w, 100);
+  EXPECT_EQ(box.h, 150);
+  const auto screen = bench::render::draw_screen(renderer, *cockpit);
+  ASSERT_EQ(screen->width(), 400);
+  ASSERT_EQ(screen->height(), 300);
+  const uint32_t red = 0xC80000, blue = 0x0000C8;
+  // The frame hugs the box; past it lies the main panel, where the window
+  // at its own 200x200 would reach.
+  EXPECT_NE(rgb(*screen, box.x - 2, box.y + 10), red);
+  EXPECT_NE(rgb(*screen, box.x + box.w + 1, box.y + 10), red);
+  EXPECT_EQ(rgb(*screen, box.x + box.w + 5, box.y + 10), red);
+  EXPECT_EQ(rgb(*screen, box.x + 150, box.y + 50), red);
+  EXPECT_NE(rgb(*screen, box.x + 10, box.y + box.h + 1), red) << "the frame below the box, 150 rows down";
+  // Its left half is its own blue ground, to the bottom of the box; the
+  // airspeed indicator is squeezed into the upper right quarter, 50x75.
+  EXPECT_EQ(rgb(*screen, box.x + 5, box.y + 5), blue);
+  EXPECT_EQ(rgb(*screen, box.x + 45, box.y + box.h - 2), blue);
+  long blue_in_gauge = 0;
+  for (int y = box.y + 22; y < box.y + 53; ++y)
+    for (int x = box.x + 65; x < box.x + 85; ++x) blue_in_gauge += rgb(*screen, x, y) == blue;
+  EXPECT_EQ(blue_in_gauge, 0) << "the dial's face covers the middle of its squeezed box";
+  EXPECT_EQ(rgb(*screen, box.x + 75, box.y + 140), blue) << "below the gauge's 100 rows, shown as 75";
+  EXPECT_EQ(rgb(*screen, box.x + 75, box.y + 80), blue);
+
+  // Its own picture (panel, a flight's window snapshot) is the box's.
+  const auto shown = bench::render::draw_shown_window(renderer, *cockpit, popup());
+  ASSERT_EQ(shown->width(), box.w);
+  ASSERT_EQ(shown->height(), box.h);
+  long differ = 0;
+  for (int y = 0; y < box.h; ++y)
+    for (int x = 0; x < box.w; ++x) differ += rgb(*shown, x, y) != rgb(*screen, box.x + x, box.y + y);
+  EXPECT_EQ(differ, 0);
 }
 
 }  // namespace
