@@ -258,6 +258,10 @@ TEST(CheckCommand, AForeignPanelGivesEveryFindingInOneRunAndStillDraws) {
   EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << read(out);
   EXPECT_TRUE(fs::is_regular_file(dir / "Window00.png")) << read(out);
   EXPECT_NE(read(out).find("[Window01]  Radio Stack: size_mm 0,0, never drawn"), std::string::npos) << read(out);
+  // Drawn at the size window_size gives it on the screen, the main panel's.
+  EXPECT_NE(read(out).find("Window02.png  GPS (328x451: its 400x300 at window_size 0.32, 0.44 of the 1024x1024 screen)"),
+            std::string::npos)
+      << read(out);
 }
 
 // --ignore leaves a code out wherever it arises; --warnings-as-errors makes
