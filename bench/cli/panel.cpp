@@ -13,6 +13,7 @@
 #include "bench/cli/trace_file.h"
 #include "bench/sim/aircraft.h"
 #include "bench/sim/cockpit.h"
+#include "bench/sim/module_lookup.h"
 #include "bench/sim/panel_checks.h"
 
 namespace cli {
@@ -49,7 +50,7 @@ int render_panel(const Options& o) {
   check_windows(o, config);
   bench::Bench b;
   bench::Aircraft aircraft(b);
-  bench::Cockpit cockpit(b, std::move(config), module_dirs(o));
+  bench::Cockpit cockpit(b, std::move(config), bench::panel_module_dirs(config_file, o.modules, module_dirs(o)));
   report_cockpit(cockpit);
   check_variables(o, b);
 

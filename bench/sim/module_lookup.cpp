@@ -74,4 +74,13 @@ ModuleLookup find_module(const std::string& name, const std::vector<fs::path>& d
   return out;
 }
 
+std::vector<std::filesystem::path> panel_module_dirs(const std::filesystem::path& config,
+                                                     const std::vector<std::filesystem::path>& given,
+                                                     const std::vector<std::filesystem::path>& defaults) {
+  if (!given.empty()) return given;
+  std::vector<std::filesystem::path> dirs = {config.has_parent_path() ? config.parent_path() : std::filesystem::path(".")};
+  dirs.insert(dirs.end(), defaults.begin(), defaults.end());
+  return dirs;
+}
+
 }  // namespace bench

@@ -342,4 +342,23 @@ TEST(CheckCommand, FindsTheModulesBesideTheConfiguration) {
   EXPECT_EQ(run((dir / "panel.cfg").string(), out), 0) << read(out);
 }
 
+// Every command finds a module beside the configuration, as check does:
+// a copy of zeffosmall there under a name only that folder has.
+TEST(CheckCommand, PanelAndFlyFindTheModulesBesideTheConfigurationToo) {
+  TempDir dir;
+  fs::copy_file(fs::path(MODULE_DIR) / "zeffosmall.so", dir / "beside.so");
+  fs::copy(fs::path(MODULE_DIR) / "zeffosmall", dir / "beside", fs::copy_options::recursive);
+  write_file(dir / "panel.cfg", "[Window00]\r\nsize_mm=300,300\r\nvisible=1\r\ngauge00=beside!asi, 0,0,300,300\r\n");
+  write_file(dir / "still.flight", "run 2\nexpect airspeed == 0\n");
+  const fs::path out = dir / "out.txt";
+  const std::string cfg = (dir / "panel.cfg").string();
+  for (const std::string& command : {"panel " + cfg + " --out " + dir.path().string(),
+                                    "fly " + cfg + " " + (dir / "still.flight").string() + " --no-draw"}) {
+    SCOPED_TRACE(command);
+    const int status = std::system((std::string(GAUGE_BENCH) + " " + command + " >" + out.string() + " 2>&1").c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << read(out);
+    EXPECT_EQ(read(out).find("module-missing"), std::string::npos) << read(out);
+  }
+}
+
 }  // namespace
