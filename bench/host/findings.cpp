@@ -93,7 +93,7 @@ namespace {
 const std::vector<std::string_view> CODES = {
     "area-action",       "area-cursor",        "area-flags",         "area-list",
     "area-outside",      "area-overlap",       "area-tooltip",       "area-unreachable",
-    "background-missing", "background-outside", "bad-gauge",         "bad-size",
+    "background-missing", "background-outside", "background-unreadable", "bad-gauge", "bad-size",
     "bad-value",         "bare-text",          "bitmap-missing",     "bitmaps-unchecked",
     "element",           "element-chain",      "engine-folder",      "failure-list",
     "gauge-guessed",     "gauge-name",         "gauge-outside",      "gauge-overlap",

@@ -222,6 +222,12 @@ struct Reader {
       window->background_file.clear();
       return;
     }
+    if (!read_bmp_header(p)) {
+      warn("background-unreadable", key + " \"" + raw +
+                                        "\" is no BMP file the bench can read: the window is drawn in its background colour");
+      window->background_file.clear();
+      return;
+    }
     window->background_file = p;
   }
 

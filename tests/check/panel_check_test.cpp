@@ -104,6 +104,18 @@ const Case CASES[] = {
     {"cockpit_size",
      panel("", "\n[Vcockpit01]\nsize_mm=256,500\ntexture=$fuel\n"),
      {"36: warning: [Vcockpit01] is 256×500: a virtual-cockpit texture's sides are powers of two"}},
+    // A texture of no size says so once, at its line.
+    {"cockpit_without_size",
+     panel("", "\n[Vcockpit01]\ntexture=$fuel\n"),
+     {"35: error: [Vcockpit01] has no size_mm and no background bitmap to take it from [no-size]"}},
+    {"cockpit_of_no_size",
+     panel("", "\n[Vcockpit01]\nsize_mm=0,0\ntexture=$fuel\n"),
+     {"36: warning: size_mm 0,0: the window is never drawn"}},
+    // The configuration itself, beside it, is a file but no bitmap.
+    {"background_unreadable",
+     panel("file=panel.cfg\n"),
+     {"9: warning: file \"panel.cfg\" is no BMP file the bench can read: the window is drawn in its background "
+      "colour [background-unreadable]"}},
     {"cockpit_window_keys",
      panel("", "\n[Vcockpit01]\nsize_mm=256,512\ntexture=$fuel\nvisible=1\n"),
      {"38: warning: visible means nothing in a virtual-cockpit section"}},
