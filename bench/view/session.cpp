@@ -7,6 +7,7 @@
 #include "bench/host/paths.h"
 #include "bench/host/text.h"
 #include "bench/sim/module_lookup.h"
+#include "bench/sim/panel_checks.h"
 #include "bench/sim/panel_config.h"
 
 namespace bench::view {
@@ -90,7 +91,8 @@ Session::Session(const SessionOptions& options) : options_(options), aircraft_(b
   bench_.functions()->lookup_var = viewer_lookup;
 
   PanelConfig config = read_panel_config(options_.config);
-  report(config.findings);
+  // Shown with the cockpit's, in one list by line, unless they stop here.
+  if (config.findings.errors() > 0) report(config.findings);
 
   // Each module from a private copy, before the cockpit looks for it (it
   // takes modules the bench has already loaded).
@@ -104,6 +106,7 @@ Session::Session(const SessionOptions& options) : options_(options), aircraft_(b
       try {
         slot.module = &bench_.load(slot.copy);
       } catch (const LoadError& e) {
+        print(config.findings);
         throw ConfigError(Finding{.file = config.file.string(), .line = g.line, .code = "module-bad",
                                   .text = named_for(e.what(), slot.copy, slot.file)}
                               .line_text());
@@ -111,7 +114,11 @@ Session::Session(const SessionOptions& options) : options_(options), aircraft_(b
       slots_.push_back(std::move(slot));
     }
   cockpit_ = std::make_unique<Cockpit>(bench_, std::move(config), options_.modules);
-  report(cockpit_->findings());
+  Findings all = cockpit_->config().findings;
+  all.append(cockpit_->findings());
+  all.append(check_placements(*cockpit_));
+  print(all);
+  report(cockpit_->findings(), false);
   for (std::size_t i = 0; i < cockpit_->windows().size(); ++i) {
     layout_.push_back(cockpit_->windows()[i].gauges);
     if (cockpit_->windows()[i].config->virtual_cockpit) vc_sections_.push_back(i);
@@ -123,7 +130,7 @@ Session::Session(const SessionOptions& options) : options_(options), aircraft_(b
   drain();
 }
 
-void Session::report(const Findings& findings) {
+void Session::print(const Findings& findings) {
   // On the terminal as every command prints them, and in the log.
   Findings sorted = findings;
   sorted.sort();
@@ -131,6 +138,10 @@ void Session::report(const Findings& findings) {
     std::fprintf(stderr, "%s\n", f.line_text().c_str());
     log_.note(f.line_text(), 0);
   }
+}
+
+void Session::report(const Findings& findings, bool print_them) {
+  if (print_them) print(findings);
   if (const std::size_t n = findings.errors(); n > 0)
     throw ConfigError(strprintf("%s: %zu %s above: nothing is drawn or flown", options_.config.string().c_str(), n,
                                 n == 1 ? "error" : "errors"));

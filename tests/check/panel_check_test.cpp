@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <regex>
 #include <set>
+#include <sstream>
 
 #include "tests/check/check_support.h"
 
@@ -274,6 +275,38 @@ TEST(CheckCommand, AForeignPanelGivesEveryFindingInOneRunAndStillDraws) {
   EXPECT_NE(read(out).find("Window02.png  GPS (328x451: its 400x300 at window_size 0.32, 0.44 of the 1024x1024 screen)"),
             std::string::npos)
       << read(out);
+}
+
+// panel, fly and view print the same findings of the foreign panel, each
+// once, in one list by line.
+TEST(CheckCommand, TheDrawingCommandsPrintOneListOfFindingsByLine) {
+  TempDir dir;
+  const std::string foreign = (fs::path(SOURCE_DIR) / "tests/check/fixtures/foreign/panel.cfg").string();
+  write_file(dir / "still.flight", "run 2\n");
+  const fs::path out = dir / "out.txt";
+  std::vector<std::vector<std::string>> printed;
+  for (const std::string& command :
+       {"panel " + foreign + " --out " + dir.path().string(), "fly " + foreign + " " + (dir / "still.flight").string() + " --no-draw",
+        "view " + foreign + " --frames 1 --mute --sim " + dir.path().string()}) {
+    SCOPED_TRACE(command);
+    const int status = std::system(("cd " + dir.path().string() + " && " + GAUGE_BENCH + " " + command + " >" +
+                                    out.string() + " 2>&1").c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << read(out);
+    std::vector<std::string> findings;
+    std::vector<int> at;
+    std::istringstream text(read(out));
+    for (std::string l; std::getline(text, l);)
+      if (l.rfind(foreign + ":", 0) == 0) {
+        findings.push_back(l);
+        at.push_back(std::atoi(l.c_str() + foreign.size() + 1));
+      }
+    EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << read(out);
+    EXPECT_EQ(std::set<std::string>(findings.begin(), findings.end()).size(), findings.size()) << read(out);
+    EXPECT_EQ(findings.size(), 13u) << read(out);
+    printed.push_back(findings);
+  }
+  EXPECT_EQ(printed[1], printed[0]);
+  EXPECT_EQ(printed[2], printed[0]);
 }
 
 // --ignore leaves a code out wherever it arises; --warnings-as-errors makes
