@@ -57,16 +57,7 @@ xdotool key 4
 wait_for_line "$work/viewer.log" "300 shown (key 4)" 10 >/dev/null || fail "key 4 did not open the airspeed window"
 shot 3
 xdotool key Escape
-i=0
-while kill -0 "$VIEWER_PID" 2>/dev/null; do
-  [ $i -lt 200 ] || fail "Escape did not close the viewer"
-  sleep 0.1
-  i=$((i + 1))
-done
-status=0
-wait "$VIEWER_PID" || status=$?
-VIEWER_PID=
-[ "$status" -eq 0 ] || fail "the viewer exited with $status"
+viewer_closed
 
 [ "$(grep -c "not opened (key 1)" "$work/viewer.log")" -eq 1 ] || fail "the refusal is not one line"
 ! grep -q "500 shown" "$work/viewer.log" || fail "the oil service window was shown"

@@ -61,14 +61,5 @@ sleep 1
 grep " viewer module" "$work/viewer.log" | sed 's/^/  /'
 
 xdotool mousemove --window "$w" 100 100 key Escape
-i=0
-while kill -0 "$VIEWER_PID" 2>/dev/null; do
-  [ $i -lt 200 ] || fail "Escape did not close the viewer"
-  sleep 0.1
-  i=$((i + 1))
-done
-status=0
-wait "$VIEWER_PID" || status=$?
-VIEWER_PID=
-[ "$status" -eq 0 ] || fail "the viewer exited with $status"
+viewer_closed
 echo "passed"

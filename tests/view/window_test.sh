@@ -72,16 +72,7 @@ sleep 0.3
 xdotool key F12
 wait_for_line "$work/viewer.log" "screenshot $work/gauge-bench-view-002.png" 10 >/dev/null || fail "no second screenshot"
 xdotool key Escape
-i=0
-while kill -0 "$VIEWER_PID" 2>/dev/null; do
-  [ $i -lt 200 ] || fail "Escape did not close the viewer"
-  sleep 0.1
-  i=$((i + 1))
-done
-status=0
-wait "$VIEWER_PID" || status=$?
-VIEWER_PID=
-[ "$status" -eq 0 ] || fail "the viewer exited with $status"
+viewer_closed
 
 rec="$work/recording.flight"
 for line in "click com 2" "hold ignition 2 " "drag mixture " "window 100 show" "expect ignition_key == " \

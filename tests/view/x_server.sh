@@ -42,6 +42,21 @@ viewer_stop() {
   fi
 }
 
+# After Escape: fails (with the test's own fail) unless the viewer closes
+# within 20 seconds and exits with 0.
+viewer_closed() {
+  i=0
+  while kill -0 "$VIEWER_PID" 2>/dev/null; do
+    [ $i -lt 200 ] || fail "Escape did not close the viewer"
+    sleep 0.1
+    i=$((i + 1))
+  done
+  status=0
+  wait "$VIEWER_PID" || status=$?
+  VIEWER_PID=
+  [ "$status" -eq 0 ] || fail "the viewer exited with $status"
+}
+
 # Waits for a line in a file, up to $3 seconds ($4 such lines, one unless
 # told); prints how long it took.
 wait_for_line() {
