@@ -78,7 +78,11 @@ std::vector<std::filesystem::path> panel_module_dirs(const std::filesystem::path
                                                      const std::vector<std::filesystem::path>& given,
                                                      const std::vector<std::filesystem::path>& defaults) {
   if (!given.empty()) return given;
-  std::vector<std::filesystem::path> dirs = {config.has_parent_path() ? config.parent_path() : std::filesystem::path(".")};
+  std::error_code ec;
+  const auto whole = std::filesystem::absolute(config, ec);
+  std::vector<std::filesystem::path> dirs = {config.has_parent_path() ? config.parent_path()
+                                             : ec                     ? std::filesystem::path(".")
+                                                                      : whole.parent_path()};
   dirs.insert(dirs.end(), defaults.begin(), defaults.end());
   return dirs;
 }

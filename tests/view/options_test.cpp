@@ -35,7 +35,7 @@ TEST(ViewOptions, TakesThePanelAndItsOptions) {
 
   const auto d = parse_view_options({"panel.cfg"}, "mods", "bmps");
   // Without --modules: beside the configuration, then the build's.
-  EXPECT_EQ(d.modules, (std::vector<std::filesystem::path>{".", "mods"}));
+  EXPECT_EQ(d.modules, (std::vector<std::filesystem::path>{std::filesystem::current_path(), "mods"}));
   EXPECT_EQ(parse_view_options({"plane/panel/panel.cfg"}, "mods", "bmps").modules,
             (std::vector<std::filesystem::path>{"plane/panel", "mods"}));
   EXPECT_FALSE(d.scale);
