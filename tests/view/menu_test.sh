@@ -8,21 +8,7 @@
 set -eu
 BENCH="$1" SOURCE="$2" DIFF="$3"
 . "$SOURCE/tests/view/x_server.sh"
-work=$(mktemp -d "${TMPDIR:-/tmp}/view-menu-test.XXXXXX")
-VIEWER_PID=
-cleanup() {
-  viewer_stop
-  x_server_stop
-  if [ -n "${VIEW_TEST_KEEP:-}" ]; then
-    mkdir -p "$VIEW_TEST_KEEP"
-    cp "$work"/*.png "$work"/*.log "$VIEW_TEST_KEEP/" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-x_server_start "$work"
-ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-export ASAN_OPTIONS
+view_test_begin menu '*.png' '*.log'
 
 mkdir "$work/sim"
 cp -R "$SOURCE/aircraft/zeffo/Quillfen" "$work/sim/"

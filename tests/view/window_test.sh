@@ -10,22 +10,7 @@
 set -eu
 BENCH="$1" SOURCE="$2" DIFF="$3"
 . "$SOURCE/tests/view/x_server.sh"
-work=$(mktemp -d "${TMPDIR:-/tmp}/view-window-test.XXXXXX")
-VIEWER_PID=
-cleanup() {
-  viewer_stop
-  x_server_stop
-  if [ -n "${VIEW_TEST_KEEP:-}" ]; then
-    mkdir -p "$VIEW_TEST_KEEP"
-    cp "$work"/*.png "$work"/*.log "$work"/*.flight "$work"/frames/*.png "$VIEW_TEST_KEEP/" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-x_server_start "$work"
-# The system's GL and X libraries keep memory to the end; not ours to find.
-ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-export ASAN_OPTIONS
+view_test_begin window '*.png' '*.log' '*.flight' 'frames/*.png'
 
 mkdir "$work/sim" "$work/replay"
 cp -R "$SOURCE/aircraft/zeffo/Quillfen" "$work/sim/"

@@ -33,6 +33,36 @@ x_server_stop() {
   if [ -n "${XVFB_PID:-}" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
 }
 
+# The start of a window test: a work folder ($work), removed at the end
+# with the viewer and the X server stopped, and with VIEW_TEST_KEEP=DIR the
+# files of the patterns given (in $work) kept there first.
+view_test_begin() {
+  name="$1"
+  shift
+  KEEP_PATTERNS="$*"
+  work=$(mktemp -d "${TMPDIR:-/tmp}/view-$name-test.XXXXXX")
+  VIEWER_PID=
+  trap view_test_end EXIT
+  x_server_start "$work"
+  # The system's GL and X libraries keep memory to the end; not ours to find.
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+  export ASAN_OPTIONS
+}
+view_test_end() {
+  viewer_stop
+  x_server_stop
+  if [ -n "${VIEW_TEST_KEEP:-}" ]; then
+    mkdir -p "$VIEW_TEST_KEEP"
+    set -f  # the patterns are matched in $work, not here
+    for pattern in $KEEP_PATTERNS; do
+      set +f
+      cp "$work"/$pattern "$VIEW_TEST_KEEP/" 2>/dev/null || true
+    done
+    set +f
+  fi
+  rm -rf "$work"
+}
+
 # Asks the viewer to close (SDL turns SIGTERM into a quit) and waits, so
 # that it cleans up before its X server goes.
 viewer_stop() {
