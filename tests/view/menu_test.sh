@@ -16,12 +16,6 @@ cd "$work"
 "$BENCH" view "$SOURCE/aircraft/zeffo/panel/panel.cfg" --scale 1 --sim "$work/sim" --mute --log-stdout \
   > "$work/viewer.log" 2>&1 &
 VIEWER_PID=$!
-fail() {
-  echo "FAILED: $*"
-  echo "--- the viewer's log:"
-  grep -v " element list " "$work/viewer.log" | tail -n 40
-  exit 1
-}
 w=$(viewer_window) || true
 [ -n "$w" ] || fail "the viewer's window did not appear"
 

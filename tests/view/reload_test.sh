@@ -29,11 +29,6 @@ cd "$work"
 "$BENCH" view "$SOURCE/aircraft/zeffo/panel/panel.cfg" --modules "$work/modules" --sim "$work/sim" --mute --log-stdout \
   > "$work/viewer.log" 2>&1 &
 VIEWER_PID=$!
-fail() {
-  echo "FAILED: $*"
-  grep -v " element list " "$work/viewer.log" | tail -n 30
-  exit 1
-}
 w=$(viewer_window) || true
 [ -n "$w" ] || fail "the viewer's window did not appear"
 sleep 0.5

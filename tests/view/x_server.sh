@@ -63,6 +63,15 @@ view_test_end() {
   rm -rf "$work"
 }
 
+# A test's failure: why, the end of the viewer's log (its --log-stdout in
+# $work/viewer.log), and exit 1.
+fail() {
+  echo "FAILED: $*"
+  echo "--- the viewer's log:"
+  grep -v " element list " "$work/viewer.log" 2>/dev/null | tail -n 40
+  exit 1
+}
+
 # Asks the viewer to close (SDL turns SIGTERM into a quit) and waits, so
 # that it cleans up before its X server goes.
 viewer_stop() {
