@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <map>
 #include <memory>
@@ -212,6 +213,8 @@ void draw_window(const Canvas& canvas, Renderer& renderer, const CockpitWindow& 
 }
 
 Surface draw_shown_window(Renderer& renderer, const Cockpit& cockpit, const CockpitWindow& w) {
+  if (!w.config->drawn())
+    throw std::runtime_error("[" + w.config->section + "] is of size_mm 0,0: the simulator never draws it, so it has no picture");
   ScreenBox box = cockpit.shown_box(w);
   check_picture_size({box.w, box.h}, "[" + w.config->section + "]");
   Surface s = make_surface(Format::rgb24, box.w, box.h);

@@ -309,6 +309,24 @@ TEST(CheckCommand, TheDrawingCommandsPrintOneListOfFindingsByLine) {
   EXPECT_EQ(printed[2], printed[0]);
 }
 
+// A window of size_mm 0,0 has no picture: a snapshot of it is refused at
+// its line before anything flies.
+TEST(CheckCommand, ASnapshotOfAWindowNeverDrawnIsRefusedAtItsLine) {
+  TempDir dir;
+  const std::string foreign = (fs::path(SOURCE_DIR) / "tests/check/fixtures/foreign/panel.cfg").string();
+  write_file(dir / "snap.flight", "run 1\nsnapshot radio window Window01\n");
+  const fs::path out = dir / "out.txt";
+  const int status = std::system((std::string(GAUGE_BENCH) + " fly " + foreign + " " + (dir / "snap.flight").string() +
+                                  " --out " + (dir / "frames").string() + " >" + out.string() + " 2>&1")
+                                     .c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << read(out);
+  EXPECT_NE(read(out).find("gauge-bench fly: " + (dir / "snap.flight").string() +
+                           ":2: [Window01] is of size_mm 0,0: the simulator never draws it, so it has no picture"),
+            std::string::npos)
+      << read(out);
+  EXPECT_EQ(read(out).find("flying"), std::string::npos) << "refused before the flight";
+}
+
 // --ignore leaves a code out wherever it arises; --warnings-as-errors makes
 // what is left fail the run.
 TEST(CheckCommand, IgnoreAndWarningsAsErrorsDecideWhatFails) {
