@@ -7,7 +7,8 @@
 //   drawn. 0x4: full brightness whatever the panel lighting; every other
 //   element is darkened at dusk and at night. 0x2, 0x10, 0x80: no effect.
 // - Needle: the bench's shown angle (degrees clockwise from +x, after the
-//   nonlinearity table and the turn-rate limit); the bitmap is turned about
+//   nonlinearity table and the turn-rate limit: ElementState::angle in
+//   bench/host/gauge.h); the bitmap is turned about
 //   its pivot, which sits at the element's position.
 // - Icon: image k is bitmap id + k; an index outside 0 … n-1 (taken as the
 //   whole number at or below the result) or an image the module does not
@@ -15,7 +16,8 @@
 // - Moving image and sprite: mask pixels of colour (1,1,1) show the picture,
 //   pure black mask pixels show nothing, other mask colours are drawn as
 //   they are over the picture. The picture's offset along its travel is
-//   proportional between min and max (geometry::travel_offset).
+//   proportional between min and max and stops at the ends; an axis with min
+//   and max both 0 stays (geometry::travel_offset).
 // - Sprite: turned by rotation × rotation scale radians about its texture
 //   centre, counter-clockwise for a positive value (so a card printed
 //   clockwise shows the value's heading at its top), the texture centre
@@ -24,7 +26,7 @@
 // - Slider: shifted by the bench's x and y (source value × scale).
 // - String: the text in its box, its colours, text flags 1 (centred), 2
 //   (right-aligned), 4 (vertically centred), 8 (bottom); font size in gauge
-//   pixels; the face "quartz" is a seven-segment font; the background is
+//   pixels; the face "quartz" is DSEG7 Classic, every other DejaVu Sans; the background is
 //   left out under draw flag 0x1 when it is pure black; highlight entries
 //   whose id equals the tuning selection draw their characters in the
 //   highlight colour.

@@ -44,12 +44,16 @@ struct alignas(64) ElementState {
   ELEMENT_HEADER* record = nullptr;
   uint32_t kind = 0;
   int updates = 0;
-  // What the host would show, after failure actions: needle, icon and
+  // What the host would show, after failure actions (1 keeps the last
+  // reading, 2 shows zero, 3 leaves the element undrawn): needle, icon and
   // string results in `value`; moving image and sprite axes and slider
   // shifts in `x`, `y`, `rotation`.
   double value = 0, x = 0, y = 0, rotation = 0;
   // Needles: the direction shown, in degrees clockwise from +x, after the
-  // nonlinearity table and the turn-rate limit.
+  // nonlinearity table (interpolated clockwise between neighbouring entries,
+  // a step may exceed half a turn, stopping at the first and last) and the
+  // turn-rate limit (the largest turn in degrees per update; the first
+  // reading is shown at once).
   double angle = 0;
   int failure_action = 0;  // the strongest action of the failures now set
   bool drawn = true;

@@ -4,7 +4,7 @@
 // One command a line; '#' starts a comment; "…" quotes a text. Every update
 // is one step of the aircraft and one update of every gauge in a shown
 // window. The commands, with the names and numbers they take, are listed in
-// flight_commands.cpp and in the README.
+// flight_commands.cpp and in docs/flight-scripts.md.
 //
 // How a program flies a script:
 //

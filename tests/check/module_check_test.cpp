@@ -171,7 +171,7 @@ TEST(ModuleCheck, WithoutItsBitmapFolderTheBitmapsAreNotJudged) {
   EXPECT_TRUE(starting(f, "soft!missing_bitmap:").empty()) << joined(lines(f));
 }
 
-// The panel's own modules: no error, and only the warnings the README
+// The panel's own modules: no error, and only the warnings docs/checking.md
 // explains (records as the modules must have them).
 TEST(ModuleCheck, ThePanelsModulesGiveNoErrorAndOnlyTheKnownWarnings) {
   Findings f;

@@ -1,8 +1,8 @@
-// The bench's layers as the README's table "The bench's layers" gives them,
+// The bench's layers as the table "The bench's layers" gives them,
 // held against every include of every source under bench/: a file may
 // include its own layer, the layers its row names (with what those may use
 // in turn), the folders outside bench/ its row names, and the host
-// interface. The table is read from the README itself, so the rule and the
+// interface. The table is read from docs/layers.md itself, so the rule and the
 // test cannot drift apart.
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // What every layer may include: the host interface, at the foot of the
-// README's picture of the layers.
+// picture of the layers in docs/layers.md.
 const std::set<std::string> INTERFACE_HEADERS = {"frame/gauge_abi.h", "frame/host_ids.h"};
 
 // Google Benchmark programs belong to the layer whose row holds the benchmarks.
@@ -143,7 +143,7 @@ std::vector<Include> bench_includes(const fs::path& root) {
 
 // "file: include: why" for each include the table does not allow.
 std::vector<std::string> layer_faults(const fs::path& root) {
-  const LayerRules rules = read_layer_table(root / "README.md");
+  const LayerRules rules = read_layer_table(root / "docs/layers.md");
   std::vector<std::string> faults;
   std::set<std::string> unknown_layers;
   for (const auto& inc : bench_includes(root)) {

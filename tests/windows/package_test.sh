@@ -44,7 +44,7 @@ grep -q "Quillfen.marlowen.zeffooil.cfg" "$out/INSTALL.txt" || { echo "INSTALL.t
 wine_run=$1 prefix=$2
 bench=$out/tools/gauge-bench.exe
 # The packaged configuration, modules and simulator files as the checker
-# sees them: no error (its warnings are explained in the README).
+# sees them: no error (its warnings are explained in docs/checking.md).
 "$wine_run" "$prefix" "$bench" check "$out/panel/panel.cfg" --modules "$out/panel" --sim "$out" || {
   echo "the packaged gauge-bench.exe check does not pass"; exit 1; }
 "$wine_run" "$prefix" "$bench" render asi "$out/asi.png" --modules "$out/panel" --set airspeed=95 >/dev/null || {
