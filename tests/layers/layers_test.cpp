@@ -194,7 +194,7 @@ const std::vector<std::string> KNOWN_FAULTS = {
     "are",
 };
 
-TEST(Layers, NoIncludeUnderBenchPointsUpTheReadmeTable) {
+TEST(Layers, NoIncludeUnderBenchPointsUpTheLayerTable) {
   const auto faults = layer_faults(SOURCE_DIR);
   for (const auto& f : faults)
     EXPECT_TRUE(std::find(KNOWN_FAULTS.begin(), KNOWN_FAULTS.end(), f) != KNOWN_FAULTS.end()) << f;
