@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -63,8 +64,12 @@ Fonts default_fonts() { return {QUARTZ_FONT_FILE, TEXT_FONT_FILE}; }
 
 Renderer::Renderer(BitmapStore& bitmaps, Fonts fonts) : bitmaps_(bitmaps), fonts_(std::move(fonts)) {}
 
+namespace {
+bool seven_segment(const std::string& face_name) { return lower(face_name) == "quartz"; }
+}  // namespace
+
 const Font& Renderer::face_for(const std::string& face_name) {
-  return font(lower(face_name) == "quartz" ? fonts_.quartz : fonts_.text);
+  return font(seven_segment(face_name) ? fonts_.quartz : fonts_.text);
 }
 
 Bitmap* Renderer::bitmap(const Gauge& gauge, int32_t id) {
@@ -418,7 +423,18 @@ void Renderer::draw_string(const Canvas& canvas, const ElementState& e, const Pl
       if (hl->selection == tuning_selection)
         for (int i = std::max(hl->first, 0); i <= hl->last && i < static_cast<int>(lit.size()); ++i) lit[i] = true;
   const uint32_t text = colour_of(s.text_colour, light), high = colour_of(s.highlight_colour, light);
-  f.draw(c, c.px(x), c.py(y), size * p.sx, size * p.sy, e.text, [&](std::size_t i) { return lit[i] ? high : text; });
+  // The seven-segment font's 1 lights the right-hand segments of its cell,
+  // which reads as a gap before it ("12 1.000"): it is drawn in the middle
+  // of its cell, where the ink of a digit is centred.
+  std::function<double(uint32_t)> shift;
+  if (seven_segment(face)) {
+    const auto [eight_left, eight_right] = f.ink('8');
+    const auto [one_left, one_right] = f.ink('1');
+    const double to_middle = (eight_left + eight_right - one_left - one_right) / 2;
+    shift = [to_middle](uint32_t character) { return character == '1' ? to_middle : 0.0; };
+  }
+  f.draw(c, c.px(x), c.py(y), size * p.sx, size * p.sy, e.text, [&](std::size_t i) { return lit[i] ? high : text; },
+         shift);
 }
 
 }  // namespace bench::render
