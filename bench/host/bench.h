@@ -88,6 +88,9 @@ class Bench {
 
   // Element-list calls are logged unless this is off (long runs, timing).
   bool log_element_lists = true;
+  // Whether an element-list call leaves any record: every gauge's update
+  // makes one, so the host asks this before it does any work for it.
+  bool element_lists_recorded() const { return log_element_lists || on_log; }
 
   const std::vector<LogEntry>& log() const { return log_; }
   void clear_log() { log_.clear(); }
