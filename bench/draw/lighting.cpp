@@ -21,7 +21,7 @@ Light light_of(Lighting lighting) {
   switch (lighting) {
     case Lighting::dusk:
       // The daylight fading: the ground darker, the markings still light.
-      return {160, 238, 224, 202};
+      return {112, 238, 224, 202};
     case Lighting::night:
       // The panel lamps alone: incandescent, warm.
       return {256, 252, 222, 172};

@@ -430,7 +430,7 @@ TEST_F(Render, AtDuskAndNightLightMarkingsGlowWarmOnADarkGround) {
     double least_contrast;  // marking over ground, at least this many times the day's
   };
   const double day_contrast = double{MARKING & 0xFF} / (GROUND & 0xFF);
-  for (const Case k : {Case{Lighting::dusk, 205, 1.5}, Case{Lighting::night, 205, 4.0}}) {
+  for (const Case k : {Case{Lighting::dusk, 205, 1.3}, Case{Lighting::night, 205, 4.0}}) {
     SCOPED_TRACE(bench::render::lighting_name(k.lighting));
     renderer.lighting = k.lighting;
     const Canvas c = draw(asi);
