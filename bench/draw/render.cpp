@@ -231,7 +231,8 @@ bool far_off(double x, double y) { return !(std::abs(x) < 1e9 && std::abs(y) < 1
 
 // A fixed picture of a pre-scaled gauge at (dx, dy) in pixels, pre-scaled
 // with its sub-pixel phase and painted along the runs of its rows.
-void paint_fixed(const Canvas& c, Bitmap* b, Variant variant, const Light& light, double dx, double dy, double sx, double sy) {
+void paint_fixed(const Canvas& c, Bitmap* b, Variant variant, const Light& light, double dx, double dy, double sx,
+                 double sy) {
   const auto [wx, fx] = split(dx);
   const auto [wy, fy] = split(dy);
   if (far_off(wx, wy)) return;

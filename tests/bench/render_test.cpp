@@ -457,8 +457,10 @@ TEST(Light, ReadsTheColourOfAPartlyCoveredPixelNotItsCoverage) {
     const auto light = bench::render::light_of(l);
     const uint32_t white = light.apply(0xFFF0F0F0u), half = light.apply(0x80787878u);
     EXPECT_EQ(half >> 24, 0x80u);
-    for (int shift : {16, 8, 0})
-      EXPECT_NEAR(static_cast<int>(half >> shift & 0xFF), (static_cast<int>(white >> shift & 0xFF) * 0x80 + 127) / 255, 1);
+    for (int shift : {16, 8, 0}) {
+      const int full = static_cast<int>(white >> shift & 0xFF);
+      EXPECT_NEAR(static_cast<int>(half >> shift & 0xFF), (full * 0x80 + 127) / 255, 1);
+    }
     EXPECT_EQ(light.apply(0), 0u) << "nothing stays nothing";
   }
 }
