@@ -113,6 +113,9 @@ const std::vector<std::string>& panel_sounds() {
 
 std::string wav_fault(const fs::path& file) {
   const std::string tail = ": Windows would play its default sound instead";
+  // Opened only when it is a plain file: a FIFO would wait for a writer.
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::status(file, ec))) return "the sound is not a plain file" + tail;
   std::ifstream in(file, std::ios::binary);
   if (!in) return "cannot be read" + tail;
   in.seekg(0, std::ios::end);
@@ -128,7 +131,11 @@ std::string wav_fault(const fs::path& file) {
   uint64_t data = 0;
   bool have_data = false;
   uint64_t at = 12;
-  while (at + 8 <= riff_end) {
+  // A sound has a few chunks: a file of gigabytes of empty ones is walked
+  // no further than that.
+  constexpr int MOST_CHUNKS = 64;
+  for (int chunks = 0; at + 8 <= riff_end; ++chunks) {
+    if (chunks == MOST_CHUNKS) return strprintf("more than %d chunks%s", MOST_CHUNKS, tail.c_str());
     unsigned char chunk[8];
     in.seekg(static_cast<std::streamoff>(at));
     if (!in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) break;

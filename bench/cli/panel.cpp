@@ -51,10 +51,22 @@ int render_panel(const Options& o) {
   bench::Aircraft aircraft(b);
   bench::Cockpit cockpit(b, std::move(config), module_dirs(o));
   report_cockpit(cockpit);
+  {
+    auto inputs = loaded_modules(b);
+    inputs.push_back({"PANEL.cfg", config_file});
+    std::vector<NamedFile> outputs;
+    if (o.trace) outputs.push_back({"--trace", *o.trace});
+    for (const auto& w : cockpit.windows())
+      if (chosen(o, *w.config)) outputs.push_back({"the picture of [" + w.config->section + "]", out / (w.config->section + ".png")});
+    check_outputs_apart(o, inputs, outputs);
+  }
   check_variables(o, b);
 
   bench::render::BitmapStore store(bitmap_dirs(o));
   bench::render::Renderer r(store);
+  // Each window is drawn once and written: no layers are kept for a next
+  // frame, so that only one window's picture is held at a time.
+  r.keep_layers = false;
   r.lighting = bench::render::parse_lighting(o.lighting);
   r.tuning_selection = o.select;
   for (auto [token, v] : o.sets) {
@@ -73,6 +85,7 @@ int render_panel(const Options& o) {
       aircraft.step();
       cockpit.update();
     }
+    if (trace) trace->close();
   }
 
   std::filesystem::create_directories(out);
@@ -86,7 +99,7 @@ int render_panel(const Options& o) {
     auto picture = bench::render::draw_window(r, w);
     if (o.areas) bench::render::draw_window_areas(bench::render::Canvas(*picture), w, 0, 0);
     const auto file = out / (pw.section + ".png");
-    bench::render::write_png(*picture, file);
+    bench::render::save_png(*picture, file);
     std::printf("%s  %s (%dx%d)\n", file.string().c_str(), pw.title.c_str(), pw.width, pw.height);
   }
   report_missing(r);

@@ -332,8 +332,6 @@ void run_snapshot(FlightState& s, const Picture& a, const Where& where) {
                 .file = s.out_dir / strprintf("%02zu-%s%s", s.result.snapshots.size() + 1, a.name.c_str(),
                                               s.camera.extension()),
                 .seconds = s.seconds()};
-  if (fs::is_symlink(fs::symlink_status(shot.file, ec)))
-    throw OutputError(where + ": cannot write " + shot.file.string() + ": it is a symbolic link, not followed");
   try {
     s.camera.snapshot(window, shot.file);
   } catch (const std::runtime_error& e) {

@@ -6,6 +6,7 @@
 
 #include "bench/host/paths.h"
 #include "bench/host/text.h"
+#include "bench/sim/flight.h"
 #include "bench/sim/module_lookup.h"
 #include "bench/sim/panel_config.h"
 
@@ -34,6 +35,7 @@ std::optional<std::filesystem::path> module_file(const std::string& name,
 // A load error names the private copy; people know the file they built.
 std::string named_for(std::string message, const std::filesystem::path& copy, const std::filesystem::path& file) {
   const std::string c = copy.string();
+  if (c.empty()) return message;
   if (const auto at = message.find(c); at != std::string::npos) message.replace(at, c.size(), file.string());
   return message;
 }
@@ -100,8 +102,8 @@ Session::Session(const SessionOptions& options) : options_(options), aircraft_(b
       const auto file = module_file(g.module, options_.modules);
       if (!file) continue;  // the cockpit says what is missing, with the line
       ModuleSlot slot{.name = g.module, .file = *file, .watch = ChangeWatch(stamp(*file))};
-      slot.copy = copies_.copy(*file);
       try {
+        slot.copy = copies_.copy(*file);
         slot.module = &bench_.load(slot.copy);
       } catch (const LoadError& e) {
         throw ConfigError(Finding{.file = config.file.string(), .line = g.line, .code = "module-bad",
@@ -273,14 +275,24 @@ bool Session::show_window(uint32_t id, bool shown, const std::string& why) {
   return true;
 }
 
-void Session::set_variable(uint32_t token, double value) {
+std::string Session::set_variable(uint32_t token, double value) {
   // As a flight script's set: the aircraft's own state where it keeps one
   // (it goes on from there), the host variable itself where not or while
-  // pinned.
-  if (!std::isfinite(value)) return;
-  if (!aircraft_.set_variable(token, value) || aircraft_.pinned(token)) bench_.set(token, value);
+  // pinned. A value fly would refuse is refused here, or the recording
+  // would not replay.
   const std::string name = variable_name(token);
-  recorder_.setting("set " + name, "set " + name + " " + number_text(value));
+  if (!std::isfinite(value)) return "not a number";
+  const std::string line = "set " + name + " " + number_text(value);
+  if (std::string why = refused(line); !why.empty()) return why;
+  if (!aircraft_.set_variable(token, value) || aircraft_.pinned(token)) bench_.set(token, value);
+  recorder_.setting("set " + name, line);
+  return "";
+}
+
+std::string Session::refused(const std::string& line) {
+  std::string why = script_refusal(*cockpit_, line);
+  if (!why.empty()) note(line + " not taken: " + why);
+  return why;
 }
 
 void Session::pin_variable(uint32_t token) {
@@ -293,9 +305,12 @@ void Session::release_variable(uint32_t token) {
   recorder_.command("release " + variable_name(token));
 }
 
-void Session::set_control(const std::string& name, double value) {
-  if (!aircraft_.set_control(name, value)) return;
+std::string Session::set_control(const std::string& name, double value) {
+  if (!std::isfinite(value)) return "not a number";
+  if (std::string why = refused("control " + name + " " + number_text(value)); !why.empty()) return why;
+  if (!aircraft_.set_control(name, value)) return "no control " + name;
   recorder_.setting("control " + name, "control " + name + " " + number_text(aircraft_.control(name)));
+  return "";
 }
 
 void Session::set_lighting(render::Lighting lighting) {
@@ -425,6 +440,9 @@ void Session::reload(ModuleSlot& slot) {
     slot.error.clear();
   } catch (const std::exception& e) {
     slot.error = named_for(e.what(), slot.copy, slot.file);
+    // The copy of a file that does not load is of no use.
+    copies_.discard(slot.copy);
+    slot.copy.clear();
     make_renderer();
     drain();
     note("module " + slot.name + " failed to load: " + slot.error + "; its gauges are left out");

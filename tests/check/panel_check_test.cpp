@@ -73,6 +73,16 @@ const Case CASES[] = {
     {"overlap",
      panel("gauge01=zeffosmall!primer, 200,100,118\n"),
      {"9: warning: zeffosmall!primer overlaps zeffosmall!panelswitch (line 8) in 12×94 pixels from (200, 100)"}},
+    // One warning a gauge, however many it lies on: a pile of gauges in one
+    // spot does not give one a pair.
+    {"overlap_pile",
+     panel("gauge01=zeffosmall!primer, 200,100,118\ngauge02=zeffosmall!primer, 200,100,118\n"
+           "gauge03=zeffosmall!primer, 200,100,118\n"),
+     {"9: warning: zeffosmall!primer overlaps zeffosmall!panelswitch (line 8) in 12×94 pixels from (200, 100): it",
+      "10: warning: zeffosmall!primer overlaps zeffosmall!panelswitch (line 8) in 12×94 pixels from (200, 100) and 1 "
+      "more gauge placed before it",
+      "11: warning: zeffosmall!primer overlaps zeffosmall!panelswitch (line 8) in 12×94 pixels from (200, 100) and 2 "
+      "more gauges placed before it"}},
     {"stretched",
      panel("gauge01=zeffosmall!primer, 300,10,236,200\n"),
      {"9: warning: zeffosmall!primer is placed at 236×200, but its pixels are 236×256: drawn 28% wider than it is (a "

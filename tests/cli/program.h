@@ -66,7 +66,9 @@ inline std::string read_file(const std::filesystem::path& file) {
 inline Run run_bench(const std::vector<std::string>& args, const std::filesystem::path& folder) {
   const auto out = folder.parent_path() / (folder.filename().string() + ".stdout");
   const auto err = folder.parent_path() / (folder.filename().string() + ".stderr");
-  std::string command = "cd " + shell_quoted(folder.string()) + " && " + shell_quoted(GAUGE_BENCH);
+  // The outer limit is only against a hang (a FIFO opened for ever): far
+  // beyond what any run takes on a loaded machine.
+  std::string command = "cd " + shell_quoted(folder.string()) + " && timeout -k 10 600 " + shell_quoted(GAUGE_BENCH);
   for (const auto& a : args) command += " " + shell_quoted(a);
   command += " >" + shell_quoted(out.string()) + " 2>" + shell_quoted(err.string()) + " </dev/null";
   const int status = std::system(command.c_str());

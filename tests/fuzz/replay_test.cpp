@@ -47,7 +47,9 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzInputs,
                          ::testing::Values(Target{"engine_number", fuzz::engine_number},
                                            Target{"panel_config", fuzz::panel_config}, Target{"bmp", fuzz::bmp},
                                            Target{"module_file", fuzz::module_file},
-                                           Target{"flight_script", fuzz::flight_script}),
+                                           Target{"flight_script", fuzz::flight_script},
+                                           Target{"trace_file", fuzz::trace_file},
+                                           Target{"recording", fuzz::recording}),
                          [](const ::testing::TestParamInfo<Target>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -43,7 +43,8 @@ viewer_stop() {
 }
 
 # Waits for a line in a file, up to $3 seconds ($4 such lines, one unless
-# told); prints how long it took.
+# told); prints how long it took. The limit is only against a hang: make it
+# generous, a loaded machine draws slowly.
 wait_for_line() {
   file="$1" text="$2" limit="$3" times="${4:-1}"
   start=$(date +%s%N)
@@ -56,7 +57,12 @@ wait_for_line() {
   echo "$(((now - start) / 1000000)) ms"
 }
 
+# How many lines of a file hold the text.
+lines_with() {
+  grep -cF -- "$2" "$1" 2>/dev/null || true
+}
+
 # The viewer's window, once it is there.
 viewer_window() {
-  timeout 30 xdotool search --sync --onlyvisible --name "gauge-bench view" | head -n 1
+  timeout 120 xdotool search --sync --onlyvisible --name "gauge-bench view" | head -n 1
 }
