@@ -115,8 +115,9 @@ class PanelCheck {
         mine_.warning_at(name_, key_line(w, "texture"), "vc-texture-name",
                          "the virtual-cockpit texture \"" + w.texture +
                              "\" does not start with $: the cockpit model names its gauge textures $name");
-      if (!power_of_two(w.width) || !power_of_two(w.height))
-        mine_.warning_at(name_, key_line(w, "size_mm"), "vc-texture-size",
+      // A texture of no size has its own finding (size-zero, no-size).
+      if (w.drawn() && (!power_of_two(w.width) || !power_of_two(w.height)))
+        mine_.warning_at(name_, key_line(w, "size_mm") > 0 ? key_line(w, "size_mm") : section_line(w), "vc-texture-size",
                          strprintf("[%s] is %d×%d: a virtual-cockpit texture's sides are powers of two (256, 512, …)",
                                    w.section.c_str(), w.width, w.height));
       for (const char* key : {"ident", "visible", "window_pos"})

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <fstream>
 #include <optional>
@@ -24,11 +23,6 @@ uint32_t u32(const unsigned char* p) { return u16(p) | u16(p + 2) << 16; }
 constexpr std::array<unsigned char, 14> PCM_GUID_TAIL = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                                          0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // Windows finds a file whatever the case of its name; name the one it would.
 std::optional<fs::path> case_insensitive_match(const fs::path& dir, const fs::path& relative) {
   fs::path at = dir;
@@ -40,7 +34,7 @@ std::optional<fs::path> case_insensitive_match(const fs::path& dir, const fs::pa
     }
     std::optional<fs::path> found;
     for (const auto& entry : fs::directory_iterator(at, ec))
-      if (lower(entry.path().filename().string()) == lower(part.string())) {
+      if (lower_case(entry.path().filename().string()) == lower_case(part.string())) {
         found = entry.path();
         break;
       }

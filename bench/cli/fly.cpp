@@ -14,6 +14,7 @@
 #include "bench/host/text.h"
 #include "bench/sim/aircraft.h"
 #include "bench/sim/cockpit.h"
+#include "bench/sim/module_lookup.h"
 #include "bench/sim/flight.h"
 #include "bench/sim/flight_trace.h"
 #include "bench/sim/panel_checks.h"
@@ -63,7 +64,7 @@ int fly(const Options& o) {
 
   bench::Bench b;
   bench::Aircraft aircraft(b);
-  bench::Cockpit cockpit(b, std::move(config), module_dirs(o));
+  bench::Cockpit cockpit(b, std::move(config), bench::panel_module_dirs(config_file, o.modules, module_dirs(o)));
   report_cockpit(cockpit);
   {
     auto inputs = loaded_modules(b);

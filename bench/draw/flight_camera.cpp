@@ -70,7 +70,7 @@ std::vector<std::string> wrap(const Font& f, double size, const std::string& tex
 }  // namespace
 
 void FlightCamera::snapshot(const CockpitWindow* window, const std::filesystem::path& file) {
-  Surface picture = window == nullptr ? draw_screen(renderer_, cockpit_) : draw_window(renderer_, *window);
+  Surface picture = window == nullptr ? draw_screen(renderer_, cockpit_) : draw_shown_window(renderer_, cockpit_, *window);
   save_png(*picture, file);
   thumbnails_[file] = thumbnail(*picture, thumb_height(cockpit_.screen_size()));
   // What the next picture does not draw again is not kept until the flight ends.

@@ -1,7 +1,6 @@
 #include "bench/draw/render.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -35,11 +34,6 @@ uint32_t colour_of(uint32_t c, const Light& light) {
   return light.apply(0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF));
 }
 
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 }  // namespace
 
 #ifdef _WIN32
@@ -65,7 +59,7 @@ Fonts default_fonts() { return {QUARTZ_FONT_FILE, TEXT_FONT_FILE}; }
 Renderer::Renderer(BitmapStore& bitmaps, Fonts fonts) : bitmaps_(bitmaps), fonts_(std::move(fonts)) {}
 
 namespace {
-bool seven_segment(const std::string& face_name) { return lower(face_name) == "quartz"; }
+bool seven_segment(const std::string& face_name) { return lower_case(face_name) == "quartz"; }
 }  // namespace
 
 const Font& Renderer::face_for(const std::string& face_name) {

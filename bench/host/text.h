@@ -98,6 +98,13 @@ inline std::string json_quoted(std::string_view text) {
   return out + "\"";
 }
 
+// ASCII letters in lower case: names compare so, as the simulator's do.
+inline std::string lower_case(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
 // Simulated time as h:mm:ss.
 inline std::string format_time(double seconds) {
   const long s = std::lround(seconds);

@@ -314,7 +314,8 @@ Picture parse_snapshot(const Line& l) {
     rest.erase(rest.begin());
   }
   if (rest.size() == 2 && (rest[0] == "window" || rest[0] == "vc")) {
-    l.window(rest[1]);
+    if (const PanelWindow& pw = *l.window(rest[1]).config; !pw.drawn())
+      l.fail("[" + pw.section + "] is of size_mm 0,0: the simulator never draws it, so it has no picture");
     p.window = rest[1];
   } else {
     l.expect(rest.empty());

@@ -6,15 +6,13 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/host/element_kinds.h"
 #include "bench/host/text.h"
 #include "bench/view/tooltips.h"
 
 namespace bench::view {
 
 namespace {
-
-constexpr const char* KIND_NAMES[] = {"static image", "needle", "string", "slider", "icon", "moving image", "sprite"};
-const char* kind_name(uint32_t kind) { return kind < 7 ? KIND_NAMES[kind] : "?"; }
 
 std::string result_text(const ElementState& e) {
   switch (e.kind) {
@@ -213,7 +211,7 @@ void Inspector::gauges(Session& session, ViewState& state) {
               ImGui::Selectable(std::to_string(i + 1).c_str(), false, ImGuiSelectableFlags_SpanAllColumns);
               if (ImGui::IsItemHovered()) state.outline = ViewState::Outline{ViewState::Outline::Kind::element, w, gi, i};
               ImGui::TableNextColumn();
-              ImGui::TextUnformatted(kind_name(e.kind));
+              ImGui::TextUnformatted(element_kind_name(e.kind));
               ImGui::TableNextColumn();
               ImGui::Text("%d", e.bitmap_id);
               ImGui::TableNextColumn();

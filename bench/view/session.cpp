@@ -8,6 +8,7 @@
 #include "bench/host/text.h"
 #include "bench/sim/flight.h"
 #include "bench/sim/module_lookup.h"
+#include "bench/sim/panel_checks.h"
 #include "bench/sim/panel_config.h"
 
 namespace bench::view {
@@ -92,7 +93,8 @@ Session::Session(const SessionOptions& options) : options_(options), aircraft_(b
   bench_.functions()->lookup_var = viewer_lookup;
 
   PanelConfig config = read_panel_config(options_.config);
-  report(config.findings);
+  // Shown with the cockpit's, in one list by line, unless they stop here.
+  if (config.findings.errors() > 0) report(config.findings);
 
   // Each module from a private copy, before the cockpit looks for it (it
   // takes modules the bench has already loaded).
@@ -106,6 +108,7 @@ Session::Session(const SessionOptions& options) : options_(options), aircraft_(b
         slot.copy = copies_.copy(*file);
         slot.module = &bench_.load(slot.copy);
       } catch (const LoadError& e) {
+        print(config.findings);
         throw ConfigError(Finding{.file = config.file.string(), .line = g.line, .code = "module-bad",
                                   .text = named_for(e.what(), slot.copy, slot.file)}
                               .line_text());
@@ -113,7 +116,11 @@ Session::Session(const SessionOptions& options) : options_(options), aircraft_(b
       slots_.push_back(std::move(slot));
     }
   cockpit_ = std::make_unique<Cockpit>(bench_, std::move(config), options_.modules);
-  report(cockpit_->findings());
+  Findings all = cockpit_->config().findings;
+  all.append(cockpit_->findings());
+  all.append(check_placements(*cockpit_));
+  print(all);
+  report(cockpit_->findings(), false);
   for (std::size_t i = 0; i < cockpit_->windows().size(); ++i) {
     layout_.push_back(cockpit_->windows()[i].gauges);
     if (cockpit_->windows()[i].config->virtual_cockpit) vc_sections_.push_back(i);
@@ -125,7 +132,7 @@ Session::Session(const SessionOptions& options) : options_(options), aircraft_(b
   drain();
 }
 
-void Session::report(const Findings& findings) {
+void Session::print(const Findings& findings) {
   // On the terminal as every command prints them, and in the log.
   Findings sorted = findings;
   sorted.sort();
@@ -133,6 +140,10 @@ void Session::report(const Findings& findings) {
     std::fprintf(stderr, "%s\n", f.line_text().c_str());
     log_.note(f.line_text(), 0);
   }
+}
+
+void Session::report(const Findings& findings, bool print_them) {
+  if (print_them) print(findings);
   if (const std::size_t n = findings.errors(); n > 0)
     throw ConfigError(strprintf("%s: %zu %s above: nothing is drawn or flown", options_.config.string().c_str(), n,
                                 n == 1 ? "error" : "errors"));
@@ -166,7 +177,8 @@ void Session::set_view(std::size_t view) {
 
 std::vector<PlacedWindow> Session::placed() {
   if (view_ == 0) return screen_windows(*cockpit_);
-  return {PlacedWindow{&cockpit_->windows()[vc_sections_[view_ - 1]], 0, 0}};
+  CockpitWindow& vc = cockpit_->windows()[vc_sections_[view_ - 1]];
+  return {PlacedWindow{&vc, 0, 0, vc.config->width, vc.config->height}};
 }
 
 Size Session::view_size() {

@@ -134,7 +134,9 @@ class Session {
     long ticks = 0;
   };
   void drain();
-  void report(const Findings& findings);
+  void print(const Findings& findings);
+  // Prints them (unless told not to) and stops on an error among them.
+  void report(const Findings& findings, bool print_them = true);
   void press_now(Gesture& g);
   std::string point_text(const Gesture& g) const;
   std::string window_word(const CockpitWindow& w) const;

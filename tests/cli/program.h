@@ -8,32 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace cli_testing {
 
-// A fresh folder under the system's temporary folder, removed afterwards.
-class Scratch {
- public:
-  Scratch() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("gauge-bench-test-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-  }
-  ~Scratch() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
+using Scratch = testing_support::TempFolder;
 
 struct Run {
   int exit_code = -1;

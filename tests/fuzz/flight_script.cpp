@@ -10,6 +10,7 @@
 #include "tests/fuzz/no_camera.h"
 #include "tests/fuzz/paths.h"
 #include "tests/fuzz/targets.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -23,9 +24,10 @@ void fuzz::flight_script(const uint8_t* data, std::size_t size) {
   namespace fs = std::filesystem;
   bench::Bench* b = &fuzz::host();
   static const bench::PanelConfig panel = bench::read_panel_config(fuzz::sample_panel());
-  const fs::path scratch = fs::current_path() / "flight-scratch";
-  std::error_code ec;
-  fs::remove_all(scratch, ec);
+  // The script, its files and the flight's outputs go into a folder of
+  // this input's own, gone when it is done however it ends.
+  const testing_support::TempFolder folder("gauge-bench-fuzz");
+  const fs::path& scratch = folder.path();
   fs::create_directories(scratch / "sim");
   const fs::path script = scratch / "fuzz.flight";
   std::ofstream(script, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -29,11 +29,6 @@ cd "$work"
 "$BENCH" view "$SOURCE/aircraft/zeffo/panel/panel.cfg" --modules "$work/modules" --sim "$work/sim" --mute --log-stdout \
   > "$work/viewer.log" 2>&1 &
 VIEWER_PID=$!
-fail() {
-  echo "FAILED: $*"
-  grep -v " element list " "$work/viewer.log" | tail -n 30
-  exit 1
-}
 w=$(viewer_window) || true
 [ -n "$w" ] || fail "the viewer's window did not appear"
 sleep 0.5
@@ -61,14 +56,5 @@ sleep 1
 grep " viewer module" "$work/viewer.log" | sed 's/^/  /'
 
 xdotool mousemove --window "$w" 100 100 key Escape
-i=0
-while kill -0 "$VIEWER_PID" 2>/dev/null; do
-  [ $i -lt 1200 ] || fail "Escape did not close the viewer"
-  sleep 0.1
-  i=$((i + 1))
-done
-status=0
-wait "$VIEWER_PID" || status=$?
-VIEWER_PID=
-[ "$status" -eq 0 ] || fail "the viewer exited with $status"
+viewer_closed
 echo "passed"

@@ -10,22 +10,7 @@
 set -eu
 BENCH="$1" SOURCE="$2" DIFF="$3"
 . "$SOURCE/tests/view/x_server.sh"
-work=$(mktemp -d "${TMPDIR:-/tmp}/view-window-test.XXXXXX")
-VIEWER_PID=
-cleanup() {
-  viewer_stop
-  x_server_stop
-  if [ -n "${VIEW_TEST_KEEP:-}" ]; then
-    mkdir -p "$VIEW_TEST_KEEP"
-    cp "$work"/*.png "$work"/*.log "$work"/*.flight "$work"/frames/*.png "$VIEW_TEST_KEEP/" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-x_server_start "$work"
-# The system's GL and X libraries keep memory to the end; not ours to find.
-ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-export ASAN_OPTIONS
+view_test_begin window '*.png' '*.log' '*.flight' 'frames/*.png'
 
 mkdir "$work/sim" "$work/replay"
 cp -R "$SOURCE/aircraft/zeffo/Quillfen" "$work/sim/"
@@ -39,12 +24,6 @@ ln -s "$work/outside/planted.png" "$work/gauge-bench-view-001.png"
 "$BENCH" view "$panel" --scale 1 --sim "$work/sim" --record "$work/recording.flight" --mute --log-stdout \
   > "$work/viewer.log" 2>&1 &
 VIEWER_PID=$!
-fail() {
-  echo "FAILED: $*"
-  echo "--- the viewer's log:"
-  grep -v " element list " "$work/viewer.log" | tail -n 40
-  exit 1
-}
 w=$(viewer_window) || true
 [ -n "$w" ] || fail "the viewer's window did not appear"
 echo "window $w: $(xdotool getwindowgeometry "$w" | tr '\n' ' ')"
@@ -86,16 +65,7 @@ sleep 0.3
 xdotool key F12
 wait_for "screenshot $work/gauge-bench-view-003.png" 1 "no second screenshot"
 xdotool key Escape
-i=0
-while kill -0 "$VIEWER_PID" 2>/dev/null; do
-  [ $i -lt 1200 ] || fail "Escape did not close the viewer"
-  sleep 0.1
-  i=$((i + 1))
-done
-status=0
-wait "$VIEWER_PID" || status=$?
-VIEWER_PID=
-[ "$status" -eq 0 ] || fail "the viewer exited with $status"
+viewer_closed
 
 rec="$work/recording.flight"
 for line in "click com 2" "hold ignition 2 " "drag mixture " "window 100 show" "expect ignition_key == " \
