@@ -1,5 +1,6 @@
 #include "bench/host/numbers.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -158,6 +159,12 @@ long parse_duration(std::string_view text, std::string_view where, double update
   if (seconds > max_seconds || !(updates < static_cast<double>(std::numeric_limits<long>::max() / 2)))
     fault(where, text, too_long);
   return static_cast<long>(std::llround(updates));
+}
+
+std::string number_text(double v) {
+  char text[32];
+  const auto r = std::to_chars(text, text + sizeof text, v);
+  return std::string(text, r.ptr);
 }
 
 }  // namespace bench

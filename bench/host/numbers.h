@@ -46,6 +46,10 @@ T parse_integer_as(std::string_view text, std::string_view where, T min = std::n
   return static_cast<T>(parse_integer(text, where, static_cast<int64_t>(min), static_cast<int64_t>(max)));
 }
 
+// The shortest decimal text that reads back as exactly `v` ("29.92", not
+// "29.920000000000002"); "nan", "inf" and "-inf" for the rest.
+std::string number_text(double v);
+
 // A simulated time as a number of updates of `update_seconds` each: "12"
 // (updates), "2.5s", "3m" or "1.5h". The limit is on the simulated time,
 // whatever the unit: at most `max_seconds`. Throws NumberError.

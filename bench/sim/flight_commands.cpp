@@ -409,7 +409,10 @@ Command make(const Line& line) {
   c.where = line.where();
   if constexpr (requires { args.updates; }) c.most_updates = args.updates;
   if constexpr (requires { Args::takes_picture; }) c.takes_picture = Args::takes_picture;
-  c.run = [args = std::move(args), where = line.where()](FlightState& s) { Run(s, args, where); };
+  c.run = [args = std::move(args), where = line.where()](FlightState& s) {
+    const Bench::Sending sending(s.bench, "script");
+    Run(s, args, where);
+  };
   return c;
 }
 
