@@ -31,7 +31,9 @@ class NumberError : public std::invalid_argument {
 // "nan"; nullopt also for a value too large for a double.
 std::optional<double> read_decimal(std::string_view text);
 
-// `text` as a number from `min` to `max`; throws NumberError.
+// `text` as a number from `min` to `max`: a decimal number, or "0x" and
+// hexadecimal digits (whole numbers, as parse_integer reads them); throws
+// NumberError.
 double parse_number(std::string_view text, std::string_view where, double min = -DBL_MAX, double max = DBL_MAX);
 
 // `text` as a whole number from `min` to `max`: decimal digits with an
