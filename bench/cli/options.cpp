@@ -6,6 +6,7 @@
 
 #include "bench/cli/names.h"
 #include "bench/host/numbers.h"
+#include "bench/host/suggest.h"
 #include "bench/host/text.h"
 #include "bench/sim/variable_values.h"
 
@@ -83,7 +84,12 @@ Options parse_options(const std::string& command, const std::vector<Opt>& accept
     const OptionSpec* s = nullptr;
     for (const auto& candidate : SPECS)
       if (name == candidate.name) s = &candidate;
-    if (s == nullptr) throw UsageError(command, "unknown option " + std::string(name));
+    if (s == nullptr) {
+      std::vector<std::string> names;
+      for (const Opt opt : accepted) names.emplace_back(spec(opt).name);
+      names.emplace_back("--help");
+      throw UsageError(command, "unknown option " + std::string(name) + bench::did_you_mean(name, names));
+    }
     if (std::find(accepted.begin(), accepted.end(), s->opt) == accepted.end())
       throw UsageError(command, std::string(name) + " is not an option of " + command);
     std::string_view value;

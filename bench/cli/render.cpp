@@ -7,6 +7,7 @@
 #include "bench/draw/areas.h"
 #include "bench/draw/render.h"
 #include "bench/host/bench.h"
+#include "bench/host/suggest.h"
 
 namespace cli {
 
@@ -19,13 +20,16 @@ int render_gauge(const Options& o) {
   load_every_module(b, dirs);
   bool found = false;
   std::string gauges;
+  std::vector<std::string> names;
   for (const auto& m : b.modules())
     for (GAUGEHDR* g : m->gauges()) {
       found = found || name == g->name;
       gauges += (gauges.empty() ? "" : " ") + std::string(g->name);
+      names.emplace_back(g->name);
     }
   if (!found)
     throw UsageError(o.command, "no module in the --modules folders has a gauge \"" + name + "\"" +
+                                    bench::did_you_mean(name, names) +
                                     (gauges.empty() ? " (they hold no module)" : " (gauges: " + gauges + ")"));
   check_variables(o, b);
   for (auto [token, v] : o.sets) b.set(token, v);

@@ -174,6 +174,24 @@ uint32_t nav_bcd(int hundredths) {
 
 const std::vector<EventDoc>& Aircraft::events() { return EVENT_DOCS; }
 const std::vector<VariableDoc>& Aircraft::variables() { return VARIABLE_DOCS; }
+
+std::vector<std::string> Aircraft::variable_names() {
+  std::vector<std::string> out;
+  for (const auto& v : VARIABLE_DOCS) out.emplace_back(v.name);
+  return out;
+}
+
+std::vector<std::string> Aircraft::event_names() {
+  std::vector<std::string> out;
+  for (const auto& e : EVENT_DOCS) out.emplace_back(e.name);
+  return out;
+}
+
+std::vector<std::string> Aircraft::failure_names() {
+  std::vector<std::string> out;
+  for (const auto& f : FAILURE_DOCS) out.emplace_back(f.name);
+  return out;
+}
 const std::vector<Control>& Aircraft::controls() { return CONTROLS; }
 
 const std::vector<FailureDoc>& Aircraft::failures() { return FAILURE_DOCS; }

@@ -101,6 +101,10 @@ class Aircraft {
   static std::optional<uint32_t> event(const std::string& name_or_number);
   static std::optional<uint32_t> failure(const std::string& name_or_number);
   static const VariableDoc* variable(uint32_t token);
+  // The names above, for suggestions.
+  static std::vector<std::string> variable_names();
+  static std::vector<std::string> event_names();
+  static std::vector<std::string> failure_names();
   static const Control* control_doc(const std::string& name);
 
   struct State {

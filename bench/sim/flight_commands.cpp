@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "bench/host/paths.h"
+#include "bench/host/suggest.h"
 #include "bench/host/text.h"
 
 namespace bench::script {
@@ -449,8 +450,13 @@ std::optional<Command> parse(const std::string& line, const std::string& where, 
   for (const Verb& verb : VERBS)
     if (w[0] == verb.name) return verb.make(Line(std::move(w), where, checking, verb.form));
   std::string names;
-  for (const Verb& verb : VERBS) names += std::string(names.empty() ? "" : " ") + verb.name;
-  throw FlightError(where + ": unknown command \"" + w[0] + "\" (the commands: " + names + ")");
+  std::vector<std::string> verbs;
+  for (const Verb& verb : VERBS) {
+    names += std::string(names.empty() ? "" : " ") + verb.name;
+    verbs.emplace_back(verb.name);
+  }
+  throw FlightError(where + ": unknown command \"" + w[0] + "\"" + did_you_mean(w[0], verbs) + " (the commands: " + names +
+                    ")");
 }
 
 }  // namespace bench::script

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bench/host/numbers.h"
+#include "bench/host/suggest.h"
 #include "bench/host/text.h"
 #include "bench/sim/flight_commands.h"
 #include "bench/sim/variable_values.h"
@@ -90,19 +91,25 @@ long Line::duration(const std::string& text) const {
 
 uint32_t Line::variable(const std::string& text) const {
   const auto token = Aircraft::token(text);
-  if (!token) fail("\"" + text + "\" is neither a variable name nor a token number (gauge-bench aircraft lists them)");
+  if (!token)
+    fail("\"" + text + "\" is neither a variable name nor a token number" + did_you_mean(text, Aircraft::variable_names()) +
+         " (gauge-bench aircraft lists them)");
   return *token;
 }
 
 uint32_t Line::event(const std::string& text) const {
   const auto id = Aircraft::event(text);
-  if (!id) fail("\"" + text + "\" is neither an event name nor an event number (gauge-bench aircraft lists them)");
+  if (!id)
+    fail("\"" + text + "\" is neither an event name nor an event number" + did_you_mean(text, Aircraft::event_names()) +
+         " (gauge-bench aircraft lists them)");
   return *id;
 }
 
 uint32_t Line::failure(const std::string& text) const {
   const auto key = Aircraft::failure(text);
-  if (!key) fail("\"" + text + "\" is neither a failure name nor a failure key (gauge-bench aircraft lists them)");
+  if (!key)
+    fail("\"" + text + "\" is neither a failure name nor a failure key" + did_you_mean(text, Aircraft::failure_names()) +
+         " (gauge-bench aircraft lists them)");
   if (!checking_.failure_keys.contains(*key)) {
     std::string keys;
     for (const uint32_t k : checking_.failure_keys) keys += (keys.empty() ? "" : ", ") + std::to_string(k);
@@ -151,7 +158,10 @@ std::pair<GaugeRef, const CockpitGauge*> gauge_ref(const Line& line, const std::
   }
   for (auto& w : line.checking().cockpit.windows())
     if (const CockpitGauge* g = in_window(w, name)) return {ref, g};
-  line.fail("no window of the panel holds a gauge \"" + name + "\"");
+  std::vector<std::string> names;
+  for (const auto& w : line.checking().cockpit.windows())
+    for (const auto& g : w.gauges) names.push_back(g.gauge->name());
+  line.fail("no window of the panel holds a gauge \"" + name + "\"" + did_you_mean(name, names));
 }
 
 CockpitGauge& find_gauge(FlightState& state, const GaugeRef& ref, const std::string& where) {

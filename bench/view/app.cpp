@@ -80,12 +80,12 @@ App::App(const ViewOptions& options, const std::filesystem::path& started_in)
   session_ = std::make_unique<Session>(so);
   if (options.lighting) session_->set_lighting(*options.lighting);
   if (options.log_stdout) {
+    // Each line once its count is final, with the count the Log tab shows.
     session_->log().on_line = [](const LogLine& l) {
-      std::printf("%s %s %s\n", format_time(static_cast<double>(l.update) * Aircraft::UPDATE_SECONDS).c_str(),
-                  log_kind_name(l.kind), l.text.c_str());
+      std::printf("%s %s %s%s\n", format_time(static_cast<double>(l.update) * Aircraft::UPDATE_SECONDS).c_str(),
+                  log_kind_name(l.kind), l.text.c_str(), l.count > 1 ? strprintf("  x%ld", l.count).c_str() : "");
       std::fflush(stdout);
     };
-    for (const auto& l : session_->log().lines()) session_->log().on_line(l);
   }
 
   // The recording's folder is found out now, not when the work is done.
@@ -190,6 +190,7 @@ int App::run() {
     }
   }
   session_->release();
+  session_->log().flush();
   if (const std::string problem = write_recording(); !problem.empty()) {
     std::fprintf(stderr, "gauge-bench view: %s\n", printable(problem).c_str());
     return 2;
@@ -439,15 +440,26 @@ void App::draw_overlays() {
     list->AddRect(ImVec2(static_cast<float>(r.x), static_cast<float>(r.y)),
                   ImVec2(static_cast<float>(r.x + r.w), static_cast<float>(r.y + r.h)), c, 0, 0, thickness);
   };
-  if (state_.areas)
-    for (const auto& pw : view)
-      for (const auto& g : pw.window->gauges)
-        for (const auto& area : g.gauge->areas()) {
-          const Cursor c = cursor_for(area.cursor);
-          const ImU32 col = c == Cursor::up ? colour(90, 200, 255) : c == Cursor::down ? colour(255, 170, 60)
-                                                                                       : colour(120, 255, 120);
-          rect(placed_rect(pw, g, fit, area.box), col, 1.5f);
-        }
+  // One window's areas, each with the number a click takes.
+  const bool pointer = mouse_in_ && mouse_x_ < panel_w;
+  if (const auto top = state_.areas ? overlay_window(view, fit, pointer ? std::optional(std::pair(mouse_x_, mouse_y_))
+                                                                        : std::nullopt)
+                                    : std::nullopt) {
+    const PlacedWindow& pw = view[*top];
+    for (const auto& g : pw.window->gauges)
+      for (const auto& area : g.gauge->areas()) {
+        const Cursor c = cursor_for(area.cursor);
+        const ImU32 col = c == Cursor::up ? colour(90, 200, 255) : c == Cursor::down ? colour(255, 170, 60)
+                                                                                     : colour(120, 255, 120);
+        const Rect r = placed_rect(pw, g, fit, area.box);
+        rect(r, col, 1.5f);
+        const std::string number = std::to_string(area.click);
+        const ImVec2 at(static_cast<float>(r.x) + 2, static_cast<float>(r.y) + 1);
+        const ImVec2 size = ImGui::CalcTextSize(number.c_str());
+        list->AddRectFilled(ImVec2(at.x - 1, at.y), ImVec2(at.x + size.x + 1, at.y + size.y), colour(0, 0, 0, 170));
+        list->AddText(at, col, number.c_str());
+      }
+  }
 
   if (state_.outline) {
     const auto& o = *state_.outline;

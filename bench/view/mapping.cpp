@@ -63,6 +63,14 @@ std::optional<Hit> hit(const std::vector<PlacedWindow>& view, const Fit& fit, do
   return std::nullopt;
 }
 
+std::optional<std::size_t> overlay_window(const std::vector<PlacedWindow>& view, const Fit& fit,
+                                          std::optional<std::pair<double, double>> pointer) {
+  if (view.empty()) return std::nullopt;
+  if (pointer)
+    if (const auto h = hit(view, fit, pointer->first, pointer->second)) return h->window;
+  return view.size() - 1;
+}
+
 std::string gauge_pixel_text(PIXPOINT placed, Size placed_size, Size pixel_size) {
   const Size px{std::max(pixel_size.w, 1), std::max(pixel_size.h, 1)};
   const Size pl{std::max(placed_size.w, 1), std::max(placed_size.h, 1)};

@@ -48,6 +48,12 @@ struct Hit {
 };
 std::optional<Hit> hit(const std::vector<PlacedWindow>& view, const Fit& fit, double x, double y);
 
+// The window whose mouse areas the overlay shows: the topmost under the
+// pointer, or the topmost of all while the pointer is over none. A window
+// covered by another never shows its areas through it.
+std::optional<std::size_t> overlay_window(const std::vector<PlacedWindow>& view, const Fit& fit,
+                                          std::optional<std::pair<double, double>> pointer);
+
 // A window point in the placed units of a gauge of the view, wherever the
 // point is (a drag may leave the gauge).
 PIXPOINT placed_point(const PlacedWindow& window, const CockpitGauge& gauge, const Fit& fit, double x, double y);

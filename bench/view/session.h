@@ -91,6 +91,9 @@ class Session {
   void toggle_window(uint32_t id, const std::string& why) { show_window(id, !bench_.shown(id), why); }
   // As a flight script's set, pin and release.
   void set_variable(uint32_t token, double value);
+  // A value as a person types it (decimal, 0x hex, a BCD frequency as the
+  // frequency); the fault in one line, or "" when it was set.
+  std::string set_variable(uint32_t token, const std::string& text);
   void pin_variable(uint32_t token);
   void release_variable(uint32_t token);
   bool pinned(uint32_t token) const { return aircraft_.pinned(token); }

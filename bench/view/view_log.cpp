@@ -1,5 +1,7 @@
 #include "bench/view/view_log.h"
 
+#include <algorithm>
+
 namespace bench::view {
 
 const char* log_kind_name(LogKind kind) {
@@ -35,11 +37,9 @@ void ViewLog::add_batch(const std::vector<LogItem>& items, long update) {
     for (std::size_t i = 0; i < folded.size(); ++i) lines_[last_start_ - dropped_ + i].count += counts[i];
     return;
   }
+  announce();
   last_start_ = dropped_ + lines_.size();
-  for (std::size_t i = 0; i < folded.size(); ++i) {
-    lines_.push_back({folded[i].kind, folded[i].text, counts[i], update});
-    if (on_line) on_line(lines_.back());
-  }
+  for (std::size_t i = 0; i < folded.size(); ++i) lines_.push_back({folded[i].kind, folded[i].text, counts[i], update});
   last_batch_ = std::move(folded);
   last_counts_ = std::move(counts);
   while (lines_.size() > capacity_) {
@@ -48,7 +48,22 @@ void ViewLog::add_batch(const std::vector<LogItem>& items, long update) {
   }
 }
 
+void ViewLog::announce() {
+  // Lines from before anyone listened are handed on too.
+  if (!on_line) return;
+  const std::size_t end = dropped_ + lines_.size();
+  for (std::size_t i = std::max(announced_, dropped_); i < end; ++i) on_line(lines_[i - dropped_]);
+  announced_ = end;
+}
+
+void ViewLog::flush() {
+  announce();
+  last_batch_.clear();
+  last_counts_.clear();
+}
+
 void ViewLog::clear() {
+  announce();
   dropped_ += lines_.size();
   lines_.clear();
   last_batch_.clear();

@@ -3,7 +3,7 @@
 // last. What happens in one update is one batch; repeats fold into a count,
 // item by item within a batch and batch by batch when an update does just
 // what the one before did (the side panels resend their light events on
-// every update).
+// every update). Lines are handed on once their count is final.
 #pragma once
 
 #include <cstddef>
@@ -40,8 +40,12 @@ class ViewLog {
   void clear();
 
   const std::deque<LogLine>& lines() const { return lines_; }
-  // Called for every new line (not for a repeat folded into one).
+  // Called for every line once its count is final: when a batch that does
+  // not fold into it comes, on clear() and on flush(). A printed log thus
+  // shows the counts the Log tab shows.
   std::function<void(const LogLine&)> on_line;
+  // Announces what is still open; later batches no longer fold into it.
+  void flush();
 
  private:
   std::size_t capacity_;
@@ -52,6 +56,8 @@ class ViewLog {
   std::vector<long> last_counts_;
   std::size_t last_start_ = 0;
   std::size_t dropped_ = 0;
+  std::size_t announced_ = 0;  // counted as last_start_ is
+  void announce();
 };
 
 }  // namespace bench::view

@@ -22,27 +22,36 @@ std::string text_of(const ViewLog& log) {
 
 TEST(ViewLog, RepeatsFoldWithinABatchAndAcrossEqualBatches) {
   ViewLog log;
-  int announced = 0;
-  log.on_line = [&](const auto&) { ++announced; };
+  // Handed on once final, with the counts the Log tab shows.
+  std::string announced;
+  log.on_line = [&](const auto& l) { announced += l.text + " x" + std::to_string(l.count) + "\n"; };
   const std::vector<LogItem> steady = {UPDATE, UPDATE, UPDATE, NAV};
   log.add_batch(steady, 1);
   log.add_batch(steady, 2);
   log.add_batch(steady, 3);
   EXPECT_EQ(text_of(log), "update alt x9 @1\nnav lights on (66056) x3 @1\n");
-  EXPECT_EQ(announced, 2);
+  EXPECT_EQ(announced, "") << "still folding";
 
   log.add_batch({SOUND}, 3);  // a click between updates
+  EXPECT_EQ(announced, "update alt x9\nnav lights on (66056) x3\n");
   log.add_batch(steady, 4);   // folds no more into the lines before the click
   log.add_batch(steady, 5);
   EXPECT_EQ(text_of(log),
             "update alt x9 @1\nnav lights on (66056) x3 @1\nQuillfen\\sounds\\lightswitch.wav x1 @3\n"
             "update alt x6 @4\nnav lights on (66056) x2 @4\n");
-  EXPECT_EQ(announced, 5);
+  log.flush();
+  EXPECT_EQ(announced,
+            "update alt x9\nnav lights on (66056) x3\nQuillfen\\sounds\\lightswitch.wav x1\nupdate alt x6\n"
+            "nav lights on (66056) x2\n");
+  log.add_batch(steady, 6);
+  EXPECT_EQ(log.lines().size(), 7u) << "nothing folds into what was handed on";
+  log.add_batch(steady, 7);
+  EXPECT_EQ(log.lines().size(), 7u);
 
-  log.add_batch({UPDATE, NAV, UPDATE}, 6);  // another pattern
-  EXPECT_EQ(log.lines().size(), 8u);
-  log.add_batch({}, 7);
-  EXPECT_EQ(log.lines().size(), 8u) << "an empty batch changes nothing";
+  log.add_batch({UPDATE, NAV, UPDATE}, 8);  // another pattern
+  EXPECT_EQ(log.lines().size(), 10u);
+  log.add_batch({}, 9);
+  EXPECT_EQ(log.lines().size(), 10u) << "an empty batch changes nothing";
 }
 
 TEST(ViewLog, OldLinesGoPastTheCapacityAndClearingStartsAfresh) {
