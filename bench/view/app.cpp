@@ -92,6 +92,13 @@ App::App(const ViewOptions& options, const std::filesystem::path& started_in)
   if (!options.record.empty()) {
     if (const std::string problem = write_recording(); !problem.empty()) throw std::runtime_error(problem);
   }
+  // No display at all: one line, before SDL probes every video driver and
+  // each says why it cannot. --frames draws off screen instead.
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
+      std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    if (options.frames == 0) throw std::runtime_error("no display for the window (DISPLAY is not set); --frames N draws without one");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string("no display for the window (is DISPLAY set?): ") + SDL_GetError());
   // Without a display SDL falls back to drawing off screen: a window no one
@@ -610,7 +617,7 @@ int view_main(const std::vector<std::string_view>& args, const std::filesystem::
   ViewOptions o;
   try {
     if (std::any_of(args.begin(), args.end(), [](std::string_view a) { return a == "--help" || a == "-h"; })) {
-      std::fputs(VIEW_USAGE, stdout);
+      std::fputs(view_usage().c_str(), stdout);
       return 0;
     }
     o = parse_view_options(args, default_modules, default_bitmaps);
