@@ -3,6 +3,9 @@
 // hint where the fault is in the command line, and writes nothing.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
+
 #include "tests/cli/program.h"
 
 namespace {
@@ -274,6 +277,53 @@ TEST(Completion, BashCompletesCommandsOptionsAndValues) {
   EXPECT_EQ(complete("gauge-bench render asi o.png --set airs", 5), "airspeed=");
   EXPECT_EQ(complete("gauge-bench render asi o.png --fail pitot", 5), "pitot_static");
   EXPECT_EQ(complete("gauge-bench inspect zeffosmall --f", 3), "--format");
+  EXPECT_EQ(complete("gauge-bench view p.cfg --log", 3), "--log-stdout");
+  EXPECT_EQ(complete("gauge-bench view p.cfg --lighting n", 4), "night");
+  EXPECT_EQ(complete("gauge-bench render as", 2), "asi");
+  EXPECT_EQ(complete("gauge-bench panel p.cfg --select nav_k", 4), "nav_khz");
+  // Options that take files and folders complete them.
+  std::filesystem::create_directory(cwd / "somewhere");
+  std::ofstream(cwd / "some.flight") << "run 1\n";
+  EXPECT_EQ(complete("gauge-bench fly p.cfg s.flight --sim som", 5), "somewhere");
+  EXPECT_EQ(complete("gauge-bench fly p.cfg s.flight --trace-all some.f", 5), "some.flight");
+  EXPECT_EQ(complete("gauge-bench view p.cfg --record some.f", 4), "some.flight");
+}
+
+// Every option each command's --help lists completes after that command.
+TEST(Completion, EveryOptionOfEveryCommandCompletes) {
+  Scratch cwd;
+  const auto script = run_bench({"completion", "bash"}, cwd.path());
+  ASSERT_EQ(script.exit_code, 0);
+  std::ofstream(cwd / "completion.bash") << script.out;
+  std::vector<std::string> commands;
+  {
+    std::istringstream overview(run_bench({"help"}, cwd.path()).out);
+    std::string line;
+    bool in_list = false;
+    while (std::getline(overview, line)) {
+      if (line == "Commands:") in_list = true;
+      else if (line.empty()) in_list = false;
+      else if (in_list) commands.push_back(line.substr(2, line.find(' ', 2) - 2));
+    }
+  }
+  ASSERT_GE(commands.size(), 8u);
+  for (const auto& command : commands) {
+    std::set<std::string> listed;
+    std::istringstream help(run_bench({command, "--help"}, cwd.path()).out);
+    for (std::string line; std::getline(help, line);)
+      if (line.rfind("  --", 0) == 0) listed.insert(line.substr(2, line.find(' ', 2) - 2));
+    const std::string shell = "cd " + cli_testing::shell_quoted(cwd.path().string()) + " && bash -c " +
+                              cli_testing::shell_quoted("source completion.bash; COMP_WORDS=(gauge-bench " + command +
+                                                        " --); COMP_CWORD=2; _gauge_bench; "
+                                                        "printf '%s\\n' \"${COMPREPLY[@]}\"") +
+                              " > reply.txt";
+    ASSERT_EQ(std::system(shell.c_str()), 0);
+    std::set<std::string> offered;
+    std::istringstream reply(cli_testing::read_file(cwd / "reply.txt"));
+    for (std::string line; std::getline(reply, line);) offered.insert(line);
+    listed.insert("--help");
+    EXPECT_EQ(offered, listed) << command;
+  }
 }
 
 }  // namespace
