@@ -99,7 +99,7 @@ int fly(const Options& o) {
   }
 
   if (!temp.empty()) make_named_temp_folder(temp);
-  std::filesystem::create_directories(sim);
+  std::filesystem::create_directory(sim);
   if (!o.sim) copy_sounds(config_file, sim);
   flight.check_outputs();
   if (trace_path)

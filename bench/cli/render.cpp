@@ -14,6 +14,10 @@ namespace cli {
 int render_gauge(const Options& o) {
   const std::string& name = o.positional[0];
   const std::filesystem::path out = o.positional[1];
+  // The picture is a PNG whatever the name says: a name that says otherwise
+  // would mislead whoever opens it.
+  if (out.extension() != ".png" && out.extension() != ".PNG")
+    throw UsageError(o.command, "OUT.png: \"" + out.string() + "\" does not end in .png: the picture is a PNG");
   check_output_file(o, "OUT.png", out);
   bench::Bench b;
   const auto dirs = module_dirs(o);

@@ -155,7 +155,8 @@ TEST(Panel, TraceAndAreasAndTheConfigurationsWarnings) {
   Scratch inputs, cwd;
   std::ofstream(inputs / "small.cfg") << "[Window Titles]\nWindow00=Main\nWindow03=Gone\n\n[Window00]\nvisible=1\nsize_mm=400,300\n"
                                          "gauge00=zeffosmall!asi, 300,20,200,200\ngauge01=zeffosmall!vsi, 500,20\n";
-  const auto r = run_bench({"panel", (inputs / "small.cfg").string(), "--trace", "t.txt", "--areas", "--updates", "3"},
+  const auto r = run_bench({"panel", (inputs / "small.cfg").string(), "--trace", "t.txt", "--areas", "--updates", "3",
+                            "--out", "pictures"},
                            cwd.path());
   EXPECT_EQ(r.exit_code, 0) << r.err;
   const std::string cfg = (inputs / "small.cfg").string();
@@ -167,7 +168,7 @@ TEST(Panel, TraceAndAreasAndTheConfigurationsWarnings) {
                       "[Window00] (to (500, 220)): the part outside is cut off [gauge-outside]\n" +
                 cfg + ":9: error: zeffosmall!vsi at (500, 20), 512×512, lies wholly outside its 400×300 window "
                       "[Window00]: it is never seen [gauge-outside]\n");
-  EXPECT_TRUE(std::filesystem::is_regular_file(cwd / "Window00.png"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(cwd / "pictures/Window00.png"));
   EXPECT_NE(read_file(cwd / "t.txt").find("0:00:00.00  element_list_update alt x2\n"), std::string::npos)
       << read_file(cwd / "t.txt");
 }

@@ -24,6 +24,9 @@ struct Invocation {
 };
 
 const std::string TOP = "Run 'gauge-bench help' for the commands.";
+const std::string WINDOWS_MODULE =
+    "a Windows module (a PE DLL): this Linux gauge-bench loads .so files; run gauge-bench.exe under Wine for it "
+    "(tests/windows/wine-run.sh build/windows/wine build/windows/bench/gauge-bench.exe ...)";
 std::string hint(const std::string& command) { return "Run 'gauge-bench " + command + " --help' for its usage."; }
 
 const std::vector<Invocation> INVOCATIONS = {
@@ -145,6 +148,49 @@ const std::vector<Invocation> INVOCATIONS = {
     {{"completion", "zsh"}, 2, "gauge-bench completion: no completion for the shell \"zsh\" (only bash)",
      hint("completion")},
     {{"help", "fly2"}, 2, "gauge-bench help: unknown command fly2", hint("help")},
+    // Near misses are suggested.
+    {{"inpsect"}, 2, "gauge-bench: unknown command inpsect (did you mean \"inspect\"?)", TOP},
+    {{"--verison"}, 2, "gauge-bench: unknown option --verison (did you mean \"--version\"?)", TOP},
+    {{"render", "asi", "o.png", "--sett", "a=1"}, 2, "gauge-bench render: unknown option --sett (did you mean \"--set\"?)",
+     hint("render")},
+    {{"render", "asi", "o.png", "--set", "airsped=1"}, 2,
+     "gauge-bench render: --set: \"airsped\" is neither a variable name nor a token number (did you mean "
+     "\"airspeed\"?)",
+     hint("render")},
+    {{"render", "asi", "o.png", "--fail", "pitot_statik"}, 2,
+     "gauge-bench render: --fail: \"pitot_statik\" is neither a failure key name nor a number (did you mean "
+     "\"pitot_static\"?)",
+     hint("render")},
+    {{"render", "asii", "o.png"}, 2,
+     "gauge-bench render: no module in the --modules folders has a gauge \"asii\" (did you mean \"asi\"?) (gauges: "
+     "fuelleft fuelright alt hsi asi vsi rpm oil magnetic_compass com left right oil_level amp volt heater primer "
+     "mixture ignition panelswitch)",
+     hint("render")},
+    {{"view", "{in}/one.cfg", "--mutte"}, 2, "gauge-bench view: unknown option --mutte (did you mean \"--mute\"?)",
+     hint("view")},
+    {{"fly", "{in}/one.cfg", "{in}/typo.flight", "--no-draw"}, 2,
+     "gauge-bench fly: {in}/typo.flight:1: unknown command \"clik\" (did you mean \"click\"?) (the commands: "
+     "lighting select set pin release control event fail repair click hold drag run window file snapshot expect "
+     "print trace)",
+     ""},
+    // Outputs go where the user says, and only there.
+    {{"panel", "{in}/one.cfg"}, 2, "gauge-bench panel: where do the pictures go? give --out DIR (made if its parent exists)",
+     ""},
+    {{"panel", "{in}/one.cfg", "--out", "{in}/nope/pictures"}, 2,
+     "gauge-bench panel: --out: \"{in}/nope/pictures\" cannot be made: there is no folder \"{in}/nope\"",
+     hint("panel")},
+    {{"fly", "{in}/one.cfg", "{in}/one.flight", "--out", "{in}/nope/frames"}, 2,
+     "gauge-bench fly: --out: \"{in}/nope/frames\" cannot be made: there is no folder \"{in}/nope\"", hint("fly")},
+    {{"fly", "{in}/one.cfg", "{in}/one.flight", "--sim", "{in}/nope/sim"}, 2,
+     "gauge-bench fly: --sim: \"{in}/nope/sim\" cannot be made: there is no folder \"{in}/nope\"", hint("fly")},
+    {{"render", "asi", "x.jpg"}, 2, "gauge-bench render: OUT.png: \"x.jpg\" does not end in .png: the picture is a PNG",
+     hint("render")},
+    // A Windows module: the same line and exit code from every command.
+    {{"inspect", "{in}/windows/zeffosmall.gau"}, 2, "gauge-bench inspect: {in}/windows/zeffosmall.gau: " + WINDOWS_MODULE, ""},
+    {{"inspect", "{in}/windows/zeffosmall.gau", "asi"}, 2, "gauge-bench inspect: {in}/windows/zeffosmall.gau: " + WINDOWS_MODULE, ""},
+    {{"check", "{in}/windows/zeffosmall.gau"}, 2, "gauge-bench check: {in}/windows/zeffosmall.gau: " + WINDOWS_MODULE, ""},
+    {{"render", "asi", "o.png", "--modules", "{in}/windows"}, 2,
+     "gauge-bench render: {in}/windows/zeffosmall.gau: " + WINDOWS_MODULE, ""},
 };
 
 std::string with_inputs(std::string s, const std::string& in) {
@@ -165,6 +211,10 @@ TEST_P(WrongInvocation, SaysWhatWasWrongInOneLineAndWritesNothing) {
     std::ofstream(inputs / "one.flight") << "run 1\n";
     std::ofstream(inputs / "bad.trace") << "gauge-bench trace 1\nu abc\n";
     std::ofstream(inputs / "picture.png", std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    std::ofstream(inputs / "typo.flight") << "clik asi 1\n";
+    // The start of a PE file is all the bench needs to see.
+    std::filesystem::create_directory(inputs / "windows");
+    std::ofstream(inputs / "windows/zeffosmall.gau", std::ios::binary) << std::string("MZ\x90\0\3\0\0\0", 8);
     std::filesystem::create_directory(inputs / "folder.cfg");
   }
   std::vector<std::string> args;
@@ -185,7 +235,7 @@ TEST_P(WrongInvocation, SaysWhatWasWrongInOneLineAndWritesNothing) {
   }
   EXPECT_TRUE(r.out.empty()) << r.out;
   EXPECT_TRUE(std::filesystem::is_empty(cwd.path())) << "something was written beside the user";
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(inputs.path()), {}), 7);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(inputs.path()), {}), 9);
   EXPECT_TRUE(std::filesystem::is_empty(inputs / "folder.cfg"));
 }
 
