@@ -8,9 +8,11 @@
 #include <cmath>
 #include <fstream>
 
+#include "bench/host/numbers.h"
 #include "bench/host/paths.h"
 #include "bench/host/suggest.h"
 #include "bench/host/text.h"
+#include "bench/sim/variable_values.h"
 
 namespace bench::script {
 
@@ -353,15 +355,60 @@ void run_expect(FlightState& s, const Expect& a, const Where& where) {
   if (s.log != nullptr) *s.log << where << ": expectation failed: " << why << "\n";
 }
 
-// print "text"
+// print "text": {VARIABLE} and {GAUGE.N} in it say what they are now, as
+// expect reads them; {{ and }} are braces.
 struct Print {
-  std::string text;
+  struct Piece {
+    std::string text;                   // written as it is
+    std::optional<uint32_t> variable;   // or a host variable's value
+    std::optional<ElementRef> element;  // or an element's result (a string's text)
+  };
+  std::vector<Piece> pieces;
 };
 Print parse_print(const Line& l) {
   l.expect(l.size() == 2);
-  return {l[1]};
+  Print p;
+  const std::string& t = l[1];
+  std::string literal;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if ((t[i] == '{' || t[i] == '}') && i + 1 < t.size() && t[i + 1] == t[i]) {
+      literal += t[i++];
+      continue;
+    }
+    if (t[i] == '}') l.fail("a } without its { in \"" + t + "\" (}} writes one)");
+    if (t[i] != '{') {
+      literal += t[i];
+      continue;
+    }
+    const auto end = t.find('}', i);
+    if (end == std::string::npos) l.fail("a { without its } in \"" + t + "\" ({{ writes one)");
+    const std::string name = t.substr(i + 1, end - i - 1);
+    if (name.empty()) l.fail("{} names nothing: {VARIABLE} or {GAUGE.N}");
+    p.pieces.push_back({std::move(literal), std::nullopt, std::nullopt});
+    literal.clear();
+    if (name.find('.') != std::string::npos)
+      p.pieces.push_back({"", std::nullopt, element_ref(l, name)});
+    else
+      p.pieces.push_back({"", l.variable(name), std::nullopt});
+    i = end;
+  }
+  p.pieces.push_back({std::move(literal), std::nullopt, std::nullopt});
+  return p;
 }
-void run_print(FlightState& s, const Print& a, const Where&) { say(s, a.text); }
+void run_print(FlightState& s, const Print& a, const Where& where) {
+  std::string text;
+  for (const auto& piece : a.pieces) {
+    if (piece.variable) {
+      text += value_text(*piece.variable, s.bench.get(*piece.variable));
+    } else if (piece.element) {
+      const ElementState& e = find_gauge(s, piece.element->gauge, where).gauge->elements().at(piece.element->element);
+      text += e.kind == ELEMENT_STRING ? e.text : number_text(e.value);
+    } else {
+      text += piece.text;
+    }
+  }
+  say(s, text);
+}
 
 // event NAME|ID [VALUE]: as from the simulator's keyboard, not from an area.
 struct Event {

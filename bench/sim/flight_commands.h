@@ -110,6 +110,13 @@ Target target(const Line& line, const CockpitGauge& gauge, const std::string& te
 std::pair<std::optional<std::size_t>, PIXPOINT> locate(const Gauge& gauge, const Target& t);
 
 // What expect and run until test.
+// GAUGE.N: element N (from 1) of a gauge, checked against the panel.
+struct ElementRef {
+  GaugeRef gauge;
+  std::size_t element = 0;  // index, from 0
+};
+ElementRef element_ref(const Line& line, const std::string& text);
+
 struct Condition {
   enum class Kind { variable, element, window, sound, event } kind = Kind::variable;
   std::string left, right;  // the first and last words, for messages

@@ -22,6 +22,19 @@ bool compare(double actual, const std::string& op, double want) {
 
 }  // namespace
 
+ElementRef element_ref(const Line& line, const std::string& text) {
+  const auto dot = text.find('.');
+  std::vector<std::string> none;
+  const auto [ref, placed] = gauge_ref(line, text.substr(0, dot), none);
+  const std::size_t count = placed->gauge->elements().size();
+  try {
+    const int64_t n = parse_integer(text.substr(dot + 1), "", 1, static_cast<int64_t>(count));
+    return {ref, static_cast<std::size_t>(n) - 1};
+  } catch (const NumberError&) {
+    line.fail(strprintf("no element %s: gauge %s has elements 1 to %zu", text.c_str(), ref.name.c_str(), count));
+  }
+}
+
 Condition condition(const Line& line, const std::vector<std::string>& c) {
   Condition out;
   if (c.empty())
@@ -50,18 +63,11 @@ Condition condition(const Line& line, const std::vector<std::string>& c) {
     return out;
   }
   if (c.size() != 3) line.fail("expected VARIABLE|GAUGE.N OP VALUE");
-  if (const auto dot = c[0].find('.'); dot != std::string::npos) {
-    std::vector<std::string> none;
-    const auto [ref, placed] = gauge_ref(line, c[0].substr(0, dot), none);
-    const std::size_t count = placed->gauge->elements().size();
-    try {
-      const int64_t n = parse_integer(c[0].substr(dot + 1), "", 1, static_cast<int64_t>(count));
-      out.element = static_cast<std::size_t>(n) - 1;
-    } catch (const NumberError&) {
-      line.fail(strprintf("no element %s: gauge %s has elements 1 to %zu", c[0].c_str(), ref.name.c_str(), count));
-    }
+  if (c[0].find('.') != std::string::npos) {
+    const ElementRef ref = element_ref(line, c[0]);
     out.kind = Condition::Kind::element;
-    out.gauge = ref;
+    out.gauge = ref.gauge;
+    out.element = ref.element;
   } else {
     out.kind = Condition::Kind::variable;
     out.id = line.variable(c[0]);
