@@ -104,7 +104,8 @@ const std::vector<Invocation> INVOCATIONS = {
     {{"fly", "{in}/one.cfg", "{in}/one.flight", "--out", "{in}/one.cfg"}, 2,
      "gauge-bench fly: --out: \"{in}/one.cfg\" is a file, not a folder", hint("fly")},
     {{"inspect", "no_such_module"}, 2,
-     "gauge-bench inspect: no module \"no_such_module\": not a file, and no no_such_module.so, .gau or .dll in {in}",
+     "gauge-bench inspect: no module \"no_such_module\": not a file, and no no_such_module.so, .gau or .dll in {in}, "
+     "and no module there has a gauge of that name",
      hint("inspect"), },
     {{"inspect", "zeffoVC", "fuelmiddle"}, 2,
      "gauge-bench inspect: no module given has a gauge \"fuelmiddle\" (they have fuelleft, fuelright)",
