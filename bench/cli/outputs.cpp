@@ -21,7 +21,8 @@ void check_output_file(const Options& o, const std::string& what, const std::fil
 
 void check_output_folder(const Options& o, const std::string& what, const std::filesystem::path& folder) {
   std::error_code ec;
-  auto p = std::filesystem::absolute(folder);
+  auto p = std::filesystem::absolute(folder).lexically_normal();
+  if (!p.has_filename() && p.has_relative_path()) p = p.parent_path();  // "windows/" is "windows"
   if (std::filesystem::exists(p, ec) && !std::filesystem::is_directory(p, ec))
     throw UsageError(o.command, what + ": " + quoted(folder) + " is a file, not a folder");
   if (std::filesystem::exists(p, ec)) return;
