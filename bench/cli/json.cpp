@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "bench/host/numbers.h"
+
 namespace cli {
 
 Json::~Json() { out_ << "\n"; }
@@ -103,9 +105,7 @@ Json& Json::value(double number) {
     out_ << "null";
     return *this;
   }
-  char text[32];
-  std::snprintf(text, sizeof text, "%.17g", number);
-  out_ << text;
+  out_ << bench::number_text(number);  // shortest exact, as everywhere
   return *this;
 }
 
