@@ -459,6 +459,7 @@ void App::draw_overlays() {
         const ImU32 col = c == Cursor::up ? colour(90, 200, 255) : c == Cursor::down ? colour(255, 170, 60)
                                                                                      : colour(120, 255, 120);
         const Rect r = placed_rect(pw, g, fit, area.box);
+        if (covered_from_above(view, *top, fit, r)) continue;  // a window over it takes the clicks there
         rect(r, col, 1.5f);
         const std::string number = std::to_string(area.click);
         const ImVec2 at(static_cast<float>(r.x) + 2, static_cast<float>(r.y) + 1);

@@ -99,6 +99,19 @@ Rect placed_rect(const PlacedWindow& window, const CockpitGauge& gauge, const Fi
           box.w * fit.scale, box.h * fit.scale};
 }
 
+Rect window_rect(const PlacedWindow& window, const Fit& fit) {
+  const PanelWindow& c = *window.window->config;
+  return {fit.x + window.x * fit.scale, fit.y + window.y * fit.scale, c.width * fit.scale, c.height * fit.scale};
+}
+
+bool covered_from_above(const std::vector<PlacedWindow>& view, std::size_t index, const Fit& fit, const Rect& r) {
+  for (std::size_t i = index + 1; i < view.size(); ++i) {
+    const Rect w = window_rect(view[i], fit);
+    if (r.x < w.x + w.w && w.x < r.x + r.w && r.y < w.y + w.h && w.y < r.y + r.h) return true;
+  }
+  return false;
+}
+
 Rect gauge_rect(const PlacedWindow& window, const CockpitGauge& gauge, const Fit& fit) {
   return placed_rect(window, gauge, fit, Box{0, 0, gauge.w, gauge.h});
 }

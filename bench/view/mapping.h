@@ -68,6 +68,10 @@ struct Rect {
   double x = 0, y = 0, w = 0, h = 0;
 };
 Rect gauge_rect(const PlacedWindow& window, const CockpitGauge& gauge, const Fit& fit);
+// A window of the view in window points.
+Rect window_rect(const PlacedWindow& window, const Fit& fit);
+// Whether a window above view[index] covers any of `r` (window points).
+bool covered_from_above(const std::vector<PlacedWindow>& view, std::size_t index, const Fit& fit, const Rect& r);
 Rect placed_rect(const PlacedWindow& window, const CockpitGauge& gauge, const Fit& fit, const Box& box);
 Rect pixel_rect(const PlacedWindow& window, const CockpitGauge& gauge, const Fit& fit, double px, double py,
                 double pw, double ph);

@@ -71,7 +71,16 @@ xdotool mousemove --window "$w" 1390 760
 sleep 0.3
 xdotool key F12
 wait_for_line "$work/viewer.log" "screenshot $work/gauge-bench-view-002.png" 10 >/dev/null || fail "no second screenshot"
-xdotool key Escape
+# The area overlay: only the topmost window under the pointer shows its areas.
+xdotool mousemove --window "$w" 300 300 key a                        # over window 100
+sleep 0.5
+xdotool key F12
+wait_for_line "$work/viewer.log" "screenshot $work/gauge-bench-view-003.png" 10 >/dev/null || fail "no third screenshot"
+xdotool mousemove --window "$w" 745 200                              # over the main panel's selector
+sleep 0.5
+xdotool key F12
+wait_for_line "$work/viewer.log" "screenshot $work/gauge-bench-view-004.png" 10 >/dev/null || fail "no fourth screenshot"
+xdotool key a Escape
 i=0
 while kill -0 "$VIEWER_PID" 2>/dev/null; do
   [ $i -lt 200 ] || fail "Escape did not close the viewer"
@@ -108,4 +117,14 @@ differs "window 100 (opened)" 70 39 480 480
 n=$("$DIFF" "$before" "$after" 685 142 121 110)
 echo "  panel selector (not touched): $n pixels changed"
 [ "$n" -eq 0 ] || fail "the panel selector changed though nothing touched it"
+over_window="$work/gauge-bench-view-003.png" over_panel="$work/gauge-bench-view-004.png"
+n=$("$DIFF" "$after" "$over_window" 685 142 121 110)
+echo "  panel selector, areas shown over window 100: $n pixels changed"
+[ "$n" -eq 0 ] || fail "the main panel's areas show while the pointer is over window 100"
+n=$("$DIFF" "$after" "$over_window" 70 39 480 480)
+echo "  window 100, areas shown over it: $n pixels changed"
+[ "$n" -gt 50 ] || fail "window 100's areas are not outlined"
+n=$("$DIFF" "$after" "$over_panel" 685 142 121 110)
+echo "  panel selector, areas shown over it: $n pixels changed"
+[ "$n" -gt 50 ] || fail "the selector's areas are not outlined under the pointer"
 echo "passed"
