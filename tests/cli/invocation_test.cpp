@@ -284,6 +284,19 @@ TEST(Help, EveryCommandsUsageOnStdoutWithExitZero) {
   EXPECT_EQ(run_bench({"--help"}, cwd.path()).out, overview.out);
 }
 
+// view reads its own words; its help says as much as the others'.
+TEST(Help, ViewsUsageHasItsDescriptionOptionsKeysAndExitCodes) {
+  Scratch cwd;
+  const auto a = run_bench({"view", "--help"}, cwd.path());
+  EXPECT_EQ(a.exit_code, 0);
+  EXPECT_TRUE(a.err.empty()) << a.err;
+  EXPECT_EQ(a.out.rfind("usage: gauge-bench view PANEL.cfg [OPTIONS]\n\nShows the live panel in a window.\n", 0), 0u) << a.out;
+  for (const char* part : {"\nOptions:\n", "\n  --sim DIR ", "\n  --frames N ", "\n  --log-stdout ", "\nKeys:\n",
+                           "\n  F12 ", "\nExit status: 0 all well; 2 bad input"})
+    EXPECT_NE(a.out.find(part), std::string::npos) << part;
+  EXPECT_EQ(run_bench({"help", "view"}, cwd.path()).out, a.out);
+}
+
 TEST(Help, ArgumentNamesAreListedWhereTheyAreTaken) {
   Scratch cwd;
   const auto render = run_bench({"render", "--help"}, cwd.path()).out;
