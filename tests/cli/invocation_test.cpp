@@ -162,11 +162,6 @@ const std::vector<Invocation> INVOCATIONS = {
      "gauge-bench render: --fail: \"pitot_statik\" is neither a failure key name nor a number (did you mean "
      "\"pitot_static\"?)",
      hint("render")},
-    {{"render", "asii", "o.png"}, 2,
-     "gauge-bench render: no module in the --modules folders has a gauge \"asii\" (did you mean \"asi\"?) (gauges: "
-     "fuelleft fuelright alt hsi asi vsi rpm oil magnetic_compass com left right oil_level amp volt heater primer "
-     "mixture ignition panelswitch)",
-     hint("render")},
     {{"view", "{in}/one.cfg", "--mutte"}, 2, "gauge-bench view: unknown option --mutte (did you mean \"--mute\"?)",
      hint("view")},
     {{"fly", "{in}/one.cfg", "{in}/typo.flight", "--no-draw"}, 2,
@@ -282,6 +277,19 @@ TEST(Help, EveryCommandsUsageOnStdoutWithExitZero) {
   for (const char* command : {"inspect", "render", "panel", "fly", "aircraft", "completion"})
     EXPECT_NE(overview.out.find(std::string("\n  ") + command + " "), std::string::npos) << command;
   EXPECT_EQ(run_bench({"--help"}, cwd.path()).out, overview.out);
+}
+
+// A gauge name near a known one, whatever else the module folders hold.
+TEST(Suggestions, AMistypedGaugeIsSuggested) {
+  Scratch cwd;
+  const auto r = run_bench({"render", "asii", "o.png"}, cwd.path());
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.err.rfind("gauge-bench render: no module in the --modules folders has a gauge \"asii\" (did you mean "
+                        "\"asi\"?) (gauges: ",
+                        0),
+            0u)
+      << r.err;
+  EXPECT_TRUE(std::filesystem::is_empty(cwd.path()));
 }
 
 // view reads its own words; its help says as much as the others'.
