@@ -20,7 +20,12 @@ const char* log_kind_name(LogKind kind) {
 }
 
 void ViewLog::add_batch(const std::vector<LogItem>& items, long update) {
-  if (items.empty()) return;
+  // An update that did nothing ends the run of like updates: what came
+  // before it is final, and nothing after folds into it.
+  if (items.empty()) {
+    flush();
+    return;
+  }
   std::vector<LogItem> folded;
   std::vector<long> counts;
   for (const auto& item : items) {

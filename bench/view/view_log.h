@@ -36,13 +36,18 @@ class ViewLog {
   explicit ViewLog(std::size_t capacity = 4000) : capacity_(capacity) {}
 
   void add_batch(const std::vector<LogItem>& items, long update);
-  void note(const std::string& text, long update) { add_batch({{LogKind::viewer, text}}, update); }
+  // The viewer's own word: handed on at once (it may be the last for a
+  // while), and nothing folds into it.
+  void note(const std::string& text, long update) {
+    add_batch({{LogKind::viewer, text}}, update);
+    flush();
+  }
   void clear();
 
   const std::deque<LogLine>& lines() const { return lines_; }
   // Called for every line once its count is final: when a batch that does
-  // not fold into it comes, on clear() and on flush(). A printed log thus
-  // shows the counts the Log tab shows.
+  // not fold into it comes (an empty one too), on clear() and on flush(). A
+  // printed log thus shows the counts the Log tab shows.
   std::function<void(const LogLine&)> on_line;
   // Announces what is still open; later batches no longer fold into it.
   void flush();

@@ -50,8 +50,12 @@ TEST(ViewLog, RepeatsFoldWithinABatchAndAcrossEqualBatches) {
 
   log.add_batch({UPDATE, NAV, UPDATE}, 8);  // another pattern
   EXPECT_EQ(log.lines().size(), 10u);
+  announced.clear();
   log.add_batch({}, 9);
-  EXPECT_EQ(log.lines().size(), 10u) << "an empty batch changes nothing";
+  EXPECT_EQ(log.lines().size(), 10u) << "an empty batch adds no line";
+  EXPECT_EQ(announced, "update alt x1\nnav lights on (66056) x1\nupdate alt x1\n") << "but ends what came before";
+  log.add_batch({UPDATE, NAV, UPDATE}, 10);
+  EXPECT_EQ(log.lines().size(), 13u) << "nothing folds across an update that did nothing";
 }
 
 TEST(ViewLog, OldLinesGoPastTheCapacityAndClearingStartsAfresh) {
@@ -62,9 +66,13 @@ TEST(ViewLog, OldLinesGoPastTheCapacityAndClearingStartsAfresh) {
   EXPECT_EQ(text_of(log), "b x1 @0\nupdate alt x1 @1\nnav lights on (66056) x1 @1\n");
   log.add_batch({UPDATE, NAV}, 2);
   EXPECT_EQ(text_of(log), "b x1 @0\nupdate alt x2 @1\nnav lights on (66056) x2 @1\n") << "folds after dropping";
+  std::string announced;
+  log.on_line = [&](const auto& l) { announced += l.text + "\n"; };
   log.note("c", 2);
+  EXPECT_EQ(announced, "b\nupdate alt\nnav lights on (66056)\nc\n")
+      << "a note is handed on at once, with what was kept before anyone listened";
   log.note("c", 2);
-  EXPECT_EQ(text_of(log), "update alt x2 @1\nnav lights on (66056) x2 @1\nc x2 @2\n");
+  EXPECT_EQ(text_of(log), "nav lights on (66056) x2 @1\nc x1 @2\nc x1 @2\n") << "nothing folds into a note";
   log.clear();
   EXPECT_TRUE(log.lines().empty());
   log.note("c", 3);
