@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "bench/host/bench.h"
+#include "bench/host/output_file.h"
 #include "bench/sim/cockpit.h"
 
 namespace bench {
@@ -43,7 +44,8 @@ class FlightTrace {
   FlightTrace(const FlightTrace&) = delete;
   FlightTrace& operator=(const FlightTrace&) = delete;
 
-  // Flushes; throws std::runtime_error when the file could not be written.
+  // Puts the file in its place; throws std::runtime_error when it could not
+  // be written. A trace never finished is not left behind.
   void finish();
 
  private:
@@ -57,8 +59,8 @@ class FlightTrace {
 
   Bench& bench_;
   Cockpit& cockpit_;
-  std::filesystem::path file_;
-  std::ofstream out_;
+  OutputFile file_;
+  std::ostream& out_;
   std::vector<Gauge*> gauges_;
   std::vector<std::vector<Seen>> seen_;
   long updates_ = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/host/area_names.h"
+#include "bench/host/element_kinds.h"
 #include "bench/host/numbers.h"
 #include "bench/host/text.h"
 #include "bench/sim/variable_values.h"
@@ -15,9 +16,6 @@
 namespace bench::view {
 
 namespace {
-
-constexpr const char* KIND_NAMES[] = {"static image", "needle", "string", "slider", "icon", "moving image", "sprite"};
-const char* kind_name(uint32_t kind) { return kind < 7 ? KIND_NAMES[kind] : "?"; }
 
 // Numbers as every command prints them: the shortest text that reads back.
 std::string result_text(const ElementState& e) {
@@ -108,17 +106,19 @@ void Inspector::draw(Session& session, ViewState& state, float x, float width, f
   ImGui::End();
 }
 
-void Inspector::variables(Session& session, ViewState& state) {
+void Inspector::variables(Session& session, ViewState&) {
   Bench& b = session.bench();
   if (ImGui::CollapsingHeader("Aircraft controls", ImGuiTreeNodeFlags_DefaultOpen)) {
     for (const auto& c : CONTROL_RANGES) {
       double v = session.aircraft().control(c.name);
       ImGui::SetNextItemWidth(-130);
-      if (ImGui::SliderScalar(c.name, ImGuiDataType_Double, &v, &c.min, &c.max, "%.4g")) session.set_control(c.name, v);
+      if (ImGui::SliderScalar(c.name, ImGuiDataType_Double, &v, &c.min, &c.max, "%.4g")) refusal_ = session.set_control(c.name, v);
     }
   }
   ImGui::TextDisabled("Enter sets a value (as a script's set: decimal, 0x hex, a frequency as 110.80); "
                       "tick pin and the aircraft no longer writes it.");
+  // A value a script would refuse is not taken, or the recording would not replay.
+  if (!refusal_.empty()) ImGui::TextColored(ImVec4(1.0f, 0.45f, 0.35f, 1.0f), "Not taken: %s", refusal_.c_str());
   const ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV | ImGuiTableFlags_ScrollY |
                                 ImGuiTableFlags_SizingStretchProp;
   if (!ImGui::BeginTable("variables", 5, flags)) return;
@@ -150,8 +150,7 @@ void Inspector::variables(Session& session, ViewState& state) {
     }
     ImGui::SetNextItemWidth(-1);
     if (ImGui::InputText("##value", edit.text, sizeof edit.text, ImGuiInputTextFlags_EnterReturnsTrue))
-      if (const std::string fault = session.set_variable(token, std::string(edit.text)); !fault.empty())
-        state.status = fault;
+      refusal_ = session.set_variable(token, std::string(edit.text));
     if (ImGui::IsItemActive())
       editing_.insert(token);
     else
@@ -229,7 +228,7 @@ void Inspector::gauges(Session& session, ViewState& state) {
                                 ImGuiSelectableFlags_SpanAllColumns);
               if (ImGui::IsItemHovered()) state.outline = ViewState::Outline{ViewState::Outline::Kind::element, w, gi, i};
               ImGui::TableNextColumn();
-              ImGui::TextUnformatted(kind_name(e.kind));
+              ImGui::TextUnformatted(element_kind_name(e.kind));
               ImGui::TableNextColumn();
               ImGui::Text("%d", e.bitmap_id);
               ImGui::TableNextColumn();

@@ -44,7 +44,10 @@ void ViewLog::add_batch(const std::vector<LogItem>& items, long update) {
   }
   announce();
   last_start_ = dropped_ + lines_.size();
-  for (std::size_t i = 0; i < folded.size(); ++i) lines_.push_back({folded[i].kind, folded[i].text, counts[i], update});
+  for (std::size_t i = 0; i < folded.size(); ++i) {
+    lines_.push_back({folded[i].kind, folded[i].text, counts[i], update});
+    if (on_line) on_line(lines_.back());
+  }
   last_batch_ = std::move(folded);
   last_counts_ = std::move(counts);
   while (lines_.size() > capacity_) {
@@ -54,10 +57,10 @@ void ViewLog::add_batch(const std::vector<LogItem>& items, long update) {
 }
 
 void ViewLog::announce() {
-  // Lines from before anyone listened are handed on too.
-  if (!on_line) return;
+  if (!on_repeats) return;
   const std::size_t end = dropped_ + lines_.size();
-  for (std::size_t i = std::max(announced_, dropped_); i < end; ++i) on_line(lines_[i - dropped_]);
+  for (std::size_t i = std::max(announced_, dropped_); i < end; ++i)
+    if (lines_[i - dropped_].count > 1) on_repeats(lines_[i - dropped_]);
   announced_ = end;
 }
 

@@ -45,10 +45,12 @@ class ViewLog {
   void clear();
 
   const std::deque<LogLine>& lines() const { return lines_; }
-  // Called for every line once its count is final: when a batch that does
-  // not fold into it comes (an empty one too), on clear() and on flush(). A
-  // printed log thus shows the counts the Log tab shows.
+  // Called for every new line (not for a repeat folded into one).
   std::function<void(const LogLine&)> on_line;
+  // Called for a line that repeated once its count is final: when a batch
+  // that does not fold into it comes (an empty one too), on clear() and on
+  // flush(). A printed log thus shows the counts the Log tab shows.
+  std::function<void(const LogLine&)> on_repeats;
   // Announces what is still open; later batches no longer fold into it.
   void flush();
 

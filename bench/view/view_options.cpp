@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench/host/suggest.h"
+#include "bench/sim/module_lookup.h"
 
 namespace bench::view {
 
@@ -136,7 +137,7 @@ ViewOptions parse_view_options(const std::vector<std::string_view>& args, const 
   if (!o.screenshot.empty() && o.frames == 0)
     throw std::invalid_argument("--screenshot is written after --frames N frames");
   o.config = positional[0];
-  if (o.modules.empty()) o.modules.push_back(modules);
+  o.modules = panel_module_dirs(o.config, o.modules, {modules});
   if (o.bitmaps.empty()) o.bitmaps.push_back(bitmaps);
   return o;
 }

@@ -24,7 +24,7 @@ TEST(ViewLog, RepeatsFoldWithinABatchAndAcrossEqualBatches) {
   ViewLog log;
   // Handed on once final, with the counts the Log tab shows.
   std::string announced;
-  log.on_line = [&](const auto& l) { announced += l.text + " x" + std::to_string(l.count) + "\n"; };
+  log.on_repeats = [&](const auto& l) { announced += l.text + " x" + std::to_string(l.count) + "\n"; };
   const std::vector<LogItem> steady = {UPDATE, UPDATE, UPDATE, NAV};
   log.add_batch(steady, 1);
   log.add_batch(steady, 2);
@@ -40,21 +40,21 @@ TEST(ViewLog, RepeatsFoldWithinABatchAndAcrossEqualBatches) {
             "update alt x9 @1\nnav lights on (66056) x3 @1\nQuillfen\\sounds\\lightswitch.wav x1 @3\n"
             "update alt x6 @4\nnav lights on (66056) x2 @4\n");
   log.flush();
-  EXPECT_EQ(announced,
-            "update alt x9\nnav lights on (66056) x3\nQuillfen\\sounds\\lightswitch.wav x1\nupdate alt x6\n"
-            "nav lights on (66056) x2\n");
+  EXPECT_EQ(announced, "update alt x9\nnav lights on (66056) x3\nupdate alt x6\nnav lights on (66056) x2\n")
+      << "only lines that repeated, once final";
   log.add_batch(steady, 6);
   EXPECT_EQ(log.lines().size(), 7u) << "nothing folds into what was handed on";
   log.add_batch(steady, 7);
   EXPECT_EQ(log.lines().size(), 7u);
 
   log.add_batch({UPDATE, NAV, UPDATE}, 8);  // another pattern
+  log.add_batch({UPDATE, NAV, UPDATE}, 9);
   EXPECT_EQ(log.lines().size(), 10u);
   announced.clear();
-  log.add_batch({}, 9);
+  log.add_batch({}, 10);
   EXPECT_EQ(log.lines().size(), 10u) << "an empty batch adds no line";
-  EXPECT_EQ(announced, "update alt x1\nnav lights on (66056) x1\nupdate alt x1\n") << "but ends what came before";
-  log.add_batch({UPDATE, NAV, UPDATE}, 10);
+  EXPECT_EQ(announced, "update alt x2\nnav lights on (66056) x2\nupdate alt x2\n") << "but ends what came before";
+  log.add_batch({UPDATE, NAV, UPDATE}, 11);
   EXPECT_EQ(log.lines().size(), 13u) << "nothing folds across an update that did nothing";
 }
 
@@ -69,8 +69,7 @@ TEST(ViewLog, OldLinesGoPastTheCapacityAndClearingStartsAfresh) {
   std::string announced;
   log.on_line = [&](const auto& l) { announced += l.text + "\n"; };
   log.note("c", 2);
-  EXPECT_EQ(announced, "b\nupdate alt\nnav lights on (66056)\nc\n")
-      << "a note is handed on at once, with what was kept before anyone listened";
+  EXPECT_EQ(announced, "c\n") << "a note is handed on at once";
   log.note("c", 2);
   EXPECT_EQ(text_of(log), "nav lights on (66056) x2 @1\nc x1 @2\nc x1 @2\n") << "nothing folds into a note";
   log.clear();
