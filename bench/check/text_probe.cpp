@@ -6,6 +6,7 @@
 
 #include "bench/check/scratch_folder.h"
 #include "bench/host/bench.h"
+#include "bench/host/numbers.h"
 #include "bench/host/text.h"
 
 namespace bench::check {
@@ -63,7 +64,7 @@ Run drive(const std::filesystem::path& file, const std::vector<GaugeRecords>& ga
           if (source.id != 0) {
             bench.set(source.id, v);
             if (how.find(strprintf("variable %u ", source.id)) == std::string::npos)
-              how += strprintf("%shost variable %u at %.17g", how.empty() ? "with " : " and ", source.id, v);
+              how += strprintf("%shost variable %u at ", how.empty() ? "with " : " and ", source.id) + number_text(v);
           }
       }
       if (how.empty()) break;  // no string reads a variable

@@ -108,7 +108,7 @@ int fly(const Options& o) {
       if (!folder.empty()) std::filesystem::remove_all(folder, ec);
     }
   } const removed{!o.sim && o.out ? temp : std::filesystem::path()};
-  std::filesystem::create_directories(sim);
+  std::filesystem::create_directory(sim);
   if (!o.sim) copy_sounds(config_file, sim);
   flight.check_outputs();
   if (trace_path)

@@ -7,7 +7,9 @@
 #include "bench/cli/names.h"
 #include "bench/host/findings.h"
 #include "bench/host/numbers.h"
+#include "bench/host/suggest.h"
 #include "bench/host/text.h"
+#include "bench/sim/variable_values.h"
 
 namespace cli {
 
@@ -83,7 +85,12 @@ Options parse_options(const std::string& command, const std::vector<Opt>& accept
     const OptionSpec* s = nullptr;
     for (const auto& candidate : SPECS)
       if (name == candidate.name) s = &candidate;
-    if (s == nullptr) throw UsageError(command, "unknown option " + std::string(name));
+    if (s == nullptr) {
+      std::vector<std::string> names;
+      for (const Opt opt : accepted) names.emplace_back(spec(opt).name);
+      names.emplace_back("--help");
+      throw UsageError(command, "unknown option " + std::string(name) + bench::did_you_mean(name, names));
+    }
     if (std::find(accepted.begin(), accepted.end(), s->opt) == accepted.end())
       throw UsageError(command, std::string(name) + " is not an option of " + command);
     std::string_view value;
@@ -125,7 +132,8 @@ Options parse_options(const std::string& command, const std::vector<Opt>& accept
         if (at == std::string_view::npos) throw bad(*s, value, "is not VARIABLE=VALUE");
         const auto token = variable(value.substr(0, at));
         if (!token.number) throw UsageError(command, std::string(name) + ": " + token.error);
-        const double number = bench::parse_number(value.substr(at + 1), "--set " + std::string(value.substr(0, at)));
+        const double number = bench::read_variable_value(*token.number, value.substr(at + 1),
+                                                         "--set " + std::string(value.substr(0, at)));
         o.sets.emplace_back(*token.number, number);
         break;
       }

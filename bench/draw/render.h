@@ -5,7 +5,9 @@
 // The host's readings that are ours to fix:
 // - Chain order is drawing order. Draw flag 0x1: pure black pixels are not
 //   drawn. 0x4: full brightness whatever the panel lighting; every other
-//   element is darkened at dusk and at night. 0x2, 0x10, 0x80: no effect.
+//   element is shown in the lighting's light (lighting.h): at dusk and at
+//   night its light markings glow warm on a dark ground. 0x2, 0x10, 0x80:
+//   no effect.
 // - Needle: the bench's shown angle (degrees clockwise from +x, after the
 //   nonlinearity table and the turn-rate limit: ElementState::angle in
 //   bench/host/gauge.h); the bitmap is turned about
@@ -26,10 +28,11 @@
 // - Slider: shifted by the bench's x and y (source value × scale).
 // - String: the text in its box, its colours, text flags 1 (centred), 2
 //   (right-aligned), 4 (vertically centred), 8 (bottom); font size in gauge
-//   pixels; the face "quartz" is DSEG7 Classic, every other DejaVu Sans; the background is
-//   left out under draw flag 0x1 when it is pure black; highlight entries
-//   whose id equals the tuning selection draw their characters in the
-//   highlight colour.
+//   pixels; the face "quartz" is DSEG7 Classic (its 1 drawn in the middle
+//   of its cell, as a digit sits), every other DejaVu Sans;
+//   the background is left out under draw flag 0x1 when it is pure black;
+//   highlight entries whose id equals the tuning selection draw their
+//   characters in the highlight colour.
 // - Failure action 3: the element is not drawn (the bench keeps the rest).
 // - A gauge is scaled from its pixel space to its placed size (each pixel
 //   the average of what it covers, bilinear where it grows: resample.h), and
@@ -47,17 +50,12 @@
 
 #include "bench/host/gauge.h"
 #include "bench/draw/image.h"
+#include "bench/draw/lighting.h"
 #include "bench/draw/png.h"
 #include "bench/draw/render_bitmap.h"
 #include "bench/draw/text.h"
 
 namespace bench::render {
-
-enum class Lighting { day, dusk, night };
-double brightness(Lighting lighting);
-// "day", "dusk", "night"; throws std::invalid_argument.
-Lighting parse_lighting(const std::string& name);
-const char* lighting_name(Lighting lighting);
 
 struct Fonts {
   std::filesystem::path quartz;  // seven segments, for the face "quartz"

@@ -30,6 +30,9 @@ struct ValueRange {
   bool whole = false;
 };
 
+// How a variable's raw value reads for a person, shown beside it.
+enum class Reading { plain, bcd_frequency, oil_fahrenheit, oil_psi, radians };
+
 struct VariableDoc {
   uint32_t token;
   const char* name;
@@ -38,6 +41,10 @@ struct VariableDoc {
   // Worked out afresh from the aircraft's state at every step: setting it
   // would not last, only pinning it does.
   bool computed = false;
+  Reading reading = Reading::plain;
+  // A gauge reads it but the aircraft keeps nothing behind it: it stays
+  // what a script or option sets.
+  bool unused = false;
 };
 
 struct FailureDoc {
@@ -94,6 +101,10 @@ class Aircraft {
   static std::optional<uint32_t> event(const std::string& name_or_number);
   static std::optional<uint32_t> failure(const std::string& name_or_number);
   static const VariableDoc* variable(uint32_t token);
+  // The names above, for suggestions.
+  static std::vector<std::string> variable_names();
+  static std::vector<std::string> event_names();
+  static std::vector<std::string> failure_names();
   static const Control* control_doc(const std::string& name);
 
   struct State {

@@ -82,12 +82,16 @@ App::App(const ViewOptions& options, const std::filesystem::path& started_in)
   session_ = std::make_unique<Session>(so);
   if (options.lighting) session_->set_lighting(*options.lighting);
   if (options.log_stdout) {
-    session_->log().on_line = [](const LogLine& l) {
-      std::printf("%s %s %s\n", format_time(static_cast<double>(l.update) * Aircraft::UPDATE_SECONDS).c_str(),
-                  log_kind_name(l.kind), l.text.c_str());
+    // Each line as it comes, and a line that repeated again once its count
+    // is final, with the count the Log tab shows.
+    const auto print = [](const LogLine& l) {
+      std::printf("%s %s %s%s\n", format_time(static_cast<double>(l.update) * Aircraft::UPDATE_SECONDS).c_str(),
+                  log_kind_name(l.kind), l.text.c_str(), l.count > 1 ? strprintf("  x%ld", l.count).c_str() : "");
       std::fflush(stdout);
     };
-    for (const auto& l : session_->log().lines()) session_->log().on_line(l);
+    session_->log().on_line = print;
+    session_->log().on_repeats = print;
+    for (const auto& l : session_->log().lines()) print(l);
   }
 
   // A recording written over what the viewer reads would lose it.
@@ -104,6 +108,13 @@ App::App(const ViewOptions& options, const std::filesystem::path& started_in)
   // The recording's folder is found out now, not when the work is done.
   if (!options.record.empty()) {
     if (const std::string problem = write_recording(); !problem.empty()) throw std::runtime_error(problem);
+  }
+  // No display at all: one line, before SDL probes every video driver and
+  // each says why it cannot. --frames draws off screen instead.
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
+      std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    if (options.frames == 0) throw std::runtime_error("no display for the window (DISPLAY is not set); --frames N draws without one");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string("no display for the window (is DISPLAY set?): ") + SDL_GetError());
@@ -203,6 +214,7 @@ int App::run() {
     }
   }
   session_->release();
+  session_->log().flush();
   if (const std::string problem = write_recording(); !problem.empty()) {
     std::fprintf(stderr, "gauge-bench view: %s\n", printable(problem).c_str());
     return 2;
@@ -443,15 +455,27 @@ void App::draw_overlays() {
     list->AddRect(ImVec2(static_cast<float>(r.x), static_cast<float>(r.y)),
                   ImVec2(static_cast<float>(r.x + r.w), static_cast<float>(r.y + r.h)), c, 0, 0, thickness);
   };
-  if (state_.areas)
-    for (const auto& pw : view)
-      for (const auto& g : pw.window->gauges)
-        for (const auto& area : g.gauge->areas()) {
-          const Cursor c = cursor_for(area.cursor);
-          const ImU32 col = c == Cursor::up ? colour(90, 200, 255) : c == Cursor::down ? colour(255, 170, 60)
-                                                                                       : colour(120, 255, 120);
-          rect(placed_rect(pw, g, fit, area.box), col, 1.5f);
-        }
+  // One window's areas, each with the number a click takes.
+  const bool pointer = mouse_in_ && mouse_x_ < panel_w;
+  if (const auto top = state_.areas ? overlay_window(view, fit, pointer ? std::optional(std::pair(mouse_x_, mouse_y_))
+                                                                        : std::nullopt)
+                                    : std::nullopt) {
+    const PlacedWindow& pw = view[*top];
+    for (const auto& g : pw.window->gauges)
+      for (const auto& area : g.gauge->areas()) {
+        const Cursor c = cursor_for(area.cursor);
+        const ImU32 col = c == Cursor::up ? colour(90, 200, 255) : c == Cursor::down ? colour(255, 170, 60)
+                                                                                     : colour(120, 255, 120);
+        const Rect r = placed_rect(pw, g, fit, area.box);
+        if (covered_from_above(view, *top, fit, r)) continue;  // a window over it takes the clicks there
+        rect(r, col, 1.5f);
+        const std::string number = std::to_string(area.click);
+        const ImVec2 at(static_cast<float>(r.x) + 2, static_cast<float>(r.y) + 1);
+        const ImVec2 size = ImGui::CalcTextSize(number.c_str());
+        list->AddRectFilled(ImVec2(at.x - 1, at.y), ImVec2(at.x + size.x + 1, at.y + size.y), colour(0, 0, 0, 170));
+        list->AddText(at, col, number.c_str());
+      }
+  }
 
   if (state_.outline) {
     const auto& o = *state_.outline;
@@ -602,7 +626,7 @@ int view_main(const std::vector<std::string_view>& args, const std::filesystem::
   ViewOptions o;
   try {
     if (std::any_of(args.begin(), args.end(), [](std::string_view a) { return a == "--help" || a == "-h"; })) {
-      std::fputs(VIEW_USAGE, stdout);
+      std::fputs(view_usage().c_str(), stdout);
       return 0;
     }
     o = parse_view_options(args, default_modules, default_bitmaps);

@@ -6,27 +6,31 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/host/area_names.h"
 #include "bench/host/element_kinds.h"
+#include "bench/host/numbers.h"
 #include "bench/host/text.h"
+#include "bench/sim/variable_values.h"
 #include "bench/view/tooltips.h"
 
 namespace bench::view {
 
 namespace {
 
+// Numbers as every command prints them: the shortest text that reads back.
 std::string result_text(const ElementState& e) {
   switch (e.kind) {
     case ELEMENT_NEEDLE:
-      return strprintf("%.6g (%.1f deg)", e.value, e.angle);
+      return number_text(e.value) + " (" + number_text(e.angle) + "°)";
     case ELEMENT_ICON:
-      return strprintf("%.6g", e.value);
+      return number_text(e.value);
     case ELEMENT_STRING:
-      return strprintf("%.6g \"%s\"", e.value, e.text.c_str());
+      return number_text(e.value) + " \"" + e.text + "\"";
     case ELEMENT_SLIDER:
     case ELEMENT_MOVING_IMAGE:
-      return strprintf("x %.5g, y %.5g", e.x, e.y);
+      return "x " + number_text(e.x) + ", y " + number_text(e.y);
     case ELEMENT_SPRITE:
-      return strprintf("x %.4g, y %.4g, rot %.4g", e.x, e.y, e.rotation);
+      return "x " + number_text(e.x) + ", y " + number_text(e.y) + ", rotation " + number_text(e.rotation);
     default:
       return "-";
   }
@@ -78,7 +82,7 @@ void Inspector::draw(Session& session, ViewState& state, float x, float width, f
 
   if (ImGui::BeginTabBar("tabs")) {
     if (ImGui::BeginTabItem("Variables")) {
-      variables(session);
+      variables(session, state);
       ImGui::EndTabItem();
     }
     if (ImGui::BeginTabItem("Gauges")) {
@@ -102,7 +106,7 @@ void Inspector::draw(Session& session, ViewState& state, float x, float width, f
   ImGui::End();
 }
 
-void Inspector::variables(Session& session) {
+void Inspector::variables(Session& session, ViewState&) {
   Bench& b = session.bench();
   if (ImGui::CollapsingHeader("Aircraft controls", ImGuiTreeNodeFlags_DefaultOpen)) {
     for (const auto& c : CONTROL_RANGES) {
@@ -111,16 +115,18 @@ void Inspector::variables(Session& session) {
       if (ImGui::SliderScalar(c.name, ImGuiDataType_Double, &v, &c.min, &c.max, "%.4g")) refusal_ = session.set_control(c.name, v);
     }
   }
-  ImGui::TextDisabled("Enter sets a value (as a script's set); tick pin and the aircraft no longer writes it.");
+  ImGui::TextDisabled("Enter sets a value (as a script's set: decimal, 0x hex, a frequency as 110.80); "
+                      "tick pin and the aircraft no longer writes it.");
   // A value a script would refuse is not taken, or the recording would not replay.
   if (!refusal_.empty()) ImGui::TextColored(ImVec4(1.0f, 0.45f, 0.35f, 1.0f), "Not taken: %s", refusal_.c_str());
   const ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV | ImGuiTableFlags_ScrollY |
                                 ImGuiTableFlags_SizingStretchProp;
-  if (!ImGui::BeginTable("variables", 4, flags)) return;
+  if (!ImGui::BeginTable("variables", 5, flags)) return;
   ImGui::TableSetupScrollFreeze(0, 1);
   ImGui::TableSetupColumn("variable", ImGuiTableColumnFlags_WidthStretch, 1.4f);
   ImGui::TableSetupColumn("token", ImGuiTableColumnFlags_WidthFixed, 38);
   ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch, 1.2f);
+  ImGui::TableSetupColumn("reads", ImGuiTableColumnFlags_WidthStretch, 0.8f);
   ImGui::TableSetupColumn("pin", ImGuiTableColumnFlags_WidthFixed, 24);
   ImGui::TableHeadersRow();
   for (uint32_t token : session.variables_read()) {
@@ -133,15 +139,24 @@ void Inspector::variables(Session& session) {
     ImGui::TableNextColumn();
     ImGui::Text("%u", token);
     ImGui::TableNextColumn();
-    double& edit = edits_[token];
-    if (!editing_.contains(token)) edit = b.get(token);
+    Edit& edit = edits_[token];
+    const double raw = b.get(token);
+    if (!editing_.contains(token)) {
+      const std::string now = Aircraft::variable(token) != nullptr &&
+                                      Aircraft::variable(token)->reading == Reading::bcd_frequency
+                                  ? strprintf("0x%04X", static_cast<unsigned>(raw))
+                                  : number_text(raw);
+      std::snprintf(edit.text, sizeof edit.text, "%s", now.c_str());
+    }
     ImGui::SetNextItemWidth(-1);
-    if (ImGui::InputDouble("##value", &edit, 0, 0, "%.6g", ImGuiInputTextFlags_EnterReturnsTrue))
-      refusal_ = session.set_variable(token, edit);
+    if (ImGui::InputText("##value", edit.text, sizeof edit.text, ImGuiInputTextFlags_EnterReturnsTrue))
+      refusal_ = session.set_variable(token, std::string(edit.text));
     if (ImGui::IsItemActive())
       editing_.insert(token);
     else
       editing_.erase(token);
+    ImGui::TableNextColumn();
+    ImGui::TextUnformatted(decoded_value(token, raw).c_str());
     ImGui::TableNextColumn();
     bool pinned = session.pinned(token);
     if (ImGui::Checkbox("##pin", &pinned)) {
@@ -199,8 +214,8 @@ void Inspector::gauges(Session& session, ViewState& state) {
           }
           const ImGuiTableFlags tf = ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV | ImGuiTableFlags_SizingFixedFit;
           if (ImGui::BeginTable("elements", 4, tf)) {
-            ImGui::TableSetupColumn("#");
             ImGui::TableSetupColumn("element");
+            ImGui::TableSetupColumn("kind");
             ImGui::TableSetupColumn("bitmap");
             ImGui::TableSetupColumn("last result", ImGuiTableColumnFlags_WidthStretch);
             ImGui::TableHeadersRow();
@@ -208,7 +223,9 @@ void Inspector::gauges(Session& session, ViewState& state) {
               const ElementState& e = g.elements()[i];
               ImGui::TableNextRow();
               ImGui::TableNextColumn();
-              ImGui::Selectable(std::to_string(i + 1).c_str(), false, ImGuiSelectableFlags_SpanAllColumns);
+              // As scripts and inspect write it: copied into expect as it is.
+              ImGui::Selectable(strprintf("%s.%zu", g.name().c_str(), i + 1).c_str(), false,
+                                ImGuiSelectableFlags_SpanAllColumns);
               if (ImGui::IsItemHovered()) state.outline = ViewState::Outline{ViewState::Outline::Kind::element, w, gi, i};
               ImGui::TableNextColumn();
               ImGui::TextUnformatted(element_kind_name(e.kind));
@@ -231,7 +248,7 @@ void Inspector::gauges(Session& session, ViewState& state) {
               const Area& a = g.areas()[i];
               ImGui::TableNextRow();
               ImGui::TableNextColumn();
-              ImGui::Selectable(std::to_string(i + 1).c_str(), false, ImGuiSelectableFlags_SpanAllColumns);
+              ImGui::Selectable(area_label(a.name, a.click).c_str(), false, ImGuiSelectableFlags_SpanAllColumns);
               if (ImGui::IsItemHovered()) {
                 state.outline = ViewState::Outline{ViewState::Outline::Kind::area, w, gi, i};
                 if (a.tooltip_id != 0) ImGui::SetTooltip("%s", tooltip_line(a.tooltip_id).c_str());

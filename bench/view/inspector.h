@@ -42,13 +42,16 @@ class Inspector {
   void draw(Session& session, ViewState& state, float x, float width, float height);
 
  private:
-  void variables(Session& session);
+  void variables(Session& session, ViewState& state);
   void gauges(Session& session, ViewState& state);
   void windows(Session& session);
   void log(Session& session);
   void panel(Session& session, ViewState& state);
 
-  std::map<uint32_t, double> edits_;
+  struct Edit {
+    char text[48] = "";
+  };
+  std::map<uint32_t, Edit> edits_;
   std::set<uint32_t> editing_;
   bool show_kind_[5] = {true, true, true, false, true};
   char filter_[128] = "";

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "bench/host/numbers.h"
 #include "bench/host/paths.h"
 #include "bench/host/text.h"
 #include "bench/sim/flight.h"
 #include "bench/sim/module_lookup.h"
 #include "bench/sim/panel_checks.h"
 #include "bench/sim/panel_config.h"
+#include "bench/sim/variable_values.h"
 
 namespace bench::view {
 
@@ -25,7 +27,7 @@ int32_t GAUGE_CALL viewer_lookup(MODULE_VAR* var) {
   return 0;
 }
 
-std::string number_text(double v) { return strprintf("%.17g", v); }
+std::string from(const LogEntry& e) { return e.sender.empty() ? std::string() : " from " + e.sender; }
 
 std::optional<std::filesystem::path> module_file(const std::string& name,
                                                  const std::vector<std::filesystem::path>& dirs) {
@@ -201,6 +203,8 @@ std::string Session::window_word(const CockpitWindow& w) const {
 }
 
 void Session::update() {
+  // What no gauge sends while it updates, the simulated world does.
+  const Bench::Sending world(bench_, "aircraft");
   if (gesture_ && gesture_->repeats && !gesture_->drags && gesture_->ticks > 0) press_now(*gesture_);
   aircraft_.step();
   cockpit_->update();
@@ -283,8 +287,17 @@ bool Session::show_window(uint32_t id, bool shown, const std::string& why) {
   if (gesture_) release();
   bench_.show_window(id, shown);
   recorder_.command(strprintf("window %u %s", id, shown ? "show" : "hide"));
-  log_.add_batch({{LogKind::window, strprintf("%u %s (%s)", id, shown ? "shown" : "hidden", why.c_str())}}, updates_);
+  log_.add_batch({{LogKind::window, strprintf("%u %s from menu (%s)", id, shown ? "shown" : "hidden", why.c_str())}},
+                 updates_);
   return true;
+}
+
+std::string Session::set_variable(uint32_t token, const std::string& text) {
+  try {
+    return set_variable(token, read_variable_value(token, text, variable_name(token)));
+  } catch (const NumberError& e) {
+    return e.what();
+  }
 }
 
 std::string Session::set_variable(uint32_t token, double value) {
@@ -378,19 +391,19 @@ void Session::drain() {
         const std::string name = event_name(e.id);
         std::string text = (name.empty() ? "event" : name) + strprintf(" (%u)", e.id);
         if (e.value != 0) text += strprintf(" value %u", e.value);
-        if (e.from_area) text += " from its area";
-        items.push_back({LogKind::key_event, text});
+        items.push_back({LogKind::key_event, text + from(e)});
         break;
       }
       case LogEntry::Kind::window_toggle:
-        items.push_back({LogKind::window, strprintf("%u %s (toggled by a gauge)", e.id, e.shown ? "shown" : "hidden")});
+        items.push_back({LogKind::window, strprintf("%u %s", e.id, e.shown ? "shown" : "hidden") + from(e)});
         break;
       case LogEntry::Kind::sound: {
         sounds_played_.insert(e.text);
         const auto file = sound_file(e.text);
-        items.push_back({LogKind::sound, file ? e.text
-                                              : e.text + " (no such file in the simulator folder: Windows would play "
-                                                         "its default sound)"});
+        items.push_back({LogKind::sound, (file ? e.text
+                                               : e.text + " (no such file in the simulator folder: Windows would play "
+                                                          "its default sound)") +
+                                             from(e)});
         if (on_sound) on_sound(e.text, file);
         break;
       }

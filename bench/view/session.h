@@ -93,6 +93,9 @@ class Session {
   // As a flight script's set, pin and release.
   // Taken only as a script takes it: else returns why not (and notes it).
   std::string set_variable(uint32_t token, double value);
+  // A value as a person types it (decimal, 0x hex, a BCD frequency as the
+  // frequency), taken as above; the fault in one line, or "".
+  std::string set_variable(uint32_t token, const std::string& text);
   void pin_variable(uint32_t token);
   void release_variable(uint32_t token);
   bool pinned(uint32_t token) const { return aircraft_.pinned(token); }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,15 @@ struct ViewOptions {
 ViewOptions parse_view_options(const std::vector<std::string_view>& args, const std::filesystem::path& modules,
                                const std::filesystem::path& bitmaps);
 
-extern const char* const VIEW_USAGE;
+// Every option view takes, as its help and the completion list them.
+struct ViewOptionSpec {
+  const char* name;   // "--scale"
+  const char* value;  // "S", or null for a flag
+  const char* help;
+};
+const std::vector<ViewOptionSpec>& view_option_specs();
+
+// `gauge-bench view --help`.
+std::string view_usage();
 
 }  // namespace bench::view

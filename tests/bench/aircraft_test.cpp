@@ -168,7 +168,7 @@ TEST(AircraftDocs, EveryVariableTheAircraftKeepsIsSetInItsStateAndReadsBack) {
   for (const auto& v : Aircraft::variables()) {
     bench::Bench b;
     Aircraft aircraft(b);
-    if (v.computed) {
+    if (v.computed || v.unused) {
       EXPECT_FALSE(aircraft.set_variable(v.token, 1)) << v.name;
       continue;
     }
