@@ -156,7 +156,7 @@ TEST(Panel, TraceAndAreasAndTheConfigurationsWarnings) {
   std::ofstream(inputs / "small.cfg") << "[Window Titles]\nWindow00=Main\nWindow03=Gone\n\n[Window00]\nvisible=1\nsize_mm=400,300\n"
                                          "gauge00=zeffosmall!asi, 300,20,200,200\ngauge01=zeffosmall!vsi, 500,20\n";
   const auto r = run_bench({"panel", (inputs / "small.cfg").string(), "--trace", "t.txt", "--areas", "--updates", "3",
-                            "--out", "pictures/"},  // as the README writes it
+                            "--out", "pictures/"},  // with a trailing slash, as docs/drawing.md writes it
                            cwd.path());
   EXPECT_EQ(r.exit_code, 0) << r.err;
   const std::string cfg = (inputs / "small.cfg").string();
