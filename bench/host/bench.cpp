@@ -62,13 +62,23 @@ Bench::Bench()
   current_bench = this;
 }
 
+Bench::Bench(Aside)
+    : functions_{host_query,  host_install, host_initialize, host_update,    host_generate,
+                 host_plot,   host_kill,    host_toggle,     host_key_event, host_lookup},
+      aside_(true) {}
+
 Bench::~Bench() {
+  Bench* const before = current_bench;
+  current_bench = this;  // the modules' kill routines still call their host
   placed_.clear();
   while (!modules_.empty()) modules_.pop_back();
-  current_bench = nullptr;
+  current_bench = aside_ ? before : nullptr;
 }
 
 Bench* Bench::current() { return current_bench; }
+
+Bench::Hosting::Hosting(Bench& bench) : before_(current_bench) { current_bench = &bench; }
+Bench::Hosting::~Hosting() { current_bench = before_; }
 
 Module& Bench::load(const std::filesystem::path& file, RecordChecks checks) {
   modules_.push_back(std::make_unique<Module>(file, &functions_, checks));

@@ -24,11 +24,41 @@ namespace bench {
 class Bench {
  public:
   Bench();
+  // A second bench beside the host (another build of the modules driven
+  // alike): it is the host only inside a Hosting scope.
+  struct Aside {};
+  explicit Bench(Aside);
   ~Bench();
   Bench(const Bench&) = delete;
   Bench& operator=(const Bench&) = delete;
 
   static Bench* current();
+  // Makes a bench the host for a while, then the one before again.
+  class Hosting {
+   public:
+    explicit Hosting(Bench& bench);
+    ~Hosting();
+    Hosting(const Hosting&) = delete;
+    Hosting& operator=(const Hosting&) = delete;
+
+   private:
+    Bench* before_;
+  };
+
+  // The host's side of the state between updates: variables, failures and
+  // shown windows (not the log), to go back to a moment of a flight.
+  struct Saved {
+    std::vector<double> direct;
+    std::map<uint32_t, double> others;
+    std::set<uint32_t> failures, windows;
+  };
+  Saved save() const { return {direct_vars_, vars_, failures_, windows_}; }
+  void restore(const Saved& s) {
+    direct_vars_ = s.direct;
+    vars_ = s.others;
+    failures_ = s.failures;
+    windows_ = s.windows;
+  }
 
   // Throws LoadError.
   Module& load(const std::filesystem::path& file, RecordChecks checks = RecordChecks::gauges);
@@ -121,6 +151,7 @@ class Bench {
   std::set<uint32_t> failures_;
   std::set<uint32_t> windows_;
   std::vector<LogEntry> log_;
+  bool aside_ = false;
 };
 
 }  // namespace bench

@@ -120,7 +120,15 @@ Session::Session(const SessionOptions& options) : options_(options), aircraft_(b
   recorder_.comment("Recorded by gauge-bench view from " + options_.config.string());
   recorder_.comment("Replay: gauge-bench fly " + options_.config.string() + " " + (options_.record.empty() ? std::string("FILE") : options_.record.string()) + " --sim " + options_.sim.string());
   recorder_.comment("(with the simulator folder as it was when the recording began)");
+  // Who sent what: the coverage's observers go on as they were.
+  bench_.on_log = [this](const LogEntry& e) { attribute(e); };
+  bench_.on_gauge_update = [this, counted = std::move(bench_.on_gauge_update)](const Gauge& g) {
+    if (counted) counted(g);
+    for (std::size_t i : unattributed_) entry_causes_[i].gauge = g.name();
+    unattributed_.clear();
+  };
   drain();
+  moments_.push_back(moment());
 }
 
 void Session::report(const Findings& findings) {
@@ -173,7 +181,13 @@ Size Session::view_size() {
   return {pw.width, pw.height};
 }
 
-void Session::press_now(Gesture& g) { g.gauge->gauge->press(g.area, g.point.x, g.point.y); }
+void Session::press_now(Gesture& g) {
+  const std::string how = g.drags ? "drag" : g.repeats && g.ticks > 0 ? "hold" : "click";
+  cause_ = Cause{.gauge = g.gauge->gauge->name(), .area = g.area, .how = how, .update = updates_};
+  if (twin_) twin_->press(*g.gauge->gauge, g.area, g.point.x, g.point.y);
+  g.gauge->gauge->press(g.area, g.point.x, g.point.y);
+  cause_.reset();
+}
 
 std::string Session::point_text(const Gesture& g) const {
   const Gauge& gauge = *g.gauge->gauge;
@@ -187,8 +201,10 @@ std::string Session::window_word(const CockpitWindow& w) const {
 }
 
 void Session::update() {
+  if (!replaying_ && in_past()) input([] {});  // drops what came after
   if (gesture_ && gesture_->repeats && !gesture_->drags && gesture_->ticks > 0) press_now(*gesture_);
   aircraft_.step();
+  if (twin_) twin_->update(bench_);
   cockpit_->update();
   if (gesture_ && gesture_->drags) press_now(*gesture_);
   ++updates_;
@@ -199,6 +215,7 @@ void Session::update() {
     recorder_.update();
   }
   drain();
+  after_update();
 }
 
 void Session::press(const Fit& fit, double x, double y) {
@@ -222,16 +239,20 @@ void Session::press(const Fit& fit, double x, double y) {
   for (auto& w : cockpit_->windows())
     if (cockpit_->shown(w) && (first = cockpit_->find(name, &w)) != nullptr) break;
   Press p{.gauge = name, .area = *h->area + 1, .repeats = g.repeats, .drags = g.drags, .point = point_text(g)};
+  std::string second;
   if (first != h->gauge) {
     p.in = window_word(*window);
     if (cockpit_->find(name, window) != h->gauge)
-      recorder_.comment("the next press is on a second " + name + " in " + p.in +
-                        ", which a flight script cannot name: it replays on the first");
+      second = "the next press is on a second " + name + " in " + p.in +
+               ", which a flight script cannot name: it replays on the first";
   }
-  recorder_.press(p);
-  gesture_ = g;
-  press_now(*gesture_);
-  drain();
+  input([this, g, p, second] {
+    if (!second.empty()) recorder_.comment(second);
+    recorder_.press(p);
+    gesture_ = g;
+    press_now(*gesture_);
+    drain();
+  });
 }
 
 void Session::move(const Fit& fit, double x, double y) {
@@ -240,13 +261,20 @@ void Session::move(const Fit& fit, double x, double y) {
   // script's drag points do.
   const PIXPOINT p = placed_point(gesture_->placed, *gesture_->gauge, fit, x, y);
   const CockpitGauge& g = *gesture_->gauge;
-  gesture_->point = {std::clamp(p.x, 0, std::max(g.w - 1, 0)), std::clamp(p.y, 0, std::max(g.h - 1, 0))};
+  const PIXPOINT to{std::clamp(p.x, 0, std::max(g.w - 1, 0)), std::clamp(p.y, 0, std::max(g.h - 1, 0))};
+  if (to.x == gesture_->point.x && to.y == gesture_->point.y) return;
+  input([this, to] {
+    if (gesture_) gesture_->point = to;
+  });
 }
 
 void Session::release() {
   if (!gesture_) return;
-  recorder_.release();
-  gesture_.reset();
+  input([this] {
+    if (!gesture_) return;
+    recorder_.release();
+    gesture_.reset();
+  });
 }
 
 std::vector<uint32_t> Session::window_keys() const {
@@ -260,9 +288,13 @@ std::vector<uint32_t> Session::window_keys() const {
 
 void Session::show_window(uint32_t id, bool shown, const std::string& why) {
   if (gesture_) release();
-  bench_.show_window(id, shown);
-  recorder_.command(strprintf("window %u %s", id, shown ? "show" : "hide"));
-  log_.add_batch({{LogKind::window, strprintf("%u %s (%s)", id, shown ? "shown" : "hidden", why.c_str())}}, updates_);
+  input([this, id, shown, why] {
+    bench_.show_window(id, shown);
+    window_causes_[id] = Cause{.how = why, .update = updates_};
+    recorder_.command(strprintf("window %u %s", id, shown ? "show" : "hide"));
+    if (!replaying_)
+      log_.add_batch({{LogKind::window, strprintf("%u %s (%s)", id, shown ? "shown" : "hidden", why.c_str())}}, updates_);
+  });
 }
 
 void Session::set_variable(uint32_t token, double value) {
@@ -270,43 +302,58 @@ void Session::set_variable(uint32_t token, double value) {
   // (it goes on from there), the host variable itself where not or while
   // pinned.
   if (!std::isfinite(value)) return;
-  if (!aircraft_.set_variable(token, value) || aircraft_.pinned(token)) bench_.set(token, value);
-  const std::string name = variable_name(token);
-  recorder_.setting("set " + name, "set " + name + " " + number_text(value));
+  input([this, token, value] {
+    if (!aircraft_.set_variable(token, value) || aircraft_.pinned(token)) bench_.set(token, value);
+    const std::string name = variable_name(token);
+    recorder_.setting("set " + name, "set " + name + " " + number_text(value));
+  });
 }
 
 void Session::pin_variable(uint32_t token) {
-  aircraft_.pin(token);
-  recorder_.command("pin " + variable_name(token));
+  input([this, token] {
+    aircraft_.pin(token);
+    recorder_.command("pin " + variable_name(token));
+  });
 }
 
 void Session::release_variable(uint32_t token) {
-  aircraft_.release(token);
-  recorder_.command("release " + variable_name(token));
+  input([this, token] {
+    aircraft_.release(token);
+    recorder_.command("release " + variable_name(token));
+  });
 }
 
 void Session::set_control(const std::string& name, double value) {
-  if (!aircraft_.set_control(name, value)) return;
-  recorder_.setting("control " + name, "control " + name + " " + number_text(aircraft_.control(name)));
+  if (Aircraft::control_doc(name) == nullptr) return;
+  input([this, name, value] {
+    if (!aircraft_.set_control(name, value)) return;
+    recorder_.setting("control " + name, "control " + name + " " + number_text(aircraft_.control(name)));
+  });
 }
 
 void Session::set_lighting(render::Lighting lighting) {
-  renderer_->lighting = lighting;
-  recorder_.setting("lighting", std::string("lighting ") + render::lighting_name(lighting));
+  input([this, lighting] {
+    renderer_->lighting = lighting;
+    recorder_.setting("lighting", std::string("lighting ") + render::lighting_name(lighting));
+  });
 }
 
 void Session::set_selection(int selection) {
-  renderer_->tuning_selection = selection;
-  recorder_.setting("select", "select " + std::to_string(selection));
+  input([this, selection] {
+    renderer_->tuning_selection = selection;
+    recorder_.setting("select", "select " + std::to_string(selection));
+  });
 }
 
 void Session::set_failure(uint32_t key, bool failed) {
-  bench_.set_failure(key, failed);
-  std::string name = std::to_string(key);
-  for (const auto& f : Aircraft::failures())
-    if (f.key == key) name = f.name;
-  recorder_.command(std::string(failed ? "fail " : "repair ") + name);
-  note("failure " + name + (failed ? " set" : " repaired"));
+  input([this, key, failed] {
+    bench_.set_failure(key, failed);
+    std::string name = std::to_string(key);
+    for (const auto& f : Aircraft::failures())
+      if (f.key == key) name = f.name;
+    recorder_.command(std::string(failed ? "fail " : "repair ") + name);
+    if (!replaying_) note("failure " + name + (failed ? " set" : " repaired"));
+  });
 }
 
 std::string Session::variable_name(uint32_t token) {
@@ -336,19 +383,29 @@ std::optional<std::filesystem::path> Session::sound_file(const std::string& path
 
 void Session::drain() {
   std::vector<LogItem> items;
-  for (const LogEntry& e : bench_.log()) {
+  const auto& entries = bench_.log();
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    const LogEntry& e = entries[k];
+    // The sender, where the bench saw it (entries logged before the
+    // session watched have none).
+    const std::optional<Cause> cause = k < entry_causes_.size() ? std::optional(entry_causes_[k]) : std::nullopt;
+    const std::string from = cause && !cause->gauge.empty() ? ", from " + cause->text() : "";
+    if (e.kind != LogEntry::Kind::element_list) this_update_.push_back(e);
     switch (e.kind) {
       case LogEntry::Kind::key_event: {
         events_sent_.insert(e.id);
+        if (cause) event_causes_[e.id] = *cause;
         const std::string name = event_name(e.id);
         std::string text = (name.empty() ? "event" : name) + strprintf(" (%u)", e.id);
         if (e.value != 0) text += strprintf(" value %u", e.value);
         if (e.from_area) text += " from its area";
-        items.push_back({LogKind::key_event, text});
+        items.push_back({LogKind::key_event, text + from});
         break;
       }
       case LogEntry::Kind::window_toggle:
-        items.push_back({LogKind::window, strprintf("%u %s (toggled by a gauge)", e.id, e.shown ? "shown" : "hidden")});
+        if (cause) window_causes_[e.id] = *cause;
+        items.push_back(
+            {LogKind::window, strprintf("%u %s (toggled by a gauge%s)", e.id, e.shown ? "shown" : "hidden", from.c_str())});
         break;
       case LogEntry::Kind::sound: {
         sounds_played_.insert(e.text);
@@ -356,7 +413,7 @@ void Session::drain() {
         items.push_back({LogKind::sound, file ? e.text
                                               : e.text + " (no such file in the simulator folder: Windows would play "
                                                          "its default sound)"});
-        if (on_sound) on_sound(e.text, file);
+        if (on_sound && !replaying_) on_sound(e.text, file);
         break;
       }
       case LogEntry::Kind::element_list:
@@ -367,7 +424,9 @@ void Session::drain() {
     }
   }
   bench_.clear_log();
-  log_.add_batch(items, updates_);
+  entry_causes_.clear();
+  unattributed_.clear();
+  if (!replaying_) log_.add_batch(items, updates_);
 }
 
 std::vector<uint32_t> Session::variables_read() const {
@@ -411,6 +470,15 @@ void Session::reload(ModuleSlot& slot) {
   slot.watch.loaded(now);
   ++slot.reloads;
   replay_differs_ = true;
+  // The kept states hold the old module's memory, the second build its gauges.
+  moments_.clear();
+  inputs_.clear();
+  latest_ = updates_;
+  if (twin_) {
+    twin_.reset();
+    differences_.clear();
+    note("the comparison with a second build stops: a module was loaded again");
+  }
   try {
     slot.copy = copies_.copy(slot.file);
     slot.module = &bench_.load(slot.copy);
@@ -461,6 +529,7 @@ void Session::reload(ModuleSlot& slot) {
   if (!faults.empty()) slot.error = "some gauges are left out";
   note(text);
   recorder_.comment("module " + slot.name + " reloaded here (its module-wide state started again)");
+  moments_.push_back(moment());
 }
 
 std::string Session::recording() const {
