@@ -145,6 +145,11 @@ void Session::report(const Findings& findings) {
 }
 
 Session::~Session() {
+  // The gauges' kill routines still run, after what these observers use is gone.
+  bench_.on_log = nullptr;
+  bench_.on_gauge_update = nullptr;
+  bench_.on_press = nullptr;
+  twin_.reset();
   looked_up = nullptr;
   bench_.functions()->lookup_var = nullptr;
 }

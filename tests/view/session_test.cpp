@@ -164,8 +164,13 @@ TEST_F(Sessions, TheLogNamesEventsWindowsSoundsAndMissingFiles) {
   s.release();
   std::string all;
   for (const auto& l : s.log().lines()) all += std::string(bench::view::log_kind_name(l.kind)) + ": " + l.text + "\n";
-  EXPECT_NE(all.find("event: magneto_right (65929)\n"), std::string::npos) << all;
-  EXPECT_NE(all.find("window: 300 shown (toggled by a gauge)\n"), std::string::npos) << all;
+  // Each with its sender: the area pressed, and the update after which it ran.
+  EXPECT_NE(all.find("event: magneto_right (65929), from ignition area 2 (a click) before update 2\n"),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find("window: 300 shown (toggled by a gauge, from asi area 1 (a click) before update 2)\n"),
+            std::string::npos)
+      << all;
   EXPECT_NE(all.find("sound: Quillfen\\sounds\\lightswitch.wav (no such file in the simulator folder: Windows would "
                      "play its default sound)\n"),
             std::string::npos)
