@@ -7,6 +7,7 @@
 #include "bench/cli/names.h"
 #include "bench/host/numbers.h"
 #include "bench/host/text.h"
+#include "bench/sim/variable_values.h"
 
 namespace cli {
 
@@ -128,7 +129,8 @@ Options parse_options(const std::string& command, const std::vector<Opt>& accept
         if (at == std::string_view::npos) throw bad(*s, value, "is not VARIABLE=VALUE");
         const auto token = variable(value.substr(0, at));
         if (!token.number) throw UsageError(command, std::string(name) + ": " + token.error);
-        const double number = bench::parse_number(value.substr(at + 1), "--set " + std::string(value.substr(0, at)));
+        const double number = bench::read_variable_value(*token.number, value.substr(at + 1),
+                                                         "--set " + std::string(value.substr(0, at)));
         o.sets.emplace_back(*token.number, number);
         break;
       }

@@ -55,6 +55,19 @@ int32_t GAUGE_CALL host_lookup(MODULE_VAR* var) {
 
 }  // namespace
 
+std::string Sender::text() const {
+  switch (kind) {
+    case Kind::none: return "";
+    case Kind::named: return name != nullptr ? name : "";
+    case Kind::install: return gauge->name() + " install";
+    case Kind::update: return gauge->name() + " update";
+    case Kind::kill: return gauge->name() + " kill";
+    case Kind::area: return gauge->area_label(area);
+    case Kind::handler: return gauge->area_label(area) + " handler";
+  }
+  return "";
+}
+
 Bench::Bench()
     : functions_{host_query,  host_install, host_initialize, host_update,    host_generate,
                  host_plot,   host_kill,    host_toggle,     host_key_event, host_lookup} {
@@ -146,7 +159,7 @@ std::vector<std::string> Bench::sounds() const {
 }
 
 void Bench::key_event(uint32_t id, uint32_t value, bool from_area) {
-  log_.push_back({.kind = LogEntry::Kind::key_event, .id = id, .value = value, .from_area = from_area});
+  log_.push_back({.kind = LogEntry::Kind::key_event, .id = id, .value = value, .from_area = from_area, .sender = sender_.text()});
   if (on_log) on_log(log_.back());
   if (on_key_event) on_key_event(id, value);
 }
@@ -160,7 +173,8 @@ void Bench::toggle_window(uint32_t window) {
   log_.push_back({.kind = LogEntry::Kind::window_toggle,
                   .id = window,
                   .shown = now_shown,
-                  .windows = std::vector<uint32_t>(windows_.begin(), windows_.end())});
+                  .windows = std::vector<uint32_t>(windows_.begin(), windows_.end()),
+                  .sender = sender_.text()});
   if (on_log) on_log(log_.back());
 }
 
@@ -181,7 +195,7 @@ void Bench::element_list(const char* operation, ELEMENT_HEADER* root, uint32_t a
 }
 
 void Bench::sound(const char* path, uint32_t flags) {
-  log_.push_back({.kind = LogEntry::Kind::sound, .value = flags, .text = path != nullptr ? path : ""});
+  log_.push_back({.kind = LogEntry::Kind::sound, .value = flags, .text = path != nullptr ? path : "", .sender = sender_.text()});
   if (on_log) on_log(log_.back());
 }
 

@@ -21,6 +21,20 @@
 
 namespace bench {
 
+// Who is at work while the modules call the host: a gauge placing, updating
+// or removing itself, one of its areas (by event id or by its handler), or,
+// with no gauge at work, whatever drives the bench by its own name.
+struct Sender {
+  enum class Kind : uint8_t { none, install, update, kill, area, handler, named };
+  Kind kind = Kind::none;
+  const Gauge* gauge = nullptr;
+  std::size_t area = 0;
+  const char* name = nullptr;  // named: "aircraft", "script", "menu" (static text)
+  // "oil area 3.2 (click 5)", "oil area 3.2 (click 5) handler", "rpm update",
+  // "aircraft"; "" for none.
+  std::string text() const;
+};
+
 class Bench {
  public:
   Bench();
@@ -139,6 +153,22 @@ class Bench {
 
   HOST_FUNCTIONS* functions() { return &functions_; }
 
+  // Names the sender of what is logged while it lives, and restores the one
+  // before: a gauge at work inside it names itself over it.
+  class Sending {
+   public:
+    Sending(Bench& bench, Sender sender) : bench_(bench), before_(bench.sender_) { bench.sender_ = sender; }
+    Sending(Bench& bench, const char* name) : Sending(bench, Sender{.kind = Sender::Kind::named, .name = name}) {}
+    ~Sending() { bench_.sender_ = before_; }
+    Sending(const Sending&) = delete;
+    Sending& operator=(const Sending&) = delete;
+
+   private:
+    Bench& bench_;
+    Sender before_;
+  };
+  const Sender& sender() const { return sender_; }
+
  private:
   HOST_FUNCTIONS functions_;
   std::vector<std::unique_ptr<Module>> modules_;
@@ -152,6 +182,7 @@ class Bench {
   std::set<uint32_t> windows_;
   std::vector<LogEntry> log_;
   bool aside_ = false;
+  Sender sender_;
 };
 
 }  // namespace bench

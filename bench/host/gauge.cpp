@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "bench/host/area_names.h"
 #include "bench/host/bench.h"
 #include "resources/geometry.h"
 
@@ -80,6 +81,7 @@ Gauge::Gauge(Bench& bench, Module& module, GAUGEHDR* original, std::optional<Siz
     }
   }
 
+  const Bench::Sending installing(bench_, {Sender::Kind::install, this});
   if (header_.query != nullptr) header_.query();
   if (header_.install != nullptr) header_.install(static_cast<uint32_t>(bench.placed().size()));
   if (header_.initialize != nullptr) header_.initialize();
@@ -87,11 +89,23 @@ Gauge::Gauge(Bench& bench, Module& module, GAUGEHDR* original, std::optional<Siz
 }
 
 Gauge::~Gauge() {
+  const Bench::Sending killing(bench_, {Sender::Kind::kill, this});
   if (header_.gauge_callback != nullptr && bench_.gauge_callbacks) header_.gauge_callback(&header_, SERVICE_KILL, 0);
   if (header_.kill != nullptr) header_.kill();
 }
 
+std::string Gauge::area_label(std::size_t area) const {
+  const Area& a = areas_.at(area);
+  return bench::area_label(original_->name, a.name, a.click);
+}
+
 void Gauge::build_areas() {
+  const std::vector<MouseNode> nodes = number_mouse_areas(mouse_);
+  const auto tree_name = [&](std::size_t record) {
+    for (const MouseNode& n : nodes)
+      if (n.record == record) return n.name;
+    return std::string();
+  };
   struct Parent {
     int x, y;
     uint32_t tooltip;
@@ -114,7 +128,9 @@ void Gauge::build_areas() {
                         .event_id = r.event_id,
                         .has_handler = r.handler != nullptr,
                         .tooltip_id = tip,
-                        .record = i});
+                        .record = i,
+                        .name = tree_name(i),
+                        .click = areas_.size() + 1});
     }
   }
 }
@@ -170,6 +186,7 @@ int Gauge::failure_action(const ELEMENT_HEADER& header) const {
 }
 
 void Gauge::update() {
+  const Bench::Sending updating(bench_, {Sender::Kind::update, this});
   if (header_.update != nullptr) header_.update();
   if (header_.gauge_callback != nullptr && bench_.gauge_callbacks) header_.gauge_callback(&header_, SERVICE_UPDATE, 0);
   for (auto& state : elements_) update_element(state);
@@ -281,10 +298,12 @@ std::optional<int32_t> Gauge::press(std::size_t index, int x, int y) {
   const MOUSERECT& r = mouse_[a.record];
   if (bench_.on_press) bench_.on_press(*this, index);
   if (r.event_id != 0) {
+    const Bench::Sending sending(bench_, {Sender::Kind::area, this, index});
     bench_.key_event(r.event_id, 0, true);
     return std::nullopt;
   }
   if (r.handler == nullptr) return std::nullopt;
+  const Bench::Sending sending(bench_, {Sender::Kind::handler, this, index});
   PIXPOINT relative{x - a.box.x, y - a.box.y};
   return r.handler(&relative, r.mouse_flags);
 }

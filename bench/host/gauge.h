@@ -35,6 +35,8 @@ struct Area {
   bool has_handler = false;
   uint32_t tooltip_id = 0;  // of the innermost parent that carries one
   std::size_t record = 0;   // index in the mouse-area list
+  std::string name;         // its place in the tree: "3.2"
+  std::size_t click = 0;    // its number among child areas, from 1
 };
 
 struct ElementState {
@@ -89,6 +91,8 @@ class Gauge {
   bool text_guards_intact() const;
 
   const std::vector<Area>& areas() const { return areas_; }
+  // "oil area 3.2 (click 5)": the one name of an area everywhere.
+  std::string area_label(std::size_t area) const;
   // The area that a click at (x, y) reaches: the smallest containing one.
   std::optional<std::size_t> area_at(int x, int y) const;
   // A single click in placed units; the handler's result if one ran.

@@ -30,6 +30,9 @@ struct ValueRange {
   bool whole = false;
 };
 
+// How a variable's raw value reads for a person, shown beside it.
+enum class Reading { plain, bcd_frequency, oil_fahrenheit, oil_psi, radians };
+
 struct VariableDoc {
   uint32_t token;
   const char* name;
@@ -38,6 +41,10 @@ struct VariableDoc {
   // Worked out afresh from the aircraft's state at every step: setting it
   // would not last, only pinning it does.
   bool computed = false;
+  Reading reading = Reading::plain;
+  // A gauge reads it but the aircraft keeps nothing behind it: it stays
+  // what a script or option sets.
+  bool unused = false;
 };
 
 struct FailureDoc {

@@ -74,14 +74,10 @@ Set parse_set(const Line& l) {
   l.expect(l.size() == 3);
   const uint32_t token = l.variable(l[1]);
   const VariableDoc* doc = Aircraft::variable(token);
-  if (doc == nullptr) return {token, l.number(l[2]), false};
+  if (doc == nullptr) return {token, l.value(token, l[2]), false};
   if (doc->computed)
     l.fail(std::string(doc->name) + " is worked out by the aircraft at every step: pin it to hold a value");
-  const ValueRange& r = doc->range;
-  const double value = r.whole ? static_cast<double>(l.integer(l[2], static_cast<int64_t>(r.min),
-                                                               static_cast<int64_t>(r.max), doc->name))
-                               : l.number(l[2], r.min, r.max, doc->name);
-  return {token, value, true};
+  return {token, l.value(token, l[2], doc), !doc->unused};
 }
 void run_set(FlightState& s, const Set& a, const Where&) {
   // A pinned variable takes the value too: the script's latest word.
@@ -96,7 +92,8 @@ struct Pin {
 };
 Pin parse_pin(const Line& l) {
   l.expect(l.size() == 2 || l.size() == 3);
-  return {l.variable(l[1]), l.size() == 3 ? std::optional(l.number(l[2])) : std::nullopt};
+  const uint32_t token = l.variable(l[1]);
+  return {token, l.size() == 3 ? std::optional(l.value(token, l[2])) : std::nullopt};
 }
 void run_pin(FlightState& s, const Pin& a, const Where&) {
   s.aircraft.pin(a.token);
@@ -409,7 +406,10 @@ Command make(const Line& line) {
   c.where = line.where();
   if constexpr (requires { args.updates; }) c.most_updates = args.updates;
   if constexpr (requires { Args::takes_picture; }) c.takes_picture = Args::takes_picture;
-  c.run = [args = std::move(args), where = line.where()](FlightState& s) { Run(s, args, where); };
+  c.run = [args = std::move(args), where = line.where()](FlightState& s) {
+    const Bench::Sending sending(s.bench, "script");
+    Run(s, args, where);
+  };
   return c;
 }
 

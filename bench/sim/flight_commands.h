@@ -65,6 +65,9 @@ class Line {
                 const std::string& label = "") const;
   int64_t integer(const std::string& text, int64_t min, int64_t max, const std::string& label = "") const;
   long duration(const std::string& text) const;
+  // A value of a host variable in any of its forms, within the range of
+  // `doc` when given.
+  double value(uint32_t token, const std::string& text, const VariableDoc* doc = nullptr) const;
   uint32_t variable(const std::string& text) const;
   uint32_t event(const std::string& text) const;
   uint32_t failure(const std::string& text) const;

@@ -3,6 +3,7 @@
 #include "bench/host/numbers.h"
 #include "bench/host/text.h"
 #include "bench/sim/flight_commands.h"
+#include "bench/sim/variable_values.h"
 
 namespace bench::script {
 
@@ -69,7 +70,7 @@ Condition condition(const Line& line, const std::vector<std::string>& c) {
   for (const auto& op : OPERATORS) known = known || op == c[1];
   if (!known) line.fail("expected one of < <= == >= > != , not \"" + c[1] + "\"");
   out.op = c[1];
-  out.value = line.number(c[2]);
+  out.value = out.kind == Condition::Kind::variable ? line.value(out.id, c[2]) : line.number(c[2]);
   return out;
 }
 
@@ -95,7 +96,8 @@ std::string check(FlightState& state, const Condition& c, const std::string& whe
                                 ? state.bench.get(c.id)
                                 : find_gauge(state, c.gauge, where).gauge->elements().at(c.element).value;
       if (compare(actual, c.op, c.value)) return "";
-      return strprintf("%s is %g, expected %s %s", c.left.c_str(), actual, c.op.c_str(), c.right.c_str());
+      const std::string shown = c.kind == Condition::Kind::variable ? value_text(c.id, actual) : number_text(actual);
+      return c.left + " is " + shown + ", expected " + c.op + " " + c.right;
     }
   }
   return "";

@@ -5,6 +5,7 @@
 #include "bench/host/numbers.h"
 #include "bench/host/text.h"
 #include "bench/sim/flight_commands.h"
+#include "bench/sim/variable_values.h"
 
 namespace bench::script {
 
@@ -58,6 +59,21 @@ double Line::number(const std::string& text, double min, double max, const std::
 int64_t Line::integer(const std::string& text, int64_t min, int64_t max, const std::string& label) const {
   try {
     return parse_integer(text, label.empty() ? where_ : where_ + ": " + label, min, max);
+  } catch (const NumberError& e) {
+    throw FlightError(e.what());
+  }
+}
+
+double Line::value(uint32_t token, const std::string& text, const VariableDoc* doc) const {
+  const std::string where = doc == nullptr ? where_ : where_ + ": " + doc->name;
+  try {
+    const double v = read_variable_value(token, text, where);
+    if (doc == nullptr) return v;
+    const ValueRange& r = doc->range;
+    if (v < r.min || v > r.max || (r.whole && v != std::trunc(v)))
+      fail(std::string(doc->name) + ": \"" + text + "\" is out of range (" +
+           (r.whole ? "a whole number " : "") + number_text(r.min) + " to " + number_text(r.max) + ")");
+    return v;
   } catch (const NumberError& e) {
     throw FlightError(e.what());
   }

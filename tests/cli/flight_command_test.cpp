@@ -128,9 +128,12 @@ TEST(Fly, TraceHoldsEveryEventWithItsNameAndFoldsRepeats) {
                            cwd.path());
   EXPECT_EQ(r.exit_code, 0) << r.err;
   const std::string trace = read_file(cwd / "trace.txt");
-  EXPECT_NE(trace.find("  event 65929 magneto_right\n"), std::string::npos) << trace;
-  EXPECT_NE(trace.find("  event 66126 magnetos_both\n"), std::string::npos) << trace;
-  EXPECT_NE(trace.find("  sound Quillfen\\sounds\\lightswitch.wav flags 0x20001\n"), std::string::npos);
+  // Each with its sender, the area in the one naming of areas.
+  const std::string key = " from ignition area 1.2 (click 2) handler\n";
+  EXPECT_NE(trace.find("  event 65929 magneto_right" + key), std::string::npos) << trace;
+  EXPECT_NE(trace.find("  event 66126 magnetos_both" + key), std::string::npos) << trace;
+  EXPECT_NE(trace.find("  sound Quillfen\\sounds\\lightswitch.wav flags 0x20001" + key), std::string::npos);
+  EXPECT_NE(trace.find("  window 1000 shown from oil area 1.1 (click 1) handler\n"), std::string::npos);
   // The gauges' updates of one window, folded: the left panel's light
   // events come between them.
   EXPECT_NE(trace.find("  element_list_update alt x12\n"), std::string::npos);
