@@ -9,12 +9,6 @@
 
 namespace bench {
 
-namespace {
-
-std::string number_text(double v) { return strprintf("%.17g", v); }
-
-}  // namespace
-
 WatchTarget watch_target(Cockpit& cockpit, const std::string& name) {
   WatchTarget t{.name = name};
   const auto dot = name.find('.');
@@ -53,31 +47,6 @@ WatchTarget watch_target(Cockpit& cockpit, const std::string& name) {
   else
     throw std::invalid_argument("\"" + part + "\" in " + name + ": expected x, y, rotation or text after GAUGE.N");
   return t;
-}
-
-std::string decoded(uint32_t token, double raw) {
-  const VariableDoc* doc = Aircraft::variable(token);
-  if (doc == nullptr || !std::isfinite(raw)) return "";
-  const std::string n = doc->name;
-  // The codes the aircraft's table gives for these variables.
-  if (n == "oil_pressure_raw") return strprintf("%.1f psi", raw / 600.0 + 55.0);
-  if (n == "oil_temperature_raw") return strprintf("%.1f deg F", raw * 0.0125 + 100.0);
-  if (n == "vertical_speed") return strprintf("%.0f ft/min", raw * 0.76882);
-  if (n == "heading_radians") return strprintf("%.1f deg", raw * 180.0 / M_PI);
-  if (n == "nav_frequency" && raw >= 0 && raw <= 0xFFFF) {
-    const auto bcd = static_cast<unsigned>(raw);
-    return strprintf("%u%u%u.%u%u MHz", 1u, (bcd >> 12) & 0xF, (bcd >> 8) & 0xF, (bcd >> 4) & 0xF, bcd & 0xF);
-  }
-  if (n == "rpm") return strprintf("%.0f rpm", raw);
-  if (n == "airspeed") return strprintf("%.1f kt", raw);
-  if (n == "altitude") return strprintf("%.0f ft", raw);
-  if (n == "com_frequency") return strprintf("%.2f MHz", raw);
-  if (n == "volts") return strprintf("%.2f V", raw);
-  if (n == "amps") return strprintf("%.1f A", raw);
-  if (n == "fuel_left" || n == "fuel_right") return strprintf("%.2f gal", raw);
-  if (n == "altimeter_setting") return strprintf("%.2f inHg", raw);
-  if (n == "heading") return strprintf("%.1f deg", raw);
-  return "";
 }
 
 const WatchSample* WatchHistory::at(long update) const {

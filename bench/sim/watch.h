@@ -28,11 +28,6 @@ struct WatchTarget {
 // Throws std::invalid_argument naming what is wrong with `name`.
 WatchTarget watch_target(Cockpit& cockpit, const std::string& name);
 
-// A raw host value in the aircraft's units where the variable is coded
-// ("62.5 psi" for an oil pressure of 4500): empty where the raw value is
-// the unit itself or nothing is known.
-std::string decoded(uint32_t token, double raw);
-
 struct WatchSample {
   long update = 0;
   double value = 0;

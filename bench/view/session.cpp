@@ -120,13 +120,6 @@ Session::Session(const SessionOptions& options) : options_(options), aircraft_(b
   recorder_.comment("Recorded by gauge-bench view from " + options_.config.string());
   recorder_.comment("Replay: gauge-bench fly " + options_.config.string() + " " + (options_.record.empty() ? std::string("FILE") : options_.record.string()) + " --sim " + options_.sim.string());
   recorder_.comment("(with the simulator folder as it was when the recording began)");
-  // Who sent what: the coverage's observers go on as they were.
-  bench_.on_log = [this](const LogEntry& e) { attribute(e); };
-  bench_.on_gauge_update = [this, counted = std::move(bench_.on_gauge_update)](const Gauge& g) {
-    if (counted) counted(g);
-    for (std::size_t i : unattributed_) entry_causes_[i].gauge = g.name();
-    unattributed_.clear();
-  };
   drain();
   moments_.push_back(moment());
 }
@@ -187,11 +180,8 @@ Size Session::view_size() {
 }
 
 void Session::press_now(Gesture& g) {
-  const std::string how = g.drags ? "drag" : g.repeats && g.ticks > 0 ? "hold" : "click";
-  cause_ = Cause{.gauge = g.gauge->gauge->name(), .area = g.area, .how = how, .update = updates_};
   if (twin_) twin_->press(*g.gauge->gauge, g.area, g.point.x, g.point.y);
   g.gauge->gauge->press(g.area, g.point.x, g.point.y);
-  cause_.reset();
 }
 
 std::string Session::point_text(const Gesture& g) const {
@@ -219,7 +209,9 @@ void Session::update() {
   } else {
     recorder_.update();
   }
+  updating_ = true;
   drain();
+  updating_ = false;
   after_update();
 }
 
@@ -295,7 +287,7 @@ void Session::show_window(uint32_t id, bool shown, const std::string& why) {
   if (gesture_) release();
   input([this, id, shown, why] {
     bench_.show_window(id, shown);
-    window_causes_[id] = Cause{.how = why, .update = updates_};
+    window_causes_[id] = Cause{.sender = why, .update = updates_ + 1};
     recorder_.command(strprintf("window %u %s", id, shown ? "show" : "hide"));
     if (!replaying_)
       log_.add_batch({{LogKind::window, strprintf("%u %s (%s)", id, shown ? "shown" : "hidden", why.c_str())}}, updates_);
@@ -389,12 +381,12 @@ std::optional<std::filesystem::path> Session::sound_file(const std::string& path
 void Session::drain() {
   std::vector<LogItem> items;
   const auto& entries = bench_.log();
-  for (std::size_t k = 0; k < entries.size(); ++k) {
-    const LogEntry& e = entries[k];
-    // The sender, where the bench saw it (entries logged before the
-    // session watched have none).
-    const std::optional<Cause> cause = k < entry_causes_.size() ? std::optional(entry_causes_[k]) : std::nullopt;
-    const std::string from = cause && !cause->gauge.empty() ? ", from " + cause->text() : "";
+  for (const LogEntry& e : entries) {
+    // Drained after an update, what its gauges sent came in it; else
+    // before the next (a press, the inspector).
+    const std::optional<Cause> cause =
+        e.sender.empty() ? std::nullopt : std::optional(Cause{e.sender, updating_ ? updates_ : updates_ + 1, updating_});
+    const std::string from = cause ? ", from " + cause->text() : "";
     if (e.kind != LogEntry::Kind::element_list) this_update_.push_back(e);
     switch (e.kind) {
       case LogEntry::Kind::key_event: {
@@ -429,8 +421,6 @@ void Session::drain() {
     }
   }
   bench_.clear_log();
-  entry_causes_.clear();
-  unattributed_.clear();
   if (!replaying_) log_.add_batch(items, updates_);
 }
 

@@ -53,13 +53,13 @@ struct ModuleSlot {
   ChangeWatch watch;
 };
 
-// What set a window toggle or a key event: a gauge's area pressed (a click,
-// a hold's repeat, a drag step), a gauge's update, or the inspector.
+// What set a window toggle or a key event: its sender as the bench names
+// it ("oil area 3.2 (click 5)", "rpm update", "aircraft", "inspector"), and
+// when: during the update it names, or before it (a press, the inspector).
 struct Cause {
-  std::string gauge;  // empty: not a gauge
-  std::optional<std::size_t> area;  // index; empty: its update
-  std::string how;    // "click", "hold", "drag", "update", "the inspector"
-  long update = 0;    // the update it happened in (after it)
+  std::string sender;
+  long update = 0;
+  bool during = false;
   std::string text() const;
 };
 
@@ -246,7 +246,6 @@ class Session {
   // is kept to be replayed.
   void input(std::function<void()> apply);
   void after_update();
-  void attribute(const LogEntry& entry);
   void drain();
   void report(const Findings& findings);
   void press_now(Gesture& g);
@@ -291,10 +290,8 @@ class Session {
   long latest_ = 0;
   bool replaying_ = false;
   // What set each window's last toggle and each event's last sending.
-  std::optional<Cause> cause_;  // while an area is pressed
-  std::vector<std::size_t> unattributed_;  // log entries of the gauge updating now
   std::map<uint32_t, Cause> window_causes_, event_causes_;
-  std::vector<Cause> entry_causes_;  // one per entry of the bench's log
+  bool updating_ = false;
   check::Coverage coverage_{bench_};
   std::unique_ptr<Twin> twin_;
   std::vector<PanelMark> differences_;

@@ -7,6 +7,7 @@
 #include "bench/check/gauge_records.h"  // kind_name
 #include "bench/check/text_probe.h"     // the probe values
 #include "bench/host/text.h"
+#include "bench/sim/variable_values.h"
 #include "bench/view/session.h"
 
 namespace bench::view {
@@ -15,10 +16,7 @@ namespace {
 
 std::string number_text(double v) { return strprintf("%.17g", v); }
 
-std::string with_units(uint32_t token, double v) {
-  const std::string d = decoded(token, v);
-  return number_text(v) + (d.empty() ? "" : " (" + d + ")");
-}
+std::string with_units(uint32_t token, double v) { return value_text(token, v); }
 
 bool compare(double actual, const std::string& op, double want) {
   if (op == "<") return actual < want;
@@ -97,9 +95,8 @@ bool off_scale(const NEEDLE& n, double value) {
 }  // namespace
 
 std::string Cause::text() const {
-  if (gauge.empty()) return how + strprintf(", update %ld", update);
-  if (!area) return gauge + " at its update " + std::to_string(update);
-  return strprintf("%s area %zu (a %s) before update %ld", gauge.c_str(), *area + 1, how.c_str(), update + 1);
+  return (sender.empty() ? std::string("the host") : sender) + (during ? ", update " : ", before update ") +
+         std::to_string(update);
 }
 
 // ---- watch -------------------------------------------------------------
@@ -225,9 +222,10 @@ void Session::send_event(const std::string& name_or_id, uint32_t value) {
     const std::string name = event_name(id);
     recorder_.command("event " + (name.empty() ? std::to_string(id) : name) +
                       (value != 0 ? " " + std::to_string(value) : ""));
-    cause_ = Cause{.how = "the inspector", .update = updates_};
-    bench_.key_event(id, value, false);
-    cause_.reset();
+    {
+      const Bench::Sending sending(bench_, "inspector");
+      bench_.key_event(id, value, false);
+    }
     drain();
   });
 }
@@ -266,8 +264,6 @@ void Session::go_back(const Moment& m) {
   gesture_ = m.gesture;
   updates_ = m.update;
   bench_.clear_log();
-  entry_causes_.clear();
-  unattributed_.clear();
 }
 
 long Session::earliest() const { return moments_.empty() ? updates_ : moments_.front().update; }
@@ -383,18 +379,6 @@ std::optional<Cause> Session::why_event(uint32_t id) const {
   return it == event_causes_.end() ? std::nullopt : std::optional(it->second);
 }
 
-// The sender of each entry of the bench's log: set by a press while it
-// runs, or by the gauge whose update is reported next.
-void Session::attribute(const LogEntry& entry) {
-  if (entry.kind == LogEntry::Kind::element_list && !bench_.log_element_lists) return;  // not kept in the log
-  if (cause_) {
-    entry_causes_.push_back(*cause_);
-  } else {
-    entry_causes_.push_back(Cause{.how = "update", .update = updates_ + 1});
-    unattributed_.push_back(entry_causes_.size() - 1);
-  }
-}
-
 // ---- coverage and the panel's places -------------------------------------
 
 Box Session::element_box(const CockpitGauge& placed, std::size_t index) const {
@@ -467,10 +451,8 @@ std::vector<PanelMark> Session::stress() {
   const bool lists = bench_.log_element_lists;
   bench_.log_element_lists = false;
   // Nor does the run count as what the session did.
-  const auto on_log = std::move(bench_.on_log);
   const auto on_gauge_update = std::move(bench_.on_gauge_update);
   const auto on_press = std::move(bench_.on_press);
-  bench_.on_log = nullptr;
   bench_.on_gauge_update = nullptr;
   bench_.on_press = nullptr;
   for (std::size_t w = 0; w < windows.size(); ++w)
@@ -521,7 +503,6 @@ std::vector<PanelMark> Session::stress() {
     }
   bench_.on_key_event = on_key_event;
   bench_.log_element_lists = lists;
-  bench_.on_log = on_log;
   bench_.on_gauge_update = on_gauge_update;
   bench_.on_press = on_press;
   go_back(before);

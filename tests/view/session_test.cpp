@@ -165,10 +165,10 @@ TEST_F(Sessions, TheLogNamesEventsWindowsSoundsAndMissingFiles) {
   std::string all;
   for (const auto& l : s.log().lines()) all += std::string(bench::view::log_kind_name(l.kind)) + ": " + l.text + "\n";
   // Each with its sender: the area pressed, and the update after which it ran.
-  EXPECT_NE(all.find("event: magneto_right (65929), from ignition area 2 (a click) before update 2\n"),
+  EXPECT_NE(all.find("event: magneto_right (65929), from ignition area 1.2 (click 2) handler, before update 2\n"),
             std::string::npos)
       << all;
-  EXPECT_NE(all.find("window: 300 shown (toggled by a gauge, from asi area 1 (a click) before update 2)\n"),
+  EXPECT_NE(all.find("window: 300 shown (toggled by a gauge, from asi area 1.1 (click 1) handler, before update 2)\n"),
             std::string::npos)
       << all;
   EXPECT_NE(all.find("sound: Quillfen\\sounds\\lightswitch.wav (no such file in the simulator folder: Windows would "
