@@ -135,6 +135,7 @@ std::vector<TwinDifference> Twin::differences() const {
         if (!same(x.value, y.value)) text = strprintf("result %.17g, the other build %.17g", x.value, y.value);
         else if (!same(x.x, y.x) || !same(x.y, y.y)) text = strprintf("shift %g,%g, the other build %g,%g", x.x, x.y, y.x, y.y);
         else if (!same(x.rotation, y.rotation)) text = strprintf("rotation %g, the other build %g", x.rotation, y.rotation);
+        else if (!same(x.angle, y.angle)) text = strprintf("angle %.3f, the other build %.3f", x.angle, y.angle);
         else if (x.text != y.text) text = "text \"" + x.text + "\", the other build \"" + y.text + "\"";
         else if (x.drawn != y.drawn) text = x.drawn ? "drawn, not in the other build" : "not drawn, drawn in the other build";
         if (!text.empty()) out.push_back({w, i, e, strprintf("%s.%zu: ", a.name().c_str(), e + 1) + text});
