@@ -209,7 +209,7 @@ class Session {
   bool comparing() const { return twin_ != nullptr; }
   std::vector<PanelMark> differences() const { return differences_; }
 
-  // Where an element or area lies on its window, in window pixels.
+  // Where an element lies on its gauge, in placed units.
   Box element_box(const CockpitGauge& gauge, std::size_t element) const;
 
   // Each sound a module played: its path as given and the file it names in

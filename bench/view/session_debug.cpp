@@ -405,7 +405,7 @@ Box Session::element_box(const CockpitGauge& placed, std::size_t index) const {
     }
   }
   if (w <= 0 || h <= 0) w = h = 8;
-  return {placed.x + static_cast<int>(std::lround(x * sx)), placed.y + static_cast<int>(std::lround(y * sy)),
+  return {static_cast<int>(std::lround(x * sx)), static_cast<int>(std::lround(y * sy)),
           std::max(1, static_cast<int>(std::lround(w * sx))), std::max(1, static_cast<int>(std::lround(h * sy)))};
 }
 

@@ -10,7 +10,7 @@ namespace bench::view {
 const char* const VIEW_USAGE =
     "usage: gauge-bench view PANEL.cfg [--sim DIR] [--modules DIR]... [--bitmaps DIR]... [--record FILE]\n"
     "                        [--scale S] [--lighting day|dusk|night] [--mute] [--log-stdout] [--no-inspector]\n"
-    "                        [--frames N [--screenshot FILE]]\n"
+    "                        [--compare OTHER_MODULE_DIR] [--frames N [--screenshot FILE]]\n"
     "  keys: Tab inspector, Space pause, . one update, + - speed (x1 x4 x16 x64), 1-9 0 (shift: 11-20)\n"
     "        the numbered windows, V next view, A mouse areas, L lighting, F12 screenshot, Escape close\n";
 
@@ -60,6 +60,11 @@ ViewOptions parse_view_options(const std::vector<std::string_view>& args, const 
       const double n = positive_number(a, v, 1e6);
       if (n != std::floor(n)) throw std::invalid_argument("--frames takes a whole number, not \"" + v + "\"");
       o.frames = static_cast<long>(n);
+    } else if (a == "--compare") {
+      o.compare = value(i);
+      std::error_code ec;
+      if (!std::filesystem::is_directory(o.compare, ec))
+        throw std::invalid_argument("--compare: \"" + o.compare.string() + "\" is not a folder");
     } else if (a == "--screenshot") {
       o.screenshot = value(i);
     } else if (a.size() > 1 && a[0] == '-') {
