@@ -15,6 +15,11 @@ install(FILES ${PROJECT_SOURCE_DIR}/aircraft/zeffo/Quillfen/sounds/outofoil.wav
         DESTINATION Quillfen/sounds)
 install(DIRECTORY DESTINATION Quillfen/marlowen)
 install(FILES ${CMAKE_BINARY_DIR}/package/INSTALL.txt DESTINATION .)
+# The bench, to check and draw a panel before starting the simulator, with
+# the fonts it draws with (their licences allow shipping them alongside).
+install(TARGETS gauge-bench RUNTIME DESTINATION tools)
+install(FILES ${BENCH_FONT_FILES} ${BENCH_FONT_DIR}/DSEG-LICENSE.txt ${BENCH_FONT_DIR}/DejaVu-LICENSE.txt
+        DESTINATION tools/fonts)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME zeffo-panel)

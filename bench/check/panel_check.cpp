@@ -312,8 +312,9 @@ class PanelCheck {
         if (g.gauge == SERVICE_GAUGE && usable_.contains(g.module))
           mine_.warning_at(name_, w.title_line, "service-window-in-menu",
                            "[" + w.section + "] holds " + g.module + "!" + g.gauge + " and its title \"" + w.title +
-                               "\" puts it in the simulator's menu: opened from there, nothing is staged and OK sets "
-                               "the oil to 0; give the section nomenu=1 so that only the oil gauge opens it");
+                               "\" puts it in the simulator's menu: opened from there, its OK commits the oil staged "
+                               "last, not the oil there is (before anything was staged it sets the oil to 0); give "
+                               "the section nomenu=1 so that only the oil gauge opens it");
     }
   }
 };

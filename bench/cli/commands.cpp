@@ -31,7 +31,6 @@ const std::vector<Command> COMMANDS = {
      "exit 1 when any is an error. A comment \"// gauge-bench: ignore CODE\" in\n"
      "the configuration, on the line or the one before, silences that line's.\n",
      {format, sim, modules, ignore, warnings_as_errors}, 0, SIZE_MAX, check},
-#if BENCH_DRAWING
     {"render", "GAUGE OUT.png", "draws one gauge to a PNG file",
      "The gauge is looked up in every module of the --modules folders.\n",
      {size, set, fail, updates, lighting, select, areas, modules, bitmaps}, 2, 2, render_gauge},
@@ -39,7 +38,6 @@ const std::vector<Command> COMMANDS = {
      "Each window is drawn to <section>.png in --out (default: the current folder),\n"
      "after --updates updates of the simulated aircraft and every shown gauge.\n",
      {window, out, updates, lighting, set, fail, select, areas, trace, modules, bitmaps}, 1, 1, render_panel},
-#endif
     {"fly", "PANEL.cfg SCRIPT", "flies a flight script through a panel and draws its snapshots",
      "Without --sim the flight runs in a fresh temporary simulator folder holding\n"
      "the aircraft's sound files (found beside the configuration's folder, as\n"
@@ -48,9 +46,6 @@ const std::vector<Command> COMMANDS = {
      "titled from --title, else the script's first comment line, else its name.\n"
      "'gauge-bench aircraft' lists the variables, events and controls a script\n"
      "names. --trace-all writes the whole trace that 'gauge-bench compare' reads.\n"
-#if !BENCH_DRAWING
-     "This gauge-bench is built without drawing: give --no-draw.\n"
-#endif
      ,
      {out, sim, title, trace, trace_all, no_draw, coverage, watch, csv, csv_every, modules, bitmaps}, 2, 2, fly},
     {"compare", "TRACE_A TRACE_B", "compares two whole traces of a flight (fly --trace-all), update by update",

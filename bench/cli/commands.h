@@ -31,10 +31,8 @@ int completion(const Options& o);
 int help(const Options& o);
 int fly(const Options& o);
 int compare(const Options& o);
-#if BENCH_DRAWING
 int render_gauge(const Options& o);
 int render_panel(const Options& o);
-#endif
 #if BENCH_VIEW
 int view(const std::vector<std::string_view>& args);
 #endif

@@ -19,10 +19,8 @@
 #include "bench/sim/panel_checks.h"
 #include "bench/sim/text_camera.h"
 #include "bench/sim/watch.h"
-#if BENCH_DRAWING
 #include "bench/cli/drawing.h"
 #include "bench/draw/flight_camera.h"
-#endif
 
 namespace cli {
 
@@ -57,9 +55,6 @@ int fly(const Options& o) {
   if (o.trace_all) check_output_file(o, "--trace-all", *o.trace_all);
   if (o.csv) check_output_file(o, "--csv", *o.csv);
   if (o.csv.has_value() != !o.watch.empty()) throw UsageError(o.command, "--watch and --csv go together: --watch NAME[,NAME...] --csv FILE");
-#if !BENCH_DRAWING
-  if (!o.no_draw) throw UsageError(o.command, "this gauge-bench draws no pictures (it is built without cairo): give --no-draw");
-#endif
   const auto trace_path = o.trace ? std::optional(std::filesystem::absolute(*o.trace)) : std::nullopt;
   const auto trace_all_path = o.trace_all ? std::optional(std::filesystem::absolute(*o.trace_all)) : std::nullopt;
   auto config = read_config(config_file);
@@ -73,17 +68,11 @@ int fly(const Options& o) {
   bench::Aircraft aircraft(b);
   bench::Cockpit cockpit(b, std::move(config), module_dirs(o));
   report_cockpit(cockpit);
-#if BENCH_DRAWING
   bench::render::BitmapStore store(bitmap_dirs(o));
   bench::render::Renderer r(store);
   bench::render::FlightCamera pictures(r, cockpit);
-#endif
   bench::TextCamera texts(cockpit);
-#if BENCH_DRAWING
   bench::Camera& camera = o.no_draw ? static_cast<bench::Camera&>(texts) : pictures;
-#else
-  bench::Camera& camera = texts;
-#endif
   bench::Flight flight(cockpit, aircraft, camera, sim, out, &std::cout);
   std::optional<bench::check::Coverage> coverage;
   if (o.coverage) coverage.emplace(b);
@@ -152,9 +141,7 @@ int fly(const Options& o) {
                             : !flight.first_comment().empty() ? flight.first_comment()
                                                               : script.filename().string();
   const auto sheet = flight.write_contact_sheet(title);
-#if BENCH_DRAWING
   report_missing(r);
-#endif
   long sounds = 0;
   for (const auto& [path, times] : result.sounds) sounds += times;
   std::printf("%ld updates (%.0f simulated seconds), %ld key events, %ld window toggles, %ld sounds\n", result.updates,

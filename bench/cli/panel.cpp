@@ -84,14 +84,9 @@ int render_panel(const Options& o) {
       continue;
     }
     auto picture = bench::render::draw_window(r, w);
-    if (o.areas) {
-      cairo_t* cr = cairo_create(picture.get());
-      bench::render::draw_window_areas(cr, w, 0, 0);
-      cairo_destroy(cr);
-      cairo_surface_flush(picture.get());
-    }
+    if (o.areas) bench::render::draw_window_areas(bench::render::Canvas(*picture), w, 0, 0);
     const auto file = out / (pw.section + ".png");
-    bench::render::write_png(picture.get(), file);
+    bench::render::write_png(*picture, file);
     std::printf("%s  %s (%dx%d)\n", file.string().c_str(), pw.title.c_str(), pw.width, pw.height);
   }
   report_missing(r);

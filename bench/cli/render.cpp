@@ -38,13 +38,10 @@ int render_gauge(const Options& o) {
   r.tuning_selection = o.select;
   auto picture = r.render(g);
   if (o.areas) {
-    cairo_t* cr = cairo_create(picture.get());
     const bench::Size placed = g.placed_size();
-    bench::render::draw_areas(cr, g, 0, 0, placed.w, placed.h);
-    cairo_destroy(cr);
-    cairo_surface_flush(picture.get());
+    bench::render::draw_areas(bench::render::Canvas(*picture), g, 0, 0, placed.w, placed.h);
   }
-  bench::render::write_png(picture.get(), out);
+  bench::render::write_png(*picture, out);
   report_missing(r);
   std::printf("%s\n", out.string().c_str());
   return EXIT_OK;

@@ -2,8 +2,7 @@
 // outlined in the colour of its kind, with its number as a click takes it.
 #pragma once
 
-#include <cairo.h>
-
+#include "bench/draw/image.h"
 #include "bench/host/describe.h"
 #include "bench/host/gauge.h"
 #include "bench/sim/cockpit.h"
@@ -16,9 +15,9 @@ struct AreaColour {
 // Event area blue, handler green, repeating orange, drag magenta.
 AreaColour area_colour(AreaKind kind);
 
-// Over a gauge drawn in the rectangle (x, y, w, h) of `cr`'s user space.
-void draw_areas(cairo_t* cr, const Gauge& gauge, double x, double y, double w, double h);
+// Over a gauge drawn in the rectangle (x, y, w, h) of the canvas's units.
+void draw_areas(const Canvas& canvas, const Gauge& gauge, double x, double y, double w, double h);
 // Over every gauge of a window drawn at (x, y).
-void draw_window_areas(cairo_t* cr, const CockpitWindow& window, double x, double y);
+void draw_window_areas(const Canvas& canvas, const CockpitWindow& window, double x, double y);
 
 }  // namespace bench::render

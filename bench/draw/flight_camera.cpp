@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "bench/draw/resample.h"
 #include "bench/draw/screen.h"
 #include "bench/host/text.h"
 #include "bench/sim/aircraft.h"
@@ -19,23 +20,26 @@ int thumb_height(Size screen) {
   return screen.w > 0 ? static_cast<int>(std::lround(static_cast<double>(THUMB_W) * screen.h / screen.w)) : THUMB_W;
 }
 
-// The picture scaled to fit the thumbnail box, with cairo's good filter.
-Surface thumbnail(cairo_surface_t* picture, int box_h) {
-  const double pw = cairo_image_surface_get_width(picture), ph = cairo_image_surface_get_height(picture);
+// The picture scaled to fit the thumbnail box.
+Surface thumbnail(const Image& picture, int box_h) {
+  const double pw = picture.width(), ph = picture.height();
   const double scale = std::min(THUMB_W / pw, box_h / ph);
-  Surface t = make_surface(CAIRO_FORMAT_RGB24, std::clamp(static_cast<int>(std::lround(pw * scale)), 1, THUMB_W),
-                           std::clamp(static_cast<int>(std::lround(ph * scale)), 1, std::max(box_h, 1)));
-  const Context cr(cairo_create(t.get()));
-  cairo_scale(cr.get(), scale, scale);
-  cairo_set_source_surface(cr.get(), picture, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_GOOD);
-  cairo_paint(cr.get());
-  cairo_surface_flush(t.get());
+  const int tw = std::clamp(static_cast<int>(std::lround(pw * scale)), 1, THUMB_W);
+  const int th = std::clamp(static_cast<int>(std::lround(ph * scale)), 1, std::max(box_h, 1));
+  Surface t = resample(picture, {scale, scale, 0, 0}, 0, {0, 0, tw, th});
+  if (t->format() == Format::argb32) {
+    // Over the dark ground the sheet gives it.
+    Surface opaque = make_surface(Format::rgb24, tw, th);
+    const Canvas c(*opaque);
+    fill_clip(c, colour(0.2, 0.2, 0.22));
+    paint_runs(c, *t, picture_runs(*t), 0, 0);
+    return opaque;
+  }
   return t;
 }
 
-// Splits `text` into lines no wider than `width` at the current font.
-std::vector<std::string> wrap(cairo_t* cr, const std::string& text, double width) {
+// Splits `text` into lines no wider than `width` at `size`.
+std::vector<std::string> wrap(const Font& f, double size, const std::string& text, double width) {
   std::vector<std::string> lines;
   std::string line;
   std::size_t at = 0;
@@ -44,9 +48,7 @@ std::vector<std::string> wrap(cairo_t* cr, const std::string& text, double width
     if (end == std::string::npos) end = text.size();
     const std::string word = text.substr(at, end - at);
     const std::string longer = line.empty() ? word : line + " " + word;
-    cairo_text_extents_t te;
-    cairo_text_extents(cr, longer.c_str(), &te);
-    if (te.x_advance > width && !line.empty()) {
+    if (f.advance(longer, size) > width && !line.empty()) {
       lines.push_back(line);
       line = word;
     } else {
@@ -62,8 +64,8 @@ std::vector<std::string> wrap(cairo_t* cr, const std::string& text, double width
 
 void FlightCamera::snapshot(const CockpitWindow* window, const std::filesystem::path& file) {
   Surface picture = window == nullptr ? draw_screen(renderer_, cockpit_) : draw_window(renderer_, *window);
-  write_png(picture.get(), file);
-  thumbnails_[file] = thumbnail(picture.get(), thumb_height(cockpit_.screen_size()));
+  write_png(*picture, file);
+  thumbnails_[file] = thumbnail(*picture, thumb_height(cockpit_.screen_size()));
   // What the next picture does not draw again is not kept until the flight ends.
   renderer_.bitmaps().release_unused();
 }
@@ -74,58 +76,52 @@ std::filesystem::path FlightCamera::contact_sheet(const std::vector<Snapshot>& s
   renderer_.bitmaps().release_all();
   // Snapshots taken by this camera have their thumbnails; another's are read back.
   std::vector<Surface> read_back;
-  std::vector<cairo_surface_t*> pictures;
+  std::vector<const Image*> pictures;
   const int thumb_h = thumb_height(cockpit_.screen_size());
   for (const auto& s : snapshots) {
     if (auto it = thumbnails_.find(s.file); it != thumbnails_.end()) {
       pictures.push_back(it->second.get());
       continue;
     }
-    Surface p(cairo_image_surface_create_from_png(s.file.string().c_str()));
-    if (cairo_surface_status(p.get()) != CAIRO_STATUS_SUCCESS) throw std::runtime_error(s.file.string() + ": cannot be read back");
-    read_back.push_back(thumbnail(p.get(), thumb_h));
+    Surface p;
+    try {
+      p = read_png(s.file);
+    } catch (const std::runtime_error&) {
+      throw std::runtime_error(s.file.string() + ": cannot be read back");
+    }
+    read_back.push_back(thumbnail(*p, thumb_h));
     pictures.push_back(read_back.back().get());
   }
   const int count = static_cast<int>(pictures.size());
   const int rows = std::max(1, (count + COLUMNS - 1) / COLUMNS);
   const int width = GAP + COLUMNS * (THUMB_W + GAP);
   const int height = TITLE + rows * (thumb_h + CAPTION + GAP) + GAP;
-  Surface sheet = make_surface(CAIRO_FORMAT_RGB24, width, height);
-  const Context context(cairo_create(sheet.get()));
-  cairo_t* cr = context.get();
-  cairo_set_source_rgb(cr, 0.93, 0.93, 0.9);
-  cairo_paint(cr);
-  cairo_set_font_face(cr, font_face(renderer_.fonts().text));
-  cairo_set_source_rgb(cr, 0.1, 0.1, 0.12);
-  cairo_set_font_size(cr, 24);
-  cairo_move_to(cr, GAP, 38);
-  cairo_show_text(cr, title.c_str());
+  Surface sheet = make_surface(Format::rgb24, width, height);
+  const Canvas c(*sheet);
+  fill_clip(c, colour(0.93, 0.93, 0.9));
+  const Font& f = font(renderer_.fonts().text);
+  const uint32_t ink = colour(0.1, 0.1, 0.12);
+  const auto ink_at = [ink](std::size_t) { return ink; };
+  f.draw(c, GAP, 38, 24, 24, title, ink_at);
   for (int i = 0; i < count; ++i) {
     const auto& s = snapshots[static_cast<std::size_t>(i)];
-    cairo_surface_t* p = pictures[static_cast<std::size_t>(i)];
-    const double x = GAP + (i % COLUMNS) * (THUMB_W + GAP);
-    const double y = TITLE + (i / COLUMNS) * (thumb_h + CAPTION + GAP);
-    const int pw = cairo_image_surface_get_width(p), ph = cairo_image_surface_get_height(p);
-    cairo_set_source_rgb(cr, 0.2, 0.2, 0.22);
-    cairo_rectangle(cr, x, y, THUMB_W, thumb_h);
-    cairo_fill(cr);
-    cairo_set_source_surface(cr, p, std::round(x + (THUMB_W - pw) / 2.0), std::round(y + (thumb_h - ph) / 2.0));
-    cairo_paint(cr);
-    cairo_set_source_rgb(cr, 0.1, 0.1, 0.12);
-    cairo_set_font_size(cr, 14);
-    cairo_move_to(cr, x, y + thumb_h + 17);
+    const Image& p = *pictures[static_cast<std::size_t>(i)];
+    const int x = GAP + (i % COLUMNS) * (THUMB_W + GAP);
+    const int y = TITLE + (i / COLUMNS) * (thumb_h + CAPTION + GAP);
+    fill(c, {static_cast<double>(x), static_cast<double>(y), static_cast<double>(THUMB_W), static_cast<double>(thumb_h)},
+         colour(0.2, 0.2, 0.22));
+    copy(c, p, static_cast<int>(std::lround(x + (THUMB_W - p.width()) / 2.0)),
+         static_cast<int>(std::lround(y + (thumb_h - p.height()) / 2.0)));
     const std::string head = strprintf("%d. %s  (%s)", i + 1, s.name.c_str(), format_time(s.seconds).c_str());
-    cairo_show_text(cr, head.c_str());
-    cairo_set_font_size(cr, 12);
+    f.draw(c, x, y + thumb_h + 17, 14, 14, head, ink_at);
     double line_y = y + thumb_h + 33;
-    for (const auto& line : wrap(cr, s.caption, THUMB_W)) {
+    for (const auto& line : wrap(f, 12, s.caption, THUMB_W)) {
       if (line_y > y + thumb_h + CAPTION) break;
-      cairo_move_to(cr, x, line_y);
-      cairo_show_text(cr, line.c_str());
+      f.draw(c, x, line_y, 12, 12, line, ink_at);
       line_y += 14;
     }
   }
-  write_png(sheet.get(), file);
+  write_png(*sheet, file);
   return file;
 }
 

@@ -1,18 +1,16 @@
 #include "bench/draw/render.h"
 
-#include <cairo-ft.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <stdexcept>
 
 #include "bench/draw/render_runs.h"
 #include "bench/draw/turned_paint.h"
+#include "bench/draw/resample.h"
 #include "bench/host/text.h"
 
 #include "resources/geometry.h"
@@ -23,17 +21,17 @@
 #ifndef TEXT_FONT_FILE
 #define TEXT_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 #endif
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace bench::render {
 
 namespace {
 
-struct Colour {
-  double r, g, b;
-};
 // Windows colour values are 0x00BBGGRR.
-Colour colour_of(uint32_t c, double light) {
-  return {(c & 0xFF) / 255.0 * light, ((c >> 8) & 0xFF) / 255.0 * light, ((c >> 16) & 0xFF) / 255.0 * light};
+uint32_t colour_of(uint32_t c, double light) {
+  return colour((c & 0xFF) / 255.0 * light, ((c >> 8) & 0xFF) / 255.0 * light, ((c >> 16) & 0xFF) / 255.0 * light);
 }
 
 std::string lower(std::string s) {
@@ -65,43 +63,44 @@ const char* lighting_name(Lighting lighting) {
   return lighting == Lighting::day ? "day" : lighting == Lighting::dusk ? "dusk" : "night";
 }
 
-Fonts default_fonts() { return {QUARTZ_FONT_FILE, TEXT_FONT_FILE}; }
-
-cairo_font_face_t* font_face(const std::filesystem::path& file) {
-  static std::mutex lock;
-  static FT_Library library = nullptr;
-  static std::map<std::filesystem::path, cairo_font_face_t*> faces;
-  std::lock_guard<std::mutex> guard(lock);
-  if (auto it = faces.find(file); it != faces.end()) return it->second;
-  if (library == nullptr && FT_Init_FreeType(&library) != 0) throw std::runtime_error("FreeType cannot start");
-  FT_Face face = nullptr;
-  if (FT_New_Face(library, file.string().c_str(), 0, &face) != 0)
-    throw std::runtime_error(file.string() + ": not a font file that FreeType can read");
-  cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(face, 0);
-  static const cairo_user_data_key_t key{};
-  cairo_font_face_set_user_data(cf, &key, face, [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); });
-  faces.emplace(file, cf);
-  return cf;
+#ifdef _WIN32
+// The fonts travel with the program, in fonts/ beside it; a program of the
+// build (a test) that has none there takes the build's.
+Fonts default_fonts() {
+  std::wstring exe(MAX_PATH, L'\0');
+  const DWORD n = GetModuleFileNameW(nullptr, exe.data(), static_cast<DWORD>(exe.size()));
+  if (n > 0 && n < exe.size()) {
+    exe.resize(n);
+    const auto folder = std::filesystem::path(exe).parent_path() / "fonts";
+    const Fonts beside{folder / std::filesystem::path(QUARTZ_FONT_FILE).filename(),
+                       folder / std::filesystem::path(TEXT_FONT_FILE).filename()};
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(beside.text, ec)) return beside;
+  }
+  return {QUARTZ_FONT_FILE, TEXT_FONT_FILE};
 }
+#else
+Fonts default_fonts() { return {QUARTZ_FONT_FILE, TEXT_FONT_FILE}; }
+#endif
 
 Renderer::Renderer(BitmapStore& bitmaps, Fonts fonts) : bitmaps_(bitmaps), fonts_(std::move(fonts)) {}
 
-cairo_font_face_t* Renderer::face_for(const std::string& face_name) {
-  return font_face(lower(face_name) == "quartz" ? fonts_.quartz : fonts_.text);
+const Font& Renderer::face_for(const std::string& face_name) {
+  return font(lower(face_name) == "quartz" ? fonts_.quartz : fonts_.text);
 }
 
 Bitmap* Renderer::bitmap(const Gauge& gauge, int32_t id) {
   const std::string module = gauge.module().name();
   // A picture the module does not carry is not drawn, even if a file has it.
   if (gauge.module().carries_bitmap(id) == false) return nullptr;
-  Bitmap* b = bitmaps_.find(module, id);
+  Bitmap* b = bitmaps_.find(gauge.module(), id);
   if (b == nullptr) missing_.insert(module + ":" + std::to_string(id));
   return b;
 }
 
 Size Renderer::pixel_space(Gauge& gauge) {
   if (auto px = gauge.pixel_size()) return *px;
-  if (Bitmap* root = bitmaps_.find(gauge.module().name(), gauge.elements().at(0).bitmap_id))
+  if (Bitmap* root = bitmaps_.find(gauge.module(), gauge.elements().at(0).bitmap_id))
     return {root->width(), root->height()};
   return {};
 }
@@ -196,54 +195,39 @@ std::size_t Renderer::steady_elements(const Gauge& gauge) {
   return n;
 }
 
-cairo_surface_t* Renderer::layer(const void* owner, const std::vector<long>& key) {
+Image* Renderer::layer(const void* owner, const std::vector<long>& key) {
   auto it = layers_.find(owner);
   return it != layers_.end() && it->second.key == key ? it->second.picture.get() : nullptr;
 }
 
-cairo_surface_t* Renderer::keep_layer(const void* owner, std::vector<long> key, Surface picture) {
+Image* Renderer::keep_layer(const void* owner, std::vector<long> key, Surface picture) {
   Layer& l = layers_[owner];
   l.key = std::move(key);
   l.picture = std::move(picture);
   return l.picture.get();
 }
 
-void Renderer::draw(cairo_t* cr, Gauge& gauge, double x, double y, double w, double h, std::size_t first,
+void Renderer::draw(const Canvas& canvas, Gauge& gauge, double x, double y, double w, double h, std::size_t first,
                     std::size_t end) {
   const Size px = pixel_space(gauge);
-  if (px.w <= 0 || px.h <= 0 || w <= 0 || h <= 0) return;
-  cairo_save(cr);
-  // Drawn in device pixels when the drawing is only scaled and shifted (a
-  // window at twice the size): pictures are then scaled once and copied.
-  cairo_matrix_t ctm;
-  cairo_get_matrix(cr, &ctm);
-  if (ctm.xy == 0 && ctm.yx == 0 && ctm.xx > 0 && ctm.yy > 0) {
-    x = ctm.xx * x + ctm.x0, y = ctm.yy * y + ctm.y0, w *= ctm.xx, h *= ctm.yy;
-    cairo_identity_matrix(cr);
-  }
-  cairo_rectangle(cr, x, y, w, h);
-  cairo_clip(cr);
-  double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
-  cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
-  if (cx1 > cx0 && cy1 > cy0) {
-    // A gauge far larger than what is seen of it is scaled on the fly within
-    // the clip: pre-scaling it whole would cost memory for pixels never seen.
-    const Place place{x, y, w / px.w, h / px.h, w * h <= PRESCALED_PIXELS};
-    const auto& elements = gauge.elements();
-    for (std::size_t i = first; i < std::min(end, elements.size()); ++i)
-      if (elements[i].drawn) draw_element(cr, gauge, elements[i], place);
-  }
-  cairo_restore(cr);
-  if (const cairo_status_t status = cairo_status(cr); status != CAIRO_STATUS_SUCCESS)
-    throw std::runtime_error("drawing " + gauge.name() + " failed: " + cairo_status_to_string(status));
+  if (px.w <= 0 || px.h <= 0 || !(w > 0) || !(h > 0)) return;
+  const double dx = canvas.px(x), dy = canvas.py(y), dw = w * canvas.sx, dh = h * canvas.sy;
+  if (!(dw > 0 && dh > 0) || !std::isfinite(dx) || !std::isfinite(dy)) return;
+  const Canvas c = canvas.clipped(x, y, w, h).in_pixels();
+  if (c.clip.empty()) return;
+  // A gauge far larger than what is seen of it is scaled on the fly within
+  // the clip: pre-scaling it whole would cost memory for pixels never seen.
+  const Place place{dx, dy, dw / px.w, dh / px.h, dw * dh <= PRESCALED_PIXELS};
+  const auto& elements = gauge.elements();
+  for (std::size_t i = first; i < std::min(end, elements.size()); ++i)
+    if (elements[i].drawn) draw_element(c, gauge, elements[i], place);
 }
 
 Surface Renderer::render(Gauge& gauge) {
   const Size placed = gauge.placed_size().w > 0 ? gauge.placed_size() : pixel_space(gauge);
   check_picture_size(placed, gauge.name());
-  Surface s = make_surface(CAIRO_FORMAT_ARGB32, placed.w, placed.h);
-  draw(Context(cairo_create(s.get())).get(), gauge, 0, 0, placed.w, placed.h);
-  cairo_surface_flush(s.get());
+  Surface s = make_surface(Format::argb32, placed.w, placed.h);
+  draw(Canvas(*s), gauge, 0, 0, placed.w, placed.h);
   return s;
 }
 
@@ -260,123 +244,67 @@ std::pair<double, double> split(double v) {
 double light_for(uint32_t flags, Lighting lighting) { return (flags & DRAW_BRIGHT) != 0 ? 1.0 : brightness(lighting); }
 Variant variant_for(uint32_t flags) { return (flags & DRAW_TRANSPARENT) != 0 ? Variant::keyed : Variant::opaque; }
 
-// A surface and where it lies: its top-left corner and its scale in device
-// pixels.
-struct Sheet {
-  cairo_surface_t* surface;
-  double x, y, sx = 1, sy = 1;
-  double width() const { return cairo_image_surface_get_width(surface) * sx; }
-  double height() const { return cairo_image_surface_get_height(surface) * sy; }
-};
+bool far_off(double x, double y) { return !(std::abs(x) < 1e9 && std::abs(y) < 1e9); }
 
-cairo_pattern_t* pattern_of(const Sheet& s) {
-  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(s.surface);
-  cairo_matrix_t m;
-  cairo_matrix_init(&m, s.sx, 0, 0, s.sy, s.x, s.y);
-  cairo_matrix_invert(&m);
-  cairo_pattern_set_matrix(pattern, &m);
-  cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
-  return pattern;
-}
-
-void set_source(cairo_t* cr, const Sheet& s) {
-  cairo_pattern_t* pattern = pattern_of(s);
-  cairo_set_source(cr, pattern);
-  cairo_pattern_destroy(pattern);
-}
-
-void mask_with(cairo_t* cr, const Sheet& window) {
-  cairo_pattern_t* pattern = pattern_of(window);
-  cairo_mask(cr, pattern);
-  cairo_pattern_destroy(pattern);
-}
-
-// A bitmap at (dx, dy) in device pixels, of a gauge scaled by (sx, sy).
-// Fixed pictures are pre-scaled with their sub-pixel phase and copied to
-// whole pixels; moving ones are pre-scaled and placed where they fall; in a
-// gauge drawn on the fly, both are scaled where they are drawn.
-Sheet sheet_of(Bitmap* b, Variant variant, double light, double dx, double dy, double sx, double sy, bool prescaled,
-               bool fixed) {
-  if (!prescaled) return {b->surface(variant, light), dx, dy, sx, sy};
-  if (!fixed) return {b->scaled(variant, light, sx, sy), dx, dy};
+// A fixed picture of a pre-scaled gauge at (dx, dy) in pixels, pre-scaled
+// with its sub-pixel phase and painted along the runs of its rows.
+void paint_fixed(const Canvas& c, Bitmap* b, Variant variant, double light, double dx, double dy, double sx, double sy) {
   const auto [wx, fx] = split(dx);
   const auto [wy, fy] = split(dy);
-  return {b->scaled(variant, light, sx, sy, fx, fy), wx, wy};
-}
-
-// A fixed picture of a pre-scaled gauge at (dx, dy) in device pixels,
-// painted along the runs of its rows; false where cairo must draw it.
-bool paint_fixed(cairo_t* cr, Bitmap* b, Variant variant, double light, double dx, double dy, double sx, double sy) {
-  const auto [wx, fx] = split(dx);
-  const auto [wy, fy] = split(dy);
-  if (std::abs(wx) > 1e9 || std::abs(wy) > 1e9) return false;
+  if (far_off(wx, wy)) return;
   const auto [s, runs] = b->scaled_runs(variant, light, sx, sy, fx, fy);
-  return paint_runs(cr, s, *runs, static_cast<int>(wx), static_cast<int>(wy));
+  paint_runs(c, *s, *runs, static_cast<int>(wx), static_cast<int>(wy));
 }
+
+SourceBox part_of(const Bitmap::Bounds& b) { return {b.x0, b.y0, b.x1, b.y1}; }
 
 }  // namespace
 
 bool Renderer::Place::uniform() const { return std::abs(sx - sy) <= 1e-3 * std::max(sx, sy); }
 
-void Renderer::draw_picture(cairo_t* cr, Bitmap* b, uint32_t flags, const Place& p, double gx, double gy, bool fixed) {
+void Renderer::draw_picture(const Canvas& c, Bitmap* b, uint32_t flags, const Place& p, double gx, double gy,
+                            bool fixed) {
   if (b == nullptr) return;
   const Variant variant = variant_for(flags);
   const double light = light_for(flags, lighting);
   const double dx = p.x + gx * p.sx, dy = p.y + gy * p.sy;
-  if (fixed && p.prescaled && paint_fixed(cr, b, variant, light, dx, dy, p.sx, p.sy)) return;
-  const Sheet sheet = sheet_of(b, variant, light, dx, dy, p.sx, p.sy, p.prescaled, fixed);
-  if (!fixed && p.prescaled) {
+  if (far_off(dx, dy)) return;
+  if (p.prescaled && fixed) {
+    paint_fixed(c, b, variant, light, dx, dy, p.sx, p.sy);
+  } else if (p.prescaled) {
     // A moving picture falls between pixels: painted along its rows.
     Bitmap::Bounds shown{};
-    cairo_surface_t* s = b->scaled(variant, light, p.sx, p.sy, 0, 0, shown);
-    cairo_matrix_t m;
-    cairo_matrix_init_translate(&m, sheet.x, sheet.y);
-    const SourceBox part{shown.x0, shown.y0, shown.x1, shown.y1};
-    if (paint_turned(cr, s, m, nullptr, &part, Bitmap::MARGIN)) return;
+    Image* s = b->scaled(variant, light, p.sx, p.sy, 0, 0, shown);
+    const SourceBox part = part_of(shown);
+    paint_turned(c, *s, Affine::translation(dx, dy), nullptr, &part, Bitmap::MARGIN);
+  } else {
+    paint_turned(c, *b->surface(variant, light), Affine::translation(dx, dy).scale(p.sx, p.sy));
   }
-  set_source(cr, sheet);
-  cairo_paint(cr);
 }
 
-void Renderer::draw_element(cairo_t* cr, const Gauge& gauge, const ElementState& e, const Place& p) {
+void Renderer::draw_element(const Canvas& c, const Gauge& gauge, const ElementState& e, const Place& p) {
   const ELEMENT_HEADER& h = *e.record;
   switch (e.kind) {
     case ELEMENT_STATIC_IMAGE:
-      draw_picture(cr, bitmap(gauge, e.bitmap_id), h.draw_flags, p, h.position.x, h.position.y, true);
+      draw_picture(c, bitmap(gauge, e.bitmap_id), h.draw_flags, p, h.position.x, h.position.y, true);
       break;
     case ELEMENT_NEEDLE: {
       Bitmap* b = bitmap(gauge, e.bitmap_id);
       if (b == nullptr || !std::isfinite(e.angle)) break;
-      const double turn = e.angle * geometry::PI / 180.0;
-      // The pattern's matrix maps device pixels to the needle's.
-      cairo_matrix_t m;
-      cairo_surface_t* s = nullptr;
-      cairo_matrix_init_translate(&m, p.x + h.position.x * p.sx, p.y + h.position.y * p.sy);
-      Bitmap::Bounds shown{0, 0, b->width(), b->height()};
-      int margin = 0;
+      const double turn = std::fmod(e.angle, 360.0) * geometry::PI / 180.0;
+      // From the needle's pixels to the canvas's.
+      Affine m = Affine::translation(p.x + h.position.x * p.sx, p.y + h.position.y * p.sy);
       if (p.prescaled && p.uniform()) {
-        cairo_matrix_rotate(&m, turn);
-        cairo_matrix_translate(&m, -h.offset.x * p.sx, -h.offset.y * p.sy);
-        s = b->scaled(variant_for(h.draw_flags), light_for(h.draw_flags, lighting), p.sx, p.sy, 0, 0, shown);
-        margin = Bitmap::MARGIN;
+        m.rotate(turn).translate(-h.offset.x * p.sx, -h.offset.y * p.sy);
+        Bitmap::Bounds shown{};
+        Image* s = b->scaled(variant_for(h.draw_flags), light_for(h.draw_flags, lighting), p.sx, p.sy, 0, 0, shown);
+        const SourceBox part = part_of(shown);
+        paint_turned(c, *s, m, nullptr, &part, Bitmap::MARGIN);
       } else {
         // Turned in the gauge's own pixels, then stretched with the gauge.
-        cairo_matrix_scale(&m, p.sx, p.sy);
-        cairo_matrix_rotate(&m, turn);
-        cairo_matrix_translate(&m, -h.offset.x, -h.offset.y);
-        s = b->surface(variant_for(h.draw_flags), light_for(h.draw_flags, lighting));
+        m.scale(p.sx, p.sy).rotate(turn).translate(-h.offset.x, -h.offset.y);
+        paint_turned(c, *b->surface(variant_for(h.draw_flags), light_for(h.draw_flags, lighting)), m);
       }
-      const SourceBox part{shown.x0, shown.y0, shown.x1, shown.y1};
-      if (paint_turned(cr, s, m, nullptr, &part, margin)) break;
-      if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) break;
-      cairo_pattern_t* pattern = cairo_pattern_create_for_surface(s);
-      cairo_pattern_set_matrix(pattern, &m);
-      cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
-      cairo_set_source(cr, pattern);
-      cairo_pattern_destroy(pattern);
-      // Painted, not filled: cairo bounds the paint by the turned bitmap and
-      // the clip, and its edges come from the filter, with no path to fill.
-      cairo_paint(cr);
       break;
     }
     case ELEMENT_ICON: {
@@ -384,31 +312,27 @@ void Renderer::draw_element(cairo_t* cr, const Gauge& gauge, const ElementState&
       if (!std::isfinite(e.value)) break;
       const double k = std::floor(e.value);
       if (k < 0 || k >= static_cast<double>(icon.count)) break;
-      draw_picture(cr, bitmap(gauge, e.bitmap_id + static_cast<int32_t>(k)), h.draw_flags, p, h.position.x,
+      draw_picture(c, bitmap(gauge, e.bitmap_id + static_cast<int32_t>(k)), h.draw_flags, p, h.position.x,
                    h.position.y, true);
       break;
     }
     case ELEMENT_SLIDER:
       if (std::isfinite(e.x) && std::isfinite(e.y))
-        draw_picture(cr, bitmap(gauge, e.bitmap_id), h.draw_flags, p, h.position.x + e.x, h.position.y + e.y, false);
+        draw_picture(c, bitmap(gauge, e.bitmap_id), h.draw_flags, p, h.position.x + e.x, h.position.y + e.y, false);
       break;
     case ELEMENT_MOVING_IMAGE:
     case ELEMENT_SPRITE:
-      draw_masked(cr, gauge, e, p);
+      draw_masked(c, gauge, e, p);
       break;
     case ELEMENT_STRING:
-      cairo_save(cr);
-      cairo_translate(cr, p.x, p.y);
-      cairo_scale(cr, p.sx, p.sy);
-      draw_string(cr, e);
-      cairo_restore(cr);
+      draw_string(c, e, p);
       break;
     default:
       break;
   }
 }
 
-void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& e, const Place& p) {
+void Renderer::draw_masked(const Canvas& c, const Gauge& gauge, const ElementState& e, const Place& p) {
   const ELEMENT_HEADER& h = *e.record;
   Bitmap* picture = bitmap(gauge, e.bitmap_id);
   Bitmap* mask = bitmap(gauge, e.bitmap_id + 1);
@@ -416,143 +340,98 @@ void Renderer::draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& 
   const double light = light_for(h.draw_flags, lighting);
   const Variant variant = variant_for(h.draw_flags);
   const double mx = h.position.x, my = h.position.y;
-  // The mask's window and frame.
+  // The mask's window, at whole pixels with its sub-pixel phase.
   const double at_x = p.x + mx * p.sx, at_y = p.y + my * p.sy;
-  const Sheet window = sheet_of(mask, Variant::window, 1.0, at_x, at_y, p.sx, p.sy, p.prescaled, true);
-  // A mask's colours other than its window and black, drawn over the
-  // picture it shows; most masks have none.
-  const auto paint_frame = [&] {
-    if (!mask->has_frame()) return;
-    if (p.prescaled && paint_fixed(cr, mask, Variant::frame, light, at_x, at_y, p.sx, p.sy)) return;
-    set_source(cr, sheet_of(mask, Variant::frame, light, at_x, at_y, p.sx, p.sy, p.prescaled, true));
-    cairo_paint(cr);
-  };
-  // The window at whole pixels: pictures are painted through it here.
-  const TurnedMask through{window.surface, static_cast<int>(window.x), static_cast<int>(window.y)};
-  const bool whole_pixels =
-      window.sx == 1 && window.sy == 1 && window.x == std::floor(window.x) && window.y == std::floor(window.y);
-  // Only where the window lets the picture through.
-  TurnedMask open = through;
-  const auto open_window = [&]() -> const TurnedMask& {
-    const auto [wx, fx] = split(at_x);
-    const auto [wy, fy] = split(at_y);
+  const auto [wx, fx] = split(at_x);
+  const auto [wy, fy] = split(at_y);
+  if (far_off(wx, wy)) return;
+  TurnedMask window{nullptr, static_cast<int>(wx), static_cast<int>(wy)};
+  Surface part_of_window;
+  if (p.prescaled) {
     Bitmap::Bounds lets{};
-    open.a8 = mask->scaled(Variant::window, 1.0, p.sx, p.sy, fx, fy, lets);
-    open.box = {lets.x0, lets.y0, lets.x1, lets.y1};
-    open.runs = &mask->window_runs(p.sx, p.sy, fx, fy);
-    return open;
-  };
+    window.a8 = mask->scaled(Variant::window, 1.0, p.sx, p.sy, fx, fy, lets);
+    window.box = {lets.x0, lets.y0, lets.x1, lets.y1};
+    window.runs = &mask->window_runs(p.sx, p.sy, fx, fy);
+  } else {
+    // Scaled where it is seen only.
+    const Box region = c.clip.meet({window.x, window.y, window.x + scaled_side(mask->width(), p.sx, fx),
+                                    window.y + scaled_side(mask->height(), p.sy, fy)});
+    if (region.empty()) return;
+    part_of_window = resample(*mask->surface(Variant::window), {p.sx, p.sy, fx, fy}, 0,
+                              {region.x0 - window.x, region.y0 - window.y, region.x1 - window.x, region.y1 - window.y});
+    window = {part_of_window.get(), region.x0, region.y0};
+  }
 
-  cairo_save(cr);
-  cairo_rectangle(cr, window.x, window.y, window.width(), window.height());
-  cairo_clip(cr);
   if (e.kind == ELEMENT_MOVING_IMAGE) {
     const auto& m = *reinterpret_cast<const MOVING_IMAGE*>(e.record);
     const double ox = geometry::travel_offset(e.x, m.x_min, m.x_max, picture->width(), mask->width());
     const double oy = geometry::travel_offset(e.y, m.y_min, m.y_max, picture->height(), mask->height());
-    const Sheet shown = sheet_of(picture, variant, light, p.x + (mx - ox) * p.sx, p.y + (my - oy) * p.sy, p.sx, p.sy,
-                                 p.prescaled, false);
-    if (whole_pixels && p.prescaled) {
-      // Painted along the rows of the window, where it lets the picture through.
+    const double sx = p.x + (mx - ox) * p.sx, sy = p.y + (my - oy) * p.sy;
+    if (p.prescaled) {
       Bitmap::Bounds seen{};
-      cairo_surface_t* s = picture->scaled(variant, light, p.sx, p.sy, 0, 0, seen);
-      cairo_matrix_t to_device;
-      cairo_matrix_init_translate(&to_device, shown.x, shown.y);
-      const SourceBox part{seen.x0, seen.y0, seen.x1, seen.y1};
-      if (paint_turned(cr, s, to_device, &open_window(), &part, Bitmap::MARGIN)) {
-        paint_frame();
-        cairo_restore(cr);
-        return;
-      }
+      Image* s = picture->scaled(variant, light, p.sx, p.sy, 0, 0, seen);
+      const SourceBox part = part_of(seen);
+      paint_turned(c, *s, Affine::translation(sx, sy), &window, &part, Bitmap::MARGIN);
+    } else {
+      paint_turned(c, *picture->surface(variant, light), Affine::translation(sx, sy).scale(p.sx, p.sy), &window);
     }
-    set_source(cr, shown);
   } else {
     const auto& sp = *reinterpret_cast<const SPRITE*>(e.record);
     const double turn = e.rotation * sp.rotation_scale;
     const double dx = e.x * sp.x_scale, dy = e.y * sp.y_scale;
-    if (!std::isfinite(turn) || !std::isfinite(dx) || !std::isfinite(dy)) {
-      cairo_restore(cr);
-      return;
-    }
+    if (!std::isfinite(turn) || !std::isfinite(dx) || !std::isfinite(dy)) return;
     const double tsx = sp.texture_scale_x != 0 ? sp.texture_scale_x : 1.0;
     const double tsy = sp.texture_scale_y != 0 ? sp.texture_scale_y : 1.0;
-    // The pattern's matrix maps device pixels to the picture's.
-    cairo_matrix_t m;
-    cairo_surface_t* s = nullptr;
-    Bitmap::Bounds shown{0, 0, picture->width(), picture->height()};
-    int margin = 0;
+    const double angle = -std::fmod(turn, 2 * geometry::PI);
     if (p.prescaled && p.uniform()) {
-      margin = Bitmap::MARGIN;
-      cairo_matrix_init_translate(&m, p.x + (mx + h.offset.x + dx) * p.sx, p.y + (my + h.offset.y + dy) * p.sy);
-      cairo_matrix_rotate(&m, -turn);
-      cairo_matrix_scale(&m, tsx, tsy);
-      cairo_matrix_translate(&m, -h.offset.x * p.sx, -h.offset.y * p.sy);
-      s = picture->scaled(variant, light, p.sx, p.sy, 0, 0, shown);
+      Affine m = Affine::translation(p.x + (mx + h.offset.x + dx) * p.sx, p.y + (my + h.offset.y + dy) * p.sy);
+      m.rotate(angle).scale(tsx, tsy).translate(-h.offset.x * p.sx, -h.offset.y * p.sy);
+      Bitmap::Bounds shown{};
+      Image* s = picture->scaled(variant, light, p.sx, p.sy, 0, 0, shown);
+      const SourceBox part = part_of(shown);
+      paint_turned(c, *s, m, &window, &part, Bitmap::MARGIN);
     } else {
-      cairo_matrix_init_translate(&m, p.x, p.y);
-      cairo_matrix_scale(&m, p.sx, p.sy);
-      cairo_matrix_translate(&m, mx + h.offset.x + dx, my + h.offset.y + dy);
-      cairo_matrix_rotate(&m, -turn);
-      cairo_matrix_scale(&m, tsx, tsy);
-      cairo_matrix_translate(&m, -h.offset.x, -h.offset.y);
-      s = picture->surface(variant, light);
+      Affine m = Affine::translation(p.x, p.y);
+      m.scale(p.sx, p.sy).translate(mx + h.offset.x + dx, my + h.offset.y + dy).rotate(angle).scale(tsx, tsy);
+      m.translate(-h.offset.x, -h.offset.y);
+      paint_turned(c, *picture->surface(variant, light), m, &window);
     }
-    const SourceBox part{shown.x0, shown.y0, shown.x1, shown.y1};
-    if (!(whole_pixels && paint_turned(cr, s, m, &open_window(), &part, margin))) {
-      if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) {
-        cairo_restore(cr);
-        return;
-      }
-      cairo_pattern_t* pattern = cairo_pattern_create_for_surface(s);
-      cairo_pattern_set_matrix(pattern, &m);
-      cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
-      cairo_set_source(cr, pattern);
-      cairo_pattern_destroy(pattern);
-      mask_with(cr, window);
-    }
-    paint_frame();
-    cairo_restore(cr);
-    return;
   }
-  mask_with(cr, window);
-  paint_frame();
-  cairo_restore(cr);
+  // A mask's colours other than its window and black, drawn over the
+  // picture it shows; most masks have none.
+  if (!mask->has_frame()) return;
+  if (p.prescaled)
+    paint_fixed(c, mask, Variant::frame, light, at_x, at_y, p.sx, p.sy);
+  else
+    paint_turned(c, *mask->surface(Variant::frame, light), Affine::translation(at_x, at_y).scale(p.sx, p.sy));
 }
 
-void Renderer::draw_string(cairo_t* cr, const ElementState& e) {
+void Renderer::draw_string(const Canvas& canvas, const ElementState& e, const Place& p) {
   const auto& s = *reinterpret_cast<const STRING*>(e.record);
   const double light = (s.header.draw_flags & DRAW_BRIGHT) != 0 ? 1.0 : brightness(lighting);
   const double bx = s.header.position.x, by = s.header.position.y, bw = s.box_w, bh = s.box_h;
   if (bw <= 0 || bh <= 0) return;
-  cairo_save(cr);
-  cairo_rectangle(cr, bx, by, bw, bh);
-  cairo_clip(cr);
-  if (!((s.header.draw_flags & DRAW_TRANSPARENT) != 0 && (s.background_colour & 0xFFFFFF) == 0)) {
-    const Colour bg = colour_of(s.background_colour, light);
-    cairo_set_source_rgb(cr, bg.r, bg.g, bg.b);
-    cairo_paint(cr);
-  }
-  if (e.text.empty()) {
-    cairo_restore(cr);
-    return;
-  }
+  // The box in pixels: the text is laid out in the gauge's pixels.
+  const Canvas gauge = canvas.translated(p.x, p.y).scaled(p.sx, p.sy);
+  const Canvas c = gauge.clipped(bx, by, bw, bh);
+  if (c.clip.empty()) return;
+  if (!((s.header.draw_flags & DRAW_TRANSPARENT) != 0 && (s.background_colour & 0xFFFFFF) == 0))
+    fill(c, {bx, by, bw, bh}, colour_of(s.background_colour, light));
+  if (e.text.empty()) return;
   const std::string face(s.font_face, strnlen(s.font_face, sizeof s.font_face));
-  cairo_set_font_face(cr, face_for(face));
-  cairo_set_font_size(cr, s.font_size > 0 ? s.font_size : 12);
-  cairo_text_extents_t te;
-  cairo_text_extents(cr, e.text.c_str(), &te);
-  cairo_font_extents_t fe;
-  cairo_font_extents(cr, &fe);
+  const Font& f = face_for(face);
+  const double size = s.font_size > 0 ? s.font_size : 12;
+  const double advance = f.advance(e.text, size), ascent = f.ascent(size), descent = f.descent(size);
   double x = bx;
   if ((s.text_flags & TEXT_RIGHT) != 0)
-    x = bx + bw - te.x_advance;
+    x = bx + bw - advance;
   else if ((s.text_flags & TEXT_CENTRE) != 0)
-    x = bx + (bw - te.x_advance) / 2;
-  double y = by + fe.ascent;
+    x = bx + (bw - advance) / 2;
+  double y = by + ascent;
   if ((s.text_flags & TEXT_VCENTRE) != 0)
-    y = by + (bh - (fe.ascent + fe.descent)) / 2 + fe.ascent;
+    y = by + (bh - (ascent + descent)) / 2 + ascent;
   else if ((s.text_flags & TEXT_BOTTOM) != 0)
-    y = by + bh - fe.descent;
+    y = by + bh - descent;
 
   // Which characters the current tuning selection highlights.
   std::vector<bool> lit(e.text.size(), false);
@@ -560,28 +439,8 @@ void Renderer::draw_string(cairo_t* cr, const ElementState& e) {
     for (const HIGHLIGHT* hl = s.highlights; hl->selection != 0; ++hl)
       if (hl->selection == tuning_selection)
         for (int i = std::max(hl->first, 0); i <= hl->last && i < static_cast<int>(lit.size()); ++i) lit[i] = true;
-
-  cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
-  cairo_glyph_t* glyphs = nullptr;
-  int count = 0;
-  if (cairo_scaled_font_text_to_glyphs(font, x, y, e.text.c_str(), static_cast<int>(e.text.size()), &glyphs, &count,
-                                       nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS) {
-    const Colour text = colour_of(s.text_colour, light), high = colour_of(s.highlight_colour, light);
-    // ASCII text: one glyph per character.
-    const bool per_char = count == static_cast<int>(e.text.size());
-    for (int i = 0; i < count;) {
-      const bool on = per_char && lit[i];
-      int j = i + 1;
-      while (j < count && per_char && lit[j] == on) ++j;
-      if (!per_char) j = count;
-      const Colour c = on ? high : text;
-      cairo_set_source_rgb(cr, c.r, c.g, c.b);
-      cairo_show_glyphs(cr, glyphs + i, j - i);
-      i = j;
-    }
-    cairo_glyph_free(glyphs);
-  }
-  cairo_restore(cr);
+  const uint32_t text = colour_of(s.text_colour, light), high = colour_of(s.highlight_colour, light);
+  f.draw(c, c.px(x), c.py(y), size * p.sx, size * p.sy, e.text, [&](std::size_t i) { return lit[i] ? high : text; });
 }
 
 }  // namespace bench::render

@@ -1,5 +1,6 @@
 // The bench's renderer: draws placed gauges from their elements' last
-// results, with cairo, the way the host reads each element kind.
+// results with the drawing layer's own painters, the way the host reads
+// each element kind, the same to the pixel on every build.
 //
 // The host's readings that are ours to fix:
 // - Chain order is drawing order. Draw flag 0x1: pure black pixels are not
@@ -28,12 +29,11 @@
 //   whose id equals the tuning selection draw their characters in the
 //   highlight colour.
 // - Failure action 3: the element is not drawn (the bench keeps the rest).
-// - A gauge is scaled from its pixel space to its placed size with cairo's
-//   good filter, and clipped to its box. Each bitmap is scaled once per
-//   placement (and lighting) and kept, so a frame is mostly copies.
+// - A gauge is scaled from its pixel space to its placed size (each pixel
+//   the average of what it covers, bilinear where it grows: resample.h), and
+//   clipped to its box. Each bitmap is scaled once per placement (and
+//   lighting) and kept, so a frame is mostly copies.
 #pragma once
-
-#include <cairo.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -44,7 +44,10 @@
 #include <vector>
 
 #include "bench/host/gauge.h"
+#include "bench/draw/image.h"
+#include "bench/draw/png.h"
 #include "bench/draw/render_bitmap.h"
+#include "bench/draw/text.h"
 
 namespace bench::render {
 
@@ -58,12 +61,9 @@ struct Fonts {
   std::filesystem::path quartz;  // seven segments, for the face "quartz"
   std::filesystem::path text;    // every other face, and labels
 };
-// The fonts the build found (Debian's fonts-dseg and DejaVu Sans).
+// The fonts the bench draws with (Debian's fonts-dseg and DejaVu Sans): on
+// Windows those in the folder fonts/ beside the program, else the build's.
 Fonts default_fonts();
-
-// The font face read from a file, loaded once per process and kept (cairo
-// caches faces for the life of the process). Throws std::runtime_error.
-cairo_font_face_t* font_face(const std::filesystem::path& file);
 
 // Throws std::invalid_argument naming `what` when a picture of `size` is
 // beyond what the bench draws: more than MAX_PLACED_SIDE pixels on a side or
@@ -77,9 +77,9 @@ class Renderer {
   Lighting lighting = Lighting::day;
   int tuning_selection = 0;  // the host's tuning selection, 0 for none
 
-  // The gauge drawn into the rectangle (x, y, w, h) of `cr`'s user space:
+  // The gauge drawn into the rectangle (x, y, w, h) of the canvas's units:
   // its elements from chain index `first` up to `end`.
-  void draw(cairo_t* cr, Gauge& gauge, double x, double y, double w, double h, std::size_t first = 0,
+  void draw(const Canvas& canvas, Gauge& gauge, double x, double y, double w, double h, std::size_t first = 0,
             std::size_t end = SIZE_MAX);
   // How many elements at the start of the gauge's chain are static images:
   // drawn the same in every frame of one lighting.
@@ -95,8 +95,8 @@ class Renderer {
   // gauges' steady elements as one picture, copied at each frame (screen.h).
   bool keep_layers = true;
   // The picture kept for `owner` if it was made for `key`, else null.
-  cairo_surface_t* layer(const void* owner, const std::vector<long>& key);
-  cairo_surface_t* keep_layer(const void* owner, std::vector<long> key, Surface picture);
+  Image* layer(const void* owner, const std::vector<long>& key);
+  Image* keep_layer(const void* owner, std::vector<long> key, Surface picture);
   // The gauge alone at its placed size on a transparent ground.
   Surface render(Gauge& gauge);
   // The size of the gauge's pixel space: from the bench, else its root bitmap.
@@ -104,13 +104,13 @@ class Renderer {
 
   BitmapStore& bitmaps() { return bitmaps_; }
   const Fonts& fonts() const { return fonts_; }
-  cairo_font_face_t* face_for(const std::string& face_name);
+  const Font& face_for(const std::string& face_name);
   // Bitmaps named by elements that no file held, as "module:id".
   const std::set<std::string>& missing() const { return missing_; }
 
  private:
-  // A placed gauge: its origin and scale in device pixels (or the drawing's
-  // user space when that is turned), and whether its bitmaps are pre-scaled.
+  // A placed gauge: its origin and scale in pixels, and whether its bitmaps
+  // are pre-scaled.
   struct Place {
     double x, y, sx, sy;
     bool prescaled;
@@ -119,10 +119,10 @@ class Renderer {
   // Gauges up to this many pixels keep pre-scaled bitmaps.
   static constexpr double PRESCALED_PIXELS = 2048.0 * 2048.0;
   Bitmap* bitmap(const Gauge& gauge, int32_t id);
-  void draw_element(cairo_t* cr, const Gauge& gauge, const ElementState& e, const Place& place);
-  void draw_picture(cairo_t* cr, Bitmap* b, uint32_t flags, const Place& place, double gx, double gy, bool fixed);
-  void draw_masked(cairo_t* cr, const Gauge& gauge, const ElementState& e, const Place& place);
-  void draw_string(cairo_t* cr, const ElementState& e);
+  void draw_element(const Canvas& c, const Gauge& gauge, const ElementState& e, const Place& place);
+  void draw_picture(const Canvas& c, Bitmap* b, uint32_t flags, const Place& place, double gx, double gy, bool fixed);
+  void draw_masked(const Canvas& c, const Gauge& gauge, const ElementState& e, const Place& place);
+  void draw_string(const Canvas& c, const ElementState& e, const Place& place);
 
   BitmapStore& bitmaps_;
   Fonts fonts_;
@@ -140,8 +140,5 @@ class Renderer {
   std::map<const Gauge*, std::vector<Steady>> steady_;
   std::string scratch_;
 };
-
-// Throws std::runtime_error naming the file.
-void write_png(cairo_surface_t* surface, const std::filesystem::path& file);
 
 }  // namespace bench::render

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "bench/draw/resample.h"
 #include "bench/host/text.h"
 
 namespace bench::render {
@@ -32,39 +33,6 @@ uint8_t five_to_eight(uint32_t v) { return static_cast<uint8_t>((v << 3) | (v >>
 
 bool is_black(const uint8_t* p) { return p[0] == 0 && p[1] == 0 && p[2] == 0; }
 bool is_window(const uint8_t* p) { return p[0] == 1 && p[1] == 1 && p[2] == 1; }
-
-}  // namespace
-
-Surface make_surface(cairo_format_t format, int width, int height) {
-  Surface s(cairo_image_surface_create(format, width, height));
-  if (const cairo_status_t status = cairo_surface_status(s.get()); status != CAIRO_STATUS_SUCCESS)
-    throw std::runtime_error(strprintf("cannot make a picture of %dx%d pixels (%s)", width, height,
-                                       cairo_status_to_string(status)));
-  return s;
-}
-
-namespace {
-
-// An ARGB32 surface with `margin` transparent pixels around it in the same
-// block of memory.
-Surface make_padded_surface(int width, int height, int margin) {
-  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width + 2 * margin);
-  if (stride <= 0) return make_surface(CAIRO_FORMAT_ARGB32, width, height);  // throws for the size
-  auto* block =
-      static_cast<unsigned char*>(std::calloc(static_cast<std::size_t>(stride) * (height + 2 * margin), 1));
-  if (block == nullptr)
-    throw std::runtime_error(strprintf("cannot make a picture of %dx%d pixels (out of memory)", width, height));
-  Surface s(cairo_image_surface_create_for_data(block + static_cast<std::ptrdiff_t>(stride) * margin + 4 * margin,
-                                                CAIRO_FORMAT_ARGB32, width, height, stride));
-  static const cairo_user_data_key_t key{};
-  if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS ||
-      cairo_surface_set_user_data(s.get(), &key, block, std::free) != CAIRO_STATUS_SUCCESS) {
-    std::free(block);
-    throw std::runtime_error(strprintf("cannot make a picture of %dx%d pixels (%s)", width, height,
-                                       cairo_status_to_string(cairo_surface_status(s.get()))));
-  }
-  return s;
-}
 
 }  // namespace
 
@@ -166,30 +134,24 @@ const Pixels& Bitmap::pixels() {
   return *pixels_;
 }
 
-// Sorting pixels into the variants is a colour rule, not image processing:
-// every geometric step (scaling, turning, shifting) is cairo's.
+// Sorting pixels into the variants is a colour rule; every geometric step
+// (scaling, turning, shifting) is the painters'.
 Surface Bitmap::build(Variant variant) {
   const Pixels& px = pixels();
-  const cairo_format_t format = variant == Variant::window ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32;
-  Surface s = make_surface(format, px.width, px.height);
-  unsigned char* data = cairo_image_surface_get_data(s.get());
-  const int stride = cairo_image_surface_get_stride(s.get());
+  Surface s = make_surface(variant == Variant::window ? Format::a8 : Format::argb32, px.width, px.height);
   for (int y = 0; y < px.height; ++y) {
-    unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
     for (int x = 0; x < px.width; ++x) {
       const uint8_t* p = &px.rgb[(static_cast<std::size_t>(y) * px.width + x) * 3];
       if (variant == Variant::window) {
-        row[x] = is_window(p) ? 255 : 0;
+        s->row8(y)[x] = is_window(p) ? 255 : 0;
         continue;
       }
       bool shown = true;
       if (variant == Variant::keyed) shown = !is_black(p);
       if (variant == Variant::frame) shown = !is_black(p) && !is_window(p);
-      const uint32_t argb = shown ? (0xFFu << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2] : 0u;
-      std::memcpy(row + x * 4, &argb, 4);
+      s->row32(y)[x] = shown ? (0xFFu << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2] : 0u;
     }
   }
-  cairo_surface_mark_dirty(s.get());
   // A bitmap read from a file reads it again for its next variant.
   if (!file_.empty()) pixels_.reset();
   return s;
@@ -197,13 +159,13 @@ Surface Bitmap::build(Variant variant) {
 
 namespace {
 
-// Black over what is there, keeping its coverage: the colours darken.
-void darken(cairo_surface_t* s, double brightness) {
-  const Context cr(cairo_create(s));
-  cairo_set_operator(cr.get(), CAIRO_OPERATOR_ATOP);
-  cairo_set_source_rgba(cr.get(), 0, 0, 0, 1.0 - brightness);
-  cairo_paint(cr.get());
-  cairo_surface_flush(s);
+// The colours times the brightness, the coverage kept.
+void darken(Image& s, double brightness) {
+  const auto level = static_cast<uint32_t>(std::lround(std::clamp(brightness, 0.0, 1.0) * 255));
+  for (int y = 0; y < s.height(); ++y) {
+    uint32_t* row = s.row32(y);
+    for (int x = 0; x < s.width(); ++x) row[x] = (row[x] & 0xFF000000u) | (times(row[x], level) & 0x00FFFFFFu);
+  }
 }
 
 double clamped(Variant variant, double brightness) {
@@ -212,7 +174,7 @@ double clamped(Variant variant, double brightness) {
 
 }  // namespace
 
-cairo_surface_t* Bitmap::surface(Variant variant, double brightness) {
+Image* Bitmap::surface(Variant variant, double brightness) {
   brightness = clamped(variant, brightness);
   const std::pair<int, long> key{static_cast<int>(variant), std::lround(brightness * 1000)};
   auto it = surfaces_.find(key);
@@ -221,18 +183,15 @@ cairo_surface_t* Bitmap::surface(Variant variant, double brightness) {
   if (brightness >= 1.0) {
     s = build(variant);
   } else {
-    cairo_surface_t* full = surface(variant, 1.0);
-    s = make_surface(CAIRO_FORMAT_ARGB32, width_, height_);
-    const Context cr(cairo_create(s.get()));
-    cairo_set_source_surface(cr.get(), full, 0, 0);
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr.get());
-    darken(s.get(), brightness);
+    Image* full = surface(variant, 1.0);
+    s = make_surface(Format::argb32, width_, height_);
+    copy(Canvas(*s), *full, 0, 0);
+    darken(*s, brightness);
   }
   return surfaces_.emplace(key, std::move(s)).first->second.get();
 }
 
-cairo_surface_t* Bitmap::scaled(Variant variant, double brightness, double sx, double sy, double phase_x,
+Image* Bitmap::scaled(Variant variant, double brightness, double sx, double sy, double phase_x,
                                 double phase_y) {
   brightness = clamped(variant, brightness);
   const int qx = static_cast<int>(std::lround(phase_x * 32)), qy = static_cast<int>(std::lround(phase_y * 32));
@@ -240,33 +199,19 @@ cairo_surface_t* Bitmap::scaled(Variant variant, double brightness, double sx, d
   return kept(variant, brightness, sx, sy, qx, qy).surface.get();
 }
 
-cairo_surface_t* Bitmap::scaled(Variant variant, double brightness, double sx, double sy, double phase_x,
+Image* Bitmap::scaled(Variant variant, double brightness, double sx, double sy, double phase_x,
                                 double phase_y, Bounds& shown) {
   brightness = clamped(variant, brightness);
   Kept& k = kept(variant, brightness, sx, sy, static_cast<int>(std::lround(phase_x * 32)),
                  static_cast<int>(std::lround(phase_y * 32)));
   if (!k.shown) {
-    cairo_surface_t* s = k.surface.get();
-    Bounds b{cairo_image_surface_get_width(s), cairo_image_surface_get_height(s), 0, 0};
-    if (cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32) {
-      const unsigned char* data = cairo_image_surface_get_data(s);
-      const int stride = cairo_image_surface_get_stride(s);
-      for (int y = 0; y < cairo_image_surface_get_height(s); ++y)
-        for (int x = 0; x < cairo_image_surface_get_width(s); ++x) {
-          uint32_t v;
-          std::memcpy(&v, data + static_cast<std::ptrdiff_t>(y) * stride + x * 4, 4);
-          if (v == 0) continue;
-          b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y), b.x1 = std::max(b.x1, x + 1), b.y1 = std::max(b.y1, y + 1);
-        }
-    } else {
-      const unsigned char* data = cairo_image_surface_get_data(s);
-      const int stride = cairo_image_surface_get_stride(s);
-      for (int y = 0; y < cairo_image_surface_get_height(s); ++y)
-        for (int x = 0; x < cairo_image_surface_get_width(s); ++x) {
-          if (data[static_cast<std::ptrdiff_t>(y) * stride + x] == 0) continue;
-          b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y), b.x1 = std::max(b.x1, x + 1), b.y1 = std::max(b.y1, y + 1);
-        }
-    }
+    const Image& s = *k.surface;
+    Bounds b{s.width(), s.height(), 0, 0};
+    for (int y = 0; y < s.height(); ++y)
+      for (int x = 0; x < s.width(); ++x) {
+        if (s.pixel(x, y) == 0) continue;
+        b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y), b.x1 = std::max(b.x1, x + 1), b.y1 = std::max(b.y1, y + 1);
+      }
     if (b.x0 >= b.x1 || b.y0 >= b.y1) b = {};
     k.shown = b;
   }
@@ -277,16 +222,16 @@ cairo_surface_t* Bitmap::scaled(Variant variant, double brightness, double sx, d
 const MaskRuns& Bitmap::window_runs(double sx, double sy, double phase_x, double phase_y) {
   Kept& k = kept(Variant::window, 1.0, sx, sy, static_cast<int>(std::lround(phase_x * 32)),
                  static_cast<int>(std::lround(phase_y * 32)));
-  if (!k.runs) k.runs = runs_of(k.surface.get());
+  if (!k.runs) k.runs = runs_of(*k.surface);
   return *k.runs;
 }
 
-std::pair<cairo_surface_t*, const PictureRuns*> Bitmap::scaled_runs(Variant variant, double brightness, double sx,
+std::pair<Image*, const PictureRuns*> Bitmap::scaled_runs(Variant variant, double brightness, double sx,
                                                                      double sy, double phase_x, double phase_y) {
   brightness = clamped(variant, brightness);
   Kept& k = kept(variant, brightness, sx, sy, static_cast<int>(std::lround(phase_x * 32)),
                  static_cast<int>(std::lround(phase_y * 32)));
-  if (!k.picture_runs) k.picture_runs = picture_runs(k.surface.get());
+  if (!k.picture_runs) k.picture_runs = picture_runs(*k.surface);
   return {k.surface.get(), &*k.picture_runs};
 }
 
@@ -300,27 +245,15 @@ Bitmap::Kept& Bitmap::kept(Variant variant, double brightness, double sx, double
   // Scaled from the full-brightness picture, then darkened: no full-size
   // copy is kept for a picture that is only drawn scaled.
   Surface built;
-  cairo_surface_t* full = nullptr;
+  Image* full = nullptr;
   if (auto it = surfaces_.find({static_cast<int>(variant), 1000}); it != surfaces_.end()) {
     full = it->second.get();
   } else {
     built = build(variant);
     full = built.get();
   }
-  const int w = static_cast<int>(std::ceil(width_ * sx + qx / 32.0));
-  const int h = static_cast<int>(std::ceil(height_ * sy + qy / 32.0));
-  Surface s = variant == Variant::window ? make_surface(CAIRO_FORMAT_A8, std::max(w, 1), std::max(h, 1))
-                                         : make_padded_surface(std::max(w, 1), std::max(h, 1), MARGIN);
-  {
-    const Context cr(cairo_create(s.get()));
-    cairo_translate(cr.get(), qx / 32.0, qy / 32.0);
-    cairo_scale(cr.get(), sx, sy);
-    cairo_set_source_surface(cr.get(), full, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_GOOD);
-    cairo_paint(cr.get());
-  }
-  cairo_surface_flush(s.get());
-  if (brightness < 1.0) darken(s.get(), brightness);
+  Surface s = resample(*full, {sx, sy, qx / 32.0, qy / 32.0}, variant == Variant::window ? 0 : MARGIN);
+  if (brightness < 1.0) darken(*s, brightness);
   return scaled_.emplace(key, Kept{std::move(s)}).first->second;
 }
 
@@ -349,10 +282,7 @@ void Bitmap::release_all() {
 }
 
 namespace {
-std::size_t surface_bytes(cairo_surface_t* s) {
-  return static_cast<std::size_t>(cairo_image_surface_get_stride(s)) *
-         static_cast<std::size_t>(cairo_image_surface_get_height(s));
-}
+std::size_t surface_bytes(const Image* s) { return s->bytes(); }
 }  // namespace
 
 std::size_t Bitmap::kept_bytes() const {
@@ -380,6 +310,16 @@ Bitmap* BitmapStore::find(const std::string& module, int32_t id) {
     if (found) break;
   }
   return cache_.emplace(key, std::move(found)).first->second.get();
+}
+
+Bitmap* BitmapStore::find(const Module& module, int32_t id) {
+  const std::string name = module.name();
+  if (Bitmap* b = find(name, id)) return b;
+  auto file = module.bitmap_file(id);
+  if (!file) return nullptr;
+  auto& kept = cache_[{name, id}];
+  kept = std::make_unique<Bitmap>(read_bmp(*file, module.file() / std::to_string(id)));
+  return kept.get();
 }
 
 void BitmapStore::add(const std::string& module, int32_t id, Pixels pixels) {

@@ -1,8 +1,7 @@
-// Bitmaps for the renderer: uncompressed Windows BMP files read into cairo
-// image surfaces, with the variants the drawing rules need, cached per id.
+// Bitmaps for the renderer: uncompressed Windows BMP files (or a Windows
+// module's bitmap resources) read into pictures, with the variants the
+// drawing rules need, cached per id.
 #pragma once
-
-#include <cairo.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -14,8 +13,10 @@
 #include <tuple>
 #include <vector>
 
+#include "bench/draw/image.h"
 #include "bench/draw/render_runs.h"
 #include "bench/draw/turned_paint.h"
+#include "bench/host/module.h"
 
 namespace bench::render {
 
@@ -40,20 +41,6 @@ Pixels read_bmp(const std::vector<uint8_t>& bytes, const std::filesystem::path& 
 // Writes 24-bit BI_RGB, bottom-up (for test pictures).
 void write_bmp(const std::filesystem::path& file, const Pixels& pixels);
 
-struct SurfaceDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-
-struct ContextDeleter {
-  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-};
-using Context = std::unique_ptr<cairo_t, ContextDeleter>;
-
-// A new image surface, cleared; throws std::runtime_error when cairo cannot
-// make it (no memory for it, or too large), rather than drawing nothing.
-Surface make_surface(cairo_format_t format, int width, int height);
-
 // The ways one bitmap is drawn.
 enum class Variant {
   opaque,  // every pixel
@@ -73,15 +60,15 @@ class Bitmap {
   explicit Bitmap(std::filesystem::path file);
   int width() const { return width_; }
   int height() const { return height_; }
-  // A surface for drawing, darkened by `brightness` (0..1) for colour
+  // A picture for drawing, darkened by `brightness` (0..1) for colour
   // variants; built once per variant and brightness.
-  cairo_surface_t* surface(Variant variant, double brightness = 1.0);
-  // The same scaled by (sx, sy) with cairo's good filter and shifted right
+  Image* surface(Variant variant, double brightness = 1.0);
+  // The same scaled by (sx, sy) (bench/draw/resample.h) and shifted right
   // and down by a sub-pixel phase (0 … 1, in 1/32 steps), so that a placed
   // gauge draws it with whole-pixel copies; built once per set of values.
-  cairo_surface_t* scaled(Variant variant, double brightness, double sx, double sy, double phase_x = 0,
+  Image* scaled(Variant variant, double brightness, double sx, double sy, double phase_x = 0,
                           double phase_y = 0);
-  // Scaled colour surfaces have this many transparent pixels around them,
+  // Scaled colour pictures have this many transparent pixels around them,
   // readable beyond their edges (paint_turned's margin).
   static constexpr int MARGIN = 2;
   // The box of a scaled surface's pixels that are not fully transparent:
@@ -91,13 +78,13 @@ class Bitmap {
   };
   // The same as scaled, with the box of what it shows (for the window
   // variant, of what it lets through).
-  cairo_surface_t* scaled(Variant variant, double brightness, double sx, double sy, double phase_x, double phase_y,
+  Image* scaled(Variant variant, double brightness, double sx, double sy, double phase_x, double phase_y,
                           Bounds& shown);
   // The runs of the scaled window variant's rows that let anything through.
   const MaskRuns& window_runs(double sx, double sy, double phase_x, double phase_y);
   // The same as scaled, a copy of its own even when not scaled, with the
   // runs of its rows that show anything (for a variant other than window).
-  std::pair<cairo_surface_t*, const PictureRuns*> scaled_runs(Variant variant, double brightness, double sx, double sy,
+  std::pair<Image*, const PictureRuns*> scaled_runs(Variant variant, double brightness, double sx, double sy,
                                                                double phase_x, double phase_y);
   // Whether any pixel is neither pure black nor the window colour (1,1,1):
   // a mask with a frame to draw.
@@ -136,6 +123,9 @@ class BitmapStore {
   explicit BitmapStore(std::vector<std::filesystem::path> directories);
   // Null when no file holds the bitmap; throws BitmapError for a bad file.
   Bitmap* find(const std::string& module, int32_t id);
+  // The same, and where no file holds it, the bitmap the module carries as
+  // a resource (a Windows module, on Windows).
+  Bitmap* find(const Module& module, int32_t id);
   // Adds a bitmap directly (tests).
   void add(const std::string& module, int32_t id, Pixels pixels);
   const std::vector<std::filesystem::path>& directories() const { return directories_; }

@@ -1,16 +1,15 @@
-// A picture at whole pixels painted over an image surface along the runs of
-// its rows that show anything: opaque runs copied, the rest blended as
-// cairo's OVER blends them. Most pictures drawn over a gauge's needles
+// A picture at whole pixels painted over another along the runs of its
+// rows that show anything: opaque runs copied, the rest blended (OVER). Most pictures drawn over a gauge's needles
 // (bezels, caps, mask frames) show nothing over most of their box.
 #pragma once
 
-#include <cairo.h>
+#include "bench/draw/image.h"
 
 #include <vector>
 
 namespace bench::render {
 
-// The runs of an ARGB32 surface's rows that are not fully transparent: row
+// The runs of an ARGB32 picture's rows that are not fully transparent: row
 // y's are runs[first[y]] up to runs[first[y + 1]].
 struct PictureRuns {
   struct Run {
@@ -20,13 +19,10 @@ struct PictureRuns {
   std::vector<int> first;
   std::vector<Run> runs;
 };
-PictureRuns picture_runs(cairo_surface_t* argb32);
+PictureRuns picture_runs(const Image& argb32);
 
 // Paints `picture` (ARGB32, its runs `runs`) with its top-left corner at
-// device pixel (x, y), within `cr`'s clip. False, having drawn nothing,
-// where this cannot draw as cairo would: a target that is no plain 32-bit
-// image, a drawing not in device pixels, a clip that is not whole-pixel
-// boxes, another operator, a group; the caller then draws with cairo.
-bool paint_runs(cairo_t* cr, cairo_surface_t* picture, const PictureRuns& runs, int x, int y);
+// pixel (x, y) of the canvas, within its clip.
+void paint_runs(const Canvas& canvas, const Image& picture, const PictureRuns& runs, int x, int y);
 
 }  // namespace bench::render

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "bench/draw/resample.h"
+
 namespace bench::render {
 
 namespace {
@@ -28,19 +30,18 @@ Bitmap& window_picture(const std::filesystem::path& file, double light) {
 }
 
 // The window's colour, and its picture over the whole window, lit like the
-// gauges.
-void paint_ground(cairo_t* cr, const PanelWindow& pw, double light) {
-  cairo_set_source_rgb(cr, ((pw.background >> 16) & 0xFF) / 255.0 * light, ((pw.background >> 8) & 0xFF) / 255.0 * light,
-                       (pw.background & 0xFF) / 255.0 * light);
-  cairo_paint(cr);
+// gauges: scaled once for the window's size in pixels and kept.
+void paint_ground(const Canvas& c, const PanelWindow& pw, double light) {
+  const Canvas w = c.clipped(0, 0, pw.width, pw.height);
+  fill_clip(w, colour(((pw.background >> 16) & 0xFF) / 255.0 * light, ((pw.background >> 8) & 0xFF) / 255.0 * light,
+                      (pw.background & 0xFF) / 255.0 * light));
   if (pw.background_file.empty()) return;
   Bitmap& picture = window_picture(pw.background_file, light);
-  cairo_save(cr);
-  cairo_scale(cr, static_cast<double>(pw.width) / picture.width(), static_cast<double>(pw.height) / picture.height());
-  cairo_set_source_surface(cr, picture.surface(Variant::opaque, light), 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-  cairo_paint(cr);
-  cairo_restore(cr);
+  const double x = c.px(0), y = c.py(0);
+  const double sx = pw.width * c.sx / picture.width(), sy = pw.height * c.sy / picture.height();
+  if (!(std::abs(x) < 1e9 && std::abs(y) < 1e9)) return;
+  const auto [s, runs] = picture.scaled_runs(Variant::opaque, light, sx, sy, x - std::floor(x), y - std::floor(y));
+  paint_runs(w.in_pixels(), *s, *runs, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
 }
 
 bool overlap(const CockpitGauge& a, const CockpitGauge& b) {
@@ -51,15 +52,13 @@ bool overlap(const CockpitGauge& a, const CockpitGauge& b) {
 // of every gauge that no earlier gauge overlaps (what is drawn later there
 // belongs above them), copied, then the rest of each gauge. False when the
 // drawing is turned or off the pixel grid: then it is drawn whole.
-bool draw_over_layer(cairo_t* cr, Renderer& renderer, const CockpitWindow& w) {
+bool draw_over_layer(const Canvas& c, Renderer& renderer, const CockpitWindow& w) {
   const PanelWindow& pw = *w.config;
-  cairo_matrix_t m;
-  cairo_get_matrix(cr, &m);
   // A window without gauges is only its ground: nothing to keep.
-  if (!renderer.keep_layers || w.gauges.empty() || m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0 ||
-      m.x0 != std::floor(m.x0) || m.y0 != std::floor(m.y0))
+  if (!renderer.keep_layers || w.gauges.empty() || c.sx <= 0 || c.sy <= 0 || c.x0 != std::floor(c.x0) ||
+      c.y0 != std::floor(c.y0) || !(std::abs(c.x0) < 1e9 && std::abs(c.y0) < 1e9))
     return false;
-  const double dw = pw.width * m.xx, dh = pw.height * m.yy;
+  const double dw = pw.width * c.sx, dh = pw.height * c.sy;
   if (dw != std::floor(dw) || dh != std::floor(dh)) return false;
 
   // Everything the layer is drawn from: the window, its ground, the
@@ -71,8 +70,8 @@ bool draw_over_layer(cairo_t* cr, Renderer& renderer, const CockpitWindow& w) {
                            pw.height,
                            static_cast<long>(std::hash<std::string>{}(pw.background_file.string())),
                            static_cast<long>(renderer.lighting),
-                           std::lround(m.xx * 1e6),
-                           std::lround(m.yy * 1e6)};
+                           std::lround(c.sx * 1e6),
+                           std::lround(c.sy * 1e6)};
   std::vector<std::size_t> fixed(w.gauges.size(), 0);
   for (std::size_t i = 0; i < w.gauges.size(); ++i) {
     const CockpitGauge& g = w.gauges[i];
@@ -84,93 +83,75 @@ bool draw_over_layer(cairo_t* cr, Renderer& renderer, const CockpitWindow& w) {
                            g.x, g.y, g.w, g.h});
     for (std::size_t k = 0; k < fixed[i]; ++k) key.push_back(g.gauge->elements()[k].drawn ? 1 : 0);
   }
-  cairo_surface_t* layer = renderer.layer(&w, key);
+  Image* layer = renderer.layer(&w, key);
   if (layer == nullptr) {
-    Surface picture = make_surface(CAIRO_FORMAT_RGB24, static_cast<int>(dw), static_cast<int>(dh));
-    const Context lc(cairo_create(picture.get()));
-    cairo_scale(lc.get(), m.xx, m.yy);
-    paint_ground(lc.get(), pw, brightness(renderer.lighting));
+    Surface picture = make_surface(Format::rgb24, static_cast<int>(dw), static_cast<int>(dh));
+    const Canvas lc = Canvas(*picture).scaled(c.sx, c.sy);
+    paint_ground(lc, pw, brightness(renderer.lighting));
     for (std::size_t i = 0; i < w.gauges.size(); ++i) {
       const CockpitGauge& g = w.gauges[i];
-      if (fixed[i] > 0) renderer.draw(lc.get(), *g.gauge, g.x, g.y, g.w, g.h, 0, fixed[i]);
+      if (fixed[i] > 0) renderer.draw(lc, *g.gauge, g.x, g.y, g.w, g.h, 0, fixed[i]);
     }
-    cairo_surface_flush(picture.get());
     layer = renderer.keep_layer(&w, std::move(key), std::move(picture));
   }
-  cairo_save(cr);
-  cairo_identity_matrix(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(cr, layer, m.x0, m.y0);
-  cairo_paint(cr);
-  cairo_restore(cr);
+  copy(c.in_pixels(), *layer, static_cast<int>(c.x0), static_cast<int>(c.y0));
   for (std::size_t i = 0; i < w.gauges.size(); ++i) {
     const CockpitGauge& g = w.gauges[i];
-    renderer.draw(cr, *g.gauge, g.x, g.y, g.w, g.h, fixed[i]);
+    renderer.draw(c, *g.gauge, g.x, g.y, g.w, g.h, fixed[i]);
   }
   return true;
 }
 
 }  // namespace
 
+namespace {
+
 // A gauge the bench cannot host: a box of its placed size with its name.
-void draw_placeholder(cairo_t* cr, Renderer& renderer, const CockpitPlaceholder& p) {
+void draw_placeholder(const Canvas& canvas, Renderer& renderer, const CockpitPlaceholder& p) {
   if (p.w <= 0 || p.h <= 0) return;
   const double light = brightness(renderer.lighting);
-  cairo_save(cr);
-  cairo_rectangle(cr, p.x, p.y, p.w, p.h);
-  cairo_clip_preserve(cr);
-  cairo_set_source_rgb(cr, 0.30 * light, 0.30 * light, 0.34 * light);
-  cairo_fill_preserve(cr);
-  cairo_set_line_width(cr, 2);
-  cairo_set_source_rgb(cr, 0.85 * light, 0.55 * light, 0.15 * light);
-  cairo_stroke(cr);
-  cairo_move_to(cr, p.x, p.y);
-  cairo_line_to(cr, p.x + p.w, p.y + p.h);
-  cairo_move_to(cr, p.x + p.w, p.y);
-  cairo_line_to(cr, p.x, p.y + p.h);
-  cairo_set_line_width(cr, 1);
-  cairo_stroke(cr);
-  cairo_set_font_face(cr, font_face(renderer.fonts().text));
-  cairo_set_font_size(cr, std::clamp(p.h / 6.0, 8.0, 16.0));
-  cairo_text_extents_t ext;
-  cairo_text_extents(cr, p.label.c_str(), &ext);
-  cairo_set_source_rgb(cr, 0.95 * light, 0.95 * light, 0.95 * light);
-  cairo_move_to(cr, p.x + std::max(2.0, (p.w - ext.width) / 2 - ext.x_bearing), p.y + p.h / 2.0 - ext.y_bearing / 2);
-  cairo_show_text(cr, p.label.c_str());
-  cairo_restore(cr);
+  const Canvas c = canvas.clipped(p.x, p.y, p.w, p.h);
+  if (c.clip.empty()) return;
+  const Rect box{static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.w), static_cast<double>(p.h)};
+  fill(c, box, colour(0.30 * light, 0.30 * light, 0.34 * light));
+  fill(c, box, colour(0.85 * light, 0.55 * light, 0.15 * light), {box.x + 1, box.y + 1, box.w - 2, box.h - 2});
+  const uint32_t cross = colour(0.85 * light, 0.55 * light, 0.15 * light);
+  line(c, box.x, box.y, box.x + box.w, box.y + box.h, 1, cross);
+  line(c, box.x + box.w, box.y, box.x, box.y + box.h, 1, cross);
+  const Font& f = font(renderer.fonts().text);
+  const double size = std::clamp(p.h / 6.0, 8.0, 16.0);
+  const double x = p.x + std::max(2.0, (p.w - f.advance(p.label, size)) / 2);
+  const double y = p.y + p.h / 2.0 + f.ascent(size) * 0.35;
+  const uint32_t ink = colour(0.95 * light, 0.95 * light, 0.95 * light);
+  f.draw(c, c.px(x), c.py(y), size * c.sx, size * c.sy, p.label, [ink](std::size_t) { return ink; });
 }
 
-void draw_window(cairo_t* cr, Renderer& renderer, const CockpitWindow& w, double x, double y) {
+}  // namespace
+
+void draw_window(const Canvas& canvas, Renderer& renderer, const CockpitWindow& w, double x, double y) {
   const PanelWindow& pw = *w.config;
-  cairo_save(cr);
-  cairo_translate(cr, x, y);
-  cairo_rectangle(cr, 0, 0, pw.width, pw.height);
-  cairo_clip(cr);
-  if (!draw_over_layer(cr, renderer, w)) {
-    paint_ground(cr, pw, brightness(renderer.lighting));
-    for (const auto& g : w.gauges) renderer.draw(cr, *g.gauge, g.x, g.y, g.w, g.h);
+  const Canvas c = canvas.translated(x, y).clipped(0, 0, pw.width, pw.height);
+  if (c.clip.empty()) return;
+  if (!draw_over_layer(c, renderer, w)) {
+    paint_ground(c, pw, brightness(renderer.lighting));
+    for (const auto& g : w.gauges) renderer.draw(c, *g.gauge, g.x, g.y, g.w, g.h);
   }
-  for (const auto& p : w.placeholders) draw_placeholder(cr, renderer, p);
-  cairo_restore(cr);
+  for (const auto& p : w.placeholders) draw_placeholder(c, renderer, p);
 }
 
 Surface draw_window(Renderer& renderer, const CockpitWindow& w) {
   check_picture_size({w.config->width, w.config->height}, "[" + w.config->section + "]");
-  Surface s = make_surface(CAIRO_FORMAT_RGB24, w.config->width, w.config->height);
-  const Context cr(cairo_create(s.get()));
-  draw_window(cr.get(), renderer, w, 0, 0);
-  cairo_surface_flush(s.get());
+  Surface s = make_surface(Format::rgb24, w.config->width, w.config->height);
+  draw_window(Canvas(*s), renderer, w, 0, 0);
   return s;
 }
 
 Surface draw_screen(Renderer& renderer, const Cockpit& cockpit) {
   const Size screen = cockpit.screen_size();
   check_picture_size({std::max(screen.w, 1), std::max(screen.h, 1)}, "the screen");
-  Surface s = make_surface(CAIRO_FORMAT_RGB24, std::max(screen.w, 1), std::max(screen.h, 1));
-  const Context context(cairo_create(s.get()));
-  cairo_t* cr = context.get();
-  cairo_set_source_rgb(cr, 0.05, 0.05, 0.06);
-  cairo_paint(cr);
+  Surface s = make_surface(Format::rgb24, std::max(screen.w, 1), std::max(screen.h, 1));
+  const Canvas c(*s);
+  fill_clip(c, colour(0.05, 0.05, 0.06));
   bool first = true;
   for (const auto& w : cockpit.windows()) {
     if (w.config->virtual_cockpit) continue;
@@ -182,13 +163,10 @@ Surface draw_screen(Renderer& renderer, const Cockpit& cockpit) {
     const double x = place.x, y = place.y;
     if (!base) {
       // A pop-up window's frame.
-      cairo_set_source_rgb(cr, 0.55, 0.56, 0.6);
-      cairo_rectangle(cr, std::round(x) - 3, std::round(y) - 3, pw.width + 6, pw.height + 6);
-      cairo_fill(cr);
+      fill(c, {std::round(x) - 3, std::round(y) - 3, pw.width + 6.0, pw.height + 6.0}, colour(0.55, 0.56, 0.6));
     }
-    draw_window(cr, renderer, w, std::round(x), std::round(y));
+    draw_window(c, renderer, w, std::round(x), std::round(y));
   }
-  cairo_surface_flush(s.get());
   return s;
 }
 

@@ -1,5 +1,7 @@
 #include "bench/draw/turned_paint.h"
 
+#include "bench/host/same_math.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -95,7 +97,7 @@ inline uint32_t blend_inside(const uint32_t* p, std::ptrdiff_t stride, uint32_t 
 }
 #endif
 
-struct Image {
+struct Texels {
   uint32_t* data;
   std::ptrdiff_t stride;  // in pixels
   int w, h;
@@ -110,9 +112,8 @@ struct Image {
   }
 };
 
-Image image_of(cairo_surface_t* s, int margin = 0) {
-  return {reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s)), cairo_image_surface_get_stride(s) / 4,
-          cairo_image_surface_get_width(s), cairo_image_surface_get_height(s), margin};
+Texels image_of(const Image& s, int margin = 0) {
+  return {const_cast<uint32_t*>(s.row32(0)), s.stride() / 4, s.width(), s.height(), margin};
 }
 
 struct Coverage {
@@ -140,7 +141,7 @@ struct Walk {
 };
 
 // One pixel of a span.
-inline void paint_pixel(const Image& src, uint32_t* d, uint32_t c, int64_t u, int64_t v) {
+inline void paint_pixel(const Texels& src, uint32_t* d, uint32_t c, int64_t u, int64_t v) {
   const int i = static_cast<int>(u >> 16), j = static_cast<int>(v >> 16);
   const auto fu = static_cast<uint32_t>((u >> 8) & 0xFF), fv = static_cast<uint32_t>((v >> 8) & 0xFF);
   if (src.holds(i, j)) {
@@ -293,7 +294,7 @@ inline uint64_t eight_of(const uint8_t* cover, int x) {
 }
 
 // turned_fours, eight at a time.
-AVX2 int turned_eights(const Image& src, uint32_t* row, const uint8_t* cover, Walk& w, int x, int end) {
+AVX2 int turned_eights(const Texels& src, uint32_t* row, const uint8_t* cover, Walk& w, int x, int end) {
   const __m256i zero = _mm256_setzero_si256(), byte = _mm256_set1_epi32(0xFF);
   const __m256i none = _mm256_set1_epi32(-1 - src.margin);
   const __m256i last_i = _mm256_set1_epi32(src.w - 1 + src.margin);
@@ -377,7 +378,7 @@ AVX2 int shifted_eights(const uint32_t* p, std::ptrdiff_t stride, uint32_t fu, u
 // Pixels [x, end) of a turned bitmap, four at a time where all their texels
 // lie inside the source; returns where it stopped. The texel coordinates,
 // 16.16 as `w` gives them, fit 32 bits.
-int turned_fours(const Image& src, uint32_t* row, const uint8_t* cover, Walk& w, int x, int end) {
+int turned_fours(const Texels& src, uint32_t* row, const uint8_t* cover, Walk& w, int x, int end) {
   const __m128i zero = _mm_setzero_si128(), byte = _mm_set1_epi32(0xFF);
   // Where texels i to i + 1 and j to j + 1 can be read: none < i < last_i, none < j < last_j.
   const __m128i none = _mm_set1_epi32(-1 - src.margin);
@@ -507,7 +508,7 @@ void shifted_run(const uint32_t* p, std::ptrdiff_t stride, uint32_t fu, uint32_t
 #endif
 
 // Pixels [first, end) of a row; `cover` (null: all covered) indexed by x.
-void paint_span(const Image& src, uint32_t* row, const uint8_t* cover, Walk w, int first, int end) {
+void paint_span(const Texels& src, uint32_t* row, const uint8_t* cover, Walk w, int first, int end) {
   int x = first;
 #if defined(__SSE2__)
   const auto inside = [&](int64_t pu, int64_t pv) { return src.holds(pu >> 16, pv >> 16); };
@@ -584,8 +585,8 @@ void narrow(double a, double per, double b, double lo, double hi, int& first, in
   if (x1 <= most) end = x1 <= first ? first : std::max(first, up(x1));
 }
 
-void paint_box(const Image& dst, const Image& src, const SourceBox& part, const Coverage& mask,
-               const cairo_matrix_t& inv, int bx0, int by0, int bx1, int by1) {
+void paint_box(const Texels& dst, const Texels& src, const SourceBox& part, const Coverage& mask,
+               const Affine& inv, int bx0, int by0, int bx1, int by1) {
   const double au = inv.xx, av = inv.yx;
   const double per_u = au != 0 ? 1 / au : 0, per_v = av != 0 ? 1 / av : 0;
   const int64_t du = nearest(au * ONE), dv = nearest(av * ONE);
@@ -619,13 +620,12 @@ void paint_box(const Image& dst, const Image& src, const SourceBox& part, const 
 
 }  // namespace
 
-MaskRuns runs_of(cairo_surface_t* a8) {
+MaskRuns runs_of(const Image& a8) {
   MaskRuns r;
-  const unsigned char* data = cairo_image_surface_get_data(a8);
-  const int stride = cairo_image_surface_get_stride(a8), w = cairo_image_surface_get_width(a8);
-  for (int y = 0; y < cairo_image_surface_get_height(a8); ++y) {
+  const int w = a8.width();
+  for (int y = 0; y < a8.height(); ++y) {
     r.first.push_back(static_cast<int>(r.runs.size()));
-    const unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
+    const unsigned char* row = a8.row8(y);
     for (int x = 0; x < w;) {
       while (x < w && row[x] == 0) ++x;
       const int start = x;
@@ -637,52 +637,54 @@ MaskRuns runs_of(cairo_surface_t* a8) {
   return r;
 }
 
-bool paint_turned(cairo_t* cr, cairo_surface_t* source, const cairo_matrix_t& to_device, const TurnedMask* mask,
+Affine Affine::translation(double x, double y) { return {1, 0, 0, 1, x, y}; }
+
+Affine& Affine::translate(double x, double y) {
+  x0 += xx * x + xy * y;
+  y0 += yx * x + yy * y;
+  return *this;
+}
+
+Affine& Affine::scale(double x, double y) {
+  xx *= x, yx *= x, xy *= y, yy *= y;
+  return *this;
+}
+
+Affine& Affine::rotate(double radians) {
+  const double c = same::cos(radians), s = same::sin(radians);
+  const Affine m = *this;
+  xx = m.xx * c + m.xy * s, yx = m.yx * c + m.yy * s;
+  xy = -m.xx * s + m.xy * c, yy = -m.yx * s + m.yy * c;
+  return *this;
+}
+
+bool Affine::invert() {
+  const double det = xx * yy - yx * xy;
+  if (det == 0 || !std::isfinite(det)) return false;
+  const Affine m = *this;
+  xx = m.yy / det, yx = -m.yx / det, xy = -m.xy / det, yy = m.xx / det;
+  x0 = (m.xy * m.y0 - m.yy * m.x0) / det;
+  y0 = (m.yx * m.x0 - m.xx * m.y0) / det;
+  return std::isfinite(x0) && std::isfinite(y0) && std::isfinite(xx) && std::isfinite(yy);
+}
+
+void Affine::apply(double& x, double& y) const {
+  const double px = x, py = y;
+  x = xx * px + xy * py + x0;
+  y = yx * px + yy * py + y0;
+}
+
+void paint_turned(const Canvas& canvas, const Image& source, const Affine& to_device, const TurnedMask* mask,
                   const SourceBox* part, int margin) {
-  // Cairo's good filter is bilinear unless the map shrinks the bitmap.
-  if (std::hypot(to_device.xx, to_device.yx) < 0.75 || std::hypot(to_device.xy, to_device.yy) < 0.75) return false;
-  cairo_surface_t* target = cairo_get_target(cr);
-  if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER || cairo_get_group_target(cr) != target) return false;
-  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
-      cairo_surface_get_type(source) != CAIRO_SURFACE_TYPE_IMAGE)
-    return false;
-  const cairo_format_t format = cairo_image_surface_get_format(target);
-  if ((format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) ||
-      cairo_image_surface_get_format(source) != CAIRO_FORMAT_ARGB32)
-    return false;
-  double ox = 0, oy = 0, sx = 1, sy = 1;
-  cairo_surface_get_device_offset(target, &ox, &oy);
-  cairo_surface_get_device_scale(target, &sx, &sy);
-  cairo_matrix_t ctm;
-  cairo_get_matrix(cr, &ctm);
-  if (ox != 0 || oy != 0 || sx != 1 || sy != 1 || ctm.xx != 1 || ctm.yy != 1 || ctm.xy != 0 || ctm.yx != 0 ||
-      ctm.x0 != 0 || ctm.y0 != 0)
-    return false;
-  cairo_matrix_t inv = to_device;
-  if (cairo_matrix_invert(&inv) != CAIRO_STATUS_SUCCESS) return false;
-
-  cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
-  bool whole = clip->status == CAIRO_STATUS_SUCCESS;
-  for (int k = 0; whole && k < clip->num_rectangles; ++k) {
-    const cairo_rectangle_t& r = clip->rectangles[k];
-    whole = r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) &&
-            r.height == std::floor(r.height);
-  }
-  if (!whole) {
-    cairo_rectangle_list_destroy(clip);
-    return false;
-  }
-
+  Image& target = *canvas.target;
+  if (target.format() == Format::a8 || source.format() != Format::argb32) return;
+  Affine inv = to_device;
+  if (!inv.invert()) return;
   Coverage coverage;
   SourceBox lets{};  // in device pixels: what the mask can let through
   if (mask != nullptr) {
-    if (cairo_surface_get_type(mask->a8) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_image_surface_get_format(mask->a8) != CAIRO_FORMAT_A8) {
-      cairo_rectangle_list_destroy(clip);
-      return false;
-    }
-    coverage = {cairo_image_surface_get_data(mask->a8), cairo_image_surface_get_stride(mask->a8), mask->x, mask->y,
-                cairo_image_surface_get_width(mask->a8), cairo_image_surface_get_height(mask->a8), mask->runs};
+    if (mask->a8->format() != Format::a8) return;
+    coverage = {mask->a8->row8(0), mask->a8->stride(), mask->x, mask->y, mask->a8->width(), mask->a8->height(), mask->runs};
     if (mask->runs != nullptr && mask->runs->first.size() != static_cast<std::size_t>(coverage.h) + 1)
       coverage.runs = nullptr;
     const SourceBox& b = mask->box;
@@ -693,40 +695,32 @@ bool paint_turned(cairo_t* cr, cairo_surface_t* source, const cairo_matrix_t& to
       lets = {mask->x, mask->y, mask->x + coverage.w, mask->y + coverage.h};
     }
   }
-  const Image dst = image_of(target), src = image_of(source, std::max(margin, 0));
+  const Texels dst = image_of(target), src = image_of(source, std::min(std::max(margin, 0), source.margin()));
   SourceBox box{0, 0, src.w, src.h};
   if (part != nullptr)
     box = {std::clamp(part->x0, 0, src.w), std::clamp(part->y0, 0, src.h), std::clamp(part->x1, 0, src.w),
            std::clamp(part->y1, 0, src.h)};
-  if (box.x0 >= box.x1 || box.y0 >= box.y1) {
-    cairo_rectangle_list_destroy(clip);
-    return true;
-  }
+  if (box.x0 >= box.x1 || box.y0 >= box.y1) return;
   // The rows the bitmap can reach: its corners, one pixel out, turned.
   double x0 = std::numeric_limits<double>::max(), y0 = x0, x1 = -x0, y1 = -x0;
   const double left = box.x0 - 1.0, top = box.y0 - 1.0, right = box.x1 + 1.0, bottom = box.y1 + 1.0;
   for (const auto& [cx, cy] : {std::pair{left, top}, {right, top}, {left, bottom}, {right, bottom}}) {
     double px = cx, py = cy;
-    cairo_matrix_transform_point(&to_device, &px, &py);
+    to_device.apply(px, py);
     x0 = std::min(x0, px), y0 = std::min(y0, py), x1 = std::max(x1, px), y1 = std::max(y1, py);
   }
   if (coverage.data != nullptr) {
     x0 = std::max(x0, static_cast<double>(lets.x0)), y0 = std::max(y0, static_cast<double>(lets.y0));
     x1 = std::min(x1, static_cast<double>(lets.x1)), y1 = std::min(y1, static_cast<double>(lets.y1));
   }
-  cairo_surface_flush(target);
-  for (int k = 0; k < clip->num_rectangles; ++k) {
-    const cairo_rectangle_t& r = clip->rectangles[k];
-    const auto within = [](double v, int most) { return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(most))); };
-    const int bx0 = within(std::max(r.x, std::floor(x0)), dst.w), by0 = within(std::max(r.y, std::floor(y0)), dst.h);
-    const int bx1 = within(std::min(r.x + r.width, std::ceil(x1)), dst.w);
-    const int by1 = within(std::min(r.y + r.height, std::ceil(y1)), dst.h);
-    if (bx0 >= bx1 || by0 >= by1) continue;
-    paint_box(dst, src, box, coverage, inv, bx0, by0, bx1, by1);
-    cairo_surface_mark_dirty_rectangle(target, bx0, by0, bx1 - bx0, by1 - by0);
-  }
-  cairo_rectangle_list_destroy(clip);
-  return true;
+  const Box& r = canvas.clip;
+  const auto within = [](double v, int most) { return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(most))); };
+  const int bx0 = within(std::max(static_cast<double>(r.x0), std::floor(x0)), dst.w);
+  const int by0 = within(std::max(static_cast<double>(r.y0), std::floor(y0)), dst.h);
+  const int bx1 = within(std::min(static_cast<double>(r.x1), std::ceil(x1)), dst.w);
+  const int by1 = within(std::min(static_cast<double>(r.y1), std::ceil(y1)), dst.h);
+  if (bx0 >= bx1 || by0 >= by1) return;
+  paint_box(dst, src, box, coverage, inv, bx0, by0, bx1, by1);
 }
 
 }  // namespace bench::render

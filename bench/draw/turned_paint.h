@@ -1,11 +1,10 @@
-// A turned bitmap (a needle) painted over an image surface along the rows
-// it covers. Cairo paints it over the whole box that holds it turned, most
-// of which a long thin needle leaves untouched: at forty-five degrees four
-// pixels in five. This samples what cairo's filter samples there (bilinear,
-// nothing beyond the bitmap's edges) on the pixels the bitmap can reach.
+// A turned bitmap (a needle) painted over a picture along the rows it
+// covers: a box that holds a long thin needle turned is mostly untouched
+// (at forty-five degrees four pixels in five). Bilinear, nothing beyond the
+// bitmap's edges, only on the pixels the bitmap can reach.
 #pragma once
 
-#include <cairo.h>
+#include "bench/draw/image.h"
 
 #include <utility>
 #include <vector>
@@ -23,29 +22,40 @@ struct MaskRuns {
   std::vector<int> first;
   std::vector<std::pair<int, int>> runs;
 };
-// The runs of an A8 surface.
-MaskRuns runs_of(cairo_surface_t* a8);
+// The runs of an A8 picture.
+MaskRuns runs_of(const Image& a8);
+
+// A map of the plane, (x, y) to (xx·x + xy·y + x0, yx·x + yy·y + y0). Each
+// step is applied to points before the map so far.
+struct Affine {
+  double xx = 1, yx = 0, xy = 0, yy = 1, x0 = 0, y0 = 0;
+  static Affine translation(double x, double y);
+  Affine& translate(double x, double y);
+  Affine& scale(double x, double y);
+  // Clockwise on the screen (y down) for a positive angle, in radians.
+  Affine& rotate(double radians);
+  // False, leaving it as it was, when it has no inverse.
+  bool invert();
+  void apply(double& x, double& y) const;
+};
 
 // An alpha mask at whole device pixels: what it covers is shown; nothing
 // outside `box`, in the mask's own pixels (the whole mask when empty), nor
 // outside `runs` when given.
 struct TurnedMask {
-  cairo_surface_t* a8;
+  const Image* a8;
   int x, y;
   SourceBox box{};
   const MaskRuns* runs = nullptr;
 };
 
-// Paints `source` (an ARGB32 image surface) with OVER through `to_device`,
-// the map from its pixels to `cr`'s device pixels, within `cr`'s clip and
-// `mask` if one is given; of the source only `part`, if given, holds
-// anything to draw. False, having drawn nothing, where this cannot draw as
-// cairo would: a map that shrinks the bitmap (cairo filters it more widely
-// then), a target that is no plain 32-bit image, a clip that is not
-// whole-pixel boxes, another operator, a group; the caller then draws with
-// cairo. A source with `margin` transparent pixels readable beyond each of
-// its edges (a padded surface) is read there without checks.
-bool paint_turned(cairo_t* cr, cairo_surface_t* source, const cairo_matrix_t& to_device,
-                  const TurnedMask* mask = nullptr, const SourceBox* part = nullptr, int margin = 0);
+// Paints `source` (ARGB32) with OVER through `to_device`, the map from its
+// pixels to the canvas's pixels, within the canvas's clip and `mask` if one
+// is given; of the source only `part`, if given, holds anything to draw. A
+// source with `margin` transparent pixels readable beyond each of its edges
+// (a padded picture) is read there without checks. Nothing is drawn for a
+// map without an inverse.
+void paint_turned(const Canvas& canvas, const Image& source, const Affine& to_device, const TurnedMask* mask = nullptr,
+                  const SourceBox* part = nullptr, int margin = 0);
 
 }  // namespace bench::render

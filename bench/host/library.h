@@ -44,6 +44,9 @@ class Library {
     int32_t bits_per_pixel = 0;
   };
   std::optional<Bitmap> bitmap(int32_t id) const;
+  // The bitmap resource as a BMP file (its header put before the resource's
+  // bytes), for drawing it.
+  std::optional<std::vector<uint8_t>> bitmap_file(int32_t id) const;
 
  private:
   void* handle_ = nullptr;

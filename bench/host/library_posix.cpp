@@ -95,5 +95,6 @@ std::vector<Library::Region> Library::regions() const {
 const bool Library::carries_resources = false;
 
 std::optional<Library::Bitmap> Library::bitmap(int32_t) const { return {}; }
+std::optional<std::vector<uint8_t>> Library::bitmap_file(int32_t) const { return {}; }
 
 }  // namespace bench

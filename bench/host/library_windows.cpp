@@ -96,4 +96,26 @@ std::optional<Library::Bitmap> Library::bitmap(int32_t id) const {
                 static_cast<int32_t>(info->biBitCount)};
 }
 
+std::optional<std::vector<uint8_t>> Library::bitmap_file(int32_t id) const {
+  if (id < 0 || id > 0xFFFF) return {};
+  HRSRC found = FindResourceW(module_of(handle_), MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(2));
+  if (found == nullptr) return {};
+  HGLOBAL loaded = LoadResource(module_of(handle_), found);
+  const auto* data = static_cast<const uint8_t*>(loaded != nullptr ? LockResource(loaded) : nullptr);
+  const DWORD size = SizeofResource(module_of(handle_), found);
+  if (data == nullptr || size < sizeof(BITMAPINFOHEADER)) return {};
+  const auto* info = reinterpret_cast<const BITMAPINFOHEADER*>(data);
+  // The pixels follow the header and the palette (BI_RGB: no masks).
+  DWORD colours = info->biClrUsed;
+  if (colours == 0 && info->biBitCount <= 8) colours = 1u << info->biBitCount;
+  const uint64_t pixels_at = 14ull + info->biSize + 4ull * colours;
+  const uint64_t total = 14ull + size;
+  if (info->biSize < sizeof(BITMAPINFOHEADER) || pixels_at > total) return {};
+  std::vector<uint8_t> file = {'B', 'M'};
+  for (uint64_t v : {total, uint64_t{0}, pixels_at})
+    for (int k = 0; k < 4; ++k) file.push_back(static_cast<uint8_t>(v >> (8 * k)));
+  file.insert(file.end(), data, data + size);
+  return file;
+}
+
 }  // namespace bench

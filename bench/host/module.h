@@ -65,6 +65,9 @@ class Module {
   // Whether the module carries the bitmap; empty where nothing tells (a
   // native module without its folder).
   std::optional<bool> carries_bitmap(int32_t id) const;
+  // A bitmap the module carries as a resource, as a BMP file's bytes
+  // (Windows; empty for a native module).
+  std::optional<std::vector<uint8_t>> bitmap_file(int32_t id) const { return library_->bitmap_file(id); }
   // Where the module's memory lies: every pointer taken from it is checked
   // against this before it is followed.
   const ModuleImage& image() const { return image_; }

@@ -6,6 +6,7 @@
 
 #include "frame/host_ids.h"
 #include "bench/host/numbers.h"
+#include "bench/host/same_math.h"
 
 namespace bench {
 
@@ -156,7 +157,7 @@ double wrap360(double a) {
 
 // Moves `value` towards `target` with time constant `tau` seconds.
 double approach(double value, double target, double tau, double dt) {
-  return target + (value - target) * std::exp(-dt / tau);
+  return target + (value - target) * same::exp(-dt / tau);
 }
 
 uint32_t bcd_digit(uint32_t bcd, int digit) { return (bcd >> (4 * digit)) & 0xF; }
@@ -464,8 +465,8 @@ void Aircraft::flight(double dt) {
   const double turn = std::clamp(wrap180(s_.target_heading - s_.heading), -rate * dt, rate * dt);
   s_.heading = wrap360(s_.heading + turn);
   const double distance = s_.airspeed * dt / 3600.0;
-  s_.east_nm += distance * std::sin(s_.heading * PI / 180);
-  s_.north_nm += distance * std::cos(s_.heading * PI / 180);
+  s_.east_nm += distance * same::sin(s_.heading * PI / 180);
+  s_.north_nm += distance * same::cos(s_.heading * PI / 180);
   s_.at_rest = s_.on_ground && s_.airspeed < 0.5 ? s_.at_rest + dt : 0.0;
 }
 
@@ -474,8 +475,8 @@ void Aircraft::navigation() {
   deviation_ = 0;
   if (!s_.avionics || s_.nav_bcd != VOR_BCD) return;
   const double dx = -s_.east_nm, dy = VOR_NORTH_NM - s_.north_nm;
-  if (std::hypot(dx, dy) > VOR_RANGE_NM) return;
-  const double bearing_to = wrap360(std::atan2(dx, dy) * 180 / PI);
+  if (same::hypot(dx, dy) > VOR_RANGE_NM) return;
+  const double bearing_to = wrap360(same::atan2(dx, dy) * 180 / PI);
   const double off = wrap180(bearing_to - s_.obs);
   double error = 0;
   if (std::abs(off) <= 90) {

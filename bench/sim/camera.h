@@ -1,6 +1,6 @@
 // What a flight asks of whoever takes its pictures. The simulation layer
 // knows no drawing library; the drawing layer (bench/draw/flight_camera.h)
-// draws with cairo, and a bench without drawing can write texts instead.
+// draws pictures, and `fly --no-draw` writes texts instead.
 #pragma once
 
 #include <filesystem>

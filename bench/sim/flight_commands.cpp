@@ -247,7 +247,12 @@ Window parse_window(const Line& l) {
   l.expect(l.size() == 3);
   const CockpitWindow* w = l.checking().cockpit.window(l[1]);
   if (w == nullptr || !w->config->id) l.fail("the panel has no numbered window \"" + l[1] + "\"");
-  return {*w->config->id, l.choice(2, {"show", "hide", "toggle"})};
+  const std::size_t action = l.choice(2, {"show", "hide", "toggle"});
+  // A script's show and toggle are the simulator's menu.
+  if (action != 1 && w->config->nomenu)
+    l.fail("[" + w->config->section + "] has nomenu=1: the simulator's menu cannot open it, only a gauge's click "
+           "(click the gauge that opens it)");
+  return {*w->config->id, action};
 }
 void run_window(FlightState& s, const Window& a, const Where&) {
   s.bench.show_window(a.id, a.action == 0 || (a.action == 2 && !s.bench.shown(a.id)));

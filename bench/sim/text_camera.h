@@ -1,5 +1,4 @@
-// Snapshots without drawing (a bench built without cairo, or `fly
-// --no-draw`): each snapshot writes, instead of a picture, a text file of
+// Snapshots without drawing (`fly --no-draw`): each snapshot writes, instead of a picture, a text file of
 // every element's result and text in the gauges it would show.
 #pragma once
 

@@ -250,19 +250,15 @@ void App::screenshot(const std::filesystem::path& file) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  render::Surface s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(w, 1), std::max(h, 1)));
-  cairo_surface_flush(s.get());
-  unsigned char* data = cairo_image_surface_get_data(s.get());
-  const int stride = cairo_image_surface_get_stride(s.get());
+  render::Surface s = render::make_surface(render::Format::rgb24, std::max(w, 1), std::max(h, 1));
   for (int y = 0; y < h; ++y) {
     const uint8_t* from = &rgba[static_cast<std::size_t>(h - 1 - y) * w * 4];
-    auto* to = reinterpret_cast<uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    uint32_t* to = s->row32(y);
     for (int x = 0; x < w; ++x)
       to[x] = 0xFF000000u | static_cast<uint32_t>(from[x * 4]) << 16 | static_cast<uint32_t>(from[x * 4 + 1]) << 8 |
               from[x * 4 + 2];
   }
-  cairo_surface_mark_dirty(s.get());
-  render::write_png(s.get(), file);
+  render::write_png(*s, file);
 }
 
 void App::key(const SDL_KeyboardEvent& k) {
@@ -420,16 +416,16 @@ void App::draw_picture() {
   if (dirty_ || state_.picture_changed || scale != picture_scale_ || session_->view() != picture_view_) {
     const double t0 = seconds();
     render::Surface s = draw_view(session_->renderer(), session_->placed(), view, scale);
-    const int w = cairo_image_surface_get_width(s.get()), h = cairo_image_surface_get_height(s.get());
+    const int w = s->width(), h = s->height();
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, cairo_image_surface_get_stride(s.get()) / 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(s->stride() / 4));
     if (w != texture_w_ || h != texture_h_) {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, cairo_image_surface_get_data(s.get()));
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, s->row8(0));
       texture_w_ = w;
       texture_h_ = h;
     } else {
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, cairo_image_surface_get_data(s.get()));
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, s->row8(0));
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     const double ms = (seconds() - t0) * 1000;

@@ -17,7 +17,7 @@ constexpr double SCALES[] = {0.5, 1.0, 1.5, 2.0, 3.0};
 // A window's ground (its colour and its picture) at a scale, drawn as the
 // panel command draws it and kept: a picture scaled anew every frame would
 // cost more than all the gauges.
-cairo_surface_t* window_ground(render::Renderer& renderer, const PanelWindow& config, double scale) {
+render::Image* window_ground(render::Renderer& renderer, const PanelWindow& config, double scale) {
   using Key = std::tuple<std::string, uint32_t, int, int, double, int>;
   static std::map<Key, render::Surface> grounds;
   const Key key{config.background_file.string(), config.background, config.width, config.height, scale,
@@ -30,13 +30,9 @@ cairo_surface_t* window_ground(render::Renderer& renderer, const PanelWindow& co
     }
     const int w = std::max(1, static_cast<int>(std::lround(config.width * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(config.height * scale)));
-    ground.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
-    cairo_t* cr = cairo_create(ground.get());
-    cairo_scale(cr, scale, scale);
+    ground = render::make_surface(render::Format::rgb24, w, h);
     const CockpitWindow bare{.config = &config};
-    render::draw_window(cr, renderer, bare, 0, 0);
-    cairo_destroy(cr);
-    cairo_surface_flush(ground.get());
+    render::draw_window(render::Canvas(*ground).scaled(scale, scale), renderer, bare, 0, 0);
   }
   return ground.get();
 }
@@ -52,35 +48,26 @@ double picture_scale(double wanted) {
 render::Surface draw_view(render::Renderer& renderer, const std::vector<PlacedWindow>& view, Size size, double scale) {
   const int w = std::max(1, static_cast<int>(std::lround(size.w * scale)));
   const int h = std::max(1, static_cast<int>(std::lround(size.h * scale)));
-  render::Surface s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
-  cairo_t* cr = cairo_create(s.get());
+  render::Surface s = render::make_surface(render::Format::rgb24, w, h);
+  const render::Canvas c = render::Canvas(*s);
   // The ground and pop-up frames as render::draw_screen draws them.
-  cairo_set_source_rgb(cr, 0.05, 0.05, 0.06);
-  cairo_paint(cr);
+  render::fill_clip(c, render::colour(0.05, 0.05, 0.06));
   for (std::size_t i = 0; i < view.size(); ++i) {
     const PlacedWindow& pw = view[i];
     const PanelWindow& config = *pw.window->config;
-    if (i > 0 && !config.virtual_cockpit) {
-      cairo_set_source_rgb(cr, 0.55, 0.56, 0.6);
-      cairo_rectangle(cr, (pw.x - 3) * scale, (pw.y - 3) * scale, (config.width + 6) * scale,
-                      (config.height + 6) * scale);
-      cairo_fill(cr);
-    }
+    if (i > 0 && !config.virtual_cockpit)
+      render::fill(c, {(pw.x - 3) * scale, (pw.y - 3) * scale, (config.width + 6) * scale, (config.height + 6) * scale},
+                   render::colour(0.55, 0.56, 0.6));
     if (scale == 1.0) {
-      render::draw_window(cr, renderer, *pw.window, pw.x, pw.y);
+      render::draw_window(c, renderer, *pw.window, pw.x, pw.y);
       continue;
     }
-    cairo_save(cr);
-    cairo_rectangle(cr, pw.x * scale, pw.y * scale, config.width * scale, config.height * scale);
-    cairo_clip(cr);
-    cairo_set_source_surface(cr, window_ground(renderer, config, scale), std::round(pw.x * scale), std::round(pw.y * scale));
-    cairo_paint(cr);
+    const render::Canvas in = c.clipped(pw.x * scale, pw.y * scale, config.width * scale, config.height * scale);
+    render::copy(in, *window_ground(renderer, config, scale), static_cast<int>(std::round(pw.x * scale)),
+                 static_cast<int>(std::round(pw.y * scale)));
     for (const auto& g : pw.window->gauges)
-      renderer.draw(cr, *g.gauge, (pw.x + g.x) * scale, (pw.y + g.y) * scale, g.w * scale, g.h * scale);
-    cairo_restore(cr);
+      renderer.draw(in, *g.gauge, (pw.x + g.x) * scale, (pw.y + g.y) * scale, g.w * scale, g.h * scale);
   }
-  cairo_destroy(cr);
-  cairo_surface_flush(s.get());
   return s;
 }
 

@@ -283,7 +283,14 @@ std::vector<uint32_t> Session::window_keys() const {
   return out;
 }
 
-void Session::show_window(uint32_t id, bool shown, const std::string& why) {
+bool Session::show_window(uint32_t id, bool shown, const std::string& why) {
+  // The keys and the inspector are the simulator's menu, which cannot open
+  // a nomenu window; its gauge can.
+  if (const CockpitWindow* w = cockpit_->window(id); shown && w != nullptr && w->config->nomenu && !bench_.shown(id)) {
+    note(strprintf("window %u (%s) not opened (%s): [%s] has nomenu=1, so only a gauge's click opens it", id,
+                   w->config->title.c_str(), why.c_str(), w->config->section.c_str()));
+    return false;
+  }
   if (gesture_) release();
   input([this, id, shown, why] {
     bench_.show_window(id, shown);
@@ -292,6 +299,7 @@ void Session::show_window(uint32_t id, bool shown, const std::string& why) {
     if (!replaying_)
       log_.add_batch({{LogKind::window, strprintf("%u %s (%s)", id, shown ? "shown" : "hidden", why.c_str())}}, updates_);
   });
+  return true;
 }
 
 void Session::set_variable(uint32_t token, double value) {

@@ -125,8 +125,9 @@ class Session {
   // What the keys and the inspector change; each is logged and recorded.
   // The number keys' windows: the numbered windows in file order.
   std::vector<uint32_t> window_keys() const;
-  void show_window(uint32_t id, bool shown, const std::string& why);
-  void toggle_window(uint32_t id, const std::string& why) { show_window(id, !bench_.shown(id), why); }
+  // False, with a note in the log, for a nomenu window the menu may not open.
+  bool show_window(uint32_t id, bool shown, const std::string& why);
+  bool toggle_window(uint32_t id, const std::string& why) { return show_window(id, !bench_.shown(id), why); }
   // As a flight script's set, pin and release.
   void set_variable(uint32_t token, double value);
   void pin_variable(uint32_t token);

@@ -176,6 +176,19 @@ TEST_F(Config, EachDoubtfulLineIsAFindingAtItsLine) {
   }
 }
 
+// Files saved by Windows editors: UTF-16 with its byte-order mark, CRLF.
+TEST_F(Config, AUtf16FileIsReadAsItsText) {
+  const std::string text = "\xFF\xFE// \xE9\r\n[Window00]\r\nident=GPS_PANEL\r\nsize_mm=10,20\r\nvisible=1 ;x\r\n";
+  std::string bytes = text.substr(0, 2);
+  for (const char c : text.substr(2)) bytes += std::string{c, '\0'};  // Latin-1 as UTF-16LE
+  const auto config = bench::read_panel_config(write(bytes));
+  EXPECT_TRUE(config.findings.empty()) << config.findings.text();
+  ASSERT_EQ(config.windows.size(), 1u);
+  EXPECT_EQ(config.windows[0].ident, "GPS_PANEL");
+  EXPECT_EQ(config.windows[0].height, 20);
+  EXPECT_TRUE(config.windows[0].visible);
+}
+
 TEST_F(Config, AModuleFileThatIsNoModuleIsRefusedAtItsLine) {
   std::filesystem::create_directories(dir / "modules");
   std::ofstream(dir / "modules" / "zeffosmall.so") << "not a shared object";

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -42,30 +40,18 @@ inline void paint(Pixels& p, int x0, int y0, int w, int h, uint32_t rgb) {
 class Canvas {
  public:
   Canvas(int w, int h, uint32_t background = 0xFFFFFF)
-      : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h)), w_(w), h_(h) {
-    cairo_t* cr = cairo_create(surface_.get());
-    cairo_set_source_rgb(cr, (background >> 16 & 0xFF) / 255.0, (background >> 8 & 0xFF) / 255.0,
-                         (background & 0xFF) / 255.0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
+      : surface_(bench::render::make_surface(bench::render::Format::rgb24, w, h)), w_(w), h_(h) {
+    bench::render::fill_clip(bench::render::Canvas(*surface_), 0xFF000000u | background);
   }
   void draw(bench::render::Renderer& r, bench::Gauge& g) { draw(r, g, 0, 0, w_, h_); }
   void draw(bench::render::Renderer& r, bench::Gauge& g, double x, double y, double w, double h) {
-    cairo_t* cr = cairo_create(surface_.get());
-    r.draw(cr, g, x, y, w, h);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface_.get());
+    r.draw(bench::render::Canvas(*surface_), g, x, y, w, h);
   }
   // 0xRRGGBB.
-  uint32_t at(int x, int y) const {
-    const unsigned char* data = cairo_image_surface_get_data(surface_.get());
-    uint32_t v;
-    std::memcpy(&v, data + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface_.get()) + x * 4, 4);
-    return v & 0xFFFFFF;
-  }
+  uint32_t at(int x, int y) const { return surface_->pixel(x, y) & 0xFFFFFF; }
   int width() const { return w_; }
   int height() const { return h_; }
-  cairo_surface_t* surface() const { return surface_.get(); }
+  bench::render::Image* surface() const { return surface_.get(); }
 
  private:
   bench::render::Surface surface_;

@@ -143,10 +143,8 @@ TEST_F(Flights, SnapshotsAndTheContactSheet) {
   ASSERT_EQ(shots.size(), 3u);
   EXPECT_EQ(shots[0].file.filename(), "01-first.png");
   EXPECT_EQ(shots[0].caption, "The cockpit");
-  bench::render::Surface png(cairo_image_surface_create_from_png(shots[0].file.string().c_str()));
-  EXPECT_EQ(cairo_image_surface_get_width(png.get()), 1400);
-  bench::render::Surface vc(cairo_image_surface_create_from_png(shots[1].file.string().c_str()));
-  EXPECT_EQ(cairo_image_surface_get_height(vc.get()), 512);
+  EXPECT_EQ(bench::render::read_png(shots[0].file)->width(), 1400);
+  EXPECT_EQ(bench::render::read_png(shots[1].file)->height(), 512);
   const auto sheet = flight.write_contact_sheet("Test");
   EXPECT_TRUE(std::filesystem::is_regular_file(sheet));
   EXPECT_NE(log.str().find("01-first.png"), std::string::npos);

@@ -1,7 +1,8 @@
 // Golden pictures: every gauge drawn with the real artwork at a few states,
-// 128 pixels wide, against the pictures kept in tests/bench/golden/.
+// 128 pixels wide, against the pictures kept in tests/bench/golden/, to the
+// pixel: the Windows build draws them from its .gau files under Wine alike.
 // To draw them anew (after the artwork or the renderer changed on purpose):
-//   ZEFFO_UPDATE_GOLDEN=1 build/native/tests/bench/bench_tests --gtest_filter='Golden*'
+//   ZEFFO_UPDATE_GOLDEN=1 build/native/tests/bench/golden_tests --gtest_filter='*Golden*'
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "frame/host_ids.h"
 #include "tests/bench/draw_support.h"
+#include "tests/bench/golden_support.h"
 #include "tests/support/bench_fixture.h"
 
 namespace {
@@ -18,10 +20,6 @@ using namespace testing_support;
 
 const std::filesystem::path GOLDEN = std::filesystem::path(SOURCE_DIR) / "tests/bench/golden";
 constexpr int WIDTH = 128;
-// A channel may differ by this much (antialiasing of another cairo or
-// FreeType), and a few pixels by more.
-constexpr int TOLERANCE = 12;
-constexpr double OUTLIERS = 0.003;
 
 struct GoldenCase {
   const char* gauge;
@@ -164,7 +162,7 @@ TEST_P(Golden, TheGaugeLooksAsItDid) {
   for (std::size_t area : c.clicks) g.click_area(area);
   for (int i = 0; i < c.updates; ++i) g.update();
 
-  bench::render::BitmapStore store({BITMAP_DIR});
+  bench::render::BitmapStore store(bitmap_dirs());
   bench::render::Renderer renderer(store);
   renderer.lighting = c.lighting;
   renderer.tuning_selection = c.selection;
@@ -174,38 +172,12 @@ TEST_P(Golden, TheGaugeLooksAsItDid) {
 
   if (std::getenv("ZEFFO_UPDATE_GOLDEN") != nullptr) {
     std::filesystem::create_directories(GOLDEN);
-    bench::render::write_png(picture.get(), file);
+    bench::render::write_png(*picture, file);
     GTEST_SKIP() << "drew " << file;
   }
   ASSERT_TRUE(std::filesystem::is_regular_file(file))
       << file << " is missing; draw it with ZEFFO_UPDATE_GOLDEN=1 (see golden_test.cpp)";
-  bench::render::Surface png(cairo_image_surface_create_from_png(file.string().c_str()));
-  ASSERT_EQ(cairo_surface_status(png.get()), CAIRO_STATUS_SUCCESS);
-  const int w = cairo_image_surface_get_width(picture.get()), h = cairo_image_surface_get_height(picture.get());
-  ASSERT_EQ(cairo_image_surface_get_width(png.get()), w);
-  ASSERT_EQ(cairo_image_surface_get_height(png.get()), h);
-  // An opaque picture is kept without alpha: compare both as ARGB.
-  bench::render::Surface golden(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
-  cairo_t* cr = cairo_create(golden.get());
-  cairo_set_source_surface(cr, png.get(), 0, 0);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(golden.get());
-
-  int worst = 0;
-  long beyond = 0;
-  for (int y = 0; y < h; ++y) {
-    const unsigned char* a = cairo_image_surface_get_data(picture.get()) + y * cairo_image_surface_get_stride(picture.get());
-    const unsigned char* e = cairo_image_surface_get_data(golden.get()) + y * cairo_image_surface_get_stride(golden.get());
-    for (int x = 0; x < w * 4; x += 4) {
-      int d = 0;
-      for (int k = 0; k < 4; ++k) d = std::max(d, std::abs(a[x + k] - e[x + k]));
-      worst = std::max(worst, d);
-      if (d > TOLERANCE) ++beyond;
-    }
-  }
-  EXPECT_LE(static_cast<double>(beyond), OUTLIERS * w * h)
-      << name_of(c) << ": " << beyond << " pixels differ by more than " << TOLERANCE << " (worst " << worst << ")";
+  EXPECT_EQ(differing_pixels(*picture, *bench::render::read_png(file)), 0) << name_of(c);
 }
 
 std::string test_name(const ::testing::TestParamInfo<GoldenCase>& param) {

@@ -434,8 +434,8 @@ TEST_F(Render, AGaugeTooLargeToDrawIsAnErrorNotABlankPicture) {
     EXPECT_NE(std::string(e.what()).find("asi: a picture of 10000x10000 pixels"), std::string::npos) << e.what();
   }
   EXPECT_THROW(bench.place("asi", bench::Size{16385, 100}), std::invalid_argument);
-  // A surface cairo cannot make is an error too, not one that draws nothing.
-  EXPECT_THROW(bench::render::make_surface(CAIRO_FORMAT_ARGB32, 40000, 10), std::runtime_error);
+  // A picture that cannot be made is an error too, not one that draws nothing.
+  EXPECT_THROW(bench::render::make_surface(bench::render::Format::argb32, 40000, 10), std::runtime_error);
 }
 
 TEST_F(Render, MissingBitmapsAreNamedAndDrawNothing) {
@@ -479,15 +479,13 @@ TEST_F(Render, KeptTableAnglesGiveTheGeometrysReading) {
 namespace {
 
 // The pixels of two pictures of one size that differ by more than `by`.
-long differing(cairo_surface_t* a, cairo_surface_t* b, int by) {
+long differing(const bench::render::Image* a, const bench::render::Image* b, int by) {
   long n = 0;
-  const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w * 4; ++x) {
-      if (x % 4 == 3) continue;  // the unused byte of RGB24
-      const int pa = cairo_image_surface_get_data(a)[y * cairo_image_surface_get_stride(a) + x];
-      const int pb = cairo_image_surface_get_data(b)[y * cairo_image_surface_get_stride(b) + x];
-      if (std::abs(pa - pb) > by) ++n;
+  const bool alpha = a->format() == bench::render::Format::argb32;
+  for (int y = 0; y < a->height(); ++y)
+    for (int x = 0; x < a->width() * 4; ++x) {
+      if (x % 4 == 3 && !alpha) continue;  // the unused byte of RGB24
+      if (std::abs(a->row8(y)[x] - b->row8(y)[x]) > by) ++n;
     }
   return n;
 }
@@ -522,11 +520,8 @@ TEST(WindowLayers, DrawTheWindowAsItIsDrawnWhole) {
     frame(i);
     std::vector<bench::render::Surface> pictures;
     for (Renderer* r : {&layered, &whole}) {
-      pictures.push_back(bench::render::make_surface(CAIRO_FORMAT_RGB24, 2800, 1540));
-      const bench::render::Context cr(cairo_create(pictures.back().get()));
-      cairo_scale(cr.get(), 2, 2);
-      bench::render::draw_window(cr.get(), *r, main, 0, 0);
-      cairo_surface_flush(pictures.back().get());
+      pictures.push_back(bench::render::make_surface(bench::render::Format::rgb24, 2800, 1540));
+      bench::render::draw_window(bench::render::Canvas(*pictures.back()).scaled(2, 2), *r, main, 0, 0);
     }
     EXPECT_EQ(differing(pictures[0].get(), pictures[1].get(), 0), 0) << "frame " << i << " at twice the size";
   }
@@ -571,107 +566,141 @@ TEST(WindowLayers, HoldWhatStaysTheSameUntilItChanges) {
 
 }  // namespace
 
+#include <cairo.h>
+
 #include "bench/draw/render_runs.h"
 #include "bench/draw/turned_paint.h"
 
+// Cairo, the reference the painters are held to: its pictures drawn into
+// the painters' own, pixel for pixel the same memory.
 namespace {
 
-// The rows painted for turned bitmaps give what cairo's own paint gives, at
-// every turn, over ground of both formats, through a mask and without.
+using bench::render::Format;
+using bench::render::Image;
+
+struct CairoView {
+  explicit CairoView(Image& i)
+      : surface(cairo_image_surface_create_for_data(i.row8(0),
+                                                    i.format() == Format::a8      ? CAIRO_FORMAT_A8
+                                                    : i.format() == Format::rgb24 ? CAIRO_FORMAT_RGB24
+                                                                                  : CAIRO_FORMAT_ARGB32,
+                                                    i.width(), i.height(), static_cast<int>(i.stride()))),
+        cr(cairo_create(surface)) {}
+  ~CairoView() {
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+  }
+  CairoView(const CairoView&) = delete;
+  CairoView& operator=(const CairoView&) = delete;
+  cairo_surface_t* surface;
+  cairo_t* cr;
+};
+
+void cairo_matrix_of(const bench::render::Affine& a, cairo_matrix_t& m) { cairo_matrix_init(&m, a.xx, a.yx, a.xy, a.yy, a.x0, a.y0); }
+
+void ground(Image& picture) {
+  const CairoView v(picture);
+  cairo_set_source_rgba(v.cr, 0.3, 0.5, 0.3, picture.format() == Format::argb32 ? 0.6 : 1.0);
+  cairo_paint(v.cr);
+}
+
+// The rows painted for turned bitmaps give what cairo's own bilinear paint
+// gives, at every turn, over ground of both formats, through a mask and
+// without, from a padded picture read beyond its edges and a plain one.
 TEST(TurnedPaint, GivesWhatCairoGives) {
-  // A needle: an opaque bar with a soft end, on transparent black.
-  bench::render::Surface needle = bench::render::make_surface(CAIRO_FORMAT_ARGB32, 90, 13);
-  {
-    const bench::render::Context cr(cairo_create(needle.get()));
-    cairo_set_source_rgba(cr.get(), 0.9, 0.8, 0.1, 1);
-    cairo_rectangle(cr.get(), 10, 3, 70, 7);
-    cairo_fill(cr.get());
-    cairo_set_source_rgba(cr.get(), 0.2, 0.4, 0.9, 0.5);
-    cairo_rectangle(cr.get(), 80, 1, 10, 11);
-    cairo_fill(cr.get());
-    cairo_surface_flush(needle.get());
-  }
-  bench::render::Surface mask = bench::render::make_surface(CAIRO_FORMAT_A8, 200, 200);
-  {
-    const bench::render::Context cr(cairo_create(mask.get()));
-    cairo_arc(cr.get(), 100, 100, 90, 0, 2 * geometry::PI);
-    cairo_arc_negative(cr.get(), 100, 100, 40, 2 * geometry::PI, 0);
-    cairo_fill(cr.get());
-    cairo_surface_flush(mask.get());
-  }
-  const bench::render::MaskRuns runs = bench::render::runs_of(mask.get());
-  // The needle again in a block with two transparent pixels around it, read
-  // beyond its edges.
   constexpr int MARGIN = 2;
-  const int padded_stride = 90 + 2 * MARGIN;
-  std::vector<uint32_t> block(static_cast<std::size_t>(padded_stride) * (13 + 2 * MARGIN), 0u);
-  for (int y = 0; y < 13; ++y)
-    std::memcpy(&block[static_cast<std::size_t>(y + MARGIN) * padded_stride + MARGIN],
-                cairo_image_surface_get_data(needle.get()) + y * cairo_image_surface_get_stride(needle.get()), 90 * 4);
-  bench::render::Surface padded(cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(&block[static_cast<std::size_t>(MARGIN) * padded_stride + MARGIN]),
-      CAIRO_FORMAT_ARGB32, 90, 13, padded_stride * 4));
-  // Turned and enlarged at every turn; then only shifted (a moving image
-  // or a slider), between pixels, in one direction, and by whole pixels.
-  std::vector<std::pair<std::string, cairo_matrix_t>> maps;
+  bench::render::Surface needle = bench::render::make_surface(Format::argb32, 90, 13, MARGIN);
+  {
+    const CairoView v(*needle);
+    cairo_set_source_rgba(v.cr, 0.9, 0.8, 0.1, 1);
+    cairo_rectangle(v.cr, 10, 3, 70, 7);
+    cairo_fill(v.cr);
+    cairo_set_source_rgba(v.cr, 0.2, 0.4, 0.9, 0.5);
+    cairo_rectangle(v.cr, 80, 1, 10, 11);
+    cairo_fill(v.cr);
+  }
+  bench::render::Surface mask = bench::render::make_surface(Format::a8, 200, 200);
+  {
+    const CairoView v(*mask);
+    cairo_arc(v.cr, 100, 100, 90, 0, 2 * geometry::PI);
+    cairo_arc_negative(v.cr, 100, 100, 40, 2 * geometry::PI, 0);
+    cairo_fill(v.cr);
+  }
+  const bench::render::MaskRuns runs = bench::render::runs_of(*mask);
+  // Turned and enlarged at every turn, turned and shrunk; then only shifted
+  // (a moving image or a slider), between pixels, in one direction, and by
+  // whole pixels.
+  std::vector<std::pair<std::string, bench::render::Affine>> maps;
   for (double degrees = 0; degrees < 360; degrees += 23.7) {
-    cairo_matrix_t m;
-    cairo_matrix_init_translate(&m, 110.3, 95.6);
-    cairo_matrix_rotate(&m, degrees * geometry::PI / 180);
-    cairo_matrix_scale(&m, 1.25, 1.25);
-    cairo_matrix_translate(&m, -12, -6.5);
+    auto m = bench::render::Affine::translation(110.3, 95.6);
+    m.rotate(degrees * geometry::PI / 180).scale(1.25, 1.25).translate(-12, -6.5);
     maps.emplace_back(std::to_string(degrees) + " degrees", m);
   }
-  for (const auto& [x, y] : {std::pair{98.3, 89.6}, {98.0, 89.55}, {-20.7, 89.0}, {140.0, 60.0}}) {
-    cairo_matrix_t m;
-    cairo_matrix_init_translate(&m, x, y);
-    maps.emplace_back("shifted by " + std::to_string(x) + ", " + std::to_string(y), m);
-  }
-  for (cairo_format_t format : {CAIRO_FORMAT_RGB24, CAIRO_FORMAT_ARGB32})
+  for (const auto& [x, y] : {std::pair{98.3, 89.6}, {98.0, 89.55}, {-20.7, 89.0}, {140.0, 60.0}})
+    maps.emplace_back("shifted by " + std::to_string(x) + ", " + std::to_string(y),
+                      bench::render::Affine::translation(x, y));
+  for (Format format : {Format::rgb24, Format::argb32})
     for (int with_mask = 0; with_mask < 2; ++with_mask)
       for (int margin : {0, MARGIN})
         for (const auto& [name, to_device] : maps) {
-          SCOPED_TRACE(name + (with_mask ? ", masked" : "") + (format == CAIRO_FORMAT_RGB24 ? ", RGB24" : ", ARGB32") +
+          SCOPED_TRACE(name + (with_mask ? ", masked" : "") + (format == Format::rgb24 ? ", RGB24" : ", ARGB32") +
                        (margin > 0 ? ", padded" : ""));
           std::vector<bench::render::Surface> pictures;
           for (int ours = 0; ours < 2; ++ours) {
             pictures.push_back(bench::render::make_surface(format, 220, 200));
-            const bench::render::Context cr(cairo_create(pictures.back().get()));
-            cairo_set_source_rgba(cr.get(), 0.3, 0.5, 0.3, format == CAIRO_FORMAT_ARGB32 ? 0.6 : 1.0);
-            cairo_paint(cr.get());
-            cairo_rectangle(cr.get(), 5, 5, 210, 190);
-            cairo_clip(cr.get());
+            ground(*pictures.back());
             const bench::render::TurnedMask through{mask.get(), 10, 0, {}, &runs};
             if (ours == 1) {
-              ASSERT_TRUE(bench::render::paint_turned(cr.get(), margin > 0 ? padded.get() : needle.get(), to_device,
-                                                      with_mask ? &through : nullptr, nullptr, margin));
+              bench::render::Canvas c(*pictures.back());
+              c.clip = {5, 5, 215, 195};
+              bench::render::paint_turned(c, *needle, to_device, with_mask ? &through : nullptr, nullptr, margin);
             } else {
-              cairo_matrix_t m = to_device;
+              const CairoView v(*pictures.back());
+              cairo_rectangle(v.cr, 5, 5, 210, 190);
+              cairo_clip(v.cr);
+              cairo_matrix_t m;
+              cairo_matrix_of(to_device, m);
               cairo_matrix_invert(&m);
-              cairo_pattern_t* p = cairo_pattern_create_for_surface(needle.get());
+              const CairoView src(*needle);
+              cairo_pattern_t* p = cairo_pattern_create_for_surface(src.surface);
               cairo_pattern_set_matrix(p, &m);
               cairo_pattern_set_filter(p, CAIRO_FILTER_BILINEAR);
-              cairo_set_source(cr.get(), p);
+              cairo_set_source(v.cr, p);
               cairo_pattern_destroy(p);
-              if (with_mask)
-                cairo_mask_surface(cr.get(), mask.get(), 10, 0);
-              else
-                cairo_paint(cr.get());
+              if (with_mask) {
+                const CairoView through_view(*mask);
+                cairo_mask_surface(v.cr, through_view.surface, 10, 0);
+              } else {
+                cairo_paint(v.cr);
+              }
             }
-            cairo_surface_flush(pictures.back().get());
           }
           // Both round their weights their own way: a few levels apart at most.
           EXPECT_EQ(differing(pictures[0].get(), pictures[1].get(), 4), 0);
           // And the needle is there: against the ground alone.
-          bench::render::Surface ground = bench::render::make_surface(format, 220, 200);
-          {
-            const bench::render::Context cr(cairo_create(ground.get()));
-            cairo_set_source_rgba(cr.get(), 0.3, 0.5, 0.3, format == CAIRO_FORMAT_ARGB32 ? 0.6 : 1.0);
-            cairo_paint(cr.get());
-            cairo_surface_flush(ground.get());
-          }
-          EXPECT_GT(differing(pictures[1].get(), ground.get(), 10), with_mask ? 150 : 500);
+          bench::render::Surface bare = bench::render::make_surface(format, 220, 200);
+          ground(*bare);
+          EXPECT_GT(differing(pictures[1].get(), bare.get(), 10), with_mask ? 150 : 500);
         }
+}
+
+// A map without an inverse (a needle squashed to a line) draws nothing, and
+// a shrinking one draws what it covers.
+TEST(TurnedPaint, DrawsNothingThroughAMapWithoutAnInverse) {
+  bench::render::Surface needle = bench::render::make_surface(Format::argb32, 40, 8);
+  bench::render::fill_clip(bench::render::Canvas(*needle), 0xFFFF0000u);
+  bench::render::Surface target = bench::render::make_surface(Format::rgb24, 50, 50);
+  auto flat = bench::render::Affine::translation(10, 10);
+  flat.scale(1, 0);
+  bench::render::paint_turned(bench::render::Canvas(*target), *needle, flat);
+  for (int y = 0; y < 50; ++y)
+    for (int x = 0; x < 50; ++x) ASSERT_EQ(target->pixel(x, y) & 0xFFFFFF, 0u) << x << "," << y;
+  auto half = bench::render::Affine::translation(10, 10);
+  half.scale(0.5, 0.5);
+  bench::render::paint_turned(bench::render::Canvas(*target), *needle, half);
+  EXPECT_EQ(target->pixel(15, 11) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(target->pixel(35, 11) & 0xFFFFFF, 0u);
 }
 
 // A picture at whole pixels painted along the runs of its rows gives just
@@ -679,96 +708,42 @@ TEST(TurnedPaint, GivesWhatCairoGives) {
 // ground of both formats (alpha too), within a clip of two boxes, past the
 // target's edges.
 TEST(PictureRuns, GiveJustWhatCairoGives) {
-  bench::render::Surface picture = bench::render::make_surface(CAIRO_FORMAT_ARGB32, 70, 50);
+  bench::render::Surface picture = bench::render::make_surface(Format::argb32, 70, 50);
   {
-    const bench::render::Context cr(cairo_create(picture.get()));
-    cairo_set_source_rgba(cr.get(), 0.9, 0.8, 0.1, 1);
-    cairo_rectangle(cr.get(), 5, 10, 60, 8);
-    cairo_fill(cr.get());
-    cairo_set_source_rgba(cr.get(), 0.2, 0.4, 0.9, 0.55);
-    cairo_arc(cr.get(), 35, 30, 17.3, 0, 2 * geometry::PI);
-    cairo_fill(cr.get());
-    cairo_surface_flush(picture.get());
+    const CairoView v(*picture);
+    cairo_set_source_rgba(v.cr, 0.9, 0.8, 0.1, 1);
+    cairo_rectangle(v.cr, 5, 10, 60, 8);
+    cairo_fill(v.cr);
+    cairo_set_source_rgba(v.cr, 0.2, 0.4, 0.9, 0.55);
+    cairo_arc(v.cr, 35, 30, 17.3, 0, 2 * geometry::PI);
+    cairo_fill(v.cr);
   }
-  const bench::render::PictureRuns runs = bench::render::picture_runs(picture.get());
-  for (cairo_format_t format : {CAIRO_FORMAT_RGB24, CAIRO_FORMAT_ARGB32})
-    for (const auto& [x, y] : {std::pair{20, 15}, {-12, 170}, {190, -7}, {100, 80}}) {
-      SCOPED_TRACE("at " + std::to_string(x) + ", " + std::to_string(y) +
-                   (format == CAIRO_FORMAT_RGB24 ? ", RGB24" : ", ARGB32"));
+  const bench::render::PictureRuns runs = bench::render::picture_runs(*picture);
+  for (Format format : {Format::rgb24, Format::argb32})
+    for (const auto& [x, y] : {std::pair{20, 30}, {-10, -5}, {180, 170}, {100, 80}}) {
+      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
       std::vector<bench::render::Surface> pictures;
       for (int ours = 0; ours < 2; ++ours) {
         pictures.push_back(bench::render::make_surface(format, 220, 200));
-        const bench::render::Context cr(cairo_create(pictures.back().get()));
-        cairo_set_source_rgba(cr.get(), 0.3, 0.5, 0.3, format == CAIRO_FORMAT_ARGB32 ? 0.6 : 1.0);
-        cairo_paint(cr.get());
-        cairo_rectangle(cr.get(), 0, 0, 110, 200);
-        cairo_rectangle(cr.get(), 110, 90, 110, 60);
-        cairo_clip(cr.get());
+        ground(*pictures.back());
         if (ours == 1) {
-          ASSERT_TRUE(bench::render::paint_runs(cr.get(), picture.get(), runs, x, y));
+          for (const bench::render::Box& box : {bench::render::Box{0, 0, 110, 200}, bench::render::Box{110, 90, 220, 150}}) {
+            bench::render::Canvas c(*pictures.back());
+            c.clip = box;
+            bench::render::paint_runs(c, *picture, runs, x, y);
+          }
         } else {
-          cairo_set_source_surface(cr.get(), picture.get(), x, y);
-          cairo_paint(cr.get());
+          const CairoView v(*pictures.back());
+          cairo_rectangle(v.cr, 0, 0, 110, 200);
+          cairo_rectangle(v.cr, 110, 90, 110, 60);
+          cairo_clip(v.cr);
+          const CairoView src(*picture);
+          cairo_set_source_surface(v.cr, src.surface, x, y);
+          cairo_paint(v.cr);
         }
-        cairo_surface_flush(pictures.back().get());
       }
-      const int stride = cairo_image_surface_get_stride(pictures[0].get());
-      long bytes = 0;
-      for (int i = 0; i < stride * 200; ++i)
-        if (format == CAIRO_FORMAT_ARGB32 || i % 4 != 3)
-          bytes += cairo_image_surface_get_data(pictures[0].get())[i] != cairo_image_surface_get_data(pictures[1].get())[i];
-      EXPECT_EQ(bytes, 0);
+      EXPECT_EQ(differing(pictures[0].get(), pictures[1].get(), 0), 0);
     }
-}
-
-TEST(PictureRuns, LeaveToCairoWhatTheyCannotDrawAsCairoWould) {
-  bench::render::Surface picture = bench::render::make_surface(CAIRO_FORMAT_ARGB32, 40, 8);
-  const bench::render::PictureRuns runs = bench::render::picture_runs(picture.get());
-  bench::render::Surface target = bench::render::make_surface(CAIRO_FORMAT_RGB24, 50, 50);
-  const bench::render::Context cr(cairo_create(target.get()));
-  cairo_save(cr.get());
-  cairo_scale(cr.get(), 2, 2);
-  EXPECT_FALSE(bench::render::paint_runs(cr.get(), picture.get(), runs, 0, 0)) << "a scaled drawing";
-  cairo_restore(cr.get());
-  cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-  EXPECT_FALSE(bench::render::paint_runs(cr.get(), picture.get(), runs, 0, 0)) << "another operator";
-  cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
-  cairo_push_group(cr.get());
-  EXPECT_FALSE(bench::render::paint_runs(cr.get(), picture.get(), runs, 0, 0)) << "a group";
-  cairo_pattern_destroy(cairo_pop_group(cr.get()));
-  cairo_arc(cr.get(), 25, 25, 20, 0, 6.28);
-  cairo_clip(cr.get());
-  EXPECT_FALSE(bench::render::paint_runs(cr.get(), picture.get(), runs, 0, 0)) << "a round clip";
-  cairo_reset_clip(cr.get());
-  const bench::render::PictureRuns other = bench::render::picture_runs(target.get());
-  EXPECT_FALSE(bench::render::paint_runs(cr.get(), picture.get(), other, 0, 0)) << "runs of another picture";
-}
-
-TEST(TurnedPaint, LeavesToCairoWhatItCannotDrawAsCairoWould) {
-  bench::render::Surface needle = bench::render::make_surface(CAIRO_FORMAT_ARGB32, 40, 8);
-  bench::render::Surface target = bench::render::make_surface(CAIRO_FORMAT_RGB24, 50, 50);
-  const bench::render::Context cr(cairo_create(target.get()));
-  cairo_rectangle(cr.get(), 0, 0, 50, 50);
-  cairo_clip(cr.get());
-  cairo_matrix_t shrink;
-  cairo_matrix_init_scale(&shrink, 0.5, 0.5);
-  EXPECT_FALSE(bench::render::paint_turned(cr.get(), needle.get(), shrink)) << "cairo filters a shrunk bitmap wider";
-  cairo_matrix_t turn;
-  cairo_matrix_init_rotate(&turn, 0.3);
-  cairo_save(cr.get());
-  cairo_rotate(cr.get(), 0.1);
-  EXPECT_FALSE(bench::render::paint_turned(cr.get(), needle.get(), turn)) << "a turned drawing";
-  cairo_restore(cr.get());
-  cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-  EXPECT_FALSE(bench::render::paint_turned(cr.get(), needle.get(), turn)) << "another operator";
-  cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
-  cairo_push_group(cr.get());
-  EXPECT_FALSE(bench::render::paint_turned(cr.get(), needle.get(), turn)) << "a group";
-  cairo_pattern_destroy(cairo_pop_group(cr.get()));
-  cairo_reset_clip(cr.get());
-  cairo_arc(cr.get(), 25, 25, 20, 0, 6.28);
-  cairo_clip(cr.get());
-  EXPECT_FALSE(bench::render::paint_turned(cr.get(), needle.get(), turn)) << "a round clip";
 }
 
 }  // namespace

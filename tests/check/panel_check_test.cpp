@@ -117,8 +117,8 @@ const Case CASES[] = {
      "gauge00=zeffosmall!oil, 0,0,150,150\n[Window01]\nident=500\nsize_mm=800,600\ngauge00=zeffosmall!oil_level, 0,0\n"
      "[Window02]\nident=1000\nsize_mm=300,300\ngauge00=zeffosmall!oil, 0,0,150,150\n",
      {"3: warning: [Window01] holds zeffosmall!oil_level and its title \"Oil\" puts it in the simulator's menu: opened "
-      "from there, nothing is staged and OK sets the oil to 0; give the section nomenu=1 so that only the oil gauge "
-      "opens it [service-window-in-menu]"}},
+      "from there, its OK commits the oil staged last, not the oil there is (before anything was staged it sets the "
+      "oil to 0); give the section nomenu=1 so that only the oil gauge opens it [service-window-in-menu]"}},
     {"service_window_kept_out",
      "[Window Titles]\nWindow00=Main\nWindow01=Oil\n[Window00]\nsize_mm=600,400\nvisible=1\n"
      "gauge00=zeffosmall!oil, 0,0,150,150\n[Window01]\nident=500\nnomenu=1\nsize_mm=800,600\n"
@@ -229,6 +229,32 @@ TEST(CheckCommand, JsonHoldsEveryFindingAndTheCounts) {
   // The module's own quirks are check MODULE's, not every panel's.
   EXPECT_EQ(json.find("zeffosmall!hsi"), std::string::npos) << json;
   EXPECT_NE(json.find("], \"errors\": 4, \"warnings\": 0}\n"), std::string::npos) << json;
+}
+
+// A panel of another aircraft's style (CRLF, comment banners, named idents,
+// parameter strings, foreign modules absent) with our gauges merged in:
+// every doubtful line in one run, and it draws with our gauges live.
+TEST(CheckCommand, AForeignPanelGivesEveryFindingInOneRunAndStillDraws) {
+  TempDir dir;
+  const fs::path foreign = fs::path(SOURCE_DIR) / "tests/check/fixtures/foreign/panel.cfg";
+  Findings f;
+  bench::check::check_panel(foreign, {MODULE_DIR}, std::nullopt, f);
+  f.sort();
+  std::vector<std::string> codes;
+  for (const auto& x : f.all()) codes.push_back(std::to_string(x.line) + " " + x.code);
+  EXPECT_EQ(codes, (std::vector<std::string>{
+                       "10 title-gap", "14 background-missing", "15 size-one-number", "23 window-undefined",
+                       "24 window-undefined", "25 module-missing", "26 module-missing", "27 module-missing",
+                       "29 module-missing", "31 bare-text", "34 background-missing", "35 size-zero", "43 gauge-outside",
+                       "43 window-undefined", "55 key-repeated", "57 section-repeated", "63 vc-window-key"}))
+      << joined(lines(f));
+  const fs::path out = dir / "out.txt";
+  const int status = std::system((std::string(GAUGE_BENCH) + " panel " + foreign.string() + " --modules " + MODULE_DIR +
+                                  " --out " + dir.path().string() + " >" + out.string() + " 2>&1")
+                                     .c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << read(out);
+  EXPECT_TRUE(fs::is_regular_file(dir / "Window00.png")) << read(out);
+  EXPECT_NE(read(out).find("[Window01]  Radio Stack: size_mm 0,0, never drawn"), std::string::npos) << read(out);
 }
 
 // --ignore leaves a code out wherever it arises; --warnings-as-errors makes

@@ -141,30 +141,19 @@ TEST_F(SamplePanel, TheViewAtScaleOneIsThePanelCommandsPictureAndLargerScalesDra
   const auto view = bench::view::screen_windows(cockpit);
   const auto screen = bench::render::draw_screen(r, cockpit);
   const auto one = bench::view::draw_view(r, view, cockpit.screen_size(), 1.0);
-  const int w = cairo_image_surface_get_width(screen.get()), h = cairo_image_surface_get_height(screen.get());
-  ASSERT_EQ(cairo_image_surface_get_width(one.get()), w);
-  ASSERT_EQ(cairo_image_surface_get_height(one.get()), h);
-  const int stride = cairo_image_surface_get_stride(screen.get());
+  const int w = screen->width(), h = screen->height();
+  ASSERT_EQ(one->width(), w);
+  ASSERT_EQ(one->height(), h);
   long differ = 0;
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const auto at = static_cast<std::size_t>(y) * stride + x * 4;
-      uint32_t a, c;
-      std::memcpy(&a, cairo_image_surface_get_data(screen.get()) + at, 4);
-      std::memcpy(&c, cairo_image_surface_get_data(one.get()) + at, 4);
-      differ += (a & 0xFFFFFF) != (c & 0xFFFFFF);
-    }
+    for (int x = 0; x < w; ++x) differ += (screen->pixel(x, y) & 0xFFFFFF) != (one->pixel(x, y) & 0xFFFFFF);
   EXPECT_EQ(differ, 0);
 
   const auto two = bench::view::draw_view(r, view, cockpit.screen_size(), 2.0);
-  EXPECT_EQ(cairo_image_surface_get_width(two.get()), 2 * w);
+  EXPECT_EQ(two->width(), 2 * w);
   // The com radio's red figures at twice the size: the same colour at the
   // same place of the panel.
-  const auto pixel = [](cairo_surface_t* s, int x, int y) {
-    uint32_t v;
-    std::memcpy(&v, cairo_image_surface_get_data(s) + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(s) + x * 4, 4);
-    return v & 0xFFFFFF;
-  };
+  const auto pixel = [](const bench::render::Image* s, int x, int y) { return s->pixel(x, y) & 0xFFFFFF; };
   long close = 0, total = 0;
   for (int y = 300; y < 400; y += 3)
     for (int x = 930; x < 1370; x += 3) {

@@ -148,6 +148,23 @@ TEST_F(Sessions, PressesHoldsAndDragsReplayWithFlyToTheSameState) {
   EXPECT_EQ(result.failures.size(), 1u);
 }
 
+// The number keys are the simulator's menu: they cannot open the oil
+// service window (nomenu=1), whose gauge still can.
+TEST_F(Sessions, TheKeysRefuseANomenuWindowThatItsGaugeOpens) {
+  Session s(options);
+  EXPECT_FALSE(s.toggle_window(WINDOW_OIL_SERVICE, "key 2"));
+  EXPECT_FALSE(s.bench().shown(WINDOW_OIL_SERVICE));
+  EXPECT_EQ(s.log().lines().back().text,
+            "window 500 (Oil service) not opened (key 2): [Window01] has nomenu=1, so only a gauge's click opens it");
+  EXPECT_EQ(s.recorder().script().find("window 500"), std::string::npos) << s.recorder().script();
+  EXPECT_TRUE(s.toggle_window(WINDOW_AIRSPEED, "key 4"));
+  EXPECT_TRUE(s.bench().shown(WINDOW_AIRSPEED));
+  for (int i = 0; i < 12 * 18; ++i) s.update();
+  s.press(ONE, 905 + 77, 286 + 77);  // the oil gauge, the engine stopped and parked
+  s.release();
+  EXPECT_TRUE(s.bench().shown(WINDOW_OIL_SERVICE));
+}
+
 TEST_F(Sessions, TheLogNamesEventsWindowsSoundsAndMissingFiles) {
   // A link leading out of the simulator folder counts as no file.
   std::filesystem::remove(sim / "Quillfen/sounds/lightswitch.wav");

@@ -9,7 +9,7 @@
 //                          callbacks called directly on the bench's records
 //   RenderMainPanel/N      the sample aircraft's main panel window drawn at
 //                          N times its size, its needles moving
-//   BlitPicture/N          limit: a cairo SOURCE copy of a picture of the same
+//   BlitPicture/N          limit: a copy, row by row, of a picture of the same
 //                          size drawn beforehand
 //   WriteSnapshot          a snapshot of the screen written as a PNG file
 //   LibpngFast             limit: libpng writing the same pixels at
@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -304,15 +305,12 @@ struct MainPanel {
   const bench::CockpitWindow& main = cockpit.windows().front();
   int scale;
   bench::render::Surface surface;
-  bench::render::Context cr;
   long frame = 0;
 
   explicit MainPanel(int s)
       : scale(s),
-        surface(bench::render::make_surface(CAIRO_FORMAT_RGB24, main.config->width * s, main.config->height * s)),
-        cr(cairo_create(surface.get())) {
+        surface(bench::render::make_surface(bench::render::Format::rgb24, main.config->width * s, main.config->height * s)) {
     b.log_element_lists = false;
-    cairo_scale(cr.get(), scale, scale);
     for (int i = 0; i < 20; ++i) step();
     draw();  // bitmaps read and scaled
   }
@@ -321,8 +319,7 @@ struct MainPanel {
     cockpit.update();
   }
   void draw() {
-    bench::render::draw_window(cr.get(), renderer, main, 0, 0);
-    cairo_surface_flush(surface.get());
+    bench::render::draw_window(bench::render::Canvas(*surface).scaled(scale, scale), renderer, main, 0, 0);
   }
   std::string label() const {
     return std::to_string(main.config->width * scale) + "x" + std::to_string(main.config->height * scale);
@@ -342,14 +339,13 @@ BENCHMARK(RenderMainPanel)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kM
 
 void BlitPicture(benchmark::State& state) {
   MainPanel panel(static_cast<int>(state.range(0)));
-  const int w = cairo_image_surface_get_width(panel.surface.get()), h = cairo_image_surface_get_height(panel.surface.get());
-  bench::render::Surface target = bench::render::make_surface(CAIRO_FORMAT_RGB24, w, h);
-  const bench::render::Context cr(cairo_create(target.get()));
-  cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+  const bench::render::Image& from = *panel.surface;
+  bench::render::Surface target = bench::render::make_surface(bench::render::Format::rgb24, from.width(), from.height());
   for (auto _ : state) {
-    cairo_set_source_surface(cr.get(), panel.surface.get(), 0, 0);
-    cairo_paint(cr.get());
-    cairo_surface_flush(target.get());
+    for (int y = 0; y < from.height(); ++y)
+      std::memcpy(target->row8(y), from.row8(y), static_cast<std::size_t>(from.width()) * 4);
+    benchmark::DoNotOptimize(target->row8(0));
+    benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations());
   state.SetLabel(panel.label());
@@ -380,19 +376,19 @@ void WriteSnapshot(benchmark::State& state) {
   const auto picture = snapshot_picture();
   Scratch scratch;
   const auto file = scratch.dir / "snapshot.png";
-  for (auto _ : state) bench::render::write_png(picture.get(), file);
+  for (auto _ : state) bench::render::write_png(*picture, file);
   state.SetLabel(std::to_string(std::filesystem::file_size(file) / 1024) + " KiB");
 }
 BENCHMARK(WriteSnapshot)->Unit(benchmark::kMicrosecond);
 
-// libpng alone, handed the picture's rows as cairo keeps them.
+// libpng alone, handed the picture's rows as the bench keeps them.
 void LibpngFast(benchmark::State& state) {
   const auto picture = snapshot_picture();
   Scratch scratch;
   const auto file = scratch.dir / "libpng.png";
-  const int w = cairo_image_surface_get_width(picture.get()), h = cairo_image_surface_get_height(picture.get());
-  const int stride = cairo_image_surface_get_stride(picture.get());
-  unsigned char* data = cairo_image_surface_get_data(picture.get());
+  const int w = picture->width(), h = picture->height();
+  const std::ptrdiff_t stride = picture->stride();
+  unsigned char* data = picture->row8(0);
   for (auto _ : state) {
     std::FILE* out = std::fopen(file.string().c_str(), "wb");
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
