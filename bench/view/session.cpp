@@ -38,44 +38,6 @@ std::string named_for(std::string message, const std::filesystem::path& copy, co
   return message;
 }
 
-void element_tokens(const ElementState& e, std::set<uint32_t>& out) {
-  const auto add = [&](const MODULE_VAR& v) {
-    if (v.id != TOKEN_NONE) out.insert(v.id);
-  };
-  switch (e.kind) {
-    case ELEMENT_NEEDLE:
-      add(reinterpret_cast<const NEEDLE*>(e.record)->source);
-      break;
-    case ELEMENT_STRING:
-      for (const auto& v : reinterpret_cast<const STRING*>(e.record)->source) add(v);
-      break;
-    case ELEMENT_SLIDER: {
-      const auto* s = reinterpret_cast<const SLIDER*>(e.record);
-      add(s->x_source);
-      add(s->y_source);
-      break;
-    }
-    case ELEMENT_ICON:
-      add(reinterpret_cast<const ICON*>(e.record)->source);
-      break;
-    case ELEMENT_MOVING_IMAGE: {
-      const auto* m = reinterpret_cast<const MOVING_IMAGE*>(e.record);
-      add(m->x_source);
-      add(m->y_source);
-      break;
-    }
-    case ELEMENT_SPRITE: {
-      const auto* s = reinterpret_cast<const SPRITE*>(e.record);
-      add(s->x_source);
-      add(s->y_source);
-      add(s->rotation_source);
-      break;
-    }
-    default:
-      break;
-  }
-}
-
 std::string quoted_if_needed(const std::string& s) {
   return s.find_first_of(" \t#") == std::string::npos && !s.empty() ? s : "\"" + s + "\"";
 }
@@ -435,7 +397,8 @@ void Session::drain() {
 std::vector<uint32_t> Session::variables_read() const {
   std::set<uint32_t> tokens = looked_up_tokens;
   for (const auto& g : bench_.placed())
-    for (const auto& e : g->elements()) element_tokens(e, tokens);
+    for (const auto& e : g->elements())
+      for (const MODULE_VAR* v : sources(e)) tokens.insert(v->id);
   return {tokens.begin(), tokens.end()};
 }
 

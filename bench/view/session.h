@@ -142,6 +142,8 @@ class Session {
   // Every host variable the loaded gauges read: their elements' sources and
   // what they have looked up so far.
   std::vector<uint32_t> variables_read() const;
+  // The host variables an element's record names as its sources.
+  static std::vector<const MODULE_VAR*> sources(const ElementState& element);
   // A variable's name for people: the aircraft's name, or its token.
   static std::string variable_name(uint32_t token);
   static std::string event_name(uint32_t id);

@@ -18,16 +18,9 @@ std::string number_text(double v) { return strprintf("%.17g", v); }
 
 std::string with_units(uint32_t token, double v) { return value_text(token, v); }
 
-bool compare(double actual, const std::string& op, double want) {
-  if (op == "<") return actual < want;
-  if (op == "<=") return actual <= want;
-  if (op == "==") return actual == want;
-  if (op == ">=") return actual >= want;
-  if (op == ">") return actual > want;
-  return actual != want;
-}
+}  // namespace
 
-std::vector<const MODULE_VAR*> sources(const ElementState& e) {
+std::vector<const MODULE_VAR*> Session::sources(const ElementState& e) {
   std::vector<const MODULE_VAR*> out;
   const auto add = [&](const MODULE_VAR& v) {
     if (v.id != TOKEN_NONE) out.push_back(&v);
@@ -60,6 +53,8 @@ std::vector<const MODULE_VAR*> sources(const ElementState& e) {
   }
   return out;
 }
+
+namespace {
 
 // Where a needle's table value falls: the step's entries, the fraction
 // between them, or that it stops at an end.
@@ -149,7 +144,7 @@ void Session::after_update() {
       switch (c.kind) {
         case Kind::variable: {
           const double v = bench_.get(c.id);
-          now = compare(v, c.op, c.value);
+          now = script::compare(v, c.op, c.value);
           detail = c.left + " is " + with_units(c.id, v);
           break;
         }
@@ -158,7 +153,7 @@ void Session::after_update() {
           const CockpitGauge* g = cockpit_->find(c.gauge.name, in);
           if (g != nullptr && c.element < g->gauge->elements().size()) {
             const double v = g->gauge->elements()[c.element].value;
-            now = compare(v, c.op, c.value);
+            now = script::compare(v, c.op, c.value);
             detail = c.left + " is " + number_text(v);
           }
           break;
