@@ -155,9 +155,14 @@ double wrap360(double a) {
   return a < 0 ? a + 360.0 : a;
 }
 
-// Moves `value` towards `target` with time constant `tau` seconds.
+// Moves `value` towards `target` with time constant `tau` seconds, and
+// lands on it once the rest is far below anything a dial shows: left to
+// decay, the rest reaches subnormal numbers, which a module built for x87
+// rounds twice, so the two builds' needles would differ in the last bit.
 double approach(double value, double target, double tau, double dt) {
-  return target + (value - target) * same::exp(-dt / tau);
+  constexpr double SETTLED = 1e-12;
+  const double rest = (value - target) * same::exp(-dt / tau);
+  return std::abs(rest) < SETTLED ? target : target + rest;
 }
 
 uint32_t bcd_digit(uint32_t bcd, int digit) { return (bcd >> (4 * digit)) & 0xF; }
