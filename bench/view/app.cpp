@@ -335,7 +335,8 @@ void App::handle(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_LEAVE && !session_->pressing()) mouse_in_ = false;
       break;
     case SDL_KEYDOWN:
-      if (!io.WantTextInput) key(e.key);
+      // A field being typed in takes the keys, all but the screenshot's.
+      if (!io.WantTextInput || e.key.keysym.sym == SDLK_F12) key(e.key);
       break;
     case SDL_MOUSEMOTION:
       mouse_x_ = e.motion.x;
@@ -348,9 +349,12 @@ void App::handle(const SDL_Event& e) {
       mouse_x_ = e.button.x;
       mouse_y_ = e.button.y;
       mouse_in_ = true;
-      if (e.button.button == SDL_BUTTON_LEFT && !io.WantCaptureMouse && mouse_x_ >= panel_x && mouse_x_ < panel_x + panel_w) {
+      if (io.WantCaptureMouse || mouse_x_ < panel_x || mouse_x_ >= panel_x + panel_w) break;
+      if (e.button.button == SDL_BUTTON_LEFT) {
         session_->press(fit, mouse_x_, mouse_y_);
         dirty_ = true;
+      } else if (e.button.button == SDL_BUTTON_RIGHT) {
+        select_at(fit);
       }
       break;
     case SDL_MOUSEBUTTONUP:
@@ -359,6 +363,23 @@ void App::handle(const SDL_Event& e) {
     default:
       break;
   }
+}
+
+// A right-click on the panel: the element there, for the Debug tab's why.
+void App::select_at(const Fit& fit) {
+  const auto view = session_->placed();
+  const auto h = hit(view, fit, mouse_x_, mouse_y_);
+  if (!h || h->gauge == nullptr) return;
+  auto& windows = session_->cockpit().windows();
+  CockpitWindow* window = view[h->window].window;
+  const auto element = session_->element_at(*h->gauge, h->placed);
+  if (!element) return;
+  state_.selected = ViewState::Outline{ViewState::Outline::Kind::element,
+                                       static_cast<std::size_t>(window - windows.data()),
+                                       static_cast<std::size_t>(h->gauge - window->gauges.data()), *element};
+  state_.status = strprintf("selected %s.%zu: the Debug tab says why it shows this", h->gauge->gauge->name().c_str(),
+                            *element + 1);
+  session_->note(state_.status);
 }
 
 void App::step_time() {

@@ -46,6 +46,7 @@ class App {
   void handle(const SDL_Event& event);
   void key(const SDL_KeyboardEvent& key);
   void step_time();
+  void select_at(const Fit& fit);
   // The panel's part of the window (left edge, width), beside the inspector
   // on whichever side it is docked, and the view fitted into it.
   std::pair<float, float> panel_area(int window_width) const;

@@ -451,12 +451,13 @@ void Inspector::debug(Session& session, ViewState& state) {
         label += h.target().kind == WatchTarget::Kind::text ? "\"" + now->text + "\""
                  : h.target().kind == WatchTarget::Kind::variable ? value_text(h.target().token, now->value)
                                                                   : strprintf("%.6g", now->value);
+      const float width = ImGui::GetContentRegionAvail().x;
       ImGui::TextUnformatted(label.c_str());
-      ImGui::SameLine(ImGui::GetContentRegionAvail().x - 10);
+      ImGui::SameLine(width - 10);
       if (ImGui::SmallButton("x")) drop = i;
       ImGui::PlotLines("##plot", values.data(), static_cast<int>(values.size()), 0,
                        strprintf("%.5g .. %.5g", lo, hi).c_str(), static_cast<float>(lo), static_cast<float>(hi),
-                       ImVec2(-1, 44));
+                       ImVec2(width, 44));
       // The value under the pointer, with its update.
       if (ImGui::IsItemHovered() && !values.empty()) {
         const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
@@ -484,7 +485,8 @@ void Inspector::debug(Session& session, ViewState& state) {
     for (std::size_t i = 0; i < session.breaks().size(); ++i) {
       ImGui::PushID(static_cast<int>(i));
       const Break& b = session.breaks()[i];
-      ImGui::Text("%s  (fired %d times)", b.text.c_str(), b.fired);
+      ImGui::Text("%s  (%s)", b.text.c_str(),
+                  b.fired == 0 ? "not fired yet" : b.fired == 1 ? "fired once" : strprintf("fired %d times", b.fired).c_str());
       ImGui::SameLine();
       if (ImGui::SmallButton("x")) drop = i;
       ImGui::PopID();
@@ -513,7 +515,7 @@ void Inspector::debug(Session& session, ViewState& state) {
     }
     if (!typing && event_[0] != '\0')
       for (const auto& e : Aircraft::events())
-        if (std::string(e.name).rfind(event_, 0) == 0 && ImGui::SmallButton(e.name)) {
+        if (std::string(e.name).rfind(event_, 0) == 0 && std::string(e.name) != event_ && ImGui::SmallButton(e.name)) {
           std::snprintf(event_, sizeof event_, "%s", e.name);
           break;
         }
@@ -540,13 +542,27 @@ void Inspector::debug(Session& session, ViewState& state) {
       state.outline = *sel;
       for (const auto& line : session.why(g, sel->index)) ImGui::Text("%s: %s", line.what.c_str(), line.value.c_str());
     } else {
-      ImGui::TextDisabled("select an element in the Gauges tab");
+      ImGui::TextDisabled("right-click an element on the panel, or select one in the Gauges tab");
     }
     for (uint32_t id : session.window_keys())
       if (const auto cause = session.why_window(id))
         ImGui::Text("window %u last toggled by %s", id, cause->text().c_str());
   }
 
+  // A long list scrolls in a box of its own, so that what lies below it
+  // stays where it is.
+  const auto findings = [](const char* id, const std::vector<PanelMark>& marks) {
+    // A gauge placed in several windows is marked in each, listed once.
+    std::vector<std::string> texts;
+    std::set<std::string> listed;
+    for (const auto& m : marks)
+      if (listed.insert(m.text).second) texts.push_back(m.text);
+    if (texts.empty()) return;
+    const float line = ImGui::GetTextLineHeightWithSpacing();
+    ImGui::BeginChild(id, ImVec2(0, std::min(static_cast<float>(texts.size()), 6.0f) * line * 2 + line / 2), true);
+    for (const auto& t : texts) ImGui::TextWrapped("%s", t.c_str());
+    ImGui::EndChild();
+  };
   if (ImGui::CollapsingHeader("Coverage, stress, a second build", ImGuiTreeNodeFlags_DefaultOpen)) {
     ImGui::Checkbox("tint what was never pressed or changed", &state.coverage);
     if (ImGui::Button("stress run")) {
@@ -554,14 +570,14 @@ void Inspector::debug(Session& session, ViewState& state) {
       state.picture_changed = true;
     }
     help("presses every area and sweeps every variable a gauge reads, then puts everything back");
-    for (const auto& m : state.stress) ImGui::TextWrapped("%s", m.text.c_str());
+    findings("stress", state.stress);
     ImGui::SetNextItemWidth(-70);
     ImGui::InputTextWithHint("##compare", "another module folder", compare_, sizeof compare_);
     ImGui::SameLine();
     if (ImGui::Button("compare") && compare_[0] != '\0') attempt([&] { session.compare_with(compare_); });
     if (session.comparing()) {
       ImGui::Text("%zu elements differ", session.differences().size());
-      for (const auto& d : session.differences()) ImGui::TextWrapped("%s", d.text.c_str());
+      findings("differences", session.differences());
     }
   }
 }

@@ -214,6 +214,10 @@ class Session {
 
   // Where an element lies on its gauge, in placed units.
   Box element_box(const CockpitGauge& gauge, std::size_t element) const;
+  // The element at a placed point of a gauge (a right-click on the panel
+  // asks why it shows what it shows): of those whose box holds the point,
+  // the smallest that has a result, else the smallest.
+  std::optional<std::size_t> element_at(const CockpitGauge& gauge, PIXPOINT placed) const;
 
   // Each sound a module played: its path as given and the file it names in
   // the simulator folder, when there is one.

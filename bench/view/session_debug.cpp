@@ -404,6 +404,25 @@ Box Session::element_box(const CockpitGauge& placed, std::size_t index) const {
           std::max(1, static_cast<int>(std::lround(w * sx))), std::max(1, static_cast<int>(std::lround(h * sy)))};
 }
 
+std::optional<std::size_t> Session::element_at(const CockpitGauge& placed, PIXPOINT point) const {
+  std::optional<std::size_t> best;
+  bool best_has_result = false;
+  long best_area = 0;
+  const auto& elements = placed.gauge->elements();
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    const Box b = element_box(placed, i);
+    if (!b.contains(point.x, point.y)) continue;
+    const bool has_result = elements[i].kind != ELEMENT_STATIC_IMAGE;
+    const long area = static_cast<long>(b.w) * b.h;
+    if (!best || (has_result && !best_has_result) || (has_result == best_has_result && area < best_area)) {
+      best = i;
+      best_has_result = has_result;
+      best_area = area;
+    }
+  }
+  return best;
+}
+
 std::vector<PanelMark> Session::coverage_marks() {
   std::vector<PanelMark> out;
   const auto report = coverage_.report();

@@ -3,8 +3,6 @@
 // same update, the chain behind a needle and behind a toggle, coverage,
 // the stress run on a panel that lacks a window, and a second build that
 // differs in one table value.
-#include <dlfcn.h>
-#include <elf.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,12 +11,14 @@
 #include "bench/view/session.h"
 #include "frame/host_ids.h"
 #include "tests/bench/draw_support.h"
+#include "tests/view/other_build.h"
 
 namespace {
 
 using bench::view::Fit;
 using bench::view::PanelMark;
 using bench::view::Session;
+using testing_support::other_build;
 using testing_support::TempDir;
 
 const std::filesystem::path AIRCRAFT = std::filesystem::path(SOURCE_DIR) / "aircraft/zeffo";
@@ -219,6 +219,12 @@ TEST_F(Debugger, TheChainBehindANeedleAndBehindAToggle) {
   EXPECT_NE(chain.find("table step: between entries"), std::string::npos) << chain;
   EXPECT_NE(chain.find("angle drawn: "), std::string::npos) << chain;
   EXPECT_EQ(chain.find("held by failure"), std::string::npos) << chain;
+  // A right-click on the panel asks for the same chain: at the dial's middle
+  // the needle, not the face drawn under it.
+  const auto view = s.placed();
+  const auto at_face = bench::view::hit(view, ONE, ASI_FACE[0], ASI_FACE[1]);
+  ASSERT_TRUE(at_face && at_face->gauge == &asi);
+  EXPECT_EQ(s.element_at(asi, at_face->placed), 1u);
 
   s.set_failure(3, true);  // pitot_static
   s.set_variable(TOKEN_AIRSPEED, 40);
@@ -299,47 +305,8 @@ TEST_F(Debugger, TheStressRunFindsAToggleOfAWindowThePanelLacksAndPutsAllBack) {
   EXPECT_EQ(s.cockpit().find("asi")->gauge->elements()[1].value, 55);
 }
 
-// A copy of the module folder whose zeffosmall has one entry of the
-// airspeed needle's table changed: the entry at 60 knots, the start of
-// the step that 100 knots falls in.
-std::filesystem::path other_build(const TempDir& dir) {
-  const auto out = dir.path() / "other";
-  std::filesystem::create_directories(out);
-  const std::filesystem::path module = std::filesystem::path(MODULE_DIR) / "zeffosmall.so";
-  std::filesystem::copy_file(module, out / "zeffosmall.so");
-  std::filesystem::copy_file(std::filesystem::path(MODULE_DIR) / "zeffoVC.so", out / "zeffoVC.so");
-  std::filesystem::create_directory_symlink(std::filesystem::path(MODULE_DIR) / "zeffosmall", out / "zeffosmall");
-  std::filesystem::create_directory_symlink(std::filesystem::path(MODULE_DIR) / "zeffoVC", out / "zeffoVC");
-
-  // Where the table lies in the file: its address in a bench, through the
-  // load segments back to a file offset.
-  std::uintmax_t offset = 0;
-  {
-    bench::Bench b;
-    bench::Module& m = b.load(module);
-    const auto* needle = reinterpret_cast<const NEEDLE*>(m.gauge("asi")->elements[0]->next[0]);
-    Dl_info info{};
-    EXPECT_NE(dladdr(needle->table, &info), 0);
-    const auto vaddr = reinterpret_cast<uintptr_t>(&needle->table[4].value) - reinterpret_cast<uintptr_t>(info.dli_fbase);
-    const auto* ehdr = static_cast<const Elf64_Ehdr*>(info.dli_fbase);
-    const auto* phdr = reinterpret_cast<const Elf64_Phdr*>(static_cast<const char*>(info.dli_fbase) + ehdr->e_phoff);
-    for (int i = 0; i < ehdr->e_phnum; ++i)
-      if (phdr[i].p_type == PT_LOAD && vaddr >= phdr[i].p_vaddr && vaddr < phdr[i].p_vaddr + phdr[i].p_filesz)
-        offset = vaddr - phdr[i].p_vaddr + phdr[i].p_offset;
-  }
-  EXPECT_NE(offset, 0u);
-  std::fstream f(out / "zeffosmall.so", std::ios::in | std::ios::out | std::ios::binary);
-  double value = 0;
-  f.seekg(static_cast<std::streamoff>(offset));
-  f.read(reinterpret_cast<char*>(&value), sizeof value);
-  value += 7;
-  f.seekp(static_cast<std::streamoff>(offset));
-  f.write(reinterpret_cast<const char*>(&value), sizeof value);
-  return out;
-}
-
 TEST_F(Debugger, ASecondBuildThatDiffersInOneTableValueShowsAtThatNeedle) {
-  const auto other = other_build(dir);
+  const auto other = other_build(MODULE_DIR, dir.path() / "other");
   Session s(options_for(sim));
   s.pin_variable(TOKEN_AIRSPEED);
   s.set_variable(TOKEN_AIRSPEED, 100);
