@@ -99,6 +99,7 @@ Module& Bench::load(const std::filesystem::path& file, RecordChecks checks) {
 }
 
 void Bench::unload(Module& module) {
+  ++placements_;
   std::erase_if(placed_, [&](const auto& g) { return &g->module() == &module; });
   std::erase_if(modules_, [&](const auto& m) { return m.get() == &module; });
 }
@@ -106,6 +107,7 @@ void Bench::unload(Module& module) {
 Gauge& Bench::place(std::string_view gauge_name, std::optional<Size> size) {
   for (const auto& m : modules_) {
     if (GAUGEHDR* g = m->gauge(gauge_name)) {
+      ++placements_;
       placed_.push_back(std::make_unique<Gauge>(*this, *m, g, size));
       return *placed_.back();
     }
@@ -117,11 +119,13 @@ Gauge& Bench::place(Module& module, std::string_view gauge_name, std::optional<S
   GAUGEHDR* g = module.gauge(gauge_name);
   if (g == nullptr)
     throw std::invalid_argument("module " + module.name() + " has no gauge named \"" + std::string(gauge_name) + "\"");
+  ++placements_;
   placed_.push_back(std::make_unique<Gauge>(*this, module, g, size));
   return *placed_.back();
 }
 
 void Bench::remove(Gauge& gauge) {
+  ++placements_;
   std::erase_if(placed_, [&](const auto& g) { return g.get() == &gauge; });
 }
 

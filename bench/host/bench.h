@@ -86,6 +86,9 @@ class Bench {
   Gauge& place(Module& module, std::string_view gauge_name, std::optional<Size> size = {});
   void remove(Gauge& gauge);
   const std::vector<std::unique_ptr<Gauge>>& placed() const { return placed_; }
+  // Goes up with every place, remove and unload: a gauge's address names it
+  // only while this stays the same.
+  uint64_t placements() const { return placements_; }
 
   // Host variables by token id.
   void set(uint32_t token, double value) {
@@ -173,6 +176,7 @@ class Bench {
   HOST_FUNCTIONS functions_;
   std::vector<std::unique_ptr<Module>> modules_;
   std::vector<std::unique_ptr<Gauge>> placed_;
+  uint64_t placements_ = 0;
   double get_other(uint32_t token) const;
   // Every token the modules use is below this: looked up directly.
   static constexpr uint32_t DIRECT_TOKENS = 1024;

@@ -5,6 +5,9 @@
 //   EmptyCallbacks         limit: the same number of calls through the same
 //                          kinds of callback pointers, to functions that do
 //                          nothing
+//   UpdateAllGaugesCovered the same with a session's coverage watching every
+//                          update, as the viewer's does; its limit is
+//                          UpdateAllGauges
 //   ModuleCallbacksOnly    the modules' own share of an update: the same
 //                          callbacks called directly on the bench's records
 //   RenderMainPanel/N      the sample aircraft's main panel window drawn at
@@ -35,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/check/coverage.h"
 #include "bench/draw/render.h"
 #include "bench/draw/screen.h"
 #include "bench/host/bench.h"
@@ -114,6 +118,21 @@ void UpdateAllGauges(benchmark::State& state) {
   state.SetLabel("20 gauges an iteration");
 }
 BENCHMARK(UpdateAllGauges);
+
+void UpdateAllGaugesCovered(benchmark::State& state) {
+  AllGauges all;
+  bench::check::Coverage coverage(all.b);
+  long frame = 0;
+  for (auto _ : state) {
+    cruise(all.b, ++frame);
+    for (auto* g : all.gauges) g->update();
+    all.b.clear_log();
+  }
+  benchmark::DoNotOptimize(coverage.report().size());
+  state.SetItemsProcessed(state.iterations() * 20);
+  state.SetLabel("20 gauges an iteration");
+}
+BENCHMARK(UpdateAllGaugesCovered);
 
 // Every callback one update makes, through a pointer of its own kind; the
 // empty functions below stand in for the modules' ones.
@@ -446,6 +465,7 @@ struct Target {
 };
 constexpr Target TARGETS[] = {
     {"UpdateAllGauges", "EmptyCallbacks", 4.0},
+    {"UpdateAllGaugesCovered", "UpdateAllGauges", 1.25},
     {"RenderMainPanel/scale:1", "BlitPicture/scale:1", 3.0},
     {"RenderMainPanel/scale:2", "BlitPicture/scale:2", 3.0},
     {"WriteSnapshot", "LibpngFast", 1.5},
