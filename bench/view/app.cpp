@@ -498,14 +498,17 @@ void App::draw_overlays() {
                            ? placed_rect(p, g, fit, g.gauge->areas()[m.index].box)
                        : m.kind == PanelMark::Kind::element ? placed_rect(p, g, fit, session_->element_box(g, m.index))
                                                             : gauge_rect(p, g, fit);
-        if (filled)
+        // Only areas are filled: an element's box (a needle's reaches round
+        // its pivot) overlaps others, and stacked translucent fills are slow
+        // to draw with software OpenGL.
+        if (filled && m.kind == PanelMark::Kind::area)
           list->AddRectFilled(ImVec2(static_cast<float>(r.x), static_cast<float>(r.y)),
                               ImVec2(static_cast<float>(r.x + r.w), static_cast<float>(r.y + r.h)), c);
         else
           rect(r, c, 2.5f);
       }
   };
-  if (state_.coverage) marks(session_->coverage_marks(), IM_COL32(255, 170, 0, 70), true);
+  if (state_.coverage) marks(session_->coverage_marks(), IM_COL32(255, 170, 0, 110), true);
   marks(state_.stress, colour(255, 60, 60), false);
   if (session_->comparing()) marks(session_->differences(), colour(255, 60, 255), false);
 

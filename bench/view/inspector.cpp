@@ -120,7 +120,9 @@ void Inspector::variables(Session& session) {
       if (ImGui::SliderScalar(c.name, ImGuiDataType_Double, &v, &c.min, &c.max, "%.4g")) session.set_control(c.name, v);
     }
   }
+  ImGui::PushTextWrapPos(0);
   ImGui::TextDisabled("Enter sets a value (as a script's set); tick pin and the aircraft no longer writes it.");
+  ImGui::PopTextWrapPos();
   ImGui::SetNextItemWidth(-1);
   ImGui::InputTextWithHint("##vfilter", "filter: part of a name or token", variable_filter_, sizeof variable_filter_);
   const ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV | ImGuiTableFlags_ScrollY |
@@ -542,7 +544,9 @@ void Inspector::debug(Session& session, ViewState& state) {
       state.outline = *sel;
       for (const auto& line : session.why(g, sel->index)) ImGui::Text("%s: %s", line.what.c_str(), line.value.c_str());
     } else {
+      ImGui::PushTextWrapPos(0);
       ImGui::TextDisabled("right-click an element on the panel, or select one in the Gauges tab");
+      ImGui::PopTextWrapPos();
     }
     for (uint32_t id : session.window_keys())
       if (const auto cause = session.why_window(id))

@@ -87,12 +87,12 @@ rest
 shot start
 click 975 107
 echo "variables: filtered, airspeed pinned at 100"
-type_in 1600 271 airspeed
+type_in 1600 284 airspeed
 rest
 shot filtered
-differs "rows but airspeed's (filtered away)" start filtered 1408 330 420 420
-click 1817 314
-click 1720 314
+differs "rows but airspeed's (filtered away)" start filtered 1408 345 420 400
+click 1817 324
+click 1720 324
 xdotool key ctrl+a
 xdotool type 100
 enter
@@ -104,9 +104,16 @@ key space
 rest
 shot paused
 
+echo "coverage tint"
+click 1416 370
+rest
+shot tinted
+differs "com radio (areas never pressed)" paused tinted 685 18 420 118
+click 1416 370
+
 echo "compare with a build whose airspeed table differs"
-type_in 1580 404 "$work/other"
-click 1797 404
+type_in 1580 416 "$work/other"
+click 1797 416
 logged "comparing with the build in $work/other"
 rest
 shot compared
@@ -114,19 +121,12 @@ differs "airspeed indicator (outlined)" paused compared 0 0 240 240
 same "compass (no difference)" paused compared 1123 18 215 213
 
 echo "stress run"
-click 1445 381
+click 1445 393
 logged "stress run: "
 rest
 shot stressed
 differs "rpm gauge (its needle goes off its scale)" compared stressed 665 240 245 235
 same "compass (no finding)" compared stressed 1123 18 215 213
-
-echo "coverage tint"
-click 1416 357
-rest
-shot tinted
-differs "com radio (areas never pressed)" stressed tinted 685 18 420 118
-click 1416 357
 
 echo "why: a right-click on the airspeed needle"
 point 120 120
@@ -134,9 +134,66 @@ xdotool click 3
 logged "selected asi.2"
 rest
 shot why
-differs "why lines" tinted why 1400 300 440 120
+differs "why lines" stressed why 1400 300 440 120
 
-echo "done: $(grep -c . "$log") log lines"
+echo "timeline: dragged back to its start, before airspeed was pinned"
+point 1700 254
+xdotool mousedown 1
+for x in 1650 1550 1450 1350 1300; do
+  sleep 0.1
+  xdotool mousemove --window "$w" $x 254
+done
+sleep 0.3
+xdotool mouseup 1
+logged "rewound to update "
+rest
+shot rewound
+differs "airspeed needle (back at 0)" why rewound 60 60 120 120
+
+echo "a key event from the inspector"
+type_in 1500 208 beacon_off
+click 1770 208
+logged "beacon_off (66060), from inspector"
+
+echo "a break, a watch chart, the starter held"
+type_in 1590 162 "rpm > 20"
+click 1801 162
+logged "break on rpm > 20"
+type_in 1590 117 rpm
+click 1801 117
+rest
+shot watching
+point 700 600
+key space
+point 543 556
+xdotool mousedown 1
+logged "break: rpm > 20"
+xdotool mouseup 1
+rest
+shot broke
+differs "rpm chart (drawn)" watching broke 1408 140 424 55
+sleep 1
+shot still
+same "the whole window (paused by the break)" broke still 0 0 1840 770
+
+echo "inspector: 700 wide, then docked left"
+click 1703 70
+point 1488 162
+xdotool keydown ctrl
+xdotool click 1
+xdotool keyup ctrl
+sleep 0.3
+xdotool key ctrl+a
+xdotool type 700
+enter
+rest
+shot wide
+differs "where the panel was (the inspector now)" still wide 1140 0 260 770
+click 1434 162
+rest 1830
+shot docked
+same "the panel (beside the inspector on its left)" wide docked 0 0 1140 770 700 0
+
 key Escape
 i=0
 while kill -0 "$VIEWER_PID" 2>/dev/null; do
@@ -149,7 +206,7 @@ wait "$VIEWER_PID" || status=$?
 VIEWER_PID=
 [ "$status" -eq 0 ] || fail "the viewer exited with $status"
 rec="$work/recording.flight"
-for line in "pin airspeed" "set airspeed 100"; do
+for line in "pin airspeed" "set airspeed 100" "event beacon_off"; do
   grep -q "^$line" "$rec" || { cat "$rec"; fail "the recording has no \"$line\""; }
 done
 echo "passed"
