@@ -6,10 +6,14 @@
 configure_file(${PROJECT_SOURCE_DIR}/package/INSTALL.txt ${CMAKE_BINARY_DIR}/package/INSTALL.txt @ONLY NEWLINE_STYLE CRLF)
 
 install(TARGETS zeffosmall zeffoVC LIBRARY DESTINATION panel RUNTIME DESTINATION panel)
-# The sample configuration with the panel picture its main window names.
-install(FILES ${PROJECT_SOURCE_DIR}/aircraft/zeffo/panel/panel.cfg
-              ${PROJECT_SOURCE_DIR}/aircraft/zeffo/panel/zeffo_panel.bmp
-        DESTINATION panel)
+# The sample configuration without the bench's stand-in gauges (the places
+# they fill are the simulator's own instruments, as its comment says), with
+# the panel picture its main window names, which the build draws.
+file(READ ${PROJECT_SOURCE_DIR}/aircraft/zeffo/panel/panel.cfg _sample)
+string(REGEX REPLACE "gauge[0-9]+=standin![^\n]*\n" "" _sample "${_sample}")
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/package/panel.cfg CONTENT "${_sample}" @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/aircraft/zeffo/panel/panel.cfg)
+install(FILES ${CMAKE_BINARY_DIR}/package/panel.cfg ${PANEL_PICTURE} DESTINATION panel)
 install(FILES ${PROJECT_SOURCE_DIR}/aircraft/zeffo/Quillfen/sounds/outofoil.wav
               ${PROJECT_SOURCE_DIR}/aircraft/zeffo/Quillfen/sounds/lightswitch.wav
         DESTINATION Quillfen/sounds)

@@ -31,6 +31,22 @@ struct TextMemo {
   char text[16];
 };
 
+// One string element's kept texts, one for each placed copy of its gauge:
+// the host gives every placement its own buffer, so the buffer's address
+// tells the copies apart. A bounded table: a copy looks at most
+// TEXT_MEMO_PROBES slots from where its address leads; when all of them
+// belong to other copies (more copies than slots, or an unlucky run of
+// addresses) it takes over the first, and the copies that share it format
+// their text at every call, as without a memo.
+inline constexpr std::size_t TEXT_MEMO_SLOTS = 256;  // a power of two
+inline constexpr std::size_t TEXT_MEMO_PROBES = 16;
+struct TextMemoTable {
+  TextMemo slot[TEXT_MEMO_SLOTS];
+};
+
+// The slot for the element's present buffer: its own, a free one, or the
+// one it takes over.
+TextMemo* text_memo_for(TextMemoTable* table, const STRING* element);
 // True when `memo` kept the text for this key and the element's buffer
 // still holds it.
 bool text_unchanged(const TextMemo* memo, const STRING* element, uint64_t key0, uint64_t key1);

@@ -83,11 +83,12 @@ int32_t GAUGE_CALL com_selector_click(PIXPOINT*, uint32_t) {
   return 0;
 }
 
-constinit TextMemo com_active_text{};
-constinit TextMemo com_standby_text{};
+constinit TextMemoTable com_active_text{};
+constinit TextMemoTable com_standby_text{};
 
-double com_frequency_text(STRING* window, double frequency, TextMemo* memo) {
+double com_frequency_text(STRING* window, double frequency, TextMemoTable* memos) {
   const double mhz = frequency * 0.01;
+  TextMemo* memo = text_memo_for(memos, window);
   const uint64_t bits = std::bit_cast<uint64_t>(mhz);
   if (text_unchanged(memo, window, bits, com_power_off)) return mhz;
   if (com_power_off == 0)

@@ -89,13 +89,14 @@ void hsi_write_frequency_text(STRING* window, uint32_t v) {
                 hsi_frequency_digit(g0));
 }
 
-constinit TextMemo hsi_frequency_text{};
+constinit TextMemoTable hsi_frequency_text{};
 
 double GAUGE_CALL hsi_frequency_text_cb(STRING* window) {
   const auto v = static_cast<uint32_t>(window->source[0].value.integer);
-  if (text_unchanged(&hsi_frequency_text, window, v, hsi_knob_position != 0)) return hsi_on() ? v : 0;
+  TextMemo* memo = text_memo_for(&hsi_frequency_text, window);
+  if (text_unchanged(memo, window, v, hsi_knob_position != 0)) return hsi_on() ? v : 0;
   hsi_write_frequency_text(window, v);
-  keep_text(&hsi_frequency_text, window, v, hsi_knob_position != 0);
+  keep_text(memo, window, v, hsi_knob_position != 0);
   return hsi_on() ? v : 0;
 }
 

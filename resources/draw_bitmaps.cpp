@@ -2,15 +2,16 @@
 // request a contact sheet of them all for review.
 //   draw_bitmaps OUTPUT_DIR [--contact-sheet FILE] [--previews DIR]
 //   draw_bitmaps --panel PANEL.cfg OUTPUT.bmp
+//   draw_bitmaps --standin OUTPUT_DIR
 // --previews also writes each picture as <id>.png, at full size. --panel
 // draws the picture of a panel configuration's first window, with a cut-out
-// for each of its gauges, as a 24-bit bitmap.
+// for each of its gauges, as a 24-bit bitmap. --standin draws the bitmaps of
+// the bench's stand-in module.
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -81,46 +82,48 @@ bool write_contact_sheet(const std::string& path, const std::vector<Drawn>& draw
 
 // The first window's size and gauge boxes, as the configuration gives them.
 int draw_panel(const std::string& config, const std::string& out) {
-  std::ifstream in(config);
-  if (!in) {
+  const auto window = artwork::first_window(config);
+  if (!window) {
     std::fprintf(stderr, "draw_bitmaps: cannot read %s\n", config.c_str());
     return 1;
   }
-  int width = 0, height = 0, windows = 0;
-  std::vector<artwork::Cutout> cutouts;
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("[Window", 0) == 0 && line.rfind("[Window Titles]", 0) != 0) ++windows;
-    if (windows != 1) continue;
-    if (line.rfind("size_mm=", 0) == 0) std::sscanf(line.c_str() + 8, "%d,%d", &width, &height);
-    const auto bang = line.find('!'), comma = line.find(',');
-    if (line.rfind("gauge", 0) == 0 && bang != std::string::npos && comma != std::string::npos && comma > bang) {
-      double x = 0, y = 0, w = 0, h = 0;
-      if (std::sscanf(line.c_str() + comma + 1, "%lf,%lf,%lf,%lf", &x, &y, &w, &h) == 4)
-        cutouts.push_back({line.substr(bang + 1, comma - bang - 1), x, y, w, h});
-    }
-  }
-  if (width <= 0 || height <= 0) {
+  if (window->width <= 0 || window->height <= 0) {
     std::fprintf(stderr, "draw_bitmaps: %s: the first window has no size_mm\n", config.c_str());
     return 1;
   }
-  if (!artwork::write_bmp(out, artwork::panel_background(width, height, cutouts), 24)) {
+  if (!artwork::write_bmp(out, artwork::panel_background(window->width, window->height, window->cutouts), 24)) {
     std::fprintf(stderr, "draw_bitmaps: cannot write %s\n", out.c_str());
     return 1;
   }
   return 0;
 }
 
+int draw_standin(const std::string& output_dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(output_dir, ec);
+  for (const auto& info : standin::bitmaps) {
+    const std::string path = output_dir + "/" + std::to_string(info.id) + ".bmp";
+    if (!artwork::write_bmp(path, artwork::draw_standin(info), info.bits_per_pixel)) {
+      std::fprintf(stderr, "draw_bitmaps: cannot write %s\n", path.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
 int run(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--panel") == 0) return draw_panel(argv[2], argv[3]);
+  if (argc == 3 && std::strcmp(argv[1], "--standin") == 0) return draw_standin(argv[2]);
   std::string output_dir, sheet_path, preview_dir;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--contact-sheet") == 0 && i + 1 < argc) sheet_path = argv[++i];
     else if (std::strcmp(argv[i], "--previews") == 0 && i + 1 < argc) preview_dir = argv[++i];
-    else if (output_dir.empty()) output_dir = argv[i];
+    else if (output_dir.empty() && argv[i][0] != '-') output_dir = argv[i];
     else output_dir.clear(), i = argc;
   }
   if (output_dir.empty()) {
-    std::fprintf(stderr, "usage: %s OUTPUT_DIR [--contact-sheet FILE] [--previews DIR]\n       %s --panel PANEL.cfg OUTPUT.bmp\n", argv[0], argv[0]);
+    std::fprintf(stderr, "usage: %s OUTPUT_DIR [--contact-sheet FILE] [--previews DIR]\n       %s --panel PANEL.cfg OUTPUT.bmp\n       %s --standin OUTPUT_DIR\n",
+                 argv[0], argv[0], argv[0]);
     return 2;
   }
   std::error_code ec;

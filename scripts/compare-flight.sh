@@ -19,7 +19,7 @@ jobs=$(nproc)
 
 echo "building this tree"
 cmake --preset native >/dev/null
-cmake --build --preset native -j"$jobs" --target gauge-bench zeffosmall zeffoVC >/dev/null
+cmake --build --preset native -j"$jobs" --target gauge-bench zeffosmall zeffoVC standin >/dev/null
 
 old=$(mktemp -d)
 work=$(mktemp -d)
@@ -28,10 +28,12 @@ echo "building $rev"
 git worktree add --detach "$old" "$rev" >/dev/null 2>&1
 (cd "$old" && cmake --preset native >/dev/null && cmake --build --preset native -j"$jobs" --target gauge-bench zeffosmall zeffoVC >/dev/null)
 
+# An older tree may lack the bench's stand-in module: this tree's serves.
 fly() {  # TREE NAME
   mkdir -p "$work/$2/sim/Quillfen/marlowen"
   "$1/build/native/bench/gauge-bench" fly aircraft/zeffo/panel/panel.cfg aircraft/zeffo/flights/demo.flight \
-    --no-draw --modules "$1/build/native/modules" --sim "$work/$2/sim" --out "$work/$2/out" \
+    --no-draw --modules "$1/build/native/modules" --modules "$PWD/build/native/modules" \
+    --sim "$work/$2/sim" --out "$work/$2/out" \
     --trace-all "$work/$2.trace" >"$work/$2.log"
 }
 echo "flying both"

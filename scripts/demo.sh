@@ -14,7 +14,7 @@ export CMAKE_BUILD_PARALLEL_LEVEL CTEST_PARALLEL_LEVEL
 echo "demo: building the modules, the artwork and gauge-bench in build/native"
 mkdir -p build/native
 log=build/native/demo-build.log
-if ! { cmake --preset native && cmake --build --preset native --target zeffosmall zeffoVC bitmaps gauge-bench; } >"$log" 2>&1; then
+if ! { cmake --preset native && cmake --build --preset native --target zeffosmall zeffoVC standin bitmaps panel_picture gauge-bench; } >"$log" 2>&1; then
   cat "$log" >&2
   echo "demo: the build failed (its output is above and in $log)" >&2
   exit 1

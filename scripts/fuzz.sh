@@ -12,5 +12,5 @@ case "$seconds" in
 esac
 scripts/install-deps.sh fuzz
 cmake --preset native >/dev/null
-cmake --build --preset native --target zeffosmall zeffoVC bitmaps >/dev/null
+cmake --build --preset native --target zeffosmall zeffoVC standin bitmaps >/dev/null
 tests/fuzz/run.sh "$seconds"

@@ -13,31 +13,31 @@ namespace {
 Bench* current_bench = nullptr;
 
 int32_t GAUGE_CALL host_query(ELEMENT_HEADER* e) {
-  current_bench->element_list("query", e, 0);
+  if (current_bench->element_lists_recorded()) current_bench->element_list("query", e, 0);
   return 0;
 }
 int32_t GAUGE_CALL host_install(ELEMENT_HEADER* e, uint32_t a) {
-  current_bench->element_list("install", e, a);
+  if (current_bench->element_lists_recorded()) current_bench->element_list("install", e, a);
   return 0;
 }
 int32_t GAUGE_CALL host_initialize(ELEMENT_HEADER* e) {
-  current_bench->element_list("initialize", e, 0);
+  if (current_bench->element_lists_recorded()) current_bench->element_list("initialize", e, 0);
   return 0;
 }
 int32_t GAUGE_CALL host_update(ELEMENT_HEADER* e) {
-  current_bench->element_list("update", e, 0);
+  if (current_bench->element_lists_recorded()) current_bench->element_list("update", e, 0);
   return 0;
 }
 int32_t GAUGE_CALL host_generate(ELEMENT_HEADER* e, uint32_t a) {
-  current_bench->element_list("generate", e, a);
+  if (current_bench->element_lists_recorded()) current_bench->element_list("generate", e, a);
   return 0;
 }
 int32_t GAUGE_CALL host_plot(ELEMENT_HEADER* e) {
-  current_bench->element_list("plot", e, 0);
+  if (current_bench->element_lists_recorded()) current_bench->element_list("plot", e, 0);
   return 0;
 }
 int32_t GAUGE_CALL host_kill(ELEMENT_HEADER* e) {
-  current_bench->element_list("kill", e, 0);
+  if (current_bench->element_lists_recorded()) current_bench->element_list("kill", e, 0);
   return 0;
 }
 int32_t GAUGE_CALL host_toggle(uint32_t window) {
@@ -163,7 +163,13 @@ std::vector<std::string> Bench::sounds() const {
 }
 
 void Bench::key_event(uint32_t id, uint32_t value, bool from_area) {
-  log_.push_back({.kind = LogEntry::Kind::key_event, .id = id, .value = value, .from_area = from_area, .sender = sender_.text()});
+  // Made in place: the side panels send events at every update.
+  LogEntry& entry = log_.emplace_back();
+  entry.kind = LogEntry::Kind::key_event;
+  entry.id = id;
+  entry.value = value;
+  entry.from_area = from_area;
+  entry.sender = sender_.text();
   if (on_log) on_log(log_.back());
   if (on_key_event) on_key_event(id, value);
 }
@@ -183,7 +189,7 @@ void Bench::toggle_window(uint32_t window) {
 }
 
 void Bench::element_list(const char* operation, ELEMENT_HEADER* root, uint32_t argument) {
-  if (!log_element_lists && !on_log) return;
+  if (!element_lists_recorded()) return;
   // The module passes any pointer it likes: the name is read only where
   // the pointers lead into a loaded module.
   std::string gauge;

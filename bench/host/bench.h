@@ -112,8 +112,16 @@ class Bench {
   }
 
   void set_failure(uint32_t key, bool failed = true);
-  bool failed(uint32_t key) const { return failures_.contains(key); }
-  bool any_failures() const { return !failures_.empty(); }
+  // Failures the host's own systems impose (a dead bus fails what it
+  // feeds), kept apart from those set by hand so that neither ends the other.
+  void set_system_failure(uint32_t key, bool failed = true) {
+    if (failed)
+      system_failures_.insert(key);
+    else
+      system_failures_.erase(key);
+  }
+  bool failed(uint32_t key) const { return failures_.contains(key) || system_failures_.contains(key); }
+  bool any_failures() const { return !failures_.empty() || !system_failures_.empty(); }
 
   bool shown(uint32_t window) const { return windows_.contains(window); }
   // Sets a window's state as the panel configuration starts it; not logged.
@@ -127,6 +135,9 @@ class Bench {
 
   // Element-list calls are logged unless this is off (long runs, timing).
   bool log_element_lists = true;
+  // Whether an element-list call leaves any record: every gauge's update
+  // makes one, so the host asks this before it does any work for it.
+  bool element_lists_recorded() const { return log_element_lists || on_log; }
 
   const std::vector<LogEntry>& log() const { return log_; }
   void clear_log() { log_.clear(); }
@@ -183,6 +194,7 @@ class Bench {
   std::vector<double> direct_vars_ = std::vector<double>(DIRECT_TOKENS, 0.0);
   std::map<uint32_t, double> vars_;
   std::set<uint32_t> failures_;
+  std::set<uint32_t> system_failures_;
   std::set<uint32_t> windows_;
   std::vector<LogEntry> log_;
   bool aside_ = false;

@@ -304,6 +304,12 @@ class Checker {
           // Made read-only after relocation: outside the module it would
           // take the write permission from someone else's memory.
           if (!writable(p.vaddr, p.memsz)) fault("the read-only-after-relocation range lies outside the writable segments");
+          // The linker puts it at the start of a writable segment, over what
+          // only relocation writes: anywhere else it would take the write
+          // permission from the module's own variables (and its unloading
+          // code, which writes one, would crash).
+          if (const Phdr* s = segment(p.vaddr, p.memsz, true); s == nullptr || s->vaddr != p.vaddr)
+            fault("the read-only-after-relocation range does not start where a writable segment starts");
           relro_.push_back(p);
           break;
         case PT_GNU_EH_FRAME:

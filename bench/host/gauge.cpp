@@ -34,7 +34,7 @@ void walk(ELEMENT_HEADER* e, std::vector<ELEMENT_HEADER*>& out) {
 }  // namespace
 
 Gauge::Gauge(Bench& bench, Module& module, GAUGEHDR* original, std::optional<Size> placed)
-    : bench_(bench), module_(module), original_(original), header_(*original) {
+    : header_(*original), bench_(bench), module_(module), original_(original) {
   pixel_ = module.bitmap_size(original->elements[0]->bitmap_id);
   if (placed && !pixel_)
     throw std::invalid_argument(std::string("the pixel size of gauge \"") + original->name +
@@ -70,13 +70,19 @@ Gauge::Gauge(Bench& bench, Module& module, GAUGEHDR* original, std::optional<Siz
   std::size_t strings = 0;
   for (ELEMENT_HEADER* e : chain) {
     elements_.push_back({.record = e, .kind = e->kind, .bitmap_id = e->bitmap_id});
-    if (e->kind == ELEMENT_STRING) elements_.back().text_slot = strings++;
+    if (e->kind == ELEMENT_STRING) elements_.back().text_slot = static_cast<uint32_t>(strings++);
     if (e->kind == ELEMENT_NEEDLE) {
       const auto* n = reinterpret_cast<const NEEDLE*>(e);
       if (n->table != nullptr && n->table_size > 0) {
         auto& angles = elements_.back().table_angles;
         angles.resize(n->table_size);
         geometry::table_angles(n->table, n->table_size, e->position, angles.data());
+        bool rising = true, falling = true;
+        for (std::size_t i = 0; i + 1 < n->table_size; ++i) {
+          rising = rising && n->table[i].value < n->table[i + 1].value;
+          falling = falling && n->table[i].value > n->table[i + 1].value;
+        }
+        elements_.back().table_ordered = rising || falling;
       }
     }
   }
@@ -185,6 +191,104 @@ int Gauge::failure_action(const ELEMENT_HEADER& header) const {
   return action;
 }
 
+// Fills the element's source variables and calls its callbacks, their
+// results into the readings of its kind (the others keep theirs); a
+// string's text as its buffer now holds it. `shown`: the readings are shown
+// as they are, the text kept and the needle turned at once.
+template <bool shown>
+[[gnu::always_inline]] inline std::string_view Gauge::read_element(ElementState& s) {
+  ELEMENT_HEADER* e = s.record;
+  switch (e->kind) {
+    case ELEMENT_NEEDLE: {
+      auto* n = reinterpret_cast<NEEDLE*>(e);
+      bench_.fill(n->source);
+      if (n->callback != nullptr) s.value = n->callback(n);
+      if (shown) turn_needle(s);
+      return {};
+    }
+    case ELEMENT_STRING: {
+      auto* str = reinterpret_cast<STRING*>(e);
+      for (auto& src : str->source) bench_.fill(src);
+      str->text = text_buffer(s.text_slot);
+      str->text_capacity = text_capacity_;
+      if (str->callback != nullptr) s.value = str->callback(str);
+      const std::string_view text(str->text, strnlen(str->text, text_capacity_));
+      if (shown && s.text != text) s.text.assign(text);
+      return text;
+    }
+    case ELEMENT_SLIDER: {
+      auto* sl = reinterpret_cast<SLIDER*>(e);
+      bench_.fill(sl->x_source);
+      bench_.fill(sl->y_source);
+      const double x = sl->x_callback != nullptr ? sl->x_callback(sl) : sl->x_source.value.number;
+      const double y = sl->y_callback != nullptr ? sl->y_callback(sl) : sl->y_source.value.number;
+      s.x = x * sl->x_scale;
+      s.y = y * sl->y_scale;
+      return {};
+    }
+    case ELEMENT_ICON: {
+      auto* icon = reinterpret_cast<ICON*>(e);
+      bench_.fill(icon->source);
+      if (icon->callback != nullptr) s.value = icon->callback(icon);
+      return {};
+    }
+    case ELEMENT_MOVING_IMAGE: {
+      auto* m = reinterpret_cast<MOVING_IMAGE*>(e);
+      bench_.fill(m->x_source);
+      bench_.fill(m->y_source);
+      if (m->x_callback != nullptr) s.x = m->x_callback(m);
+      if (m->y_callback != nullptr) s.y = m->y_callback(m);
+      return {};
+    }
+    case ELEMENT_SPRITE: {
+      auto* sp = reinterpret_cast<SPRITE*>(e);
+      bench_.fill(sp->x_source);
+      bench_.fill(sp->y_source);
+      bench_.fill(sp->rotation_source);
+      if (sp->x_callback != nullptr) s.x = sp->x_callback(sp);
+      if (sp->y_callback != nullptr) s.y = sp->y_callback(sp);
+      if (sp->rotation_callback != nullptr) s.rotation = sp->rotation_callback(sp);
+      return {};
+    }
+    default:
+      return {};
+  }
+}
+
+// Both made part of update(): one call for a gauge rather than two for each
+// of its elements.
+[[gnu::always_inline]] inline void Gauge::update_element(ElementState& s) {
+  ELEMENT_HEADER* e = s.record;
+  // Asked first: failures are seldom set, and then the answer is the same
+  // for every element, where an element's list varies from one to the next.
+  const int action = bench_.any_failures() && e->failures != nullptr ? failure_action(*e) : 0;
+  s.failure_action = action;
+  s.drawn = action != FAILURE_HIDE;
+  ++s.updates;
+  if (action == 0) {  // the usual case: the callbacks' results are what is shown
+    read_element<true>(s);
+    return;
+  }
+  const double value = s.value, x = s.x, y = s.y, rotation = s.rotation;
+  const std::string_view text = read_element<false>(s);
+  if (action == FAILURE_KEEP && s.updates > 1) {  // the reading stays where it was
+    s.value = value;
+    s.x = x;
+    s.y = y;
+    s.rotation = rotation;
+    return;
+  }
+  if (action == FAILURE_ZERO) s.value = s.x = s.y = s.rotation = 0.0;
+  show_reading(s, text);
+}
+
+// A string's text kept, a needle turned, from the readings now shown.
+void Gauge::show_reading(ElementState& s, std::string_view text) {
+  // Most updates leave a text as it was: nothing to copy then.
+  if (s.record->kind == ELEMENT_STRING && s.text != text) s.text.assign(text);
+  if (s.record->kind == ELEMENT_NEEDLE) turn_needle(s);
+}
+
 void Gauge::update() {
   const Bench::Sending updating(bench_, {Sender::Kind::update, this});
   if (header_.update != nullptr) header_.update();
@@ -193,87 +297,11 @@ void Gauge::update() {
   if (bench_.on_gauge_update) bench_.on_gauge_update(*this);
 }
 
-void Gauge::update_element(ElementState& s) {
-  ELEMENT_HEADER* e = s.record;
-  const int action = e->failures != nullptr && bench_.any_failures() ? failure_action(*e) : 0;
-  double value = s.value, x = s.x, y = s.y, rotation = s.rotation;
-  std::string_view text;
-
-  switch (e->kind) {
-    case ELEMENT_NEEDLE: {
-      auto* n = reinterpret_cast<NEEDLE*>(e);
-      bench_.fill(n->source);
-      if (n->callback != nullptr) value = n->callback(n);
-      break;
-    }
-    case ELEMENT_STRING: {
-      auto* str = reinterpret_cast<STRING*>(e);
-      for (auto& src : str->source) bench_.fill(src);
-      str->text = text_buffer(s.text_slot);
-      str->text_capacity = text_capacity_;
-      if (str->callback != nullptr) value = str->callback(str);
-      text = std::string_view(str->text, strnlen(str->text, text_capacity_));
-      break;
-    }
-    case ELEMENT_SLIDER: {
-      auto* sl = reinterpret_cast<SLIDER*>(e);
-      bench_.fill(sl->x_source);
-      bench_.fill(sl->y_source);
-      x = sl->x_callback != nullptr ? sl->x_callback(sl) : sl->x_source.value.number;
-      y = sl->y_callback != nullptr ? sl->y_callback(sl) : sl->y_source.value.number;
-      x *= sl->x_scale;
-      y *= sl->y_scale;
-      break;
-    }
-    case ELEMENT_ICON: {
-      auto* icon = reinterpret_cast<ICON*>(e);
-      bench_.fill(icon->source);
-      if (icon->callback != nullptr) value = icon->callback(icon);
-      break;
-    }
-    case ELEMENT_MOVING_IMAGE: {
-      auto* m = reinterpret_cast<MOVING_IMAGE*>(e);
-      bench_.fill(m->x_source);
-      bench_.fill(m->y_source);
-      if (m->x_callback != nullptr) x = m->x_callback(m);
-      if (m->y_callback != nullptr) y = m->y_callback(m);
-      break;
-    }
-    case ELEMENT_SPRITE: {
-      auto* sp = reinterpret_cast<SPRITE*>(e);
-      bench_.fill(sp->x_source);
-      bench_.fill(sp->y_source);
-      bench_.fill(sp->rotation_source);
-      if (sp->x_callback != nullptr) x = sp->x_callback(sp);
-      if (sp->y_callback != nullptr) y = sp->y_callback(sp);
-      if (sp->rotation_callback != nullptr) rotation = sp->rotation_callback(sp);
-      break;
-    }
-    default:
-      break;
-  }
-
-  s.failure_action = action;
-  s.drawn = action != FAILURE_HIDE;
-  ++s.updates;
-  if (action == FAILURE_KEEP && s.updates > 1) return;  // the reading stays where it was
-  if (action == FAILURE_ZERO) value = x = y = rotation = 0.0;
-  s.value = value;
-  s.x = x;
-  s.y = y;
-  s.rotation = rotation;
-  // Most updates leave a text as it was: nothing to copy then.
-  if (e->kind == ELEMENT_STRING && s.text != text) s.text.assign(text);
-  if (e->kind == ELEMENT_NEEDLE) turn_needle(s);
-}
-
 // The first reading is shown at once; after that the needle turns towards
 // each new reading by at most its turn-rate limit in degrees per update.
 void Gauge::turn_needle(ElementState& s) {
   const auto* n = reinterpret_cast<const NEEDLE*>(s.record);
-  const double target = s.table_angles.empty()
-                            ? s.value
-                            : geometry::needle_angle_on(n->table, s.table_angles.size(), s.table_angles.data(), s.value);
+  const double target = s.table_angles.empty() ? s.value : table_angle(s, *n);
   if (!std::isfinite(target)) return;
   if (s.updates <= 1 || n->turn_rate_limit == 0) {
     s.angle = target;
@@ -281,6 +309,24 @@ void Gauge::turn_needle(ElementState& s) {
   }
   const double limit = n->turn_rate_limit;
   s.angle += std::clamp(target - s.angle, -limit, limit);
+}
+
+// A reading strictly between two entries of an ordered table lies between
+// no other pair, so the pair found last time gives what the whole search
+// would; an entry's own value, NaN or a value outside takes the search.
+double Gauge::table_angle(ElementState& s, const NEEDLE& n) {
+  const std::size_t count = s.table_angles.size();
+  const auto inside = [&](std::size_t i) {
+    const double v0 = n.table[i].value, v1 = n.table[i + 1].value;
+    return (s.value > v0 && s.value < v1) || (s.value < v0 && s.value > v1);
+  };
+  const std::size_t pair = s.table_pair;
+  if (s.table_ordered && pair + 1 < count && inside(pair))
+    return geometry::needle_angle_on(n.table + pair, 2, s.table_angles.data() + pair, s.value);
+  if (s.table_ordered)
+    for (std::size_t i = 0; i + 1 < count; ++i)
+      if (inside(i) && i <= std::size_t{UINT16_MAX}) s.table_pair = static_cast<uint16_t>(i);
+  return geometry::needle_angle_on(n.table, count, s.table_angles.data(), s.value);
 }
 
 std::optional<std::size_t> Gauge::area_at(int x, int y) const {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/host/module.h"
@@ -39,26 +40,34 @@ struct Area {
   std::size_t click = 0;    // its number among child areas, from 1
 };
 
-struct ElementState {
+// What an update writes for every element comes first, in one cache line;
+// what only some kinds use follows.
+struct alignas(64) ElementState {
   ELEMENT_HEADER* record = nullptr;
   uint32_t kind = 0;
-  int32_t bitmap_id = 0;
+  int updates = 0;
   // What the host would show, after failure actions: needle, icon and
   // string results in `value`; moving image and sprite axes and slider
   // shifts in `x`, `y`, `rotation`.
   double value = 0, x = 0, y = 0, rotation = 0;
-  std::string text;
   // Needles: the direction shown, in degrees clockwise from +x, after the
   // nonlinearity table and the turn-rate limit.
   double angle = 0;
-  std::vector<double> table_angles;  // of the nonlinearity table's entries
-  std::size_t text_slot = 0;         // strings: which of the gauge's text buffers
-  bool drawn = true;
   int failure_action = 0;  // the strongest action of the failures now set
-  int updates = 0;
+  bool drawn = true;
+  // Needles whose table values only rise or only fall: `table_pair` is the
+  // entry pair the last reading fell strictly between, tried first at the
+  // next update (a hint: a table too long for it searches every time).
+  bool table_ordered = false;
+  uint16_t table_pair = 0;
+  // A table needle's or a string's further state, in the second line.
+  std::vector<double> table_angles;  // of the nonlinearity table's entries
+  uint32_t text_slot = 0;            // strings: which of the gauge's text buffers
+  int32_t bitmap_id = 0;
+  std::string text;
 };
 
-class Gauge {
+class alignas(64) Gauge {
  public:
   Gauge(Bench& bench, Module& module, GAUGEHDR* original, std::optional<Size> placed);
   ~Gauge();
@@ -121,19 +130,25 @@ class Gauge {
  private:
   void build_areas();
   void update_element(ElementState& state);
+  template <bool shown>
+  std::string_view read_element(ElementState& state);
+  void show_reading(ElementState& state, std::string_view text);
   void turn_needle(ElementState& state);
+  static double table_angle(ElementState& state, const NEEDLE& needle);
   int failure_action(const ELEMENT_HEADER& header) const;
   char* text_buffer(std::size_t string_index);
 
+  // What an update reads, in the first two cache lines: the header's
+  // routines, the bench, the elements.
+  GAUGEHDR header_;
   Bench& bench_;
+  std::vector<ElementState> elements_;
   Module& module_;
   GAUGEHDR* original_;
-  GAUGEHDR header_;
   std::optional<Size> pixel_;
   Size placed_;
   std::vector<MOUSERECT> mouse_;
   std::vector<Area> areas_;
-  std::vector<ElementState> elements_;
   uint32_t text_capacity_ = 64;
   std::vector<std::vector<char>> text_buffers_;
 };

@@ -22,6 +22,13 @@ constexpr uint32_t VOR_BCD = 0x1080;
 constexpr double VOR_NORTH_NM = 20, VOR_RANGE_NM = 80;
 // The key springs back from START once the starter events stop.
 constexpr double START_SPRING_SECONDS = 0.2;
+// The attitude and turn the bench's stand-in gauges read (the simulator
+// draws these itself; the numbers are the bench's).
+constexpr uint32_t TOKEN_BANK = 79, TOKEN_TURN_RATE = 80, TOKEN_SLIP = 81;
+// The host's failure keys a dead bus sets: the avionics bus, and with the
+// battery off the whole electrical system.
+constexpr uint32_t FAILURE_AVIONICS = 20, FAILURE_ELECTRICAL = 21;
+constexpr double GRAVITY_KNOTS_PER_SECOND = 19.06;  // 9.80665 m/s² in knots per second
 
 const std::vector<EventDoc> EVENT_DOCS = {
     {EVENT_CABIN_HEAT_TOGGLE, "cabin_heat", "toggles the cabin heat knob (variable 365: 0 in, 1 pulled)"},
@@ -83,6 +90,9 @@ const std::vector<VariableDoc> VARIABLE_DOCS = {
     {TOKEN_ALTITUDE, "altitude", "indicated altitude, feet, from the altimeter setting"},
     {TOKEN_ALTIMETER_SETTING, "altimeter_setting", "altimeter setting, inHg", {28.7, 31.0, false}},
     {TOKEN_PITCH, "pitch", "pitch attitude, degrees, negative nose up (the fuel sights shift at -10 and below)", {}, true},
+    {TOKEN_BANK, "bank", "bank attitude, degrees, positive right wing down (the stand-in attitude indicator)", {}, true},
+    {TOKEN_TURN_RATE, "turn_rate", "rate of turn, degrees per second, positive right (the stand-in turn coordinator)", {}, true},
+    {TOKEN_SLIP, "slip", "the turn coordinator's ball, degrees off centre, positive right", {}, true},
     {TOKEN_MAGNETIC_HEADING, "heading", "magnetic heading, degrees"},
     {TOKEN_MIXTURE, "mixture", "mixture lever, 0 (cut-off) … 16384 (rich)", {0, 16384, false}},
     {TOKEN_ENGINE_RUNNING, "engine_running", "1 while the engine runs", SWITCH},
@@ -129,6 +139,8 @@ const std::vector<Control> CONTROLS = {
     {"heading", "the heading the pilot turns to, degrees"},
     {"runway", "the runway's heading: the aircraft stands on it facing that way, degrees"},
     {"brakes", "brakes, 0 … 1", {0, 1, false}},
+    {"battery", "the simulator's battery master, 0 or 1: off, the bus is dead (no volts, radios dark, no starter); the panel's "
+                "MASTER is the module's own and tells the simulator nothing", {0, 1, true}},
     {"qnh", "the day's sea-level pressure, inHg", {25, 35, false}},
     {"field_elevation", "the airfield's elevation, feet", {-1500, 30000, false}},
 };
@@ -163,6 +175,11 @@ double approach(double value, double target, double tau, double dt) {
   constexpr double SETTLED = 1e-12;
   const double rest = (value - target) * same::exp(-dt / tau);
   return std::abs(rest) < SETTLED ? target : target + rest;
+}
+
+// The bank of a turn without slip: tan(bank) = turn rate × speed / g.
+double coordinated_bank_deg(double turn_rate_deg_per_s, double knots) {
+  return same::atan2(turn_rate_deg_per_s * PI / 180 * knots / GRAVITY_KNOTS_PER_SECOND, 1.0) * 180 / PI;
 }
 
 uint32_t bcd_digit(uint32_t bcd, int digit) { return (bcd >> (4 * digit)) & 0xF; }
@@ -213,7 +230,11 @@ Aircraft::Aircraft(Bench& bench) : bench_(bench) {
   publish();
 }
 
-Aircraft::~Aircraft() { bench_.on_key_event = nullptr; }
+Aircraft::~Aircraft() {
+  bench_.on_key_event = nullptr;
+  bench_.set_system_failure(FAILURE_ELECTRICAL, false);
+  bench_.set_system_failure(FAILURE_AVIONICS, false);
+}
 
 bool Aircraft::set_control(const std::string& name, double value) {
   if (name == "throttle")
@@ -226,6 +247,8 @@ bool Aircraft::set_control(const std::string& name, double value) {
     s_.heading = s_.target_heading = wrap360(value);
   else if (name == "brakes")
     s_.brakes = std::clamp(value, 0.0, 1.0);
+  else if (name == "battery")
+    s_.battery = value != 0;
   else if (name == "qnh")
     s_.qnh = value;
   else if (name == "field_elevation") {
@@ -284,6 +307,7 @@ double Aircraft::control(const std::string& name) const {
   if (name == "heading") return s_.target_heading;
   if (name == "runway") return s_.heading;
   if (name == "brakes") return s_.brakes;
+  if (name == "battery") return s_.battery ? 1 : 0;
   if (name == "qnh") return s_.qnh;
   if (name == "field_elevation") return s_.field_elevation;
   return 0;
@@ -366,13 +390,26 @@ void Aircraft::step(double dt) {
   engine(dt);
   flight(dt);
   navigation();
+  power_failures();
   publish();
 }
 
-// The battery is always on the bus (the panel's master switch is the
-// module's own and tells the host nothing); the alternator charges above 900
-// rpm.
+// As the simulator does: what a dead bus feeds fails, and comes back with
+// the power.
+void Aircraft::power_failures() {
+  bench_.set_system_failure(FAILURE_ELECTRICAL, !s_.battery);
+  bench_.set_system_failure(FAILURE_AVIONICS, !s_.battery || !s_.avionics);
+}
+
+// The battery master (the simulator's; the panel's master switch is the
+// module's own and tells the host nothing) puts the battery on the bus; the
+// alternator charges above 900 rpm. With it off the bus is dead.
 void Aircraft::electrics(double dt) {
+  if (!s_.battery) {
+    s_.volts = 0;
+    s_.amps = 0;
+    return;
+  }
   const double light_amps[4] = {2.0, 3.0, 4.0, 8.0};
   double load = 0.5;  // instruments
   for (int i = 0; i < 4; ++i)
@@ -469,16 +506,28 @@ void Aircraft::flight(double dt) {
   const double rate = s_.on_ground ? std::min(10.0, s_.airspeed) : 3.0;
   const double turn = std::clamp(wrap180(s_.target_heading - s_.heading), -rate * dt, rate * dt);
   s_.heading = wrap360(s_.heading + turn);
+  attitude(turn / dt, dt);
   const double distance = s_.airspeed * dt / 3600.0;
   s_.east_nm += distance * same::sin(s_.heading * PI / 180);
   s_.north_nm += distance * same::cos(s_.heading * PI / 180);
   s_.at_rest = s_.on_ground && s_.airspeed < 0.5 ? s_.at_rest + dt : 0.0;
 }
 
+// The bank follows the bank a coordinated turn at this rate and speed
+// needs, a little behind it, so the ball swings out while the aircraft
+// rolls in and settles once it is banked; on the ground the wings stay
+// level and a turn swings the ball outwards.
+void Aircraft::attitude(double turn_rate, double dt) {
+  s_.turn_rate = turn_rate;
+  const double needed = coordinated_bank_deg(turn_rate, s_.airspeed);
+  s_.bank = s_.on_ground ? 0.0 : approach(s_.bank, needed, 1.2, dt);
+  s_.slip = std::clamp(s_.bank - needed, -15.0, 15.0);
+}
+
 void Aircraft::navigation() {
   to_from_ = 0;
   deviation_ = 0;
-  if (!s_.avionics || s_.nav_bcd != VOR_BCD) return;
+  if (!s_.battery || !s_.avionics || s_.nav_bcd != VOR_BCD) return;
   const double dx = -s_.east_nm, dy = VOR_NORTH_NM - s_.north_nm;
   if (same::hypot(dx, dy) > VOR_RANGE_NM) return;
   const double bearing_to = wrap360(same::atan2(dx, dy) * 180 / PI);
@@ -514,6 +563,9 @@ void Aircraft::publish() {
   write(TOKEN_ALTITUDE, s_.altitude + (s_.altimeter_setting - s_.qnh) * 1000);
   write(TOKEN_ALTIMETER_SETTING, s_.altimeter_setting);
   write(TOKEN_PITCH, s_.pitch);
+  write(TOKEN_BANK, s_.bank);
+  write(TOKEN_TURN_RATE, s_.turn_rate);
+  write(TOKEN_SLIP, s_.slip);
   write(TOKEN_MAGNETIC_HEADING, s_.heading);
   write(TOKEN_MIXTURE, s_.mixture);
   write(TOKEN_ENGINE_RUNNING, s_.running ? 1 : 0);

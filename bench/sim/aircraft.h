@@ -109,6 +109,7 @@ class Aircraft {
     double target_climb = 0;   // feet per minute
     double target_heading = 0; // degrees
     double brakes = 1;         // parking brake on
+    bool battery = true;       // the simulator's battery master: the bus
     double qnh = 29.92;        // the day's pressure, inHg
     double field_elevation = 480;
     // Switches and settings.
@@ -136,6 +137,9 @@ class Aircraft {
     // Flight.
     bool on_ground = true;
     double airspeed = 0, vertical_speed = 0, altitude = 480, heading = 0, pitch = 0;
+    double bank = 0;             // degrees, right wing down positive
+    double turn_rate = 0;        // degrees per second, right positive
+    double slip = 0;             // the ball, degrees off centre, right positive
     double east_nm = 0, north_nm = 0;
     double at_rest = 0;          // seconds standing still on the ground
   };
@@ -165,6 +169,8 @@ class Aircraft {
   void electrics(double dt);
   void flight(double dt);
   void navigation();
+  void power_failures();
+  void attitude(double turn_rate, double dt);
 
   Bench& bench_;
   State s_;

@@ -1,5 +1,6 @@
 #include "resources/artwork/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -126,6 +127,18 @@ void Canvas::text(const std::string& s, double x, double y, double size, Colour 
   show(s, x, y, size, c, bold, Align::centre, 0);
 }
 
+void Canvas::legend(const std::string& s, double x, double y, double size, Colour c, double anchor_x, double anchor_y,
+                    double reach) const {
+  const std::size_t before = layout_.labels.size();
+  show(s, x, y, size, c, true, Align::centre, 0);
+  if (layout_.labels.size() > before) {
+    Label& l = layout_.labels.back();
+    l.anchor_x = anchor_x;
+    l.anchor_y = anchor_y;
+    l.reach = reach;
+  }
+}
+
 void Canvas::text_left(const std::string& s, double x, double y, double size, Colour c, bool bold) const {
   show(s, x, y, size, c, bold, Align::left, 0);
 }
@@ -198,6 +211,11 @@ void Canvas::scale_band(double cx, double cy, double r0, double r1, double deg0,
 
 void Canvas::pointer(double px, double py, double tail, double tip, double width, Colour c, double hub) const {
   const double w = width / 2;
+  // Its shadow on the face first, below it as the light falls from above.
+  const double s = std::min(3.0, width * 0.3);
+  polygon({{px - tail, py - w * 0.8 + s}, {px, py - w + s}, {tip - width, py - w * 0.45 + s}, {tip, py + s},
+           {tip - width, py + w * 0.45 + s}, {px, py + w + s}, {px - tail, py + w * 0.8 + s}},
+          {0.03, 0.03, 0.03});
   polygon({{px - tail, py - w * 0.8}, {px, py - w}, {tip - width, py - w * 0.45}, {tip, py}, {tip - width, py + w * 0.45}, {px, py + w}, {px - tail, py + w * 0.8}}, c);
   if (hub > 0) shaded_circle(px, py, hub, {0.45, 0.45, 0.47}, {0.16, 0.16, 0.17});
 }

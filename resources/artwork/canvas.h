@@ -49,6 +49,10 @@ class Canvas {
   // Labels, in B612 (a typeface made for cockpit displays): centred on (x, y).
   void text(const std::string& s, double x, double y, double size, Colour c, bool bold = false) const;
   void text_left(const std::string& s, double x, double y, double size, Colour c, bool bold = false) const;
+  // A bold label centred on (x, y) that names what lies at (anchor_x,
+  // anchor_y): the layout keeps it within `reach` of it.
+  void legend(const std::string& s, double x, double y, double size, Colour c, double anchor_x, double anchor_y,
+              double reach) const;
   // A stroke along the screen angle `deg` (0 along +x, clockwise) from
   // radius r0 to r1 about (cx, cy).
   void tick(double cx, double cy, double deg, double r0, double r1, double line_width, Colour c) const;

@@ -67,3 +67,19 @@ inline double strip_position(double value, Travel t, int picture_length, int mas
 }
 
 }  // namespace artwork::dials
+
+namespace artwork::dials {
+
+// The engine gauges' green arcs: normal running, as the modules read the
+// simulated aircraft's engine (a test flies it and checks they hold the
+// readings).
+struct Range {
+  double from, to;
+};
+inline constexpr Range rpm_green{2100, 2700};
+inline constexpr Range oil_pressure_green{50, 80};
+inline constexpr Range oil_temperature_green{100, 245};
+inline constexpr Range volt_green{24, 29.5};
+inline constexpr Range amp_green{0, 30};
+
+}  // namespace artwork::dials

@@ -21,7 +21,7 @@ constexpr Colour OIL_WET{0.58, 0.38, 0.06};
 void rpm_dial(const Canvas& c) {
   const auto& d = dials::rpm;
   dial_face(c, d.pivot.x, d.pivot.y, 252);
-  dial_arc(c, d, 2100, 2700, 206, 216, GREEN);
+  dial_arc(c, d, dials::rpm_green.from, dials::rpm_green.to, 206, 216, GREEN);
   dial_ticks(c, d, 0, 3500, 100, 224, 238, 2.5, WHITE);
   dial_ticks(c, d, 0, 3500, 500, 206, 238, 5.5, WHITE);
   c.scale_tick(d.pivot.x, d.pivot.y, d.angle(2700), 200, 240, 6, RED);
@@ -37,9 +37,11 @@ void rpm_dial(const Canvas& c) {
 }
 
 // The blade starts beyond the hour counter, joined to the hub by a thin
-// shaft, so that at low rpm the needle does not lie across the counter.
+// dark shaft, so that at low rpm the counter reads through the needle; a
+// shadow below the blade lifts it off the face.
 void rpm_needle(const Canvas& c) {
-  c.line(73, 14, 73 + 140, 14, 3, WHITE);
+  c.polygon({{73 + 132, 12}, {286 - 8, 14.5}, {288, 17}, {286 - 8, 19.5}, {73 + 132, 22}}, {0.03, 0.03, 0.03});
+  c.line(73, 14, 73 + 140, 14, 3, {0.22, 0.22, 0.23});
   c.polygon({{73 + 130, 9}, {286 - 10, 11.5}, {286, 14}, {286 - 10, 16.5}, {73 + 130, 19}}, WHITE);
   c.shaded_circle(73, 14, 13, {0.45, 0.45, 0.47}, {0.16, 0.16, 0.17});
 }
@@ -66,12 +68,12 @@ void oil_dial(const Canvas& c) {
   const auto& t = dials::oil_temperature;
   dial_face(c, 256, 256, 252);
   c.line(24, 256, 488, 256, 3, {0.22, 0.22, 0.23});
-  dial_arc(c, p, 60, 90, 180, 190, GREEN);
+  dial_arc(c, p, dials::oil_pressure_green.from, dials::oil_pressure_green.to, 180, 190, GREEN);
   dial_ticks(c, p, 0, 100, 10, 160, 176, 2.5, WHITE);
   dial_ticks(c, p, 0, 100, 20, 150, 176, 5, WHITE);
   c.scale_tick(p.pivot.x, p.pivot.y, p.angle(100) - 3, 150, 192, 6, RED);
   for (int v : {0, 40, 80}) dial_label(c, p, v, std::to_string(v), 112, 34);
-  dial_arc(c, t, 100, 245, 180, 190, GREEN);
+  dial_arc(c, t, dials::oil_temperature_green.from, dials::oil_temperature_green.to, 180, 190, GREEN);
   dial_ticks(c, t, 60, 280, 20, 160, 176, 2.5, WHITE);
   dial_ticks(c, t, 100, 250, 50, 150, 176, 5, WHITE);
   c.scale_tick(t.pivot.x, t.pivot.y, t.angle(245), 150, 192, 6, RED);
@@ -96,15 +98,24 @@ void oil_cover(const Canvas& c) {
 
 // Oil service window --------------------------------------------------------
 
-// The pulled dipstick lies from its handle across the bay, its end under the
-// dipstick icon at (372, 367).
+// The pulled dipstick lies out of its tube on a shop cloth, clear of the
+// engine, its end under the dipstick icon at (372, 367).
 constexpr double STICK_X0 = 228, STICK_Y0 = 96, STICK_X1 = 470, STICK_Y1 = 462;
 constexpr double ICON_X = 372, ICON_Y = 367;
+constexpr Colour ENGINE_GREY{0.46, 0.47, 0.49};
+constexpr Colour ENGINE_DARK{0.28, 0.29, 0.31};
+constexpr Colour ENGINE_LIGHT{0.62, 0.63, 0.65};
 
 void stick(const Canvas& c, double dx, double dy, int wet) {
   const double x0 = STICK_X0 - dx, y0 = STICK_Y0 - dy, x1 = STICK_X1 - dx, y1 = STICK_Y1 - dy;
   const double len = std::hypot(x1 - x0, y1 - y0), ux = (x1 - x0) / len, uy = (y1 - y0) / len;
   cairo_set_line_cap(c.cr(), CAIRO_LINE_CAP_ROUND);
+  // Its shadow on the cloth, then the stick.
+  c.colour({0.30, 0.10, 0.08});
+  cairo_set_line_width(c.cr(), 8);
+  cairo_move_to(c.cr(), x0 + 3, y0 + 4);
+  cairo_line_to(c.cr(), x1 + 3, y1 + 4);
+  cairo_stroke(c.cr());
   c.colour(STICK);
   cairo_set_line_width(c.cr(), 8);
   cairo_move_to(c.cr(), x0, y0);
@@ -123,14 +134,15 @@ void stick(const Canvas& c, double dx, double dy, int wet) {
     cairo_line_to(c.cr(), x1 - ux * w - 2 * uy, y1 - uy * w + 2 * ux);
     cairo_stroke(c.cr());
   }
-  // Notches for ADD and FULL, each with its legend beside the stick.
+  cairo_set_line_cap(c.cr(), CAIRO_LINE_CAP_BUTT);
+  // Notches for ADD and FULL, each legend level with its notch on the
+  // stick's left.
   const std::pair<double, const char*> marks[] = {{33.0, "ADD"}, {110.0, "FULL"}};
   for (const auto& [mark, legend] : marks) {
     const double mx = x1 - ux * mark, my = y1 - uy * mark;
-    c.line(mx - uy * 8, my + ux * 8, mx + uy * 8, my - ux * 8, 2.5, {0.20, 0.20, 0.22});
-    c.text(legend, mx - uy * 30, my + ux * 30, 14, WHITE, true);
+    c.scale_line(mx - uy * 8, my + ux * 8, mx + uy * 8, my - ux * 8, 2.5, {0.20, 0.20, 0.22});
+    c.legend(legend, mx - 26, my, 14, WHITE, mx, my, 16);
   }
-  cairo_set_line_cap(c.cr(), CAIRO_LINE_CAP_BUTT);
 }
 
 void button(const Canvas& c, double x, double y, double w, double h, const char* label) {
@@ -149,30 +161,82 @@ void oil_bottle(const Canvas& c) {
   c.text("1 QT", 81, 530, 11, WHITE);
 }
 
+// One cylinder of the flat four seen from above, its axis across the
+// engine: barrel with cooling fins, head, rocker cover outermost.
+void cylinder(const Canvas& c, double inner_x, double y, double side) {
+  const double outer = inner_x + side * 96;
+  const double x0 = std::min(inner_x, outer);
+  c.rect(x0, y, 96, 62, ENGINE_DARK);
+  for (int f = 0; f < 10; ++f) {
+    const double fx = inner_x + side * (10 + f * 6);
+    c.line(fx, y - 4, fx, y + 66, 3, ENGINE_LIGHT);
+  }
+  const double head = inner_x + side * 70;
+  c.rounded(std::min(head, head + side * 30), y - 8, 30, 78, 6, ENGINE_GREY);
+  c.rounded(std::min(outer - side * 6, outer + side * 14), y + 4, 20, 54, 5, {0.20, 0.28, 0.50});
+}
+
+// A flat-four from above: propeller flange forward (up), two cylinders
+// each side staggered as the crankshaft throws them, the sump between, the
+// magnetos aft.
+void flat_four(const Canvas& c) {
+  const double cx = 628;
+  // Engine mount and the firewall behind it.
+  c.rect(520, 500, 270, 30, {0.30, 0.30, 0.32});
+  c.line(600, 470, 560, 500, 8, {0.22, 0.22, 0.24});
+  c.line(700, 470, 740, 500, 8, {0.22, 0.22, 0.24});
+  for (double y : {168.0, 318.0}) cylinder(c, cx - 40, y, -1);
+  for (double y : {138.0, 288.0}) cylinder(c, cx + 40, y, 1);
+  // Crankcase halves with their bolted seam.
+  c.rounded(cx - 42, 110, 84, 370, 18, ENGINE_GREY);
+  c.line(cx, 116, cx, 474, 2, ENGINE_DARK);
+  for (int i = 0; i < 8; ++i) c.circle(cx, 140 + i * 44, 4, ENGINE_LIGHT);
+  // The propeller flange and its bolts, forward.
+  c.circle(cx, 90, 34, ENGINE_DARK);
+  c.circle(cx, 90, 28, ENGINE_LIGHT);
+  for (int i = 0; i < 6; ++i) {
+    const double a = i * 60.0 * geometry::PI / 180.0;
+    c.circle(cx + 18 * std::cos(a), 90 + 18 * std::sin(a), 3.5, ENGINE_DARK);
+  }
+  // Two magnetos on the accessory case, aft.
+  for (double x : {cx - 26, cx + 26}) {
+    c.circle(x, 478, 17, {0.12, 0.12, 0.13});
+    c.circle(x, 478, 9, {0.45, 0.20, 0.10});
+  }
+  // Ignition leads from the magnetos out to the cylinders.
+  cairo_set_line_cap(c.cr(), CAIRO_LINE_CAP_ROUND);
+  c.colour({0.78, 0.62, 0.15});
+  cairo_set_line_width(c.cr(), 3);
+  for (const auto& [x, y] : {std::pair{500.0, 200.0}, {500.0, 350.0}, {756.0, 170.0}, {756.0, 320.0}}) {
+    cairo_move_to(c.cr(), x < cx ? cx - 26 : cx + 26, 470);
+    cairo_curve_to(c.cr(), x < cx ? cx - 80 : cx + 80, 450, x, y + 120, x, y);
+    cairo_stroke(c.cr());
+  }
+  cairo_set_line_cap(c.cr(), CAIRO_LINE_CAP_BUTT);
+}
+
 void oil_bay(const Canvas& c, bool pulled) {
   c.fill_all({0.24, 0.25, 0.27});
   c.rect(0, 0, 800, 34, {0.12, 0.20, 0.42});
   c.text_left("ENGINE OIL", 14, 17, 18, WHITE, true);
   // No close box: no mouse area answers there; OK and CANCEL close the window.
-  // The bay.
+  // The bay, a shop cloth where the pulled stick is laid, the engine right of it.
   c.rect(150, 44, 640, 498, {0.13, 0.13, 0.14});
-  // The engine lies right of the cloth where the pulled stick is laid down.
-  c.rect(520, 200, 250, 250, {0.40, 0.40, 0.42});
-  for (int i = 0; i < 2; ++i) {
-    const double x = 540 + i * 120;
-    c.rect(x, 140, 90, 70, {0.48, 0.48, 0.50});
-    for (int f = 0; f < 7; ++f) c.rect(x - 6, 144 + f * 9, 102, 4, {0.56, 0.56, 0.58});
-  }
-  c.rounded(560, 300, 170, 90, 40, {0.20, 0.28, 0.50});
-  c.text("AIR FILTER", 645, 345, 18, WHITE, true);
-  c.rect(520, 450, 250, 34, {0.30, 0.30, 0.32});
-  c.rounded(190, 200, 300, 310, 14, {0.30, 0.27, 0.22});
-  // The dipstick tube from its mouth down into the crankcase.
+  c.rounded(250, 250, 250, 270, 6, {0.55, 0.16, 0.12});
+  for (int i = 0; i < 5; ++i) c.line(250, 280 + i * 50, 500, 280 + i * 50, 2, {0.48, 0.12, 0.10});
+  flat_four(c);
+  // The dipstick tube from its mouth into the crankcase, between the left
+  // cylinders.
   cairo_set_line_cap(c.cr(), CAIRO_LINE_CAP_ROUND);
   c.colour({0.56, 0.56, 0.58});
   cairo_set_line_width(c.cr(), 16);
   cairo_move_to(c.cr(), 280, 124);
-  cairo_curve_to(c.cr(), 330, 160, 440, 200, 528, 230);
+  cairo_curve_to(c.cr(), 360, 150, 470, 268, 588, 272);
+  cairo_stroke(c.cr());
+  c.colour({0.70, 0.70, 0.72});
+  cairo_set_line_width(c.cr(), 4);
+  cairo_move_to(c.cr(), 282, 118);
+  cairo_curve_to(c.cr(), 362, 144, 472, 262, 588, 266);
   cairo_stroke(c.cr());
   cairo_set_line_cap(c.cr(), CAIRO_LINE_CAP_BUTT);
   c.circle(280, 124, 11, {0.56, 0.56, 0.58});
@@ -234,32 +298,54 @@ void push_pull(const Canvas& c, const char* label, bool pulled, bool t_handle) {
 }
 
 // Mixture: the lever's knob sits at (120, 180) of its picture; the slider
-// moves it from (155, 300) on the gauge (lean) to (221, 194) (rich).
+// moves it in a straight line from (155, 300) on the gauge (lean) to (221,
+// 194) (rich). The quadrant is a plate along that line with the slot the
+// lever's stem runs in.
+constexpr double LEAN_X = 155, LEAN_Y = 300, RICH_X = 221, RICH_Y = 194;
+
 void mixture_panel(const Canvas& c) {
+  cairo_t* cr = c.cr();
   c.rounded(20, 10, 353, 451, 24, {0.21, 0.21, 0.23});
+  c.rounded(26, 16, 341, 439, 20, {0.25, 0.25, 0.27});
   c.text("MIXTURE", 196, 48, 30, WHITE, true);
-  bevel_ring(c, 188, 247, 98, 112);
-  c.circle(188, 247, 98, {14 / 255.0, 14 / 255.0, 16 / 255.0});
-  // Legends and indices beside the knob's two ends, clear of the stem.
-  c.text("RICH", 300, 140, 28, WHITE, true);
-  c.polygon({{262, 196}, {282, 184}, {282, 208}}, WHITE);
-  c.text("LEAN", 66, 262, 28, WHITE, true);
-  c.polygon({{114, 300}, {94, 288}, {94, 312}}, WHITE);
-  // The slot the lever runs in: a narrow groove, lit from the top left.
-  cairo_set_line_cap(c.cr(), CAIRO_LINE_CAP_ROUND);
-  c.line(155, 300, 221, 194, 12, {0.05, 0.05, 0.06});
-  c.line(157, 302, 223, 196, 3, {0.30, 0.30, 0.32});
-  cairo_set_line_cap(c.cr(), CAIRO_LINE_CAP_BUTT);
+  const double mx = (LEAN_X + RICH_X) / 2, my = (LEAN_Y + RICH_Y) / 2;
+  const double len = std::hypot(RICH_X - LEAN_X, RICH_Y - LEAN_Y);
+  const double ux = (RICH_X - LEAN_X) / len, uy = (RICH_Y - LEAN_Y) / len;
+  const double turn = std::atan2(uy, ux);
+  // The quadrant plate, its edge lit from the top left, then the slot.
+  cairo_save(cr);
+  cairo_translate(cr, mx, my);
+  cairo_rotate(cr, turn);
+  const double half = len / 2 + 58;
+  c.rounded(-half - 4, -50, 2 * half + 8, 100, 18, {0.40, 0.40, 0.42});
+  c.rounded(-half, -46, 2 * half, 92, 15, {0.15, 0.15, 0.16});
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  c.line(-len / 2, 0, len / 2, 0, 18, {0.03, 0.03, 0.04});
+  c.line(-len / 2, 7, len / 2, 7, 3, {0.30, 0.30, 0.32});
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  cairo_restore(cr);
+  // Index marks across the slot at its two ends, each with its legend.
+  const double nx = -uy, ny = ux;
+  const struct {
+    double x, y;
+    const char* legend;
+  } ends[] = {{RICH_X, RICH_Y, "RICH"}, {LEAN_X, LEAN_Y, "LEAN"}};
+  for (const auto& e : ends) {
+    c.scale_line(e.x + nx * 26, e.y + ny * 26, e.x + nx * 44, e.y + ny * 44, 4, WHITE);
+    c.scale_line(e.x - nx * 26, e.y - ny * 26, e.x - nx * 44, e.y - ny * 44, 4, WHITE);
+    c.legend(e.legend, e.x + nx * 86, e.y + ny * 86, 28, WHITE, e.x, e.y, 70);
+  }
   for (double x : {48.0, 345.0})
     for (double y : {38.0, 433.0}) c.screw(x, y, 9);
 }
 
+// The knob on its stem's collar; the stem goes down into the slot.
 void mixture_lever(const Canvas& c) {
-  c.line(120, 180, 48, 268, 22, {0.50, 0.50, 0.52});
-  c.line(120, 180, 48, 268, 10, {0.70, 0.70, 0.72});
-  for (int i = 0; i < 24; ++i) c.tick(120, 180, i * 15.0, 34, 40, 3, {0.55, 0.05, 0.04});
-  c.shaded_circle(120, 180, 36, {1.0, 0.40, 0.34}, {0.50, 0.04, 0.03});
-  c.ring(120, 180, 20, 2, {0.70, 0.10, 0.08});
+  c.circle(122, 183, 38, {0.06, 0.06, 0.07});
+  c.shaded_circle(120, 180, 34, {0.50, 0.50, 0.52}, {0.14, 0.14, 0.15});
+  for (int i = 0; i < 24; ++i) c.tick(120, 180, i * 15.0, 25, 30, 3, {0.45, 0.04, 0.03});
+  c.shaded_circle(120, 180, 26, {1.0, 0.40, 0.34}, {0.50, 0.04, 0.03});
+  c.ring(120, 180, 14, 2, {0.70, 0.10, 0.08});
 }
 
 // Ignition key: positions OFF, R, L, BOTH, START from the left.
@@ -325,7 +411,10 @@ bool draw_engine(int32_t id, Canvas& c) {
     case 730: digit_strip(c, {0.92, 0.92, 0.90}, RED); break;
     case 740: rpm_needle(c); break;
     case 800: oil_dial(c); break;
-    case 810: c.polygon({{0, 2}, {118, 3.5}, {141, 6.5}, {118, 9.5}, {0, 11}}, WHITE); break;
+    case 810:
+      c.polygon({{0, 3.5}, {118, 5}, {141, 8}, {118, 11}, {0, 12.5}}, {0.03, 0.03, 0.03});
+      c.polygon({{0, 2}, {118, 3.5}, {141, 6.5}, {118, 9.5}, {0, 11}}, WHITE);
+      break;
     case 1730: oil_cover(c); break;
     case 5000: oil_bay(c, false); break;
     case 5001: oil_bay(c, true); break;

@@ -151,20 +151,26 @@ void framed_window(const Canvas& c, double x, double y, double w, double h) {
 
 void hsi_disc(const Canvas& c) { c.circle(CARD_X, CARD_Y, 252, {0.09, 0.09, 0.10}); }
 
+// The glideslope dots stand left of the centre, 54 pixels from the
+// glideslope needle's pivot at (96, 255), where it turns 18 and 34 degrees
+// (its full deflection) for them and where the course needle (175 pixels
+// from (255, 96), 31.75 degrees either way at most) never reaches; the
+// course dots lie across that needle's whole sweep.
+constexpr double GS_DOTS_X = 150, GS_DOT_STEP = 18;
+
 void hsi_face(const Canvas& c) {
   c.circle(CARD_X, CARD_Y, 200, FACE);
-  // Course deviation dots across the centre, glideslope dots at the right.
   for (int k = -4; k <= 4; ++k)
     if (k != 0) c.ring(255 + 19 * k, 252, 5, 2.5, WHITE);
   c.ring(255, 252, 9, 2.5, WHITE);
   for (int k = -2; k <= 2; ++k)
-    if (k != 0) c.ring(348, 255 + 20 * k, 5, 2.5, WHITE);
-  c.line(340, 255, 356, 255, 3, WHITE);
+    if (k != 0) c.ring(GS_DOTS_X, 255 + GS_DOT_STEP * k, 5, 2.5, WHITE);
+  c.line(GS_DOTS_X - 8, 255, GS_DOTS_X + 8, 255, 3, WHITE);
   framed_window(c, 363, 227, 85, 36);
   framed_window(c, 273, 307, 85, 36);
   framed_window(c, 172, 365, 168, 41);
   c.text("NAV", 200, 346, 24, DIM, true);
-  c.text("GS", 348, 192, 24, DIM, true);
+  c.text("GS", GS_DOTS_X, 192, 24, DIM, true);
 }
 
 void flag(const Canvas& c, Colour ground, const std::string& s) {
@@ -173,14 +179,21 @@ void flag(const Canvas& c, Colour ground, const std::string& s) {
   c.text(s, 42.5, 18, 25, ground.g > 0.5 ? Colour{0.08, 0.08, 0.08} : WHITE, true);
 }
 
-void yellow_bar(const Canvas& c) {
-  c.rect(0, 0, c.width(), 7, FLAG_YELLOW);
-  c.rect(0, 2.5, c.width(), 2, {1.0, 0.92, 0.45});
+// A needle bar from its pivot end, `length` long with a rounded tip and a
+// shadow below it; the rest of the bitmap stays clear.
+void yellow_bar(const Canvas& c, double length) {
+  cairo_set_line_cap(c.cr(), CAIRO_LINE_CAP_ROUND);
+  c.line(3, 5, length, 5, 3, {0.04, 0.04, 0.04});
+  c.line(3, 3.5, length - 2, 3.5, 5, FLAG_YELLOW);
+  c.line(3, 3, length - 4, 3, 1.5, {1.0, 0.92, 0.45});
+  cairo_set_line_cap(c.cr(), CAIRO_LINE_CAP_BUTT);
 }
 
-// The heading index under the card's top: a small wedge, not a pointer.
+// The centre index under the card's top: two bars either side of the
+// course needle's root, an index and no arrow.
 void hsi_lubber(const Canvas& c) {
-  c.polygon({{81, 28}, {72, 46}, {90, 46}}, LUBBER);
+  c.rect(48, 22, 22, 5, LUBBER);
+  c.rect(92, 22, 22, 5, LUBBER);
 }
 
 void hsi_card(const Canvas& c) {
@@ -258,7 +271,7 @@ bool draw_flight(int32_t id, Canvas& c) {
     case 312: flag(c, FLAG_YELLOW, "FROM"); break;
     case 320: flag(c, FLAG_RED, "GS"); break;
     case 300:
-    case 1910: yellow_bar(c); break;
+    case 1910: yellow_bar(c, 175); break;
     case 410: hsi_lubber(c); break;
     case 330: hsi_card(c); break;
     case 331: hsi_card_window(c); break;

@@ -44,6 +44,12 @@ bool covers(const Mark& m, double x, double y, double margin) {
   return std::hypot(x - (m.x0 + t * vx), y - (m.y0 + t * vy)) <= m.width / 2 + margin;
 }
 
+double distance(const Label& l, double x, double y) {
+  const double a = -l.deg * PI / 180.0, dx = x - l.cx, dy = y - l.cy;
+  const double u = dx * std::cos(a) - dy * std::sin(a), v = dx * std::sin(a) + dy * std::cos(a);
+  return std::hypot(std::max(0.0, std::abs(u) - l.half_w), std::max(0.0, std::abs(v) - l.half_h));
+}
+
 bool overlap(const Label& a, const Label& b, double margin) {
   return any_point(a, [&](double x, double y) { return covers(b, x, y, margin); });
 }

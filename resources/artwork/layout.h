@@ -15,6 +15,9 @@ struct Label {
   double cx, cy;
   double half_w, half_h;
   double deg;
+  // A legend names what lies at its anchor, and must stay within `reach`
+  // of it (0: a label of no one thing).
+  double anchor_x = 0, anchor_y = 0, reach = 0;
 };
 
 // A scale mark: a stroke from (x0, y0) to (x1, y1) of `width`, or (band) a
@@ -37,5 +40,7 @@ bool covers(const Mark& m, double x, double y, double margin);
 // Whether two labels' boxes, or a label and a mark, share a point.
 bool overlap(const Label& a, const Label& b, double margin);
 bool overlap(const Label& a, const Mark& m, double margin);
+// How far the label's box lies from a point (0 on it).
+double distance(const Label& l, double x, double y);
 
 }  // namespace artwork

@@ -3,10 +3,12 @@
 // era's panel has instruments this one has not, and screws.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "resources/artwork/image.h"
+#include "resources/artwork/layout.h"
 
 namespace artwork {
 
@@ -15,6 +17,16 @@ struct Cutout {
   double x, y, w, h;
 };
 
-Image panel_background(int width, int height, const std::vector<Cutout>& cutouts);
+struct PanelWindow {
+  int width = 0, height = 0;
+  std::vector<Cutout> cutouts;
+};
+
+// The first window of a panel configuration: its size_mm and its gauges'
+// boxes; nullopt if the file cannot be read, a size of 0 if it gives none.
+std::optional<PanelWindow> first_window(const std::string& config);
+
+// The picture, and what its labels and marks occupy when `layout` is given.
+Image panel_background(int width, int height, const std::vector<Cutout>& cutouts, Layout* layout = nullptr);
 
 }  // namespace artwork

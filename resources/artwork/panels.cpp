@@ -15,12 +15,13 @@ constexpr Colour PLATE_EDGE{0.40, 0.41, 0.43};
 
 // Ammeter and voltmeter -----------------------------------------------------
 
+// The needle turns about (196, 256), left of the centre, and reaches 165
+// pixels: the major marks begin inside that, the minor ones beyond 172,
+// where only majors lie, and the figures stand outside them.
 void amp_dial(const Canvas& c) {
   const auto& d = dials::amp;
-  // The needle reaches 165 pixels from its pivot: the major marks begin
-  // inside that, the minor ones beyond 172, where only majors lie.
   dial_face(c, 256, 256, 252);
-  dial_arc(c, d, 0, 30, 190, 198, GREEN);
+  dial_arc(c, d, dials::amp_green.from, dials::amp_green.to, 190, 198, GREEN);
   dial_arc(c, d, -30, 0, 190, 198, RED);
   dial_ticks(c, d, -30, 30, 5, 176, 188, 2.5, WHITE);
   dial_ticks(c, d, -30, 30, 10, 154, 188, 5, WHITE);
@@ -34,25 +35,29 @@ void amp_dial(const Canvas& c) {
   c.text("- DIS", 110, 380, 34, DIM, true);
 }
 
-// The movement's cover over the pivot: a boss lit from the top left.
+// The bridge over the movement, screwed down at both ends, and the round
+// hub over the pivot at (15, 60).
 void amp_cover(const Canvas& c) {
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 68, 125);
-  cairo_pattern_add_color_stop_rgb(g, 0, 0.50, 0.50, 0.52);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.10, 0.10, 0.11);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 30, 0);
+  cairo_pattern_add_color_stop_rgb(g, 0, 0.46, 0.46, 0.48);
+  cairo_pattern_add_color_stop_rgb(g, 1, 0.14, 0.14, 0.15);
+  c.rounded(3, 4, 24, 117, 10, {0.05, 0.05, 0.05});
   cairo_new_path(c.cr());
-  cairo_rectangle(c.cr(), 2, 2, 64, 121);
+  cairo_rectangle(c.cr(), 5, 6, 20, 113);
   cairo_set_source(c.cr(), g);
   cairo_fill(c.cr());
   cairo_pattern_destroy(g);
-  c.rounded(7, 7, 54, 111, 18, {0.20, 0.20, 0.21});
-  c.shaded_circle(15, 60, 12, {0.62, 0.62, 0.64}, {0.16, 0.16, 0.17});
+  c.screw(15, 16, 6);
+  c.screw(15, 108, 6);
+  c.circle(16, 62, 15, {0.05, 0.05, 0.05});
+  c.shaded_circle(15, 60, 13, {0.66, 0.66, 0.68}, {0.18, 0.18, 0.19});
 }
 
 void volt_dial(const Canvas& c) {
   const auto& d = dials::volt;
   dial_face(c, 256, 256, 252);
-  dial_arc(c, d, 24, 29.5, 226, 234, GREEN);
-  dial_arc(c, d, 29.5, 30, 226, 234, RED);
+  dial_arc(c, d, dials::volt_green.from, dials::volt_green.to, 226, 234, GREEN);
+  dial_arc(c, d, dials::volt_green.to, 30, 226, 234, RED);
   dial_ticks(c, d, 0, 30, 1, 210, 224, 2.5, WHITE);
   dial_ticks(c, d, 0, 30, 5, 200, 224, 5, WHITE);
   for (int v = 0; v <= 30; v += 10) dial_label(c, d, v, std::to_string(v), 166, 34);
@@ -123,6 +128,11 @@ void left_panel(const Canvas& c) {
   const char* names[] = {"NAV", "BEACON", "TAXI", "LAND"};
   for (int i = 0; i < 4; ++i) c.text(names[i], centres[i], i % 2 == 0 ? 478 : 356, 24, WHITE, true);
   sight_tube(c, left_fuel_position.x, left_fuel_position.y, "LEFT TANK");
+  // The starting checklist in the middle of the panel.
+  c.rounded(464, 274, 262, 232, 6, {0.10, 0.10, 0.11});
+  c.rounded(460, 270, 262, 232, 6, {0.85, 0.84, 0.78});
+  const char* checklist[] = {"BEFORE START", "MASTER ON", "FUEL PUMP ON", "MIXTURE RICH", "PRIME 1 - 4", "STARTER ON"};
+  for (int i = 0; i < 6; ++i) c.text(checklist[i], 591, 296 + i * 36, 24, {0.1, 0.1, 0.1}, true);
   c.rounded(100, 100, 340, 140, 8, {0.85, 0.84, 0.78});
   c.text("FUEL 100LL", 270, 140, 30, {0.1, 0.1, 0.1}, true);
   c.text("MIN GRADE AVGAS", 270, 196, 24, {0.1, 0.1, 0.1}, true);
@@ -139,22 +149,31 @@ void left_switch(const Canvas& c, bool on) {
 void right_panel(const Canvas& c) {
   plate(c, 1024, 545);
   sight_tube(c, right_fuel_position.x, right_fuel_position.y, "RIGHT TANK");
-  // Each switch named by what it does; the switch the module keeps for
-  // itself, tied to no event, is the spare.
-  c.rounded(600, 84, 320, 264, 10, {0.24, 0.25, 0.27});
-  c.text("MASTER", 684.5, 110, 24, WHITE, true);
-  c.text("AVIONICS", 770.5, 219, 24, WHITE, true);
-  c.text("SPARE", 853.5, 110, 24, DIM, true);
-  c.text("PITOT HT", 688, 326, 24, WHITE, true);
-  c.text("STARTER", 848, 326, 24, WHITE, true);
-  c.text("FUEL", 967, 252, 24, WHITE, true);
-  c.text("PUMP", 967, 282, 24, WHITE, true);
-  // Circuit breakers with their ratings.
-  c.rounded(40, 366, 300, 136, 8, {0.24, 0.25, 0.27});
-  c.text("BREAKERS", 190, 390, 24, WHITE, true);
+  // Each switch named above it by what it does; the switch the module keeps
+  // for itself, tied to no event, is the spare. The middle name of the top
+  // row stands a line higher, clear of its neighbours.
+  c.rounded(600, 62, 320, 286, 10, {0.24, 0.25, 0.27});
+  c.legend("MASTER", 684.5, 112, 24, WHITE, 684.5, 165, 60);
+  c.legend("AVIONICS", 770.5, 84, 24, WHITE, 770.5, 165, 80);
+  c.line(770.5, 96, 770.5, 128, 2, DIM);
+  c.legend("SPARE", 853.5, 112, 24, DIM, 853.5, 165, 60);
+  c.legend("PITOT HT", 705.5, 326, 24, WHITE, 705.5, 270, 60);
+  c.legend("STARTER", 831.5, 326, 24, WHITE, 831.5, 270, 60);
+  c.legend("FUEL", 967, 262, 24, WHITE, 967, 305, 50);
+  c.legend("PUMP", 967, 290, 24, WHITE, 967, 305, 50);
+  // Circuit breakers in two rows, each named for its circuit above it and
+  // rated beside it.
+  c.rounded(40, 346, 300, 180, 8, {0.24, 0.25, 0.27});
+  c.text("BREAKERS", 190, 370, 24, WHITE, true);
+  const struct {
+    const char* name;
+    int amps;
+  } breakers[] = {{"INST", 5}, {"AVN", 10}, {"LTS", 15}, {"LAND", 15}, {"HEAT", 10}, {"PUMP", 5}};
   for (int i = 0; i < 6; ++i) {
-    c.shaded_circle(68 + i * 49, 436, 14, {0.75, 0.75, 0.77}, {0.30, 0.30, 0.32});
-    c.text(std::to_string(5 + 5 * (i % 3)), 68 + i * 49, 478, 24, WHITE, true);
+    const double x = 90 + (i % 3) * 100, y = 434 + (i / 3) * 64;
+    c.shaded_circle(x - 14, y, 13, {0.75, 0.75, 0.77}, {0.30, 0.30, 0.32});
+    c.legend(breakers[i].name, x, y - 30, 24, WHITE, x - 14, y, 34);
+    c.legend(std::to_string(breakers[i].amps), x + 22, y, 24, DIM, x - 14, y, 34);
   }
 }
 
@@ -183,12 +202,17 @@ void panel_selector(const Canvas& c) {
     const char* legend;
     double lx, ly;
   };
-  const Button buttons[] = {{112, 130, "ENGINE", 60, 166}, {113, 96, "RADIO", 52, 110},
-                            {114, 37, "FLIGHT", 128, 21}, {77, 67, "LEFT", 42, 72}, {151, 68, "RIGHT", 172, 112}};
+  // RADIO's legend stands left of the stack and is led to its button
+  // beneath LEFT's, so that none reads as another's.
+  const Button buttons[] = {{112, 130, "ENGINE", 78, 168}, {113, 96, "RADIO", 40, 124},
+                            {114, 37, "FLIGHT", 128, 21}, {77, 67, "LEFT", 40, 84}, {151, 68, "RIGHT", 174, 108}};
+  c.line(66, 124, 111, 112, 1.5, {0.75, 0.75, 0.72});
   for (const auto& b : buttons) {
     c.circle(b.x + 14, b.y + 14, 14, {0.16, 0.16, 0.17});
     c.shaded_circle(b.x + 14, b.y + 14, 11, {0.85, 0.85, 0.80}, {0.40, 0.40, 0.38});
-    c.text(b.legend, b.lx, b.ly, 18, WHITE, true);
+    // RADIO's legend names the leader's end.
+    const bool led = b.legend[0] == 'R' && b.legend[1] == 'A';
+    c.legend(b.legend, b.lx, b.ly, 18, WHITE, led ? 66 : b.x + 14, led ? 124 : b.y + 14, led ? 8 : 60);
   }
 }
 
@@ -220,10 +244,16 @@ void vc_fuel(const Canvas& c) {
 bool draw_panels(int32_t id, Canvas& c) {
   switch (id) {
     case 6000: amp_dial(c); break;
-    case 1420: c.polygon({{0, 4}, {140, 6}, {165, 8}, {140, 10}, {0, 12}}, WHITE); break;
+    case 1420:
+      c.polygon({{0, 6.5}, {140, 8.5}, {165, 10.5}, {140, 12.5}, {0, 14.5}}, {0.03, 0.03, 0.03});
+      c.polygon({{0, 4}, {140, 6}, {165, 8}, {140, 10}, {0, 12}}, WHITE);
+      break;
     case 1430: amp_cover(c); break;
     case 1440: volt_dial(c); break;
-    case 1500: c.polygon({{0, 6}, {185, 9}, {215, 11}, {185, 13}, {0, 16}}, WHITE); break;
+    case 1500:
+      c.polygon({{0, 9}, {185, 12}, {215, 14}, {185, 16}, {0, 19}}, {0.03, 0.03, 0.03});
+      c.polygon({{0, 6}, {185, 9}, {215, 11}, {185, 13}, {0, 16}}, WHITE);
+      break;
     case 1120: left_panel(c); break;
     case 1130:
     case 1300: fuel_picture(c); break;

@@ -26,6 +26,18 @@ void bevel_ring(const Canvas& c, double cx, double cy, double r_inner, double r_
 void dial_face(const Canvas& c, double cx, double cy, double radius) {
   bevel_ring(c, cx, cy, radius - 12, radius);
   c.circle(cx, cy, radius - 12, FACE);
+  // The glass: a faint sheen from the upper left, and the bezel's shadow
+  // just inside it.
+  cairo_t* cr = c.cr();
+  cairo_pattern_t* sheen = cairo_pattern_create_linear(cx - radius, cy - radius, cx, cy);
+  cairo_pattern_add_color_stop_rgba(sheen, 0, 1, 1, 1, 0.10);
+  cairo_pattern_add_color_stop_rgba(sheen, 1, 1, 1, 1, 0);
+  cairo_new_path(cr);
+  cairo_arc(cr, cx, cy, radius - 14, 0, 2 * geometry::PI);
+  cairo_set_source(cr, sheen);
+  cairo_fill(cr);
+  cairo_pattern_destroy(sheen);
+  c.ring(cx, cy, radius - 15, 6, {0.03, 0.03, 0.035});
 }
 
 void dial_ticks(const Canvas& c, const dials::Dial& d, double from, double to, double step, double r0, double r1, double width, Colour colour) {

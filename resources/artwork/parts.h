@@ -36,5 +36,7 @@ bool draw_flight(int32_t id, Canvas& c);
 bool draw_radio(int32_t id, Canvas& c);
 bool draw_engine(int32_t id, Canvas& c);
 bool draw_panels(int32_t id, Canvas& c);
+// The bench's stand-in module, by its own ids.
+bool draw_standin(int32_t id, Canvas& c);
 
 }  // namespace artwork

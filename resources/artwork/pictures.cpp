@@ -39,6 +39,18 @@ Image draw(const bitmaps::BitmapInfo& info) {
   return c.image(is_mask(info.id));
 }
 
+Image draw_standin(const standin::BitmapInfo& info) {
+  Canvas c(info.width, info.height);
+  draw_standin(info.id, c);
+  return c.image(info.id == standin::HORIZON_CARD + 1);
+}
+
+Layout layout_of_standin(const standin::BitmapInfo& info) {
+  Canvas c(info.width, info.height);
+  draw_standin(info.id, c);
+  return c.layout();
+}
+
 Layout layout_of(const bitmaps::BitmapInfo& info) {
   Canvas c(info.width, info.height);
   paint(info, c);

@@ -5,6 +5,7 @@
 
 #include "resources/artwork/image.h"
 #include "resources/artwork/layout.h"
+#include "bench/standin/standin_bitmaps.h"
 #include "resources/bitmap_table.h"
 
 namespace artwork {
@@ -15,5 +16,9 @@ Layout layout_of(const bitmaps::BitmapInfo& info);
 
 // Masks: the window colour marks where the moving picture is seen.
 bool is_mask(int32_t id);
+
+// The bench's stand-in module's pictures, by its own table.
+Image draw_standin(const standin::BitmapInfo& info);
+Layout layout_of_standin(const standin::BitmapInfo& info);
 
 }  // namespace artwork

@@ -9,22 +9,31 @@ constexpr Colour RADIO{0.19, 0.19, 0.21};
 constexpr Colour LAMP_DARK{0.22, 0.10, 0.10};
 constexpr Colour LAMP_RED{1.0, 0.16, 0.12};
 
-// The glass around a frequency's box, with room on every side so that the
-// figures stand clear of the frame.
-void display_window(const Canvas& c, double x, double y, double w, double h, const char* label) {
-  c.rounded(x - 10, y - 6, w + 14, h + 12, 6, {0.36, 0.36, 0.38});
-  c.rect(x - 6, y - 2, w + 6, h + 4, {12 / 255.0, 12 / 255.0, 14 / 255.0});
-  c.text(label, x + w / 2, y + 30, 26, {0.55, 0.55, 0.55}, true);
+// A slim display strip where the figures stand (right-aligned in their box,
+// centred on its middle row), its legend engraved above it.
+void display_strip(const Canvas& c, double right, const char* label) {
+  const double x = right - 186, y = 100, w = 190, h = 62;
+  c.rounded(x - 6, y - 6, w + 12, h + 12, 6, {0.42, 0.42, 0.44});
+  c.rounded(x - 3, y - 3, w + 6, h + 6, 5, {0.08, 0.08, 0.09});
+  c.rect(x, y, w, h, {12 / 255.0, 12 / 255.0, 14 / 255.0});
+  // The glass catches the light along its top.
+  c.rect(x + 2, y + 2, w - 4, 3, {0.20, 0.20, 0.23});
+  c.legend(label, x + w / 2, y - 26, 24, {0.72, 0.72, 0.70}, x + w / 2, y, 40);
 }
 
 void com_face(const Canvas& c) {
   c.rounded(0, 0, 1024, 288, 16, {0.28, 0.28, 0.30});
   c.rounded(5, 5, 1014, 278, 12, RADIO);
-  display_window(c, 90, 14, 225, 237, "USE");
-  display_window(c, 357, 14, 225, 237, "STBY");
-  c.text("COM", 44, 60, 26, WHITE, true);
-  c.text("1", 44, 96, 26, WHITE, true);
-  // The arrow lamp's socket between the windows.
+  // The display bezel, a shade darker, around both strips and the lamp.
+  c.rounded(118, 50, 482, 130, 10, {0.15, 0.15, 0.16});
+  display_strip(c, 322, "USE");
+  display_strip(c, 589, "STBY");
+  c.text("COM", 56, 100, 30, WHITE, true);
+  c.text("1", 56, 140, 30, WHITE, true);
+  c.text("ZEFFO", 56, 222, 24, DIM, true);
+  c.text("TRANSCEIVER", 204, 206, 24, DIM, true);
+  c.text("118-136 MHz", 480, 206, 24, DIM, true);
+  // The arrow lamp's socket between the strips.
   c.circle(336.5, 124.5, 15, {0.10, 0.10, 0.11});
   // Exchange button.
   c.rounded(307, 227, 58, 35, 6, {0.40, 0.40, 0.42});

@@ -352,6 +352,102 @@ TEST_F(Model, APinnedVariableIsNoLongerWritten) {
   EXPECT_FALSE(aircraft.set_control("flaps", 1));
 }
 
+// Power as the simulator has it: a dead bus reads no volts and fails what
+// it feeds, and the failures go with the power, not those set by hand.
+TEST_F(Model, ADeadBusReadsNothingAndFailsTheRadios) {
+  constexpr uint32_t AVIONICS = 20, ELECTRICAL = 21;
+  for (int i = 0; i < 3; ++i) b.key_event(EVENT_NAV_MHZ_DOWN, 0, false);
+  for (int i = 0; i < 10; ++i) b.key_event(EVENT_NAV_KHZ_UP, 0, false);
+  b.key_event(EVENT_AVIONICS_MASTER_TOGGLE, 0, false);
+  run(1);
+  EXPECT_FALSE(b.failed(AVIONICS));
+  EXPECT_FALSE(b.failed(ELECTRICAL));
+  EXPECT_EQ(b.get(TOKEN_NAV_TO_FROM), 1);
+
+  ASSERT_TRUE(aircraft.set_control("battery", 0));
+  run(0.5);
+  EXPECT_EQ(b.get(TOKEN_BUS_VOLTAGE), 0);
+  EXPECT_EQ(b.get(TOKEN_BATTERY_CURRENT), 0);
+  EXPECT_TRUE(b.failed(AVIONICS));
+  EXPECT_TRUE(b.failed(ELECTRICAL));
+  EXPECT_EQ(b.get(TOKEN_NAV_TO_FROM), 0) << "no receiver without power";
+  b.key_event(EVENT_MIXTURE_SET, 16384, false);
+  b.key_event(EVENT_PRIMER, 0, false);
+  run(3, true);
+  EXPECT_LT(b.get(TOKEN_ENGINE_RPM), 1) << "no starter either";
+
+  b.set_failure(ELECTRICAL);  // as a script's fail
+  aircraft.set_control("battery", 1);
+  b.key_event(EVENT_AVIONICS_MASTER_TOGGLE, 0, false);
+  run(1);
+  EXPECT_GT(b.get(TOKEN_BUS_VOLTAGE), 23);
+  EXPECT_TRUE(b.failed(ELECTRICAL)) << "the hand-set failure stays";
+  EXPECT_TRUE(b.failed(AVIONICS)) << "avionics switch off";
+  b.key_event(EVENT_AVIONICS_MASTER_TOGGLE, 0, false);
+  b.set_failure(ELECTRICAL, false);
+  run(0.5);
+  EXPECT_FALSE(b.failed(AVIONICS));
+  EXPECT_FALSE(b.failed(ELECTRICAL));
+}
+
+TEST_F(Model, ATurnBanksTheAircraftAndSwingsTheBall) {
+  const uint32_t bank = *Aircraft::token("bank"), rate = *Aircraft::token("turn_rate"), slip = *Aircraft::token("slip");
+  aircraft.set_control("heading", 0);
+  start();
+  aircraft.set_control("brakes", 0);
+  aircraft.set_control("throttle", 0.3);
+  run(3);
+  aircraft.set_control("heading", 90);
+  run(1);
+  EXPECT_EQ(b.get(bank), 0) << "wings level on the ground";
+  EXPECT_GT(b.get(rate), 0);
+  EXPECT_LT(b.get(slip), 0) << "a turn on the ground swings the ball outwards";
+  aircraft.set_control("heading", b.get(TOKEN_MAGNETIC_HEADING));
+  aircraft.set_control("throttle", 1);
+  aircraft.set_control("climb", 700);
+  run(90);
+  ASSERT_FALSE(aircraft.state().on_ground);
+  const double knots = b.get(TOKEN_AIRSPEED);
+  aircraft.set_control("heading", b.get(TOKEN_MAGNETIC_HEADING) + 90);
+  run(0.5);
+  EXPECT_LT(b.get(slip), -1) << "rolling in, the ball swings out";
+  run(10);
+  EXPECT_NEAR(b.get(rate), 3, 1e-9) << "standard rate";
+  const double coordinated = std::atan(3 * 3.14159265358979 / 180 * knots / 19.06) * 180 / 3.14159265358979;
+  EXPECT_NEAR(b.get(bank), coordinated, 1) << "the bank of a turn at " << knots << " knots";
+  EXPECT_NEAR(b.get(slip), 0, 0.5) << "settled: the ball centred";
+  aircraft.set_control("heading", b.get(TOKEN_MAGNETIC_HEADING) - 60);
+  run(10);
+  EXPECT_LT(b.get(bank), -10) << "a left turn banks left";
+  aircraft.set_control("heading", b.get(TOKEN_MAGNETIC_HEADING));
+  run(10);
+  EXPECT_NEAR(b.get(bank), 0, 1) << "level again";
+  EXPECT_EQ(b.get(rate), 0);
+}
+
+// The bench's stand-in gauges read what the aircraft writes.
+TEST(StandIns, ShowTheAircraftsBankTurnAndSlip) {
+  bench::Bench b;
+  b.load(standin_module);
+  Aircraft aircraft(b);
+  auto& attitude = b.place("attitude");
+  auto& turn = b.place("turn_coordinator");
+  aircraft.state().on_ground = false;
+  aircraft.state().airspeed = 100;
+  aircraft.state().altitude = 3000;
+  aircraft.set_control("heading", 90);
+  for (int i = 0; i < 9; ++i) aircraft.step();  // half a second: still rolling in
+  attitude.update();
+  turn.update();
+  const auto& s = aircraft.state();
+  EXPECT_GT(s.bank, 1);
+  EXPECT_NEAR(attitude.element(1).rotation, s.bank * 3.14159265358979 / 180, 1e-9) << "the card turns with the bank";
+  EXPECT_NEAR(attitude.element(1).y, s.pitch, 1e-9);
+  EXPECT_NEAR(turn.element(1).value, 20, 1e-9) << "the wing on the R mark at standard rate";
+  EXPECT_NEAR(turn.element(2).value, 90 - s.slip, 1e-9) << "the ball's arm hangs off centre by the slip";
+  EXPECT_LT(s.slip, -1);
+}
+
 // The loop through the modules: clicks send events, the aircraft answers,
 // the gauges show the answer.
 class WithGauges : public ZeffoSmall {

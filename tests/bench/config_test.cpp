@@ -46,7 +46,9 @@ TEST_F(Config, TheSampleAircraftPlacesEveryGaugeAndEveryWindowTheModulesOpen) {
   }
   EXPECT_EQ(gauges, (std::set<std::string>{"alt", "hsi", "asi", "vsi", "rpm", "oil", "magnetic_compass", "com", "left",
                                            "right", "oil_level", "amp", "volt", "heater", "primer", "mixture",
-                                           "ignition", "panelswitch", "fuelleft", "fuelright"}));
+                                           "ignition", "panelswitch", "fuelleft", "fuelright",
+                                           // the bench's stand-ins for the simulator's own two
+                                           "attitude", "turn_coordinator"}));
   EXPECT_EQ(ids, (std::set<uint32_t>{100, 200, 300, 500, 600, 900, 1000, 1100, 1500, 1600, 1700, 1800, 2000, 2100,
                                      2200}));
   ASSERT_NE(cockpit.window(500), nullptr);

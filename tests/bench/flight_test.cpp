@@ -478,3 +478,20 @@ TEST(DemoFlight, FliesFromColdAndDarkToTheOilServiceWithEveryExpectationMet) {
 }
 
 }  // namespace
+
+// A caption says what its picture shows, and the flight proves it: since
+// the snapshot before, an expectation or a wait for a condition.
+TEST(DemoFlight, EverySnapshotIsProvenByWhatComesBeforeIt) {
+  std::ifstream in(AIRCRAFT / "flights/demo.flight");
+  bool proven = false;
+  int line_number = 0, snapshots = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++line_number;
+    if (line.rfind("expect ", 0) == 0 || line.rfind("run until ", 0) == 0) proven = true;
+    if (line.rfind("snapshot ", 0) != 0) continue;
+    ++snapshots;
+    EXPECT_TRUE(proven) << "demo.flight:" << line_number << ": " << line;
+    proven = false;
+  }
+  EXPECT_EQ(snapshots, 20);
+}

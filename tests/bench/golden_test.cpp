@@ -19,6 +19,9 @@ namespace {
 using namespace testing_support;
 
 const std::filesystem::path GOLDEN = std::filesystem::path(SOURCE_DIR) / "tests/bench/golden";
+// The stand-in gauges' variables: the simulated aircraft's bank, turn_rate
+// and slip (aircraft_test checks that they meet).
+constexpr uint32_t TOKEN_BANK = 79, TOKEN_TURN_RATE = 80, TOKEN_SLIP = 81;
 constexpr int WIDTH = 128;
 
 struct GoldenCase {
@@ -138,6 +141,12 @@ const std::vector<GoldenCase>& cases() {
       {"fuelleft", "empty", {{TOKEN_FUEL_LEFT, -60}}},
       {"fuelleft", "half", {{TOKEN_FUEL_LEFT, 11}}},
       {"fuelright", "full", {{TOKEN_FUEL_RIGHT, 75}}},
+      // The bench's stand-ins, on the simulated aircraft's variables.
+      {"attitude", "level", {{TOKEN_PITCH, 0}, {TOKEN_BANK, 0}}},
+      {"attitude", "climbing-right-turn", {{TOKEN_PITCH, -8}, {TOKEN_BANK, 20}}},
+      {"attitude", "beyond-its-pitch-at-night", {{TOKEN_PITCH, 35}, {TOKEN_BANK, -45}}, {}, 1, L::night},
+      {"turn_coordinator", "standard-rate-right", {{TOKEN_TURN_RATE, 3}, {TOKEN_SLIP, 0}}},
+      {"turn_coordinator", "skidding-left", {{TOKEN_TURN_RATE, -1.5}, {TOKEN_SLIP, 8}}},
   };
   return all;
 }
@@ -149,6 +158,7 @@ TEST_P(Golden, TheGaugeLooksAsItDid) {
   bench::Bench b;
   b.load(ZEFFOSMALL_MODULE);
   b.load(ZEFFOVC_MODULE);
+  b.load(standin_module);
   for (const auto& [name, vars] : c.before) {
     for (auto [token, value] : vars) b.set(token, value);
     b.place(name).update();

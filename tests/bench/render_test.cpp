@@ -2,8 +2,10 @@
 // every pixel is known: the real modules' records, drawn through the bench.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "frame/host_ids.h"
@@ -468,6 +470,36 @@ TEST_F(Render, KeptTableAnglesGiveTheGeometrysReading) {
             << name << " element " << i << " at " << v;
       }
     }
+  }
+}
+
+// The bench remembers between updates which pair of entries a reading fell
+// between: readings that stay there, move on, land on an entry's own value,
+// leave the table or are NaN still give the geometry's reading, turned at
+// most the turn-rate limit an update.
+TEST_F(Render, TableNeedlesFollowReadingsInAnyOrder) {
+  auto& asi = bench.place("asi");
+  const auto& n = testing_support::record_of<NEEDLE>(asi.element(1));
+  std::vector<double> readings;
+  for (std::size_t i = 0; i < n.table_size; ++i) {
+    readings.push_back(n.table[i].value);
+    if (i + 1 < n.table_size) readings.push_back((n.table[i].value * 3 + n.table[i + 1].value) / 4);
+  }
+  readings.insert(readings.end(), {-25.0, 155.0, std::nan("")});
+  std::vector<double> order = readings;                    // rising
+  order.insert(order.end(), readings.rbegin(), readings.rend());  // falling
+  std::mt19937 random(5);
+  for (int i = 0; i < 200; ++i) order.push_back(readings[random() % readings.size()]);  // jumps
+  double angle = 0;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    bench.set(TOKEN_AIRSPEED, order[k]);
+    asi.update();
+    const double target = geometry::needle_angle_deg(n.table, n.table_size, n.header.position, asi.element(1).value);
+    if (k == 0)
+      angle = target;
+    else if (std::isfinite(target))
+      angle += std::clamp(target - angle, -88.0, 88.0);
+    ASSERT_DOUBLE_EQ(asi.element(1).angle, angle) << "reading " << k << ": " << order[k];
   }
 }
 

@@ -130,6 +130,34 @@ TEST_F(ModuleFiles, BrokenHeadersAreRefused) {
   EXPECT_GT(refused, MUTATIONS / 3);
 }
 
+#if !defined(_WIN32)
+// The range made read-only after relocation moved a page on, over the
+// module's variables: the loader would take their write permission (and the
+// module's unloading code would crash writing one); refused beforehand.
+TEST_F(ModuleFiles, ReadOnlyAfterRelocationOverTheVariablesIsRefused) {
+  auto b = read_bytes(testing_support::zeffosmall_module);
+  uint64_t phoff = 0;
+  uint16_t phnum = 0;
+  std::memcpy(&phoff, &b[32], 8);
+  std::memcpy(&phnum, &b[56], 2);
+  bool moved = false;
+  for (std::size_t at = phoff; at < phoff + std::size_t{phnum} * 56; at += 56) {
+    uint32_t type = 0;
+    std::memcpy(&type, &b[at], 4);
+    if (type != 0x6474E552) continue;  // PT_GNU_RELRO
+    uint64_t vaddr = 0;
+    std::memcpy(&vaddr, &b[at + 16], 8);
+    vaddr += 0x1000;
+    std::memcpy(&b[at + 16], &vaddr, 8);
+    moved = true;
+  }
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(bench::elf_fault(b), "the read-only-after-relocation range does not start where a writable segment starts");
+  load(b, "the range moved");
+  EXPECT_EQ(refused, 1);
+}
+#endif
+
 // The checks on their own, on every module the tests build: sound files pass.
 TEST(ModuleFileChecks, PassTheRealModules) {
   for (const char* m : {testing_support::zeffosmall_module, testing_support::zeffovc_module}) {

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tests/support/bench_fixture.h"
 #include "tests/support/records.h"
@@ -66,6 +67,36 @@ TEST_P(KeptText, TwoPlacementsOfTheGaugeEachShowTheirText) {
   }
 }
 
+// More copies than the memo has slots, some with smaller buffers, some
+// buffers overwritten by the host, some copies replaced by new ones: every
+// copy shows its own text at every update.
+TEST_P(KeptText, ManyPlacementsEachShowTheirTextBeyondTheMemosSize) {
+  const TextCase& c = GetParam();
+  constexpr int COPIES = 300;
+  std::vector<bench::Gauge*> copies;
+  for (int i = 0; i < COPIES; ++i) {
+    copies.push_back(&bench.place(c.gauge));
+    if (i % 3 == 0) copies.back()->set_text_capacity(4);
+  }
+  const auto expected = [&](int i) { return std::string(i % 3 == 0 ? c.cut : c.text); };
+  for (int round = 0; round < 4; ++round) {
+    for (int i = 0; i < COPIES; ++i) {
+      bench::Gauge& g = *copies[static_cast<std::size_t>(i)];
+      g.update();
+      ASSERT_EQ(g.element(c.element).text, expected(i)) << "round " << round << ", copy " << i;
+      // The copy just updated is the one whose buffer the shared record points at.
+      if ((i + round) % 7 == 0) std::strcpy(buffer_of(g.element(c.element)), "88");
+    }
+    if (round == 1)  // every fifth copy gone, a new one in its place
+      for (int i = 0; i < COPIES; i += 5) {
+        bench.remove(*copies[static_cast<std::size_t>(i)]);
+        copies[static_cast<std::size_t>(i)] = &bench.place(c.gauge);
+        if (i % 3 == 0) copies[static_cast<std::size_t>(i)]->set_text_capacity(4);
+      }
+  }
+  for (auto* g : copies) EXPECT_TRUE(g->text_guards_intact());
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, KeptText,
                          ::testing::Values(TextCase{"com", 1, "121.000", "121"}, TextCase{"com", 2, "119.000", "119"},
                                            TextCase{"hsi", 2, "110.80", "110"}));
@@ -87,6 +118,16 @@ TEST_F(ZeffoSmall, KeptTextsFollowValueAndPower) {
   hsi.update();
   EXPECT_EQ(hsi.element(2).text, "111.75");
   EXPECT_EQ(hsi.element(2).value, static_cast<double>(0x1175));
+
+  // A new value reaches every copy, however many there are.
+  std::vector<bench::Gauge*> copies;
+  for (int i = 0; i < 300; ++i) copies.push_back(&bench.place("hsi"));
+  for (auto* g : copies) g->update();
+  bench.set(24, 0x1290);
+  for (auto* g : copies) {
+    g->update();
+    ASSERT_EQ(g->element(2).text, "112.90");
+  }
 
   auto& com = bench.place("com");
   com.update();

@@ -3,11 +3,13 @@
 // window's index shows them, and the artwork's geometry is the gauges' own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "resources/artwork/dials.h"
+#include "resources/bitmap_table.h"
 #include "tests/resources/bmp_file.h"
 #include "tests/support/bench_fixture.h"
 #include "tests/support/records.h"
@@ -230,5 +232,55 @@ TEST_P(VcMovingImageRecords, MatchTheArtworksTravel) {
 INSTANTIATE_TEST_SUITE_P(Gauges, VcMovingImageRecords,
                          ::testing::Values(TravelCase{"fuelleft", 1, still, dials::vc_fuel_y},
                                            TravelCase{"fuelright", 1, still, dials::vc_fuel_y}));
+
+// The navigation indicator's needles, swept over their whole deflection,
+// stay off the flags' windows, and the course needle off every scale but its
+// own dots across the centre: a needle's end never reads as a flag or a
+// glideslope mark.
+class NavigationNeedles : public testing_support::ZeffoSmall {};
+
+TEST_F(NavigationNeedles, SweepClearOfTheFlagsAndTheOtherScale) {
+  if (module.gauge("hsi") == nullptr) GTEST_SKIP() << "hsi is not in this build";
+  auto& g = bench.place("hsi");
+  const bmp::File face = load(240);
+  struct Box {
+    double x0, y0, x1, y1;
+  };
+  std::vector<Box> flags;
+  for (std::size_t e : {3u, 4u}) {
+    const auto& h = g.element(e).record;
+    const auto info = bitmaps::find(bitmaps::Module::zeffosmall, h->bitmap_id);
+    ASSERT_TRUE(info.has_value());
+    flags.push_back({double(h->position.x), double(h->position.y), double(h->position.x + info->width),
+                     double(h->position.y + info->height)});
+  }
+  struct Sweep {
+    std::size_t element;
+    double from, to;  // degrees, the callbacks' full deflection
+    bool course;
+  };
+  for (const Sweep s : {Sweep{5, 90 - 127 * 0.25, 90 + 127 * 0.25, true}, Sweep{6, -119 * 2.0 / 7, 119 * 2.0 / 7, false}}) {
+    const auto* h = g.element(s.element).record;
+    const bmp::File bar = load(h->bitmap_id);
+    int length = 0;
+    for (int y = 0; y < bar.height; ++y)
+      for (int x = 0; x < bar.width; ++x)
+        if (bar.at(x, y) != 0) length = std::max(length, x - h->offset.x);
+    ASSERT_GT(length, 100) << h->bitmap_id;
+    for (double deg = s.from; deg <= s.to + 1e-9; deg += 0.25) {
+      const double a = deg * geometry::PI / 180.0, c = std::cos(a), sn = std::sin(a);
+      for (int r = 0; r <= length; ++r)
+        for (double across : {-3.5, 0.0, 3.5}) {
+          const double x = h->position.x + r * c - across * sn, y = h->position.y + r * sn + across * c;
+          for (const Box& b : flags)
+            EXPECT_FALSE(x >= b.x0 - 1 && x <= b.x1 + 1 && y >= b.y0 - 1 && y <= b.y1 + 1)
+                << h->bitmap_id << " at " << deg << " degrees reaches a flag at " << x << "," << y;
+          if (s.course && std::abs(y - 252) > 12) {
+            EXPECT_FALSE(white_near(face, x, y)) << "the course needle at " << deg << " degrees crosses a mark at " << x << "," << y;
+          }
+        }
+    }
+  }
+}
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The labels the artwork draws are legible where the sample aircraft places
 // its gauges: no label's box overlaps another label or a scale mark (arc,
-// tick, range line) of the same picture, and every label is at least 7 pixels
-// high at the smallest size the sample panel places its gauge.
+// tick, range line) of the same picture, every label is at least 7 pixels
+// high at the smallest size the sample panel places its gauge, and every
+// legend sits on what it names, nearer to it than to what any other legend
+// names. The same holds for the bench's stand-in gauges and the panel
+// picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "resources/artwork/layout.h"
+#include "resources/artwork/panel_background.h"
 #include "resources/artwork/pictures.h"
 #include "resources/bitmap_table.h"
 #include "tests/support/bench_fixture.h"
@@ -134,6 +138,70 @@ TEST_F(LabelLayout, LabelsAtLeastSevenPixelsHighWherePlaced) {
   }
 }
 
+// Every picture's layout by name, with the smallest scale it is placed at
+// (0 where the sample places none of its gauges).
+struct Picture {
+  std::string name;
+  artwork::Layout layout;
+  double scale;
+};
+
+std::vector<Picture> every_picture(const std::map<std::pair<bitmaps::Module, int32_t>, Placement>& placements) {
+  std::vector<Picture> out;
+  for (const auto& info : bitmaps::table) {
+    const auto p = placements.find({info.module, info.id});
+    out.push_back({std::to_string(info.id), artwork::layout_of(info), p == placements.end() ? 0.0 : p->second.scale});
+  }
+  const std::string cfg = std::string(SOURCE_DIR) + "/aircraft/zeffo/panel/panel.cfg";
+  const auto standin_scales = placed_scales(cfg, {{"standin!attitude", 512}, {"standin!turn_coordinator", 512}});
+  double standin_scale = 1.0;
+  for (const auto& [name, scale] : standin_scales) standin_scale = std::min(standin_scale, scale);
+  EXPECT_EQ(standin_scales.size(), 2u) << "the sample places both stand-ins";
+  for (const auto& info : standin::bitmaps)
+    out.push_back({"standin " + std::to_string(info.id), artwork::layout_of_standin(info), standin_scale});
+  const auto window = artwork::first_window(cfg);
+  EXPECT_TRUE(window.has_value());
+  if (window) {
+    artwork::Layout layout;
+    artwork::panel_background(window->width, window->height, window->cutouts, &layout);
+    out.push_back({"panel picture", layout, 1.0});
+  }
+  return out;
+}
+
+TEST_F(LabelLayout, TheStandInsAndThePanelPictureLabelsClearAndLegible) {
+  for (const auto& p : every_picture(placements)) {
+    if (p.name.rfind("standin", 0) != 0 && p.name != "panel picture") continue;
+    for (std::size_t i = 0; i < p.layout.labels.size(); ++i) {
+      const auto& a = p.layout.labels[i];
+      EXPECT_GE(2 * a.half_h * p.scale, MIN_LABEL_PIXELS) << p.name << ": " << describe(a);
+      for (std::size_t j = i + 1; j < p.layout.labels.size(); ++j)
+        EXPECT_FALSE(artwork::overlap(a, p.layout.labels[j], LABEL_GAP)) << p.name << ": " << describe(a) << " and "
+                                                                         << describe(p.layout.labels[j]);
+      for (const auto& m : p.layout.marks)
+        EXPECT_FALSE(artwork::overlap(a, m, MARK_GAP)) << p.name << ": " << describe(a) << " on a mark";
+    }
+  }
+}
+
+TEST_F(LabelLayout, LegendsSitOnWhatTheyName) {
+  std::size_t legends = 0;
+  for (const auto& p : every_picture(placements)) {
+    for (const auto& l : p.layout.labels) {
+      if (l.reach <= 0) continue;
+      ++legends;
+      const double own = artwork::distance(l, l.anchor_x, l.anchor_y);
+      EXPECT_LE(own, l.reach) << p.name << ": " << describe(l) << " is " << own << " from what it names";
+      for (const auto& other : p.layout.labels) {
+        if (other.reach <= 0 || (other.anchor_x == l.anchor_x && other.anchor_y == l.anchor_y)) continue;
+        EXPECT_LT(own, artwork::distance(l, other.anchor_x, other.anchor_y))
+            << p.name << ": " << describe(l) << " is nearer what \"" << other.text << "\" names";
+      }
+    }
+  }
+  EXPECT_GE(legends, 20u) << "the switches', breakers', selector's, radio's, mixture's and dipstick's legends";
+}
+
 // The check itself: boxes that share a point overlap, boxes apart do not,
 // and a mark counts from its edge, not its centre line.
 TEST(LabelOverlap, SeesTouchingBoxesAndMarks) {
@@ -148,6 +216,10 @@ TEST(LabelOverlap, SeesTouchingBoxesAndMarks) {
   const artwork::Mark band{true, 100, 200, 0, 0, 0, 90, 110, -90, 0, };
   EXPECT_TRUE(artwork::overlap(a, band, 0));
   EXPECT_FALSE(artwork::overlap(artwork::Label{"x", 60, 100, 10, 6, 0}, band, 1));
+  // A legend's distance to what it names counts from its box's edge.
+  EXPECT_EQ(artwork::distance(a, 105, 104), 0);
+  EXPECT_DOUBLE_EQ(artwork::distance(a, 113, 100), 3);
+  EXPECT_DOUBLE_EQ(artwork::distance(a, 113, 110), 5);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@ namespace testing_support {
 
 inline const char* const zeffosmall_module = ZEFFOSMALL_MODULE;
 inline const char* const zeffovc_module = ZEFFOVC_MODULE;
+// The bench's own module for the attitude indicator and turn coordinator.
+inline const char* const standin_module = STANDIN_MODULE;
 
 class ZeffoSmall : public ::testing::Test {
  protected:

@@ -21,7 +21,7 @@ ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 export ASAN_OPTIONS
 
 mkdir "$work/modules" "$work/sim"
-for m in zeffosmall zeffoVC; do
+for m in zeffosmall zeffoVC standin; do
   cp "$MODULES/$m.so" "$work/modules/"
   ln -s "$MODULES/$m" "$work/modules/$m"
 done

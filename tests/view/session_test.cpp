@@ -202,7 +202,7 @@ class Reloads : public Sessions {
  protected:
   TempDir modules;
   Reloads() {
-    for (const char* m : {"zeffosmall", "zeffoVC"}) {
+    for (const char* m : {"zeffosmall", "zeffoVC", "standin"}) {
       std::filesystem::copy_file(std::filesystem::path(MODULE_DIR) / (std::string(m) + ".so"), modules / (std::string(m) + ".so"));
       std::filesystem::create_directory_symlink(std::filesystem::path(MODULE_DIR) / m, modules / m);
     }
@@ -278,7 +278,7 @@ TEST_F(Reloads, AModuleThatFailsToLoadLeavesItsGaugesOutAndTheViewerRunsOn) {
   EXPECT_NE(slot(s, "zeffosmall").error.find((modules / "zeffosmall.so").string() + ": not a gauge module: no Linkage export"),
             std::string::npos)
       << slot(s, "zeffosmall").error;
-  EXPECT_EQ(gauges_of(s, "MAIN_PANEL"), 0u);
+  EXPECT_EQ(gauges_of(s, "MAIN_PANEL"), 2u) << "the stand-in module's two stay";
   EXPECT_EQ(gauges_of(s, "Vcockpit01"), 2u) << "the other module's gauges stay";
   for (int i = 0; i < 3; ++i) s.update();
   s.press(ONE, COM_POWER[0], COM_POWER[1]);  // nothing there now
@@ -290,7 +290,7 @@ TEST_F(Reloads, AModuleThatFailsToLoadLeavesItsGaugesOutAndTheViewerRunsOn) {
                              std::filesystem::copy_options::overwrite_existing);
   s.reload(slot(s, "zeffosmall"));
   EXPECT_TRUE(slot(s, "zeffosmall").error.empty());
-  EXPECT_EQ(gauges_of(s, "MAIN_PANEL"), 17u);
+  EXPECT_EQ(gauges_of(s, "MAIN_PANEL"), 19u);
   s.update();
   EXPECT_FALSE(com_text(s).empty());
 }

@@ -46,6 +46,9 @@ w=$(viewer_window) || true
 echo "window $w: $(xdotool getwindowgeometry "$w" | tr '\n' ' ')"
 
 # At --scale 1 the panel lies at the window's top-left at its pixel size.
+# The avionics switch on first: without it the radio is dark.
+xdotool mousemove --window "$w" 1275 545 click 1
+sleep 0.3
 xdotool mousemove --window "$w" 700 470   # the panel's background: keys go to the window under the pointer
 sleep 1
 xdotool key F12

@@ -2,6 +2,8 @@
 // beside the limit it is held to, measured in the same run:
 //   UpdateAllGauges        one update of all 20 gauges through the bench, the
 //                          needles' variables moving
+//   UpdateCopies/N         the same with every gauge placed N times, held per
+//                          gauge to UpdateAllGauges
 //   EmptyCallbacks         limit: the same number of calls through the same
 //                          kinds of callback pointers, to functions that do
 //                          nothing
@@ -91,48 +93,47 @@ void cruise(bench::Bench& b, long frame) {
   for (std::size_t i = 0; i < Frames::VARS; ++i) b.set(Frames::TOKENS[i], values[i]);
 }
 
-// A bench with both modules and every gauge placed once.
+// A bench with both modules and every gauge placed once, or `copies` times
+// (all 20, then all 20 again).
 struct AllGauges {
   bench::Bench b;
   std::vector<bench::Gauge*> gauges;
-  AllGauges() {
+  explicit AllGauges(int copies = 1) {
     b.log_element_lists = false;
     b.load(ZEFFOSMALL_MODULE);
     b.load(ZEFFOVC_MODULE);
-    for (const char* name : GAUGES) gauges.push_back(&b.place(name));
+    for (int c = 0; c < copies; ++c)
+      for (const char* name : GAUGES) gauges.push_back(&b.place(name));
     cruise(b, 0);
     for (int i = 0; i < 20; ++i)  // past the start-up counts
       for (auto* g : gauges) g->update();
   }
 };
 
-void UpdateAllGauges(benchmark::State& state) {
-  AllGauges all;
+// One update of every placed gauge an iteration; items are gauges.
+void update_gauges(benchmark::State& state, int copies, bool covered = false) {
+  AllGauges all(copies);
+  // The viewer's session watches every update so.
+  const auto coverage = covered ? std::make_unique<bench::check::Coverage>(all.b) : nullptr;
   long frame = 0;
   for (auto _ : state) {
     cruise(all.b, ++frame);
     for (auto* g : all.gauges) g->update();
     all.b.clear_log();  // the side panels send light events on every update
   }
-  state.SetItemsProcessed(state.iterations() * 20);
-  state.SetLabel("20 gauges an iteration");
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(all.gauges.size()));
+  state.SetLabel(std::to_string(all.gauges.size()) + " gauges an iteration");
 }
+
+void UpdateAllGauges(benchmark::State& state) { update_gauges(state, 1); }
 BENCHMARK(UpdateAllGauges);
 
-void UpdateAllGaugesCovered(benchmark::State& state) {
-  AllGauges all;
-  bench::check::Coverage coverage(all.b);
-  long frame = 0;
-  for (auto _ : state) {
-    cruise(all.b, ++frame);
-    for (auto* g : all.gauges) g->update();
-    all.b.clear_log();
-  }
-  benchmark::DoNotOptimize(coverage.report().size());
-  state.SetItemsProcessed(state.iterations() * 20);
-  state.SetLabel("20 gauges an iteration");
-}
+void UpdateAllGaugesCovered(benchmark::State& state) { update_gauges(state, 1, true); }
 BENCHMARK(UpdateAllGaugesCovered);
+
+// Every gauge placed N times: the time per gauge is held to UpdateAllGauges's.
+void UpdateCopies(benchmark::State& state) { update_gauges(state, static_cast<int>(state.range(0))); }
+BENCHMARK(UpdateCopies)->ArgName("copies")->Arg(10)->Arg(100);
 
 // Every callback one update makes, through a pointer of its own kind; the
 // empty functions below stand in for the modules' ones.
@@ -457,39 +458,50 @@ void EngineStateSave(benchmark::State& state) {
 }
 BENCHMARK(EngineStateSave)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(9)->DisplayAggregatesOnly();
 
-// Each figure, its limit and the largest ratio allowed.
+// Each figure, its limit and the largest ratio allowed; per item, the
+// times of one item (a gauge) rather than of an iteration.
 struct Target {
   const char* figure;
   const char* limit;
   double most;
+  bool per_item = false;
 };
 constexpr Target TARGETS[] = {
-    {"UpdateAllGauges", "EmptyCallbacks", 4.0},
+    {"UpdateAllGauges", "EmptyCallbacks", 3.0},
     {"UpdateAllGaugesCovered", "UpdateAllGauges", 1.25},
+    {"UpdateCopies/copies:10", "UpdateAllGauges", 1.1, true},
+    {"UpdateCopies/copies:100", "UpdateAllGauges", 1.1, true},
     {"RenderMainPanel/scale:1", "BlitPicture/scale:1", 3.0},
     {"RenderMainPanel/scale:2", "BlitPicture/scale:2", 3.0},
     {"WriteSnapshot", "LibpngFast", 1.5},
 };
 
-// The console's report, keeping each benchmark's CPU time per iteration in
-// nanoseconds: the median of the repetitions, or the one run.
+// The console's report, keeping each benchmark's CPU time per iteration and
+// per item in nanoseconds: the median of the repetitions, or the one run.
 class TargetReporter : public benchmark::ConsoleReporter {
  public:
-  std::map<std::string, double> median_ns, single_ns;
+  struct Times {
+    double iteration = 0;
+    std::optional<double> item;
+  };
+  std::map<std::string, Times> median, single;
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
       if (r.error_occurred) continue;
-      const double ns = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e9;
+      Times t{.iteration = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e9};
+      if (auto it = r.counters.find("items_per_second"); it != r.counters.end() && it->second.value > 0)
+        t.item = 1e9 / it->second.value;
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        median_ns[r.run_name.str()] = ns;
+        median[r.run_name.str()] = t;
       else if (r.run_type == Run::RT_Iteration)
-        single_ns[r.run_name.str()] = ns;
+        single[r.run_name.str()] = t;
     }
   }
-  std::optional<double> ns(const std::string& name) const {
-    if (auto it = median_ns.find(name); it != median_ns.end()) return it->second;
-    if (auto it = single_ns.find(name); it != single_ns.end()) return it->second;
+  std::optional<double> ns(const std::string& name, bool per_item) const {
+    for (const auto* times : {&median, &single})
+      if (auto it = times->find(name); it != times->end())
+        return per_item ? it->second.item : std::optional<double>(it->second.iteration);
     return std::nullopt;
   }
 };
@@ -516,13 +528,15 @@ int main(int argc, char** argv) {
   std::printf("\n| figure | time | limit | time | ratio | at most |\n|---|---|---|---|---|---|\n");
   int missed = 0;
   for (const Target& t : TARGETS) {
-    const auto figure = reporter.ns(t.figure), limit = reporter.ns(t.limit);
+    const auto figure = reporter.ns(t.figure, t.per_item), limit = reporter.ns(t.limit, t.per_item);
     if (!figure || !limit) continue;
     const double ratio = *figure / *limit;
     if (ratio > t.most) ++missed;
-    std::printf("| %s | %s | %s | %s | %.2f | %.1f%s |\n", t.figure, time_text(*figure).c_str(), t.limit,
-                time_text(*limit).c_str(), ratio, t.most, ratio > t.most ? " (missed)" : "");
+    const char* per = t.per_item ? " a gauge" : "";
+    std::printf("| %s | %s%s | %s | %s%s | %.2f | %.1f%s |\n", t.figure, time_text(*figure).c_str(), per, t.limit,
+                time_text(*limit).c_str(), per, ratio, t.most, ratio > t.most ? " (missed)" : "");
   }
-  std::printf("\nCPU time per iteration%s.\n", reporter.median_ns.empty() ? "" : ", medians of the repetitions");
+  std::printf("\nCPU time per iteration (or per gauge where it says so)%s.\n",
+              reporter.median.empty() ? "" : ", medians of the repetitions");
   return missed == 0 ? 0 : 3;
 }
