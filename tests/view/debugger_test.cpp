@@ -313,7 +313,9 @@ TEST_F(Debugger, ASecondBuildThatDiffersInOneTableValueShowsAtThatNeedle) {
   s.compare_with(MODULE_DIR);
   for (int i = 0; i < 30; ++i) s.update();
   EXPECT_TRUE(s.comparing());
-  EXPECT_TRUE(s.differences().empty()) << "the same build";
+  std::string same;
+  for (const auto& d : s.differences()) same += d.text + "\n";
+  EXPECT_TRUE(s.differences().empty()) << "the same build:\n" << same;
 
   s.compare_with(other);
   s.press(ONE, IGNITION_UP[0], IGNITION_UP[1]);  // presses reach both builds

@@ -16,10 +16,15 @@ std::filesystem::path other_build(const std::filesystem::path& module_dir, const
   namespace fs = std::filesystem;
   fs::create_directories(out);
   const fs::path module = module_dir / "zeffosmall.so";
-  fs::copy_file(module, out / "zeffosmall.so", fs::copy_options::overwrite_existing);
-  fs::copy_file(module_dir / "zeffoVC.so", out / "zeffoVC.so", fs::copy_options::overwrite_existing);
-  for (const char* resources : {"zeffosmall", "zeffoVC"})
-    if (!fs::exists(out / resources)) fs::create_directory_symlink(module_dir / resources, out / resources);
+  // Every module of the folder, with its resources beside it.
+  for (const auto& entry : fs::directory_iterator(module_dir)) {
+    const fs::path& p = entry.path();
+    if (entry.is_regular_file() && p.extension() == ".so") {
+      fs::copy_file(p, out / p.filename(), fs::copy_options::overwrite_existing);
+      if (fs::is_directory(module_dir / p.stem()) && !fs::exists(out / p.stem()))
+        fs::create_directory_symlink(module_dir / p.stem(), out / p.stem());
+    }
+  }
 
   // Where the table lies in the file: its address in a bench, through the
   // load segments back to a file offset.
