@@ -59,18 +59,20 @@ class Bench {
     Bench* before_;
   };
 
-  // The host's side of the state between updates: variables, failures and
-  // shown windows (not the log), to go back to a moment of a flight.
+  // The host's side of the state between updates: variables, failures (the
+  // systems' too: a second build must see the same dead bus) and shown
+  // windows (not the log), to go back to a moment of a flight.
   struct Saved {
     std::vector<double> direct;
     std::map<uint32_t, double> others;
-    std::set<uint32_t> failures, windows;
+    std::set<uint32_t> failures, system_failures, windows;
   };
-  Saved save() const { return {direct_vars_, vars_, failures_, windows_}; }
+  Saved save() const { return {direct_vars_, vars_, failures_, system_failures_, windows_}; }
   void restore(const Saved& s) {
     direct_vars_ = s.direct;
     vars_ = s.others;
     failures_ = s.failures;
+    system_failures_ = s.system_failures;
     windows_ = s.windows;
   }
 
