@@ -234,11 +234,14 @@ void App::play(const std::string& path, const std::optional<std::filesystem::pat
   if (!problem.empty()) session_->note("sound " + path + ": " + problem);
 }
 
-std::filesystem::path App::next_screenshot_file() const {
-  for (int i = 1; i < 10000; ++i) {
+std::filesystem::path App::next_screenshot_file() {
+  for (int i = screenshot_number_ + 1; i < 10000; ++i) {
     auto f = started_in_ / strprintf("gauge-bench-view-%03d.png", i);
     std::error_code ec;
-    if (!std::filesystem::exists(f, ec)) return f;
+    if (!std::filesystem::exists(f, ec)) {
+      screenshot_number_ = i;
+      return f;
+    }
   }
   return started_in_ / "gauge-bench-view.png";
 }

@@ -55,7 +55,7 @@ class App {
   void draw_overlays();
   void set_cursor();
   void play(const std::string& path, const std::optional<std::filesystem::path>& file);
-  std::filesystem::path next_screenshot_file() const;
+  std::filesystem::path next_screenshot_file();
   double seconds() const;
 
   ViewOptions options_;
@@ -79,6 +79,9 @@ class App {
   double backlog_ = 0;
   bool quit_ = false;
   bool want_screenshot_ = false;
+  // The last screenshot's number: a name is not used twice in a session,
+  // even once its file is moved away, so that each has its own log line.
+  int screenshot_number_ = 0;
   double mouse_x_ = -1, mouse_y_ = -1, mouse_still_since_ = 0;
   bool mouse_in_ = false;
   double last_module_check_ = 0;

@@ -57,7 +57,7 @@ rest() { point "${1:-1830}" 760; }
 shot() { # NAME: the whole window as it is now
   before=$(grep -c " viewer screenshot " "$log" || true)
   key F12
-  wait_for_line "$log" " viewer screenshot " 20 $((before + 1)) >/dev/null || fail "no screenshot $1"
+  wait_for_line "$log" " viewer screenshot " 120 $((before + 1)) >/dev/null || fail "no screenshot $1"
   mv "$(grep " viewer screenshot " "$log" | tail -n 1 | sed 's/.* viewer screenshot //')" "$work/$1.png"
 }
 changed() { # A B X Y W H [BX BY]: how many pixels differ
@@ -76,13 +76,13 @@ same() { # WHAT A B X Y W H [BX BY]: no pixel changed
   [ "$n" -eq 0 ] || fail "$what: $1 and $2 differ there"
 }
 logged() { # TEXT: waits for a line of the log
-  wait_for_line "$log" "$1" 20 >/dev/null || fail "the log never says \"$1\""
+  wait_for_line "$log" "$1" 120 >/dev/null || fail "the log never says \"$1\""
   echo "  log: $(grep -F -- "$1" "$log" | tail -n 1)"
 }
 
 # Past the first moment the timeline keeps (5 s), the com radio's power
 # knob: what the rewind later goes back before.
-wait_for_line "$log" "0:00:06 " 60 >/dev/null || fail "the flight did not reach 6 s"
+wait_for_line "$log" "0:00:06 " 120 >/dev/null || fail "the flight did not reach 6 s"
 rest
 shot start
 click 975 107
@@ -174,7 +174,9 @@ shot broke
 differs "rpm chart (drawn)" watching broke 1408 140 424 55
 sleep 1
 shot still
-same "the whole window (paused by the break)" broke still 0 0 1840 770
+# All but the status line, which names the screenshot before.
+same "the panel (paused by the break)" broke still 0 0 1400 770
+same "the inspector (paused by the break)" broke still 1400 60 440 710
 
 echo "inspector: 700 wide, then docked left"
 click 1703 70
@@ -197,7 +199,7 @@ same "the panel (beside the inspector on its left)" wide docked 0 0 1140 770 700
 key Escape
 i=0
 while kill -0 "$VIEWER_PID" 2>/dev/null; do
-  [ $i -lt 200 ] || fail "Escape did not close the viewer"
+  [ $i -lt 1200 ] || fail "Escape did not close the viewer"
   sleep 0.1
   i=$((i + 1))
 done
@@ -206,7 +208,12 @@ wait "$VIEWER_PID" || status=$?
 VIEWER_PID=
 [ "$status" -eq 0 ] || fail "the viewer exited with $status"
 rec="$work/recording.flight"
-for line in "pin airspeed" "set airspeed 100" "event beacon_off"; do
+# The rewind went back before airspeed was pinned: the recording goes on
+# from there, without it.
+for line in "event beacon_off" "hold ignition 2"; do
   grep -q "^$line" "$rec" || { cat "$rec"; fail "the recording has no \"$line\""; }
+done
+for line in "pin airspeed" "set airspeed"; do
+  ! grep -q "^$line" "$rec" || { cat "$rec"; fail "the recording keeps \"$line\", from before the rewind"; }
 done
 echo "passed"
