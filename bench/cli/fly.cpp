@@ -11,9 +11,11 @@
 #include "bench/cli/outputs.h"
 #include "bench/cli/temp_folder.h"
 #include "bench/cli/trace_file.h"
+#include "bench/host/output_file.h"
 #include "bench/host/text.h"
 #include "bench/sim/aircraft.h"
 #include "bench/sim/cockpit.h"
+#include "bench/sim/module_lookup.h"
 #include "bench/sim/flight.h"
 #include "bench/sim/flight_trace.h"
 #include "bench/sim/panel_checks.h"
@@ -66,8 +68,17 @@ int fly(const Options& o) {
 
   bench::Bench b;
   bench::Aircraft aircraft(b);
-  bench::Cockpit cockpit(b, std::move(config), module_dirs(o));
+  bench::Cockpit cockpit(b, std::move(config), bench::panel_module_dirs(config_file, o.modules, module_dirs(o)));
   report_cockpit(cockpit);
+  {
+    auto inputs = loaded_modules(b);
+    inputs.push_back({"PANEL.cfg", config_file});
+    inputs.push_back({"SCRIPT", script});
+    std::vector<NamedFile> outputs;
+    if (o.trace) outputs.push_back({"--trace", *o.trace});
+    if (o.trace_all) outputs.push_back({"--trace-all", *o.trace_all});
+    check_outputs_apart(o, inputs, outputs);
+  }
   bench::render::BitmapStore store(bitmap_dirs(o));
   bench::render::Renderer r(store);
   bench::render::FlightCamera pictures(r, cockpit);
@@ -97,6 +108,16 @@ int fly(const Options& o) {
   }
 
   if (!temp.empty()) make_named_temp_folder(temp);
+  // With --out the temporary folder holds only the simulator folder no one
+  // asked for: it goes when the flight ends, however it ends. Without --out
+  // it holds the pictures, and stays.
+  struct RemovedAtEnd {
+    std::filesystem::path folder;
+    ~RemovedAtEnd() {
+      std::error_code ec;
+      if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+    }
+  } const removed{!o.sim && o.out ? temp : std::filesystem::path()};
   std::filesystem::create_directories(sim);
   if (!o.sim) copy_sounds(config_file, sim);
   flight.check_outputs();
@@ -106,11 +127,11 @@ int fly(const Options& o) {
   // After the --trace file, and gone before it: it calls that file's hooks too.
   std::unique_ptr<bench::FlightTrace> whole;
   if (trace_all_path) whole = std::make_unique<bench::FlightTrace>(b, cockpit, *trace_all_path);
-  std::ofstream csv_file;
+  std::unique_ptr<bench::OutputFile> csv_file;
   std::optional<bench::WatchCsv> csv;
   if (o.csv) {
-    csv_file = open_output(std::filesystem::absolute(*o.csv));
-    csv.emplace(cockpit, watched, csv_file, o.csv_every);
+    csv_file = std::make_unique<bench::OutputFile>(std::filesystem::absolute(*o.csv));
+    csv.emplace(cockpit, watched, csv_file->stream(), o.csv_every);
     auto before = std::move(cockpit.on_update);
     cockpit.on_update = [&csv, &flight, before = std::move(before)] {
       if (before) before();
@@ -132,10 +153,9 @@ int fly(const Options& o) {
   if (csv) {
     cockpit.on_update = nullptr;
     csv.reset();
-    csv_file.close();
-    if (!csv_file) throw std::runtime_error("cannot write " + o.csv->string());
+    csv_file->commit();
   }
-  trace.reset();
+  if (trace) trace->close();
   const auto& result = flight.result();
   const std::string title = o.title                         ? *o.title
                             : !flight.first_comment().empty() ? flight.first_comment()

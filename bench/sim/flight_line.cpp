@@ -70,7 +70,8 @@ double Line::value(uint32_t token, const std::string& text, const VariableDoc* d
     const double v = read_variable_value(token, text, where);
     if (doc == nullptr) return v;
     const ValueRange& r = doc->range;
-    if (v < r.min || v > r.max || (r.whole && v != std::trunc(v)))
+    if (r.whole && v != std::trunc(v)) fail(std::string(doc->name) + ": \"" + text + "\" is not a whole number");
+    if (v < r.min || v > r.max)
       fail(std::string(doc->name) + ": \"" + text + "\" is out of range (" +
            (r.whole ? "a whole number " : "") + number_text(r.min) + " to " + number_text(r.max) + ")");
     return v;

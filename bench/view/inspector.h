@@ -70,6 +70,7 @@ class Inspector {
   int event_value_ = 0;
   char compare_[512] = "";
   std::string debug_error_;
+  std::string refusal_;  // why the last value typed was not taken, until one is
 };
 
 }  // namespace bench::view

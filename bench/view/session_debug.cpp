@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "bench/check/gauge_records.h"  // kind_name
+#include "bench/check/gauge_records.h"  // the failure list limit
 #include "bench/check/text_probe.h"     // the probe values
+#include "bench/host/element_kinds.h"
 #include "bench/host/text.h"
 #include "bench/sim/variable_values.h"
 #include "bench/view/session.h"
@@ -305,7 +306,7 @@ std::vector<WhyLine> Session::why(const CockpitGauge& placed, std::size_t index)
   if (index >= g.elements().size()) return out;
   const ElementState& e = g.elements()[index];
   out.push_back({strprintf("%s.%zu", g.name().c_str(), index + 1),
-                 strprintf("%s, bitmap %d, %d updates", check::kind_name(e.kind), e.bitmap_id, e.updates)});
+                 strprintf("%s, bitmap %d, %d updates", element_kind_name(e.kind), e.bitmap_id, e.updates)});
   for (const MODULE_VAR* v : sources(e)) {
     const double now = bench_.get(v->id);
     out.push_back({"source " + variable_name(v->id) + strprintf(" (%u)", v->id),
@@ -313,7 +314,7 @@ std::vector<WhyLine> Session::why(const CockpitGauge& placed, std::size_t index)
   }
   std::vector<std::string> failed;
   if (e.record->failures != nullptr)
-    for (std::size_t i = 0; i < check::MAX_FAILURES && e.record->failures[i].key != 0; ++i)
+    for (std::size_t i = 0; i < check::CHECK_MAX_FAILURES && e.record->failures[i].key != 0; ++i)
       if (bench_.failed(e.record->failures[i].key)) {
         std::string name = std::to_string(e.record->failures[i].key);
         for (const auto& f : Aircraft::failures())
