@@ -197,16 +197,7 @@ shot docked
 same "the panel (beside the inspector on its left)" wide docked 0 0 1140 770 700 0
 
 key Escape
-i=0
-while kill -0 "$VIEWER_PID" 2>/dev/null; do
-  [ $i -lt 1200 ] || fail "Escape did not close the viewer"
-  sleep 0.1
-  i=$((i + 1))
-done
-status=0
-wait "$VIEWER_PID" || status=$?
-VIEWER_PID=
-[ "$status" -eq 0 ] || fail "the viewer exited with $status"
+viewer_closed
 rec="$work/recording.flight"
 # The rewind went back before airspeed was pinned: the recording goes on
 # from there, without it.
