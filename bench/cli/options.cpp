@@ -41,6 +41,10 @@ const std::vector<OptionSpec> SPECS = {
      "writes the whole trace of the flight to FILE: per update every host call and changed result"},
     {Opt::ignore, "--ignore", "CODE", "leaves out the findings of this code, as [code] ends them (repeatable)"},
     {Opt::warnings_as_errors, "--warnings-as-errors", nullptr, "counts every warning as an error (exit status 1)"},
+    {Opt::watch, "--watch", "NAME[,NAME...]",
+     "values to write to --csv: variables by name or number, GAUGE.N, GAUGE.N.x|y|rotation|text (repeatable)"},
+    {Opt::csv, "--csv", "FILE", "writes the --watch values to FILE: simulated time, update, one column a name"},
+    {Opt::csv_every, "--csv-every", "N", "a --csv row every N updates (default 1)"},
     {Opt::tolerance, "--tolerance", "X", "numbers agree within this relative difference (default 0: exactly)"},
 };
 
@@ -103,7 +107,7 @@ Options parse_options(const std::string& command, const std::vector<Opt>& accept
       value = args[++i];
     }
     const bool repeatable = s->opt == Opt::modules || s->opt == Opt::bitmaps || s->opt == Opt::set ||
-                            s->opt == Opt::fail || s->opt == Opt::window || s->opt == Opt::ignore;
+                            s->opt == Opt::fail || s->opt == Opt::window || s->opt == Opt::ignore || s->opt == Opt::watch;
     if (!repeatable && !seen.insert(s->opt).second) throw UsageError(command, std::string(name) + " is given twice");
 
     switch (s->opt) {
@@ -181,6 +185,25 @@ Options parse_options(const std::string& command, const std::vector<Opt>& accept
       case Opt::trace_all:
         if (value.empty()) throw bad(*s, value, "is empty");
         o.trace_all = std::filesystem::path(value);
+        break;
+      case Opt::watch: {
+        std::string_view rest = value;
+        for (;;) {
+          const auto comma = rest.find(',');
+          const std::string_view one = rest.substr(0, comma);
+          if (one.empty()) throw bad(*s, value, "has an empty name: NAME[,NAME...]");
+          o.watch.emplace_back(one);
+          if (comma == std::string_view::npos) break;
+          rest = rest.substr(comma + 1);
+        }
+        break;
+      }
+      case Opt::csv:
+        if (value.empty()) throw bad(*s, value, "is empty");
+        o.csv = std::filesystem::path(value);
+        break;
+      case Opt::csv_every:
+        o.csv_every = static_cast<long>(bench::parse_integer(value, s->name, 1, MAX_UPDATES));
         break;
       case Opt::tolerance:
         o.tolerance = bench::parse_number(value, s->name, 0, 1);

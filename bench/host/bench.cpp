@@ -75,13 +75,23 @@ Bench::Bench()
   current_bench = this;
 }
 
+Bench::Bench(Aside)
+    : functions_{host_query,  host_install, host_initialize, host_update,    host_generate,
+                 host_plot,   host_kill,    host_toggle,     host_key_event, host_lookup},
+      aside_(true) {}
+
 Bench::~Bench() {
+  Bench* const before = current_bench;
+  current_bench = this;  // the modules' kill routines still call their host
   placed_.clear();
   while (!modules_.empty()) modules_.pop_back();
-  current_bench = nullptr;
+  current_bench = aside_ ? before : nullptr;
 }
 
 Bench* Bench::current() { return current_bench; }
+
+Bench::Hosting::Hosting(Bench& bench) : before_(current_bench) { current_bench = &bench; }
+Bench::Hosting::~Hosting() { current_bench = before_; }
 
 Module& Bench::load(const std::filesystem::path& file, RecordChecks checks) {
   modules_.push_back(std::make_unique<Module>(file, &functions_, checks));
@@ -89,6 +99,7 @@ Module& Bench::load(const std::filesystem::path& file, RecordChecks checks) {
 }
 
 void Bench::unload(Module& module) {
+  ++placements_;
   std::erase_if(placed_, [&](const auto& g) { return &g->module() == &module; });
   std::erase_if(modules_, [&](const auto& m) { return m.get() == &module; });
 }
@@ -96,6 +107,7 @@ void Bench::unload(Module& module) {
 Gauge& Bench::place(std::string_view gauge_name, std::optional<Size> size) {
   for (const auto& m : modules_) {
     if (GAUGEHDR* g = m->gauge(gauge_name)) {
+      ++placements_;
       placed_.push_back(std::make_unique<Gauge>(*this, *m, g, size));
       return *placed_.back();
     }
@@ -107,11 +119,13 @@ Gauge& Bench::place(Module& module, std::string_view gauge_name, std::optional<S
   GAUGEHDR* g = module.gauge(gauge_name);
   if (g == nullptr)
     throw std::invalid_argument("module " + module.name() + " has no gauge named \"" + std::string(gauge_name) + "\"");
+  ++placements_;
   placed_.push_back(std::make_unique<Gauge>(*this, module, g, size));
   return *placed_.back();
 }
 
 void Bench::remove(Gauge& gauge) {
+  ++placements_;
   std::erase_if(placed_, [&](const auto& g) { return g.get() == &gauge; });
 }
 

@@ -38,11 +38,43 @@ struct Sender {
 class Bench {
  public:
   Bench();
+  // A second bench beside the host (another build of the modules driven
+  // alike): it is the host only inside a Hosting scope.
+  struct Aside {};
+  explicit Bench(Aside);
   ~Bench();
   Bench(const Bench&) = delete;
   Bench& operator=(const Bench&) = delete;
 
   static Bench* current();
+  // Makes a bench the host for a while, then the one before again.
+  class Hosting {
+   public:
+    explicit Hosting(Bench& bench);
+    ~Hosting();
+    Hosting(const Hosting&) = delete;
+    Hosting& operator=(const Hosting&) = delete;
+
+   private:
+    Bench* before_;
+  };
+
+  // The host's side of the state between updates: variables, failures (the
+  // systems' too: a second build must see the same dead bus) and shown
+  // windows (not the log), to go back to a moment of a flight.
+  struct Saved {
+    std::vector<double> direct;
+    std::map<uint32_t, double> others;
+    std::set<uint32_t> failures, system_failures, windows;
+  };
+  Saved save() const { return {direct_vars_, vars_, failures_, system_failures_, windows_}; }
+  void restore(const Saved& s) {
+    direct_vars_ = s.direct;
+    vars_ = s.others;
+    failures_ = s.failures;
+    system_failures_ = s.system_failures;
+    windows_ = s.windows;
+  }
 
   // Throws LoadError.
   Module& load(const std::filesystem::path& file, RecordChecks checks = RecordChecks::gauges);
@@ -56,6 +88,9 @@ class Bench {
   Gauge& place(Module& module, std::string_view gauge_name, std::optional<Size> size = {});
   void remove(Gauge& gauge);
   const std::vector<std::unique_ptr<Gauge>>& placed() const { return placed_; }
+  // Goes up with every place, remove and unload: a gauge's address names it
+  // only while this stays the same.
+  uint64_t placements() const { return placements_; }
 
   // Host variables by token id.
   void set(uint32_t token, double value) {
@@ -154,6 +189,7 @@ class Bench {
   HOST_FUNCTIONS functions_;
   std::vector<std::unique_ptr<Module>> modules_;
   std::vector<std::unique_ptr<Gauge>> placed_;
+  uint64_t placements_ = 0;
   double get_other(uint32_t token) const;
   // Every token the modules use is below this: looked up directly.
   static constexpr uint32_t DIRECT_TOKENS = 1024;
@@ -163,6 +199,7 @@ class Bench {
   std::set<uint32_t> system_failures_;
   std::set<uint32_t> windows_;
   std::vector<LogEntry> log_;
+  bool aside_ = false;
   Sender sender_;
 };
 

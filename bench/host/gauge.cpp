@@ -153,6 +153,15 @@ const ElementState& Gauge::element_by_bitmap(int32_t bitmap_id) const {
   throw std::out_of_range(name() + " has no element with bitmap " + std::to_string(bitmap_id));
 }
 
+void Gauge::restore(const Saved& saved) {
+  elements_ = saved.elements;
+  // The buffers keep their addresses: the module's string records point at them.
+  text_buffer(saved.texts.empty() ? 0 : saved.texts.size() - 1);
+  for (std::size_t i = 0; i < saved.texts.size() && i < text_buffers_.size(); ++i)
+    if (saved.texts[i].size() == text_buffers_[i].size())
+      std::copy(saved.texts[i].begin(), saved.texts[i].end(), text_buffers_[i].begin());
+}
+
 void Gauge::set_text_capacity(uint32_t capacity) {
   text_capacity_ = capacity;
   text_buffers_.clear();

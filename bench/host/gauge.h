@@ -121,6 +121,16 @@ class alignas(64) Gauge {
   // drag step when the caller spreads them over updates).
   std::optional<int32_t> press(std::size_t area, int x, int y);
 
+  // What the bench keeps of this gauge between updates (results and text
+  // buffers), to go back to a moment of a flight; the module's own memory
+  // is the module's (bench/host/module_state.h).
+  struct Saved {
+    std::vector<ElementState> elements;
+    std::vector<std::vector<char>> texts;
+  };
+  Saved save() const { return {elements_, text_buffers_}; }
+  void restore(const Saved& saved);
+
  private:
   void build_areas();
   void update_element(ElementState& state);

@@ -150,6 +150,22 @@ class Aircraft {
   const State& state() const { return s_; }
   State& state() { return s_; }
 
+  // Everything the aircraft carries from one step to the next, pins
+  // included, to go back to a moment of a flight.
+  struct Saved {
+    State state;
+    std::set<uint32_t> pinned;
+    double deviation = 0;
+    int to_from = 0;
+  };
+  Saved save() const { return {s_, pinned_, deviation_, to_from_}; }
+  void restore(const Saved& saved) {
+    s_ = saved.state;
+    pinned_ = saved.pinned;
+    deviation_ = saved.deviation;
+    to_from_ = saved.to_from;
+  }
+
  private:
   void publish();
   void write(uint32_t token, double value);

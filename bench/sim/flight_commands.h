@@ -131,6 +131,8 @@ struct Condition {
 };
 // The condition in `words` (those after expect or until).
 Condition condition(const Line& line, const std::vector<std::string>& words);
+// Whether `actual OP want` holds, OP one of the conditions' operators.
+bool compare(double actual, const std::string& op, double want);
 // "" when the condition holds, else why not.
 std::string check(FlightState& state, const Condition& c, const std::string& where);
 

@@ -11,6 +11,8 @@ namespace {
 
 const std::vector<std::string> OPERATORS = {"<", "<=", "==", ">=", ">", "!="};
 
+}  // namespace
+
 bool compare(double actual, const std::string& op, double want) {
   if (op == "<") return actual < want;
   if (op == "<=") return actual <= want;
@@ -19,8 +21,6 @@ bool compare(double actual, const std::string& op, double want) {
   if (op == ">") return actual > want;
   return actual != want;
 }
-
-}  // namespace
 
 ElementRef element_ref(const Line& line, const std::string& text) {
   const auto dot = text.find('.');

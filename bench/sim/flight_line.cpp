@@ -73,8 +73,8 @@ double Line::value(uint32_t token, const std::string& text, const VariableDoc* d
     const ValueRange& r = doc->range;
     if (r.whole && v != std::trunc(v)) fail(std::string(doc->name) + ": \"" + text + "\" is not a whole number");
     if (v < r.min || v > r.max)
-      fail(std::string(doc->name) + ": \"" + text + "\" is out of range (" + number_text(r.min) + " to " +
-           number_text(r.max) + ")");
+      fail(std::string(doc->name) + ": \"" + text + "\" is out of range (" +
+           (r.whole ? "a whole number " : "") + number_text(r.min) + " to " + number_text(r.max) + ")");
     return v;
   } catch (const NumberError& e) {
     throw FlightError(e.what());

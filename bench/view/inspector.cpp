@@ -3,7 +3,9 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "bench/host/area_names.h"
@@ -93,6 +95,10 @@ void Inspector::draw(Session& session, ViewState& state, float x, float width, f
       windows(session);
       ImGui::EndTabItem();
     }
+    if (ImGui::BeginTabItem("Debug")) {
+      debug(session, state);
+      ImGui::EndTabItem();
+    }
     if (ImGui::BeginTabItem("Log")) {
       log(session);
       ImGui::EndTabItem();
@@ -115,8 +121,12 @@ void Inspector::variables(Session& session, ViewState&) {
       if (ImGui::SliderScalar(c.name, ImGuiDataType_Double, &v, &c.min, &c.max, "%.4g")) refusal_ = session.set_control(c.name, v);
     }
   }
-  ImGui::TextDisabled("Enter sets a value (as a script's set: decimal, 0x hex, a frequency as 110.80); "
-                      "tick pin and the aircraft no longer writes it.");
+  ImGui::PushTextWrapPos(0);
+  ImGui::TextDisabled("Enter sets a value (as a script's set); tick pin and the aircraft no longer writes it.");
+  help("a value as a script writes it: decimal, 0x hex, or a frequency as 110.80");
+  ImGui::PopTextWrapPos();
+  ImGui::SetNextItemWidth(-1);
+  ImGui::InputTextWithHint("##vfilter", "filter: part of a name or token", variable_filter_, sizeof variable_filter_);
   // A value a script would refuse is not taken, or the recording would not replay.
   if (!refusal_.empty()) ImGui::TextColored(ImVec4(1.0f, 0.45f, 0.35f, 1.0f), "Not taken: %s", refusal_.c_str());
   const ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV | ImGuiTableFlags_ScrollY |
@@ -130,6 +140,9 @@ void Inspector::variables(Session& session, ViewState&) {
   ImGui::TableSetupColumn("pin", ImGuiTableColumnFlags_WidthFixed, 24);
   ImGui::TableHeadersRow();
   for (uint32_t token : session.variables_read()) {
+    if (variable_filter_[0] != '\0' && Session::variable_name(token).find(variable_filter_) == std::string::npos &&
+        std::to_string(token).find(variable_filter_) == std::string::npos)
+      continue;
     ImGui::PushID(static_cast<int>(token));
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
@@ -223,10 +236,15 @@ void Inspector::gauges(Session& session, ViewState& state) {
               const ElementState& e = g.elements()[i];
               ImGui::TableNextRow();
               ImGui::TableNextColumn();
+              const ViewState::Outline here{ViewState::Outline::Kind::element, w, gi, i};
+              const bool chosen = state.selected && state.selected->kind == here.kind && state.selected->window == w &&
+                                  state.selected->gauge == gi && state.selected->index == i;
               // As scripts and inspect write it: copied into expect as it is.
-              ImGui::Selectable(strprintf("%s.%zu", g.name().c_str(), i + 1).c_str(), false,
-                                ImGuiSelectableFlags_SpanAllColumns);
-              if (ImGui::IsItemHovered()) state.outline = ViewState::Outline{ViewState::Outline::Kind::element, w, gi, i};
+              if (ImGui::Selectable(strprintf("%s.%zu", g.name().c_str(), i + 1).c_str(), chosen,
+                                    ImGuiSelectableFlags_SpanAllColumns))
+                state.selected = here;
+              help("click: why it shows this (the Debug tab)");
+              if (ImGui::IsItemHovered()) state.outline = here;
               ImGui::TableNextColumn();
               ImGui::TextUnformatted(element_kind_name(e.kind));
               ImGui::TableNextColumn();
@@ -365,6 +383,10 @@ void Inspector::panel(Session& session, ViewState& state) {
     state.picture_changed = true;
   }
   if (ImGui::Checkbox("outline every mouse area (A)", &state.areas)) state.picture_changed = true;
+  ImGui::SetNextItemWidth(160);
+  ImGui::SliderFloat("inspector width", &state.inspector_width, 320, 1200, "%.0f");
+  ImGui::SameLine();
+  ImGui::Checkbox("dock left", &state.dock_left);
   if (session.views() > 1) {
     ImGui::TextUnformatted("view (V)");
     for (std::size_t v = 0; v < session.views(); ++v) {
@@ -404,6 +426,179 @@ void Inspector::panel(Session& session, ViewState& state) {
       state.picture_changed = true;
     }
     ImGui::PopID();
+  }
+}
+
+}  // namespace bench::view
+
+namespace bench::view {
+
+void Inspector::debug(Session& session, ViewState& state) {
+  if (!debug_error_.empty()) ImGui::TextColored(ImVec4(1, 0.4f, 0.35f, 1), "%s", debug_error_.c_str());
+  const auto attempt = [&](const std::function<void()>& f) {
+    try {
+      f();
+      debug_error_.clear();
+    } catch (const std::exception& e) {
+      debug_error_ = e.what();
+    }
+  };
+
+  if (ImGui::CollapsingHeader("Watch", ImGuiTreeNodeFlags_DefaultOpen)) {
+    ImGui::SetNextItemWidth(-60);
+    const bool enter = ImGui::InputTextWithHint("##watch", "rpm, asi.2, com.2.text, oil.1.x", watch_, sizeof watch_,
+                                                ImGuiInputTextFlags_EnterReturnsTrue);
+    ImGui::SameLine();
+    if ((ImGui::Button("watch") || enter) && watch_[0] != '\0')
+      attempt([&] {
+        session.watch(watch_);
+        watch_[0] = '\0';
+      });
+    std::optional<std::size_t> drop;
+    for (std::size_t i = 0; i < session.watches().size(); ++i) {
+      const WatchHistory& h = session.watches()[i];
+      ImGui::PushID(static_cast<int>(i));
+      std::vector<float> values;
+      for (const auto& sample : h.samples())
+        values.push_back(static_cast<float>(h.target().kind == WatchTarget::Kind::text ? static_cast<double>(sample.text.size())
+                                                                                       : sample.value));
+      const auto [lo, hi] = h.range();
+      const WatchSample* now = h.samples().empty() ? nullptr : &h.samples().back();
+      std::string label = h.target().name + "  ";
+      if (now != nullptr)
+        label += h.target().kind == WatchTarget::Kind::text ? "\"" + now->text + "\""
+                 : h.target().kind == WatchTarget::Kind::variable ? value_text(h.target().token, now->value)
+                                                                  : strprintf("%.6g", now->value);
+      const float width = ImGui::GetContentRegionAvail().x;
+      ImGui::TextUnformatted(label.c_str());
+      ImGui::SameLine(width - 10);
+      if (ImGui::SmallButton("x")) drop = i;
+      ImGui::PlotLines("##plot", values.data(), static_cast<int>(values.size()), 0,
+                       strprintf("%.5g .. %.5g", lo, hi).c_str(), static_cast<float>(lo), static_cast<float>(hi),
+                       ImVec2(width, 44));
+      // The value under the pointer, with its update.
+      if (ImGui::IsItemHovered() && !values.empty()) {
+        const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+        const float f = std::clamp((ImGui::GetIO().MousePos.x - min.x) / std::max(1.0f, max.x - min.x), 0.0f, 1.0f);
+        const auto& sample = h.samples()[std::min(values.size() - 1, static_cast<std::size_t>(f * static_cast<float>(values.size())))];
+        ImGui::SetTooltip("update %ld: %s", sample.update,
+                          h.target().kind == WatchTarget::Kind::text ? sample.text.c_str() : strprintf("%.17g", sample.value).c_str());
+      }
+      ImGui::PopID();
+    }
+    if (drop) session.unwatch(*drop);
+  }
+
+  if (ImGui::CollapsingHeader("Break", ImGuiTreeNodeFlags_DefaultOpen)) {
+    ImGui::SetNextItemWidth(-60);
+    const bool enter = ImGui::InputTextWithHint("##break", "rpm > 2700, event starter, window 500 shown, sound outofoil",
+                                                break_, sizeof break_, ImGuiInputTextFlags_EnterReturnsTrue);
+    ImGui::SameLine();
+    if ((ImGui::Button("break") || enter) && break_[0] != '\0')
+      attempt([&] {
+        session.add_break(break_);
+        break_[0] = '\0';
+      });
+    std::optional<std::size_t> drop;
+    for (std::size_t i = 0; i < session.breaks().size(); ++i) {
+      ImGui::PushID(static_cast<int>(i));
+      const Break& b = session.breaks()[i];
+      ImGui::Text("%s  (%s)", b.text.c_str(),
+                  b.fired == 0 ? "not fired yet" : b.fired == 1 ? "fired once" : strprintf("fired %d times", b.fired).c_str());
+      ImGui::SameLine();
+      if (ImGui::SmallButton("x")) drop = i;
+      ImGui::PopID();
+    }
+    if (drop) session.remove_break(*drop);
+  }
+
+  if (ImGui::CollapsingHeader("Send a key event", ImGuiTreeNodeFlags_DefaultOpen)) {
+    ImGui::SetNextItemWidth(200);
+    const bool enter = ImGui::InputTextWithHint("##event", "starter, 0x1034B", event_, sizeof event_,
+                                                ImGuiInputTextFlags_EnterReturnsTrue);
+    const bool typing = ImGui::IsItemActive();
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(90);
+    ImGui::InputInt("value", &event_value_);
+    ImGui::SameLine();
+    if ((ImGui::Button("send") || enter) && event_[0] != '\0')
+      attempt([&] { session.send_event(event_, static_cast<uint32_t>(event_value_)); });
+    // Completion: the names that begin with what is typed.
+    if (typing && event_[0] != '\0') {
+      int shown = 0;
+      for (const auto& e : Aircraft::events())
+        if (std::string(e.name).rfind(event_, 0) == 0 && std::string(e.name) != event_ && shown++ < 6) {
+          ImGui::TextDisabled("  %s", e.name);
+        }
+    }
+    if (!typing && event_[0] != '\0')
+      for (const auto& e : Aircraft::events())
+        if (std::string(e.name).rfind(event_, 0) == 0 && std::string(e.name) != event_ && ImGui::SmallButton(e.name)) {
+          std::snprintf(event_, sizeof event_, "%s", e.name);
+          break;
+        }
+  }
+
+  if (ImGui::CollapsingHeader("Rewind", ImGuiTreeNodeFlags_DefaultOpen)) {
+    int at = static_cast<int>(session.updates());
+    ImGui::SetNextItemWidth(-1);
+    if (ImGui::SliderInt("##timeline", &at, static_cast<int>(session.earliest()), static_cast<int>(session.latest()),
+                         "update %d")) {
+      state.paused = true;
+      attempt([&] { session.seek(at); });
+      state.picture_changed = true;
+    }
+    ImGui::TextDisabled("%s", session.in_past() ? "in the past: running or any input goes on from here"
+                                                : "drag back to see any update of the last minutes");
+  }
+
+  if (ImGui::CollapsingHeader("Why", ImGuiTreeNodeFlags_DefaultOpen)) {
+    auto& windows = session.cockpit().windows();
+    const auto& sel = state.selected;
+    if (sel && sel->window < windows.size() && sel->gauge < windows[sel->window].gauges.size()) {
+      const CockpitGauge& g = windows[sel->window].gauges[sel->gauge];
+      state.outline = *sel;
+      for (const auto& line : session.why(g, sel->index)) ImGui::Text("%s: %s", line.what.c_str(), line.value.c_str());
+    } else {
+      ImGui::PushTextWrapPos(0);
+      ImGui::TextDisabled("right-click an element on the panel, or select one in the Gauges tab");
+      ImGui::PopTextWrapPos();
+    }
+    for (uint32_t id : session.window_keys())
+      if (const auto cause = session.why_window(id))
+        ImGui::Text("window %u last toggled by %s", id, cause->text().c_str());
+  }
+
+  // A long list scrolls in a box of its own, so that what lies below it
+  // stays where it is.
+  const auto findings = [](const char* id, const std::vector<PanelMark>& marks) {
+    // A gauge placed in several windows is marked in each, listed once.
+    std::vector<std::string> texts;
+    std::set<std::string> listed;
+    for (const auto& m : marks)
+      if (listed.insert(m.text).second) texts.push_back(m.text);
+    if (texts.empty()) return;
+    const float line = ImGui::GetTextLineHeightWithSpacing();
+    ImGui::BeginChild(id, ImVec2(0, std::min(static_cast<float>(texts.size()), 6.0f) * line * 2 + line / 2), true);
+    for (const auto& t : texts) ImGui::TextWrapped("%s", t.c_str());
+    ImGui::EndChild();
+  };
+  if (ImGui::CollapsingHeader("Coverage, stress, a second build", ImGuiTreeNodeFlags_DefaultOpen)) {
+    ImGui::Checkbox("tint what was never pressed or changed", &state.coverage);
+    if (ImGui::Button("stress run")) {
+      state.stress = session.stress();
+      state.picture_changed = true;
+    }
+    help("presses every area and sweeps every variable a gauge reads, then puts everything back");
+    findings("stress", state.stress);
+    ImGui::SetNextItemWidth(-70);
+    ImGui::InputTextWithHint("##compare", "another module folder", compare_, sizeof compare_);
+    ImGui::SameLine();
+    if (ImGui::Button("compare") && compare_[0] != '\0') attempt([&] { session.compare_with(compare_); });
+    if (session.comparing()) {
+      ImGui::Text("%zu elements differ", session.differences().size());
+      findings("differences", session.differences());
+    }
   }
 }
 

@@ -23,6 +23,7 @@ const std::vector<ViewOptionSpec> SPECS = {
     {"--mute", nullptr, "plays no sounds (they are still logged)"},
     {"--log-stdout", nullptr, "prints the Log tab's lines with their counts"},
     {"--no-inspector", nullptr, "starts with the inspector hidden (Tab shows it)"},
+    {"--compare", "DIR", "a second build of the modules driven alongside; what differs is outlined"},
     {"--frames", "N", "draws N frames, prints their times and ends"},
     {"--screenshot", "FILE", "with --frames: writes the last frame to FILE (PNG)"},
 };
@@ -121,6 +122,11 @@ ViewOptions parse_view_options(const std::vector<std::string_view>& args, const 
       const double n = positive_number(a, v, 1e6);
       if (n != std::floor(n)) throw std::invalid_argument("--frames takes a whole number, not \"" + v + "\"");
       o.frames = static_cast<long>(n);
+    } else if (a == "--compare") {
+      o.compare = value(i);
+      std::error_code ec;
+      if (!std::filesystem::is_directory(o.compare, ec))
+        throw std::invalid_argument("--compare: \"" + o.compare.string() + "\" is not a folder");
     } else if (a == "--screenshot") {
       o.screenshot = value(i);
     } else if (a.size() > 1 && a[0] == '-') {

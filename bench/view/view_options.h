@@ -23,6 +23,7 @@ struct ViewOptions {
   bool inspector = true;
   long frames = 0;  // 0: until the window is closed
   std::filesystem::path screenshot;
+  std::filesystem::path compare;  // a second build's module folder
 };
 
 // `args` are the words after "view". Throws std::invalid_argument saying
