@@ -56,6 +56,9 @@ struct Box {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   bool empty() const { return x0 >= x1 || y0 >= y1; }
   Box meet(const Box& o) const;
+  // The smallest box holding both (an empty one adds nothing).
+  Box join(const Box& o) const;
+  bool operator==(const Box&) const = default;
 };
 
 // Where painters draw: a target picture, a clip box in its pixels, and the
@@ -65,6 +68,15 @@ struct Canvas {
   Image* target;
   Box clip;
   double x0 = 0, y0 = 0, sx = 1, sy = 1;
+  // When set, painters only add the box of pixels they would paint to it:
+  // what a frame is about to change, found before it changes anything.
+  Box* reach = nullptr;
+  // True (and the box added) when the painter is only to measure.
+  bool measured(const Box& box) const {
+    if (reach == nullptr) return false;
+    *reach = reach->join(box);
+    return true;
+  }
 
   double px(double x) const { return x * sx + x0; }
   double py(double y) const { return y * sy + y0; }

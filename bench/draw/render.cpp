@@ -183,10 +183,10 @@ std::size_t Renderer::steady_elements(const Gauge& gauge) {
     drawn_from(elements[i], tuning_selection, scratch_);
     Steady& s = seen[i];
     if (s.calls == 0 || s.drawn_from != scratch_) {
-      const bool changed = s.calls > 0;
+      const bool moved = s.calls > 0;
       s.drawn_from.swap(scratch_);
       s.calls = 1;
-      if (changed) break;
+      if (moved) break;
       continue;
     }
     s.calls = std::min(s.calls + 1, STEADY_FRAMES + 1);

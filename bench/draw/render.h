@@ -97,6 +97,22 @@ class Renderer {
   // The picture kept for `owner` if it was made for `key`, else null.
   Image* layer(const void* owner, const std::vector<long>& key);
   Image* keep_layer(const void* owner, std::vector<long> key, Surface picture);
+  // A live view that draws each window into a picture of its own, which
+  // keeps what the last frame drew: over a kept layer, only the pixels the
+  // gauges painted in the last frame or paint in this one are drawn again.
+  // The caller promises that nothing else drew over the window since.
+  bool keep_frames = false;
+  // Where the last window drawn may differ from its previous frame, in the
+  // target's pixels (with keep_frames; else the whole window).
+  std::vector<Box> changed;
+  // What a window's last frame painted over its layer, one box a gauge.
+  struct LastFrame {
+    const Image* target = nullptr;
+    const Image* layer = nullptr;
+    Box clip;
+    std::vector<Box> painted;
+  };
+  LastFrame& last_frame(const void* owner) { return frames_[owner]; }
   // The gauge alone at its placed size on a transparent ground.
   Surface render(Gauge& gauge);
   // The size of the gauge's pixel space: from the bench, else its root bitmap.
@@ -132,6 +148,7 @@ class Renderer {
     Surface picture;
   };
   std::map<const void*, Layer> layers_;
+  std::map<const void*, LastFrame> frames_;
   // Each element's state when last seen, and for how many calls in a row.
   struct Steady {
     std::string drawn_from;

@@ -84,7 +84,8 @@ bool draw_over_layer(const Canvas& c, Renderer& renderer, const CockpitWindow& w
     for (std::size_t k = 0; k < fixed[i]; ++k) key.push_back(g.gauge->elements()[k].drawn ? 1 : 0);
   }
   Image* layer = renderer.layer(&w, key);
-  if (layer == nullptr) {
+  const bool rebuilt = layer == nullptr;
+  if (rebuilt) {
     Surface picture = make_surface(Format::rgb24, static_cast<int>(dw), static_cast<int>(dh));
     const Canvas lc = Canvas(*picture).scaled(c.sx, c.sy);
     paint_ground(lc, pw, brightness(renderer.lighting));
@@ -94,11 +95,50 @@ bool draw_over_layer(const Canvas& c, Renderer& renderer, const CockpitWindow& w
     }
     layer = renderer.keep_layer(&w, std::move(key), std::move(picture));
   }
-  copy(c.in_pixels(), *layer, static_cast<int>(c.x0), static_cast<int>(c.y0));
+  const Canvas px = c.in_pixels();
+  const int lx = static_cast<int>(c.x0), ly = static_cast<int>(c.y0);
+  renderer.changed.clear();
+  if (!renderer.keep_frames) {
+    renderer.last_frame(&w) = {};
+    copy(px, *layer, lx, ly);
+    for (std::size_t i = 0; i < w.gauges.size(); ++i) {
+      const CockpitGauge& g = w.gauges[i];
+      renderer.draw(c, *g.gauge, g.x, g.y, g.w, g.h, fixed[i]);
+    }
+    renderer.changed.push_back(c.clip);
+    return true;
+  }
+  // What each gauge is about to paint over the layer, measured first: the
+  // layer is copied back where the last frame or this one paints, the
+  // rest of the picture already holds it.
+  std::vector<Box> reach(w.gauges.size());
+  for (std::size_t i = 0; i < w.gauges.size(); ++i) {
+    const CockpitGauge& g = w.gauges[i];
+    Canvas measure = c;
+    measure.reach = &reach[i];
+    renderer.draw(measure, *g.gauge, g.x, g.y, g.w, g.h, fixed[i]);
+  }
+  Renderer::LastFrame& last = renderer.last_frame(&w);
+  const bool kept = !rebuilt && w.placeholders.empty() && last.target == c.target && last.layer == layer &&
+                    last.clip == c.clip && last.painted.size() == w.gauges.size();
+  if (!kept) {
+    copy(px, *layer, lx, ly);
+    renderer.changed.push_back(c.clip);
+  } else {
+    for (std::size_t i = 0; i < w.gauges.size(); ++i) {
+      const Box again = reach[i].join(last.painted[i]).meet(c.clip);
+      if (again.empty()) continue;
+      Canvas part = px;
+      part.clip = again;
+      copy(part, *layer, lx, ly);
+      renderer.changed.push_back(again);
+    }
+  }
   for (std::size_t i = 0; i < w.gauges.size(); ++i) {
     const CockpitGauge& g = w.gauges[i];
     renderer.draw(c, *g.gauge, g.x, g.y, g.w, g.h, fixed[i]);
   }
+  last = {c.target, layer, c.clip, std::move(reach)};
   return true;
 }
 
@@ -133,6 +173,8 @@ void draw_window(const Canvas& canvas, Renderer& renderer, const CockpitWindow& 
   const Canvas c = canvas.translated(x, y).clipped(0, 0, pw.width, pw.height);
   if (c.clip.empty()) return;
   if (!draw_over_layer(c, renderer, w)) {
+    renderer.changed.assign(1, c.clip);
+    renderer.last_frame(&w) = {};
     paint_ground(c, pw, brightness(renderer.lighting));
     for (const auto& g : w.gauges) renderer.draw(c, *g.gauge, g.x, g.y, g.w, g.h);
   }

@@ -10,7 +10,7 @@
 //   ModuleCallbacksOnly    the modules' own share of an update: the same
 //                          callbacks called directly on the bench's records
 //   RenderMainPanel/N      the sample aircraft's main panel window drawn at
-//                          N times its size, its needles moving
+//                          N (0.5, 1, 2) times its size, its needles moving
 //   BlitPicture/N          limit: a copy, row by row, of a picture of the same
 //                          size drawn beforehand
 //   WriteSnapshot          a snapshot of the screen written as a PNG file
@@ -314,14 +314,16 @@ struct MainPanel {
   bench::render::BitmapStore store{{BITMAP_DIR}};
   bench::render::Renderer renderer{store};
   const bench::CockpitWindow& main = cockpit.windows().front();
-  int scale;
+  double scale;
   bench::render::Surface surface;
   long frame = 0;
 
-  explicit MainPanel(int s)
+  explicit MainPanel(double s)
       : scale(s),
-        surface(bench::render::make_surface(bench::render::Format::rgb24, main.config->width * s, main.config->height * s)) {
+        surface(bench::render::make_surface(bench::render::Format::rgb24, static_cast<int>(main.config->width * s),
+                                            static_cast<int>(main.config->height * s))) {
     b.log_element_lists = false;
+    renderer.keep_frames = true;  // as the viewer draws: onto its last frame
     for (int i = 0; i < 20; ++i) step();
     draw();  // bitmaps read and scaled
   }
@@ -332,13 +334,14 @@ struct MainPanel {
   void draw() {
     bench::render::draw_window(bench::render::Canvas(*surface).scaled(scale, scale), renderer, main, 0, 0);
   }
-  std::string label() const {
-    return std::to_string(main.config->width * scale) + "x" + std::to_string(main.config->height * scale);
-  }
+  std::string label() const { return std::to_string(surface->width()) + "x" + std::to_string(surface->height()); }
 };
 
-void RenderMainPanel(benchmark::State& state) {
-  MainPanel panel(static_cast<int>(state.range(0)));
+// The scales drawn: half, whole and twice the panel's size.
+constexpr std::pair<const char*, double> SCALES[] = {{"0.5", 0.5}, {"1", 1.0}, {"2", 2.0}};
+
+void RenderMainPanel(benchmark::State& state, double scale) {
+  MainPanel panel(scale);
   for (auto _ : state) {
     panel.step();
     panel.draw();
@@ -346,10 +349,9 @@ void RenderMainPanel(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   state.SetLabel(panel.label() + ", an update and a frame an iteration");
 }
-BENCHMARK(RenderMainPanel)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
-void BlitPicture(benchmark::State& state) {
-  MainPanel panel(static_cast<int>(state.range(0)));
+void BlitPicture(benchmark::State& state, double scale) {
+  MainPanel panel(scale);
   const bench::render::Image& from = *panel.surface;
   bench::render::Surface target = bench::render::make_surface(bench::render::Format::rgb24, from.width(), from.height());
   for (auto _ : state) {
@@ -361,7 +363,15 @@ void BlitPicture(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   state.SetLabel(panel.label());
 }
-BENCHMARK(BlitPicture)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void register_scaled() {
+  for (const auto& [name, scale] : SCALES) {
+    benchmark::RegisterBenchmark((std::string("RenderMainPanel/scale:") + name).c_str(), RenderMainPanel, scale)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((std::string("BlitPicture/scale:") + name).c_str(), BlitPicture, scale)
+        ->Unit(benchmark::kMicrosecond);
+  }
+}
 
 // A fresh folder for the files a benchmark writes, removed afterwards.
 struct Scratch {
@@ -461,8 +471,9 @@ constexpr Target TARGETS[] = {
     {"UpdateAllGauges", "EmptyCallbacks", 3.0},
     {"UpdateCopies/copies:10", "UpdateAllGauges", 1.1, true},
     {"UpdateCopies/copies:100", "UpdateAllGauges", 1.1, true},
-    {"RenderMainPanel/scale:1", "BlitPicture/scale:1", 3.0},
-    {"RenderMainPanel/scale:2", "BlitPicture/scale:2", 3.0},
+    {"RenderMainPanel/scale:0.5", "BlitPicture/scale:0.5", 2.5},
+    {"RenderMainPanel/scale:1", "BlitPicture/scale:1", 2.5},
+    {"RenderMainPanel/scale:2", "BlitPicture/scale:2", 2.5},
     {"WriteSnapshot", "LibpngFast", 1.5},
 };
 
@@ -510,6 +521,7 @@ std::string time_text(double ns) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  register_scaled();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   TargetReporter reporter;
