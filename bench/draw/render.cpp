@@ -90,11 +90,10 @@ const Font& Renderer::face_for(const std::string& face_name) {
 }
 
 Bitmap* Renderer::bitmap(const Gauge& gauge, int32_t id) {
-  const std::string module = gauge.module().name();
   // A picture the module does not carry is not drawn, even if a file has it.
   if (gauge.module().carries_bitmap(id) == false) return nullptr;
-  Bitmap* b = bitmaps_.find(gauge.module(), id);
-  if (b == nullptr) missing_.insert(module + ":" + std::to_string(id));
+  Bitmap* b = bitmaps_.find(gauge.module(), module_name_, id);
+  if (b == nullptr) missing_.insert(module_name_ + ":" + std::to_string(id));
   return b;
 }
 
@@ -219,6 +218,7 @@ void Renderer::draw(const Canvas& canvas, Gauge& gauge, double x, double y, doub
   // the clip: pre-scaling it whole would cost memory for pixels never seen.
   const Place place{dx, dy, dw / px.w, dh / px.h, dw * dh <= PRESCALED_PIXELS};
   const auto& elements = gauge.elements();
+  module_name_ = gauge.module().name();  // once a gauge, not once a bitmap
   for (std::size_t i = first; i < std::min(end, elements.size()); ++i)
     if (elements[i].drawn) draw_element(c, gauge, elements[i], place);
 }

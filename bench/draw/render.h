@@ -156,6 +156,7 @@ class Renderer {
   };
   std::map<const Gauge*, std::vector<Steady>> steady_;
   std::string scratch_;
+  std::string module_name_;  // of the gauge being drawn
 };
 
 }  // namespace bench::render
