@@ -31,7 +31,8 @@ double GAUGE_CALL heater_knob_cb(ICON* icon) {
 
 constinit ICON heater_knob{
     .header = {.kind = ELEMENT_ICON, .bitmap_id = 1520, .position = {0, 0}, .offset = {0, 0},
-               .gauge = &heater_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x3},
+               .gauge = &heater_gauge, .next = nullptr, .failures = nullptr,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .source = token(TOKEN_CABIN_HEAT),
     .switch_type = 3,
     .scale = 0.0,
@@ -44,14 +45,14 @@ constinit ELEMENT_HEADER* heater_panel_next[] = {&heater_knob.header, nullptr};
 
 constinit STATIC_IMAGE heater_panel{
     .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1510, .position = {0, 0}, .offset = {0, 0},
-               .gauge = &heater_gauge, .next = heater_panel_next, .failures = nullptr, .draw_flags = 0x1},
+               .gauge = &heater_gauge, .next = heater_panel_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 
 constinit ELEMENT_HEADER* heater_elements[] = {&heater_panel.header, nullptr};
 
 constinit MOUSERECT heater_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 43802),
-    mouse_parent(0, 0, 201, 256, 0),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_CABIN_HEAT),
+    mouse_parent(0, 0, 201, 256, TOOLTIP_NONE),
     mouse_child_event(0, 0, 201, 256, CURSOR_HAND, MOUSE_LEFT_SINGLE, EVENT_CABIN_HEAT_TOGGLE),
     mouse_end_parent(),
     mouse_end_parent(),

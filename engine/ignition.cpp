@@ -54,7 +54,8 @@ int32_t GAUGE_CALL ignition_turn_up_click(PIXPOINT*, uint32_t) {
 
 constinit ICON ignition_key{
     .header = {.kind = ELEMENT_ICON, .bitmap_id = 1710, .position = {0, 0}, .offset = {0, 0},
-               .gauge = &ignition_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x3},
+               .gauge = &ignition_gauge, .next = nullptr, .failures = nullptr,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .source = token(TOKEN_IGNITION_KEY),
     .switch_type = 3,
     .scale = 0.0,
@@ -67,14 +68,15 @@ constinit ELEMENT_HEADER* ignition_lock_next[] = {&ignition_key.header, nullptr}
 
 constinit STATIC_IMAGE ignition_lock{
     .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1700, .position = {0, 0}, .offset = {0, 0},
-               .gauge = &ignition_gauge, .next = ignition_lock_next, .failures = nullptr, .draw_flags = 0x11},
+               .gauge = &ignition_gauge, .next = ignition_lock_next, .failures = nullptr,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_HOST_OPTION_10},
 };
 
 constinit ELEMENT_HEADER* ignition_elements[] = {&ignition_lock.header, nullptr};
 
 constinit MOUSERECT ignition_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 0),
-    mouse_parent(0, 0, 261, 280, 43845),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_NONE),
+    mouse_parent(0, 0, 261, 280, TOOLTIP_IGNITION),
     mouse_child(0, 0, 131, 280, CURSOR_DOWN, MOUSE_LEFT_SINGLE | MOUSE_REPEAT, ignition_turn_down_click),
     mouse_child(131, 0, 130, 280, CURSOR_UP, MOUSE_LEFT_SINGLE | MOUSE_REPEAT, ignition_turn_up_click),
     mouse_end_parent(),

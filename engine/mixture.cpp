@@ -27,7 +27,8 @@ int32_t GAUGE_CALL mixture_click(PIXPOINT* relative_point, uint32_t) {
 
 constinit SLIDER mixture_lever{
     .header = {.kind = ELEMENT_SLIDER, .bitmap_id = 1640, .position = {35, 120}, .offset = {0, 0},
-               .gauge = &mixture_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x3},
+               .gauge = &mixture_gauge, .next = nullptr, .failures = nullptr,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .x_source = token(TOKEN_MIXTURE),
     .x_scale = 0.004028,
     .y_source = token(TOKEN_MIXTURE),
@@ -40,14 +41,15 @@ constinit ELEMENT_HEADER* mixture_opening_next[] = {&mixture_lever.header, nullp
 
 constinit STATIC_IMAGE mixture_opening{
     .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1630, .position = {0, 0}, .offset = {0, 0},
-               .gauge = &mixture_gauge, .next = mixture_opening_next, .failures = nullptr, .draw_flags = 0x11},
+               .gauge = &mixture_gauge, .next = mixture_opening_next, .failures = nullptr,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_HOST_OPTION_10},
 };
 
 constinit ELEMENT_HEADER* mixture_elements[] = {&mixture_opening.header, nullptr};
 
 constinit MOUSERECT mixture_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 0),
-    mouse_parent(0, 0, 393, 473, 43883),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_NONE),
+    mouse_parent(0, 0, 393, 473, TOOLTIP_MIXTURE),
     mouse_child(0, 0, 393, 473, CURSOR_HAND, MOUSE_LEFT_SINGLE | MOUSE_DRAG, mixture_click),
     mouse_end_parent(),
     mouse_end_parent(),

@@ -57,14 +57,15 @@ int32_t GAUGE_CALL oil_window_click(PIXPOINT*, uint32_t) {
 
 constinit STATIC_IMAGE oil_overlay{
     .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1730, .position = {0, 0}, .offset = {0, 0},
-               .gauge = &oil_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x1},
+               .gauge = &oil_gauge, .next = nullptr, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 
 constinit ELEMENT_HEADER* oil_temperature_next[] = {&oil_overlay.header, nullptr};
 
 constinit NEEDLE oil_temperature_needle{
     .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 810, .position = oil_temperature_needle_position, .offset = {0, 6},
-               .gauge = &oil_gauge, .next = oil_temperature_next, .failures = nullptr, .draw_flags = 0x83},
+               .gauge = &oil_gauge, .next = oil_temperature_next, .failures = nullptr,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE | DRAW_HOST_OPTION_80},
     .source = token(TOKEN_OIL_TEMPERATURE),
     .table = oil_temperature_table,
     .table_size = 5,
@@ -76,7 +77,8 @@ constinit ELEMENT_HEADER* oil_pressure_next[] = {&oil_temperature_needle.header,
 
 constinit NEEDLE oil_pressure_needle{
     .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 810, .position = oil_pressure_needle_position, .offset = {0, 6},
-               .gauge = &oil_gauge, .next = oil_pressure_next, .failures = nullptr, .draw_flags = 0x83},
+               .gauge = &oil_gauge, .next = oil_pressure_next, .failures = nullptr,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE | DRAW_HOST_OPTION_80},
     .source = token(TOKEN_OIL_PRESSURE),
     .table = oil_pressure_table,
     .table_size = 4,
@@ -88,14 +90,14 @@ constinit ELEMENT_HEADER* oil_face_next[] = {&oil_pressure_needle.header, nullpt
 
 constinit STATIC_IMAGE oil_face{
     .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 800, .position = {0, 0}, .offset = {0, 0},
-               .gauge = &oil_gauge, .next = oil_face_next, .failures = nullptr, .draw_flags = 0x1},
+               .gauge = &oil_gauge, .next = oil_face_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 
 constinit ELEMENT_HEADER* oil_elements[] = {&oil_face.header, nullptr};
 
 constinit MOUSERECT oil_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 43854),
-    mouse_parent(128, 128, 256, 256, 43854),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_OIL),
+    mouse_parent(128, 128, 256, 256, TOOLTIP_OIL),
     mouse_child(0, 0, 256, 256, CURSOR_HAND, MOUSE_LEFT_SINGLE, oil_window_click),
     mouse_end_parent(),
     mouse_end_parent(),

@@ -50,7 +50,8 @@ int32_t GAUGE_CALL oil_level_add_click(PIXPOINT*, uint32_t) {
 
 constinit ICON oil_level_dipstick{
     .header = {.kind = ELEMENT_ICON, .bitmap_id = 200, .position = {372, 367}, .offset = {0, 0},
-               .gauge = &oil_level_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x7},
+               .gauge = &oil_level_gauge, .next = nullptr, .failures = nullptr,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE | DRAW_BRIGHT},
     .source = token(TOKEN_OIL_LEVEL_ICONS),
     .switch_type = 3,
     .scale = 0.0,
@@ -63,7 +64,8 @@ constinit ELEMENT_HEADER* oil_level_view_next[] = {&oil_level_dipstick.header, n
 
 constinit ICON oil_level_view{
     .header = {.kind = ELEMENT_ICON, .bitmap_id = 5000, .position = {0, 0}, .offset = {0, 0},
-               .gauge = &oil_level_gauge, .next = oil_level_view_next, .failures = nullptr, .draw_flags = 0x7},
+               .gauge = &oil_level_gauge, .next = oil_level_view_next, .failures = nullptr,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE | DRAW_BRIGHT},
     .source = token(TOKEN_OIL_LEVEL_ICONS),
     .switch_type = 3,
     .scale = 0.0,
@@ -76,14 +78,15 @@ constinit ELEMENT_HEADER* oil_level_bay_next[] = {&oil_level_view.header, nullpt
 
 constinit STATIC_IMAGE oil_level_bay{
     .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 5000, .position = {0, 0}, .offset = {0, 0},
-               .gauge = &oil_level_gauge, .next = oil_level_bay_next, .failures = nullptr, .draw_flags = 0x15},
+               .gauge = &oil_level_gauge, .next = oil_level_bay_next, .failures = nullptr,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_BRIGHT | DRAW_HOST_OPTION_10},
 };
 
 constinit ELEMENT_HEADER* oil_level_elements[] = {&oil_level_bay.header, nullptr};
 
 constinit MOUSERECT oil_level_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 43778),
-    mouse_parent(0, 0, 800, 600, 0),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_AIRSPEED),
+    mouse_parent(0, 0, 800, 600, TOOLTIP_NONE),
     mouse_child(246, 56, 62, 54, CURSOR_HAND, MOUSE_LEFT_SINGLE, oil_level_pull_click),
     mouse_child(159, 54, 81, 62, CURSOR_HAND, MOUSE_LEFT_SINGLE, oil_level_push_click),
     mouse_child(641, 553, 103, 29, CURSOR_HAND, MOUSE_LEFT_SINGLE, oil_level_ok_click),

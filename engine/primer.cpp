@@ -23,7 +23,8 @@ int32_t GAUGE_CALL primer_click(PIXPOINT*, uint32_t) {
 
 constinit ICON primer_knob{
     .header = {.kind = ELEMENT_ICON, .bitmap_id = 1540, .position = {0, 0}, .offset = {0, 0},
-               .gauge = &primer_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x3},
+               .gauge = &primer_gauge, .next = nullptr, .failures = nullptr,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .source = token(TOKEN_PRIMER),
     .switch_type = 3,
     .scale = 0.0,
@@ -36,14 +37,14 @@ constinit ELEMENT_HEADER* primer_panel_next[] = {&primer_knob.header, nullptr};
 
 constinit STATIC_IMAGE primer_panel{
     .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1530, .position = {0, 0}, .offset = {0, 0},
-               .gauge = &primer_gauge, .next = primer_panel_next, .failures = nullptr, .draw_flags = 0x1},
+               .gauge = &primer_gauge, .next = primer_panel_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 
 constinit ELEMENT_HEADER* primer_elements[] = {&primer_panel.header, nullptr};
 
 constinit MOUSERECT primer_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 41021),
-    mouse_parent(0, 0, 236, 256, 0),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_PRIMER),
+    mouse_parent(0, 0, 236, 256, TOOLTIP_NONE),
     mouse_child(0, 0, 236, 256, CURSOR_HAND, MOUSE_LEFT_SINGLE, primer_click),
     mouse_end_parent(),
     mouse_end_parent(),

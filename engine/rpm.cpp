@@ -79,7 +79,8 @@ int32_t GAUGE_CALL rpm_window_click(PIXPOINT*, uint32_t) {
 
 constinit NEEDLE rpm_needle{
     .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 740, .position = rpm_needle_position, .offset = {73, 14},
-               .gauge = &rpm_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x83},
+               .gauge = &rpm_gauge, .next = nullptr, .failures = nullptr,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE | DRAW_HOST_OPTION_80},
     .source = token(TOKEN_ENGINE_RPM),
     .table = rpm_table,
     .table_size = 3,
@@ -90,7 +91,7 @@ constinit NEEDLE rpm_needle{
 constexpr MOVING_IMAGE drum(int32_t bitmap, int32_t x, ELEMENT_HEADER** next, MOVING_IMAGE_CALLBACK callback) {
   return MOVING_IMAGE{
       .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = bitmap, .position = {x, rpm_drum_y}, .offset = {0, 0},
-                 .gauge = &rpm_gauge, .next = next, .failures = nullptr, .draw_flags = 0x3},
+                 .gauge = &rpm_gauge, .next = next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
       .x_source = token(TOKEN_NONE),
       .x_min = 0.0,
       .x_max = 0.0,
@@ -119,14 +120,14 @@ constinit ELEMENT_HEADER* rpm_face_next[] = {&rpm_digit0.header, nullptr};
 
 constinit STATIC_IMAGE rpm_face{
     .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 710, .position = {0, 0}, .offset = {0, 0},
-               .gauge = &rpm_gauge, .next = rpm_face_next, .failures = nullptr, .draw_flags = 0x1},
+               .gauge = &rpm_gauge, .next = rpm_face_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 
 constinit ELEMENT_HEADER* rpm_elements[] = {&rpm_face.header, nullptr};
 
 constinit MOUSERECT rpm_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 43823),
-    mouse_parent(128, 128, 256, 256, 43823),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_TACHOMETER),
+    mouse_parent(128, 128, 256, 256, TOOLTIP_TACHOMETER),
     mouse_child(0, 0, 256, 256, CURSOR_HAND, MOUSE_LEFT_SINGLE, rpm_window_click),
     mouse_end_parent(),
     mouse_end_parent(),

@@ -335,6 +335,9 @@ GAUGE_CONSTANTS(uint32_t) {
   MOUSE_END_OF_PARENT = 3,  /* closes the latest open parent */
 };
 
+/* A parent's tooltip id 0 means it shows no help text. */
+GAUGE_CONSTANTS(uint32_t) {TOOLTIP_NONE = 0};
+
 /* MOUSERECT.cursor: the pointer shown over a child area. */
 GAUGE_CONSTANTS(int32_t) {
   CURSOR_NONE = -1, /* parents and end records */
@@ -369,7 +372,7 @@ typedef struct MOUSERECT {
   int32_t w;
   int32_t h;
   int32_t cursor;        /* CURSOR_... */
-  uint32_t tooltip_id;   /* the host's help-text number over a parent, 0 for none */
+  uint32_t tooltip_id;   /* the host's help-text number over a parent, TOOLTIP_NONE for none */
   uint32_t mouse_flags;  /* MOUSE_... bits */
   uint32_t event_id;     /* key event the host sends itself on a click, 0 for none */
   MOUSE_HANDLER handler; /* or null; a child has an event or a handler, never both */

@@ -1,6 +1,7 @@
 /* The host's numbers that the panel uses: host variables by token id, key
- * events by event id and panel windows by window id. Every such number the
- * modules, the bench and the tests name is named here and nowhere else.
+ * events by event id, panel windows by window id, failures by failure key
+ * and help texts by tooltip id. Every such number the modules, the bench
+ * and the tests name is named here and nowhere else.
  *
  * What a variable holds and what an event does is the host's; the comments
  * say what the gauges take them for. Events go out with value 0 unless the
@@ -135,4 +136,47 @@ GAUGE_CONSTANTS(uint32_t) {
   WINDOW_VOLTMETER = 2000,
   WINDOW_AMMETER = 2100,
   WINDOW_FLIGHT_INSTRUMENTS = 2200,
+};
+
+/* ---- Failure keys (FAILURE_RECORD.key) ------------------------------------ */
+
+/* Which failure a key stands for is the host's; the names say which
+ * elements carry it. */
+GAUGE_CONSTANTS(uint32_t) {
+  FAILURE_KEY_PITOT_STATIC = 3,         /* airspeed, vertical speed and the altimeter's
+                                           ten-thousands needle */
+  FAILURE_KEY_AIRSPEED_INDICATOR = 6,   /* the airspeed needle */
+  FAILURE_KEY_ALTIMETER = 7,            /* the altimeter's ten-thousands needle */
+  FAILURE_KEY_COM_RADIO = 9,            /* the com radio's texts and lamp and the
+                                           navigation frequency text */
+  FAILURE_KEY_MAGNETIC_COMPASS = 12,    /* the compass card */
+  FAILURE_KEY_NAV_RECEIVER = 13,        /* the navigation needles and course card */
+  FAILURE_KEY_NAV_INDICATOR = 14,       /* the same elements */
+  FAILURE_KEY_VERTICAL_SPEED_INDICATOR = 19, /* the vertical speed needle */
+  FAILURE_KEY_AVIONICS = 20,            /* every radio and navigation element with a
+                                           failure list */
+  FAILURE_KEY_ELECTRICAL = 21,          /* the same elements */
+};
+
+/* ---- Tooltips (MOUSERECT.tooltip_id of a parent area) --------------------- */
+
+/* The host's help texts, named after what the gauges show them over. */
+GAUGE_CONSTANTS(uint32_t) {
+  TOOLTIP_PRIMER = 41021,
+  TOOLTIP_COM_RADIO = 42753,
+  TOOLTIP_NAV_FREQUENCY_KNOB = 42772,
+  TOOLTIP_AIRSPEED = 43778,             /* also over the oil service window */
+  TOOLTIP_ALTIMETER = 43783,
+  TOOLTIP_ELECTRICAL_METER = 43787,     /* the ammeter and the voltmeter */
+  TOOLTIP_CABIN_HEAT = 43802,
+  TOOLTIP_FUEL_QUANTITY = 43814,        /* the side panels and the virtual cockpit's sights */
+  TOOLTIP_TACHOMETER = 43823,
+  TOOLTIP_ALTIMETER_SETTING_KNOB = 43834,
+  TOOLTIP_IGNITION = 43845,
+  TOOLTIP_OIL = 43854,
+  TOOLTIP_MIXTURE = 43883,
+  TOOLTIP_NAV_RECEIVER = 43890,
+  TOOLTIP_COURSE_SELECTOR = 43891,
+  TOOLTIP_VERTICAL_SPEED = 43894,
+  TOOLTIP_MAGNETIC_COMPASS = 43895,
 };

@@ -71,5 +71,6 @@ void create_empty_file(const char* path);
 // removed, a link there never followed), which then takes the place of
 // `path`. Where no scratch file can be made, or `path` may not be replaced
 // while another program holds it, `path` is rewritten in place, and then
-// only when it is a regular file. Nothing is reported.
+// only when it is a regular file with no other name (a hard link elsewhere
+// is never written through). Nothing is reported.
 void replace_file_text(const char* path, const char* scratch, const char* text, std::size_t length);

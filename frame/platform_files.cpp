@@ -14,6 +14,12 @@ bool is_plain_disk_file(HANDLE h) {
          (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+// A file with other names is someone else's too: it is only ever replaced.
+bool has_one_name(HANDLE h) {
+  BY_HANDLE_FILE_INFORMATION info;
+  return GetFileInformationByHandle(h, &info) != 0 && info.nNumberOfLinks == 1;
+}
+
 bool write_all(HANDLE h, const char* text, std::size_t length) {
   DWORD written = 0;
   return WriteFile(h, text, static_cast<DWORD>(length), &written, nullptr) != 0 && written == length;
@@ -35,7 +41,7 @@ bool write_scratch(const char* scratch, const char* text, std::size_t length, bo
 void rewrite_in_place(const char* path, const char* text, std::size_t length) {
   HANDLE h = CreateFileA(path, GENERIC_WRITE, SHARE_ALL, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return;
-  if (is_plain_disk_file(h) && SetEndOfFile(h) != 0) write_all(h, text, length);
+  if (is_plain_disk_file(h) && has_one_name(h) && SetEndOfFile(h) != 0) write_all(h, text, length);
   CloseHandle(h);
 }
 
@@ -87,6 +93,12 @@ bool is_regular(int fd) {
   return fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// A file with other names is someone else's too: it is only ever replaced.
+bool has_one_name(int fd) {
+  struct stat st;
+  return fstat(fd, &st) == 0 && st.st_nlink == 1;
+}
+
 bool write_all(int fd, const char* text, std::size_t length) {
   while (length > 0) {
     const ssize_t n = write(fd, text, length);
@@ -116,7 +128,7 @@ void rewrite_in_place(const char* path, const char* text, std::size_t length) {
   // Not through a link, and never waiting on a FIFO without a reader.
   const int fd = open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, READ_WRITE);
   if (fd < 0) return;
-  if (is_regular(fd) && ftruncate(fd, 0) == 0) write_all(fd, text, length);
+  if (is_regular(fd) && has_one_name(fd) && ftruncate(fd, 0) == 0) write_all(fd, text, length);
   close(fd);
 }
 

@@ -30,12 +30,12 @@ constexpr MOUSERECT mouse_parent(int32_t x, int32_t y, int32_t w, int32_t h, uin
 
 constexpr MOUSERECT mouse_child(int32_t x, int32_t y, int32_t w, int32_t h, int32_t cursor, uint32_t flags,
                                 MOUSE_HANDLER handler) {
-  return MOUSERECT{MOUSE_CHILD, x, y, w, h, cursor, 0, flags, 0, handler, 0};
+  return MOUSERECT{MOUSE_CHILD, x, y, w, h, cursor, TOOLTIP_NONE, flags, 0, handler, 0};
 }
 
 constexpr MOUSERECT mouse_child_event(int32_t x, int32_t y, int32_t w, int32_t h, int32_t cursor, uint32_t flags,
                                       uint32_t event_id) {
-  return MOUSERECT{MOUSE_CHILD, x, y, w, h, cursor, 0, flags, event_id, nullptr, 0};
+  return MOUSERECT{MOUSE_CHILD, x, y, w, h, cursor, TOOLTIP_NONE, flags, event_id, nullptr, 0};
 }
 
 constexpr MOUSERECT mouse_end_parent() { return MOUSERECT{MOUSE_END_OF_PARENT, 0, 0, 0, 0, CURSOR_NONE, 0, 0, 0, nullptr, 0}; }

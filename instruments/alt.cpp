@@ -32,14 +32,15 @@ int32_t GAUGE_CALL alt_window_click(PIXPOINT*, uint32_t) {
 }
 
 constexpr FAILURE_RECORD alt_ten_thousands_failures[] = {
-    {3, FAILURE_KEEP, 0},
-    {7, FAILURE_KEEP, 0},
+    {FAILURE_KEY_PITOT_STATIC, FAILURE_KEEP, 0},
+    {FAILURE_KEY_ALTIMETER, FAILURE_KEEP, 0},
     {FAILURE_LIST_END, 0, 0},
 };
 
 constinit NEEDLE alt_ten_thousands_needle{
     .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 223, .position = alt_needle_position, .offset = {0, 20},
-               .gauge = &alt_gauge, .next = nullptr, .failures = alt_ten_thousands_failures, .draw_flags = 0x3},
+               .gauge = &alt_gauge, .next = nullptr, .failures = alt_ten_thousands_failures,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .source = token(TOKEN_ALTITUDE),
     .table = nullptr,
     .table_size = 0,
@@ -51,7 +52,8 @@ constinit ELEMENT_HEADER* alt_thousands_next[] = {&alt_ten_thousands_needle.head
 
 constinit NEEDLE alt_thousands_needle{
     .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 222, .position = alt_needle_position, .offset = {72, 22},
-               .gauge = &alt_gauge, .next = alt_thousands_next, .failures = nullptr, .draw_flags = 0x3},
+               .gauge = &alt_gauge, .next = alt_thousands_next, .failures = nullptr,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .source = token(TOKEN_ALTITUDE),
     .table = nullptr,
     .table_size = 0,
@@ -63,7 +65,8 @@ constinit ELEMENT_HEADER* alt_hundreds_next[] = {&alt_thousands_needle.header, n
 
 constinit NEEDLE alt_hundreds_needle{
     .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 221, .position = alt_needle_position, .offset = {71, 24},
-               .gauge = &alt_gauge, .next = alt_hundreds_next, .failures = nullptr, .draw_flags = 0x3},
+               .gauge = &alt_gauge, .next = alt_hundreds_next, .failures = nullptr,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .source = token(TOKEN_ALTITUDE),
     .table = nullptr,
     .table_size = 0,
@@ -75,7 +78,8 @@ constinit ELEMENT_HEADER* alt_pressure_next[] = {&alt_hundreds_needle.header, nu
 
 constinit MOVING_IMAGE alt_pressure_window{
     .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 230, .position = alt_pressure_position, .offset = {0, 0},
-               .gauge = &alt_gauge, .next = alt_pressure_next, .failures = nullptr, .draw_flags = 0x3},
+               .gauge = &alt_gauge, .next = alt_pressure_next, .failures = nullptr,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .x_source = token(TOKEN_NONE),
     .x_min = 0.0,
     .x_max = 0.0,
@@ -90,17 +94,17 @@ constinit ELEMENT_HEADER* alt_dial_next[] = {&alt_pressure_window.header, nullpt
 
 constinit STATIC_IMAGE alt_dial{
     .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 220, .position = {0, 0}, .offset = {0, 0},
-               .gauge = &alt_gauge, .next = alt_dial_next, .failures = nullptr, .draw_flags = 0x1},
+               .gauge = &alt_gauge, .next = alt_dial_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 
 constinit ELEMENT_HEADER* alt_elements[] = {&alt_dial.header, nullptr};
 
 constinit MOUSERECT alt_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 43783),
-    mouse_parent(128, 128, 256, 256, 43783),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_ALTIMETER),
+    mouse_parent(128, 128, 256, 256, TOOLTIP_ALTIMETER),
     mouse_child(0, 0, 256, 256, CURSOR_HAND, MOUSE_LEFT_SINGLE, alt_window_click),
     mouse_end_parent(),
-    mouse_parent(16, 416, 74, 72, 43834),
+    mouse_parent(16, 416, 74, 72, TOOLTIP_ALTIMETER_SETTING_KNOB),
     mouse_child_event(0, 0, 37, 72, CURSOR_DOWN, MOUSE_LEFT_SINGLE | MOUSE_REPEAT, EVENT_ALTIMETER_SETTING_DOWN),
     mouse_child_event(37, 0, 37, 72, CURSOR_UP, MOUSE_LEFT_SINGLE | MOUSE_REPEAT, EVENT_ALTIMETER_SETTING_UP),
     mouse_end_parent(),

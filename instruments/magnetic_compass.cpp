@@ -19,12 +19,15 @@ int32_t GAUGE_CALL magnetic_compass_window_click(PIXPOINT*, uint32_t) {
   return 0;
 }
 
-constexpr FAILURE_RECORD magnetic_compass_card_failures[] = {{12, FAILURE_KEEP, 0}, {FAILURE_LIST_END, 0, 0}};
+constexpr FAILURE_RECORD magnetic_compass_card_failures[] = {
+    {FAILURE_KEY_MAGNETIC_COMPASS, FAILURE_KEEP, 0},
+    {FAILURE_LIST_END, 0, 0},
+};
 
 constinit MOVING_IMAGE magnetic_compass_card{
     .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 830, .position = magnetic_compass_card_position, .offset = {0, 0},
                .gauge = &magnetic_compass_gauge, .next = nullptr, .failures = magnetic_compass_card_failures,
-               .draw_flags = 0x3},
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .x_source = token(TOKEN_MAGNETIC_HEADING),
     .x_min = magnetic_compass_card_x_min,
     .x_max = magnetic_compass_card_x_max,
@@ -40,14 +43,14 @@ constinit ELEMENT_HEADER* magnetic_compass_housing_next[] = {&magnetic_compass_c
 constinit STATIC_IMAGE magnetic_compass_housing{
     .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 820, .position = {0, 0}, .offset = {0, 0},
                .gauge = &magnetic_compass_gauge, .next = magnetic_compass_housing_next, .failures = nullptr,
-               .draw_flags = 0x1},
+               .draw_flags = DRAW_TRANSPARENT},
 };
 
 constinit ELEMENT_HEADER* magnetic_compass_elements[] = {&magnetic_compass_housing.header, nullptr};
 
 constinit MOUSERECT magnetic_compass_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 43895),
-    mouse_parent(128, 128, 256, 256, 43895),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_MAGNETIC_COMPASS),
+    mouse_parent(128, 128, 256, 256, TOOLTIP_MAGNETIC_COMPASS),
     mouse_child(0, 0, 256, 256, CURSOR_HAND, MOUSE_LEFT_SINGLE, magnetic_compass_window_click),
     mouse_end_parent(),
     mouse_end_parent(),

@@ -21,14 +21,15 @@ int32_t GAUGE_CALL amp_click(PIXPOINT*, uint32_t) {
 // Drawn after the needle so that it covers the pivot.
 constinit STATIC_IMAGE amp_pivot_cover{
     .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1430, .position = amp_pivot_cover_position, .offset = {0, 0},
-               .gauge = &amp_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x1},
+               .gauge = &amp_gauge, .next = nullptr, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 
 constinit ELEMENT_HEADER* amp_needle_next[] = {&amp_pivot_cover.header, nullptr};
 
 constinit NEEDLE amp_needle{
     .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 1420, .position = amp_needle_position, .offset = {0, 8},
-               .gauge = &amp_gauge, .next = amp_needle_next, .failures = nullptr, .draw_flags = 0x83},
+               .gauge = &amp_gauge, .next = amp_needle_next, .failures = nullptr,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE | DRAW_HOST_OPTION_80},
     .source = token(TOKEN_BATTERY_CURRENT),
     .table = amp_table,
     .table_size = 3,
@@ -40,14 +41,14 @@ constinit ELEMENT_HEADER* amp_dial_next[] = {&amp_needle.header, nullptr};
 
 constinit STATIC_IMAGE amp_dial{
     .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 6000, .position = {0, 0}, .offset = {0, 0},
-               .gauge = &amp_gauge, .next = amp_dial_next, .failures = nullptr, .draw_flags = 0x1},
+               .gauge = &amp_gauge, .next = amp_dial_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 
 constinit ELEMENT_HEADER* amp_elements[] = {&amp_dial.header, nullptr};
 
 constinit MOUSERECT amp_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 43787),
-    mouse_parent(128, 128, 256, 256, 43787),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_ELECTRICAL_METER),
+    mouse_parent(128, 128, 256, 256, TOOLTIP_ELECTRICAL_METER),
     mouse_child(0, 0, 256, 256, CURSOR_HAND, MOUSE_LEFT_SINGLE, amp_click),
     mouse_end_parent(),
     mouse_end_parent(),

@@ -62,7 +62,7 @@ constexpr ICON light_icon(int32_t x, uint32_t source, ICON_CALLBACK callback, EL
 
 constinit MOVING_IMAGE left_fuel{
     .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 1130, .position = left_fuel_position, .offset = {0, 0},
-               .gauge = &left_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x3},
+               .gauge = &left_gauge, .next = nullptr, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .x_source = token(TOKEN_FUEL_LEFT),
     .x_min = left_fuel_x_min,
     .x_max = left_fuel_x_max,
@@ -85,14 +85,14 @@ constinit ELEMENT_HEADER* left_panel_next[] = {&left_light1.header, nullptr};
 
 constinit STATIC_IMAGE left_panel{
     .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1120, .position = {0, 0}, .offset = {0, 0},
-               .gauge = &left_gauge, .next = left_panel_next, .failures = nullptr, .draw_flags = 0x1},
+               .gauge = &left_gauge, .next = left_panel_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 
 constinit ELEMENT_HEADER* left_elements[] = {&left_panel.header, nullptr};
 
 constinit MOUSERECT left_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 43814),
-    mouse_parent(0, 0, 1023, 523, 43814),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_FUEL_QUANTITY),
+    mouse_parent(0, 0, 1023, 523, TOOLTIP_FUEL_QUANTITY),
     mouse_child(90, 382, 61, 61, CURSOR_HAND, MOUSE_LEFT_SINGLE, left_light1_click),
     mouse_child(176, 382, 61, 61, CURSOR_HAND, MOUSE_LEFT_SINGLE, left_light2_click),
     mouse_child(257, 382, 61, 61, CURSOR_HAND, MOUSE_LEFT_SINGLE, left_light3_click),

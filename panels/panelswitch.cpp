@@ -28,14 +28,15 @@ int32_t GAUGE_CALL panelswitch_1800_click(PIXPOINT*, uint32_t) {
 
 constinit STATIC_IMAGE panelswitch_face{
     .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1900, .position = {0, 0}, .offset = {0, 0},
-               .gauge = &panelswitch_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x11},
+               .gauge = &panelswitch_gauge, .next = nullptr, .failures = nullptr,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_HOST_OPTION_10},
 };
 
 constinit ELEMENT_HEADER* panelswitch_elements[] = {&panelswitch_face.header, nullptr};
 
 constinit MOUSERECT panelswitch_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 0),
-    mouse_parent(0, 0, 202, 184, 0),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_NONE),
+    mouse_parent(0, 0, 202, 184, TOOLTIP_NONE),
     mouse_child(112, 130, 28, 28, CURSOR_HAND, MOUSE_LEFT_SINGLE, panelswitch_1500_click),
     mouse_child(113, 96, 28, 28, CURSOR_HAND, MOUSE_LEFT_SINGLE, panelswitch_1600_click),
     mouse_child(114, 37, 28, 28, CURSOR_HAND, MOUSE_LEFT_SINGLE, panelswitch_2200_click),

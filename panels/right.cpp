@@ -65,7 +65,8 @@ int32_t GAUGE_CALL right_starter_enable_click(PIXPOINT*, uint32_t) {
 
 constinit MOVING_IMAGE right_fuel{
     .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 1300, .position = right_fuel_position, .offset = {0, 0},
-               .gauge = &right_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x3},
+               .gauge = &right_gauge, .next = nullptr, .failures = nullptr,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .x_source = token(TOKEN_FUEL_RIGHT),
     .x_min = right_fuel_x_min,
     .x_max = right_fuel_x_max,
@@ -97,7 +98,7 @@ constinit ELEMENT_HEADER* right_panel_next[] = {&right_large.header, nullptr};
 
 constinit STATIC_IMAGE right_panel{
     .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1200, .position = {0, 0}, .offset = {0, 0},
-               .gauge = &right_gauge, .next = right_panel_next, .failures = nullptr, .draw_flags = 0x1},
+               .gauge = &right_gauge, .next = right_panel_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 
 constinit ELEMENT_HEADER* right_elements[] = {&right_panel.header, nullptr};
@@ -105,8 +106,8 @@ constinit ELEMENT_HEADER* right_elements[] = {&right_panel.header, nullptr};
 constexpr uint32_t MOUSE_LEFT_REPEAT = MOUSE_LEFT_SINGLE | MOUSE_REPEAT;
 
 constinit MOUSERECT right_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 43814),
-    mouse_parent(0, 0, 1024, 545, 43814),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_FUEL_QUANTITY),
+    mouse_parent(0, 0, 1024, 545, TOOLTIP_FUEL_QUANTITY),
     // The host sends this switch's event itself.
     mouse_child_event(909, 361, 115, 127, CURSOR_HAND, MOUSE_LEFT_SINGLE, EVENT_FUEL_PUMP_TOGGLE),
     mouse_child(645, 125, 78, 81, CURSOR_DOWN, MOUSE_LEFT_REPEAT, right_master_click),

@@ -23,7 +23,7 @@ constexpr ICON switch_icon(GAUGEHDR* gauge, int32_t bitmap, PIXPOINT position, u
                            ICON_CALLBACK callback, ELEMENT_HEADER** next) {
   return ICON{
       .header = {.kind = ELEMENT_ICON, .bitmap_id = bitmap, .position = position, .offset = {0, 0},
-                 .gauge = gauge, .next = next, .failures = nullptr, .draw_flags = 0x3},
+                 .gauge = gauge, .next = next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
       .source = token(source),
       .switch_type = 0,
       .scale = 0.0,

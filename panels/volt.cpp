@@ -20,7 +20,8 @@ int32_t GAUGE_CALL volt_click(PIXPOINT*, uint32_t) {
 
 constinit NEEDLE volt_needle{
     .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 1500, .position = volt_needle_position, .offset = {0, 11},
-               .gauge = &volt_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x83},
+               .gauge = &volt_gauge, .next = nullptr, .failures = nullptr,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE | DRAW_HOST_OPTION_80},
     .source = token(TOKEN_BUS_VOLTAGE),
     .table = volt_table,
     .table_size = 3,
@@ -32,14 +33,14 @@ constinit ELEMENT_HEADER* volt_dial_next[] = {&volt_needle.header, nullptr};
 
 constinit STATIC_IMAGE volt_dial{
     .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1440, .position = {0, 0}, .offset = {0, 0},
-               .gauge = &volt_gauge, .next = volt_dial_next, .failures = nullptr, .draw_flags = 0x1},
+               .gauge = &volt_gauge, .next = volt_dial_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 
 constinit ELEMENT_HEADER* volt_elements[] = {&volt_dial.header, nullptr};
 
 constinit MOUSERECT volt_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 43787),
-    mouse_parent(128, 128, 256, 256, 43787),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_ELECTRICAL_METER),
+    mouse_parent(128, 128, 256, 256, TOOLTIP_ELECTRICAL_METER),
     mouse_child(0, 0, 256, 256, CURSOR_HAND, MOUSE_LEFT_SINGLE, volt_click),
     mouse_end_parent(),
     mouse_end_parent(),

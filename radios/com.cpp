@@ -115,9 +115,9 @@ double GAUGE_CALL com_arrow_cb(ICON*) {
 }
 
 constexpr FAILURE_RECORD com_failures[] = {
-    {20, FAILURE_HIDE, 0},
-    {21, FAILURE_HIDE, 0},
-    {9, FAILURE_HIDE, 0},
+    {FAILURE_KEY_AVIONICS, FAILURE_HIDE, 0},
+    {FAILURE_KEY_ELECTRICAL, FAILURE_HIDE, 0},
+    {FAILURE_KEY_COM_RADIO, FAILURE_HIDE, 0},
     {FAILURE_LIST_END, 0, 0},
 };
 
@@ -125,7 +125,8 @@ constexpr HIGHLIGHT com_active_highlights[] = {{4, 0, 2}, {5, 4, 5}, {HIGHLIGHT_
 
 constinit ICON com_arrow{
     .header = {.kind = ELEMENT_ICON, .bitmap_id = 1740, .position = {324, 112}, .offset = {0, 0},
-               .gauge = &com_gauge, .next = nullptr, .failures = com_failures, .draw_flags = 0x7},
+               .gauge = &com_gauge, .next = nullptr, .failures = com_failures,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE | DRAW_BRIGHT},
     .source = token(TOKEN_NAV_GLIDESLOPE_FLAG),
     .switch_type = 3,
     .scale = 0,
@@ -138,7 +139,8 @@ constinit ELEMENT_HEADER* com_selector_next[] = {&com_arrow.header, nullptr};
 
 constinit ICON com_selector{
     .header = {.kind = ELEMENT_ICON, .bitmap_id = 1110, .position = {640, 42}, .offset = {0, 0},
-               .gauge = &com_gauge, .next = com_selector_next, .failures = nullptr, .draw_flags = 0x3},
+               .gauge = &com_gauge, .next = com_selector_next, .failures = nullptr,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .source = token(TOKEN_NAV_GLIDESLOPE_FLAG),
     .switch_type = 0,
     .scale = 0,
@@ -151,7 +153,8 @@ constinit ELEMENT_HEADER* com_power_knob_next[] = {&com_selector.header, nullptr
 
 constinit ICON com_power_knob{
     .header = {.kind = ELEMENT_ICON, .bitmap_id = 1100, .position = {649, 185}, .offset = {0, 0},
-               .gauge = &com_gauge, .next = com_power_knob_next, .failures = nullptr, .draw_flags = 0x3},
+               .gauge = &com_gauge, .next = com_power_knob_next, .failures = nullptr,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .source = token(TOKEN_NAV_GLIDESLOPE_FLAG),
     .switch_type = 0,
     .scale = 0,
@@ -164,21 +167,23 @@ constinit ELEMENT_HEADER* com_standby_next[] = {&com_power_knob.header, nullptr}
 
 constinit STRING com_standby_window = frequency_string(
     {.kind = ELEMENT_STRING, .bitmap_id = -1, .position = {357, 14}, .offset = {0, 0},
-     .gauge = &com_gauge, .next = com_standby_next, .failures = com_failures, .draw_flags = 0x7},
+     .gauge = &com_gauge, .next = com_standby_next, .failures = com_failures,
+     .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE | DRAW_BRIGHT},
     TOKEN_COM_STANDBY_FREQUENCY, 225, 237, nullptr, com_standby_text_cb);
 
 constinit ELEMENT_HEADER* com_active_next[] = {&com_standby_window.header, nullptr};
 
 constinit STRING com_active_window = frequency_string(
     {.kind = ELEMENT_STRING, .bitmap_id = -1, .position = {90, 14}, .offset = {0, 0},
-     .gauge = &com_gauge, .next = com_active_next, .failures = com_failures, .draw_flags = 0x7},
+     .gauge = &com_gauge, .next = com_active_next, .failures = com_failures,
+     .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE | DRAW_BRIGHT},
     TOKEN_COM_FREQUENCY, 225, 237, com_active_highlights, com_active_text_cb);
 
 constinit ELEMENT_HEADER* com_face_next[] = {&com_active_window.header, nullptr};
 
 constinit STATIC_IMAGE com_face{
     .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1040, .position = {0, 0}, .offset = {0, 0},
-               .gauge = &com_gauge, .next = com_face_next, .failures = nullptr, .draw_flags = 0x1},
+               .gauge = &com_gauge, .next = com_face_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 
 constinit ELEMENT_HEADER* com_elements[] = {&com_face.header, nullptr};
@@ -188,8 +193,8 @@ constexpr uint32_t COM_KNOB_FLAGS = MOUSE_LEFT_SINGLE | MOUSE_REPEAT;
 // The whole-face area comes first; the host hands a click to the control
 // area inside it that contains the click.
 constinit MOUSERECT com_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 42753),
-    mouse_parent(0, 0, 1024, 288, 42753),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_COM_RADIO),
+    mouse_parent(0, 0, 1024, 288, TOOLTIP_COM_RADIO),
     mouse_child(0, 0, 1024, 288, CURSOR_HAND, MOUSE_LEFT_SINGLE, panelswitch_1600_click),
     mouse_child(683, 188, 51, 58, CURSOR_HAND, MOUSE_LEFT_SINGLE, com_power_click),
     mouse_child(672, 66, 78, 58, CURSOR_HAND, MOUSE_LEFT_SINGLE, com_selector_click),

@@ -101,16 +101,16 @@ double GAUGE_CALL hsi_frequency_text_cb(STRING* window) {
 }
 
 constexpr FAILURE_RECORD hsi_text_failures[] = {
-    {20, FAILURE_HIDE, 0},
-    {21, FAILURE_HIDE, 0},
-    {9, FAILURE_HIDE, 0},
+    {FAILURE_KEY_AVIONICS, FAILURE_HIDE, 0},
+    {FAILURE_KEY_ELECTRICAL, FAILURE_HIDE, 0},
+    {FAILURE_KEY_COM_RADIO, FAILURE_HIDE, 0},
     {FAILURE_LIST_END, 0, 0},
 };
 constexpr FAILURE_RECORD hsi_needle_failures[] = {
-    {20, FAILURE_ZERO, 0},
-    {21, FAILURE_ZERO, 0},
-    {13, FAILURE_ZERO, 0},
-    {14, FAILURE_ZERO, 0},
+    {FAILURE_KEY_AVIONICS, FAILURE_ZERO, 0},
+    {FAILURE_KEY_ELECTRICAL, FAILURE_ZERO, 0},
+    {FAILURE_KEY_NAV_RECEIVER, FAILURE_ZERO, 0},
+    {FAILURE_KEY_NAV_INDICATOR, FAILURE_ZERO, 0},
     {FAILURE_LIST_END, 0, 0},
 };
 
@@ -118,7 +118,7 @@ constexpr HIGHLIGHT hsi_frequency_highlights[] = {{6, 0, 2}, {7, 4, 5}, {HIGHLIG
 
 constinit ICON hsi_knob{
     .header = {.kind = ELEMENT_ICON, .bitmap_id = 400, .position = {383, 0}, .offset = {0, 0},
-               .gauge = &hsi_gauge, .next = nullptr, .failures = nullptr, .draw_flags = 0x3},
+               .gauge = &hsi_gauge, .next = nullptr, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .source = token(TOKEN_NAV_GLIDESLOPE_FLAG),
     .switch_type = 3,
     .scale = 0,
@@ -131,14 +131,15 @@ constinit ELEMENT_HEADER* hsi_bezel_next[] = {&hsi_knob.header, nullptr};
 
 constinit STATIC_IMAGE hsi_bezel{
     .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 340, .position = {0, 0}, .offset = {0, 0},
-               .gauge = &hsi_gauge, .next = hsi_bezel_next, .failures = nullptr, .draw_flags = 0x1},
+               .gauge = &hsi_gauge, .next = hsi_bezel_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 
 constinit ELEMENT_HEADER* hsi_card_next[] = {&hsi_bezel.header, nullptr};
 
 constinit SPRITE hsi_card{
     .header = {.kind = ELEMENT_SPRITE, .bitmap_id = 330, .position = {0, 0}, .offset = {253, 252},
-               .gauge = &hsi_gauge, .next = hsi_card_next, .failures = hsi_needle_failures, .draw_flags = 0x3},
+               .gauge = &hsi_gauge, .next = hsi_card_next, .failures = hsi_needle_failures,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .x_source = token(TOKEN_NONE),
     .x_scale = 0.0,
     .y_source = token(TOKEN_NAV_CARD_Y),
@@ -156,14 +157,15 @@ constinit ELEMENT_HEADER* hsi_lubber_next[] = {&hsi_card.header, nullptr};
 
 constinit STATIC_IMAGE hsi_lubber{
     .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 410, .position = {175, 100}, .offset = {0, 0},
-               .gauge = &hsi_gauge, .next = hsi_lubber_next, .failures = nullptr, .draw_flags = 0x1},
+               .gauge = &hsi_gauge, .next = hsi_lubber_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 
 constinit ELEMENT_HEADER* hsi_glideslope_next[] = {&hsi_lubber.header, nullptr};
 
 constinit NEEDLE hsi_glideslope_needle{
     .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 1910, .position = {96, 255}, .offset = {0, 3},
-               .gauge = &hsi_gauge, .next = hsi_glideslope_next, .failures = hsi_needle_failures, .draw_flags = 0x83},
+               .gauge = &hsi_gauge, .next = hsi_glideslope_next, .failures = hsi_needle_failures,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE | DRAW_HOST_OPTION_80},
     .source = token(TOKEN_NAV_GLIDESLOPE),
     .table = nullptr,
     .table_size = 0,
@@ -175,7 +177,8 @@ constinit ELEMENT_HEADER* hsi_course_next[] = {&hsi_glideslope_needle.header, nu
 
 constinit NEEDLE hsi_course_needle{
     .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 300, .position = {255, 96}, .offset = {0, 3},
-               .gauge = &hsi_gauge, .next = hsi_course_next, .failures = hsi_needle_failures, .draw_flags = 0x83},
+               .gauge = &hsi_gauge, .next = hsi_course_next, .failures = hsi_needle_failures,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE | DRAW_HOST_OPTION_80},
     .source = token(TOKEN_NAV_COURSE_DEVIATION),
     .table = nullptr,
     .table_size = 0,
@@ -187,7 +190,8 @@ constinit ELEMENT_HEADER* hsi_gs_flag_next[] = {&hsi_course_needle.header, nullp
 
 constinit ICON hsi_gs_flag{
     .header = {.kind = ELEMENT_ICON, .bitmap_id = 320, .position = {273, 307}, .offset = {0, 0},
-               .gauge = &hsi_gauge, .next = hsi_gs_flag_next, .failures = nullptr, .draw_flags = 0x3},
+               .gauge = &hsi_gauge, .next = hsi_gs_flag_next, .failures = nullptr,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .source = token(TOKEN_NAV_GLIDESLOPE_FLAG),
     .switch_type = 3,
     .scale = 0,
@@ -200,7 +204,8 @@ constinit ELEMENT_HEADER* hsi_to_from_next[] = {&hsi_gs_flag.header, nullptr};
 
 constinit ICON hsi_to_from_flag{
     .header = {.kind = ELEMENT_ICON, .bitmap_id = 310, .position = {363, 227}, .offset = {0, 0},
-               .gauge = &hsi_gauge, .next = hsi_to_from_next, .failures = nullptr, .draw_flags = 0x3},
+               .gauge = &hsi_gauge, .next = hsi_to_from_next, .failures = nullptr,
+               .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .source = token(TOKEN_NAV_TO_FROM),
     .switch_type = 3,
     .scale = 0,
@@ -213,21 +218,22 @@ constinit ELEMENT_HEADER* hsi_frequency_next[] = {&hsi_to_from_flag.header, null
 
 constinit STRING hsi_frequency = frequency_string(
     {.kind = ELEMENT_STRING, .bitmap_id = -1, .position = {172, 365}, .offset = {0, 0},
-     .gauge = &hsi_gauge, .next = hsi_frequency_next, .failures = hsi_text_failures, .draw_flags = 0x6},
+     .gauge = &hsi_gauge, .next = hsi_frequency_next, .failures = hsi_text_failures,
+     .draw_flags = DRAW_ERASE | DRAW_BRIGHT},
     TOKEN_NAV_FREQUENCY, 168, 41, hsi_frequency_highlights, hsi_frequency_text_cb);
 
 constinit ELEMENT_HEADER* hsi_face_next[] = {&hsi_frequency.header, nullptr};
 
 constinit STATIC_IMAGE hsi_face{
     .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 240, .position = {0, 0}, .offset = {0, 0},
-               .gauge = &hsi_gauge, .next = hsi_face_next, .failures = nullptr, .draw_flags = 0x1},
+               .gauge = &hsi_gauge, .next = hsi_face_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 
 constinit ELEMENT_HEADER* hsi_disc_next[] = {&hsi_face.header, nullptr};
 
 constinit STATIC_IMAGE hsi_disc{
     .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1800, .position = {0, 0}, .offset = {0, 0},
-               .gauge = &hsi_gauge, .next = hsi_disc_next, .failures = nullptr, .draw_flags = 0x1},
+               .gauge = &hsi_gauge, .next = hsi_disc_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 
 constinit ELEMENT_HEADER* hsi_elements[] = {&hsi_disc.header, nullptr};
@@ -235,21 +241,21 @@ constinit ELEMENT_HEADER* hsi_elements[] = {&hsi_disc.header, nullptr};
 constexpr uint32_t HSI_KNOB_FLAGS = MOUSE_LEFT_SINGLE | MOUSE_REPEAT;
 
 constinit MOUSERECT hsi_mouse[] = {
-    mouse_parent(0, 0, 0, 0, 43890),
-    mouse_parent(128, 128, 256, 256, 43890),
+    mouse_parent(0, 0, 0, 0, TOOLTIP_NAV_RECEIVER),
+    mouse_parent(128, 128, 256, 256, TOOLTIP_NAV_RECEIVER),
     mouse_child(0, 0, 256, 256, CURSOR_HAND, MOUSE_LEFT_SINGLE, hsi_window_click),
     mouse_end_parent(),
-    mouse_parent(15, 415, 76, 74, 43891),
+    mouse_parent(15, 415, 76, 74, TOOLTIP_COURSE_SELECTOR),
     mouse_child_event(0, 0, 38, 74, CURSOR_DOWN, HSI_KNOB_FLAGS, EVENT_NAV_OBS_DOWN),
     mouse_child_event(37, 0, 38, 74, CURSOR_UP, HSI_KNOB_FLAGS, EVENT_NAV_OBS_UP),
     mouse_end_parent(),
-    mouse_parent(396, 400, 106, 100, 42772),
+    mouse_parent(396, 400, 106, 100, TOOLTIP_NAV_FREQUENCY_KNOB),
     mouse_child_event(0, 0, 53, 50, CURSOR_DOWN, HSI_KNOB_FLAGS, EVENT_NAV_MHZ_DOWN),
     mouse_child_event(53, 0, 53, 50, CURSOR_UP, HSI_KNOB_FLAGS, EVENT_NAV_MHZ_UP),
     mouse_child_event(0, 50, 53, 50, CURSOR_DOWN, HSI_KNOB_FLAGS, EVENT_NAV_KHZ_DOWN),
     mouse_child_event(53, 50, 53, 50, CURSOR_UP, HSI_KNOB_FLAGS, EVENT_NAV_KHZ_UP),
     mouse_end_parent(),
-    mouse_parent(404, 7, 56, 61, 0),
+    mouse_parent(404, 7, 56, 61, TOOLTIP_NONE),
     mouse_child(0, 0, 28, 61, CURSOR_DOWN, HSI_KNOB_FLAGS, hsi_knob_left_click),
     mouse_child(28, 0, 56, 61, CURSOR_UP, HSI_KNOB_FLAGS, hsi_knob_right_click),
     mouse_end_parent(),

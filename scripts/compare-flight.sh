@@ -8,12 +8,18 @@ cd "$(dirname "$0")/.."
 rev=HEAD tolerance=0
 while [ $# -gt 0 ]; do
   case "$1" in
-    --tolerance) tolerance=$2; shift 2 ;;
+    --tolerance)
+      [ $# -ge 2 ] || { echo "compare-flight.sh: --tolerance needs a number" >&2; exit 2; }
+      tolerance=$2; shift 2 ;;
     -h|--help) sed -n '2,6p' "$0"; exit 0 ;;
     -*) echo "compare-flight.sh: unknown option $1" >&2; exit 2 ;;
     *) rev=$1; shift ;;
   esac
 done
+# Checked now, not after two builds and two flights: a decimal number from
+# 0 to 1, as compare takes it.
+awk -v t="$tolerance" 'BEGIN { exit !(t ~ /^([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][-+]?[0-9]+)?$/ && t + 0 <= 1) }' ||
+  { echo "compare-flight.sh: --tolerance is a number from 0 to 1, not \"$tolerance\"" >&2; exit 2; }
 git rev-parse --verify --quiet "$rev^{commit}" >/dev/null || { echo "compare-flight.sh: no commit $rev" >&2; exit 2; }
 jobs=$(nproc)
 
@@ -23,7 +29,9 @@ cmake --build --preset native -j"$jobs" --target gauge-bench zeffosmall zeffoVC 
 
 old=$(mktemp -d)
 work=$(mktemp -d)
-trap 'git worktree remove --force "$old" >/dev/null 2>&1 || rm -rf "$old"; rm -rf "$work"' EXIT
+# The worktree is unregistered and both traces go however the script ends;
+# nothing below may exec past this trap.
+trap 'git worktree remove --force "$old" >/dev/null 2>&1 || { rm -rf "$old"; git worktree prune; }; rm -rf "$work"' EXIT
 echo "building $rev"
 git worktree add --detach "$old" "$rev" >/dev/null 2>&1
 (cd "$old" && cmake --preset native >/dev/null && cmake --build --preset native -j"$jobs" --target gauge-bench zeffosmall zeffoVC >/dev/null)
@@ -39,4 +47,6 @@ fly() {  # TREE NAME
 echo "flying both"
 fly "$old" old || { echo "compare-flight.sh: the build of $rev cannot fly with --trace-all (see $work/old.log)" >&2; exit 2; }
 fly "$PWD" new
-exec build/native/bench/gauge-bench compare "$work/old.trace" "$work/new.trace" --tolerance "$tolerance"
+status=0
+build/native/bench/gauge-bench compare "$work/old.trace" "$work/new.trace" --tolerance "$tolerance" || status=$?
+exit "$status"

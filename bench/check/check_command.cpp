@@ -3,7 +3,9 @@
 #include "bench/check/findings.h"
 #include <algorithm>
 
+#include "bench/host/text.h"
 #include "bench/sim/ini_reader.h"
+#include "bench/sim/module_lookup.h"
 #include "bench/check/module_check.h"
 #include "bench/check/panel_check.h"
 #include "bench/check/sim_folder.h"
@@ -19,12 +21,7 @@ int run_check(const CheckRequest& request, std::ostream& out, std::ostream& err)
       check_module(f, findings);
       continue;
     }
-    std::vector<std::filesystem::path> dirs = request.modules;
-    if (dirs.empty()) {
-      dirs.push_back(f.has_parent_path() ? f.parent_path() : std::filesystem::path("."));
-      dirs.insert(dirs.end(), request.default_modules.begin(), request.default_modules.end());
-    }
-    check_panel(f, dirs, std::nullopt, findings);
+    check_panel(f, panel_module_dirs(f, request.modules, request.default_modules), std::nullopt, findings);
   }
   if (request.sim) check_sim_folder(*request.sim, findings);
   findings.remove_if([&](const Finding& f) {

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "bench/check/gauge_records.h"  // kind_name
+#include "bench/check/gauge_records.h"
+#include "bench/host/element_kinds.h"
 #include "bench/host/text.h"
 
 namespace bench::check {
@@ -16,7 +17,7 @@ std::string id_of(const Gauge& g) { return g.module().name() + "!" + g.name(); }
 std::vector<uint32_t> failure_keys(const ElementState& e) {
   std::vector<uint32_t> keys;
   if (e.record->failures == nullptr) return keys;
-  for (std::size_t i = 0; i < MAX_FAILURES && e.record->failures[i].key != 0; ++i)
+  for (std::size_t i = 0; i < CHECK_MAX_FAILURES && e.record->failures[i].key != 0; ++i)
     keys.push_back(e.record->failures[i].key);
   return keys;
 }
@@ -82,8 +83,9 @@ std::vector<GaugeCoverage> Coverage::report() const {
       if (!has_result(e.kind)) continue;
       ++c.elements;
       if (t == nullptr || t->elements.size() <= i || !t->elements[i].changed)
-        c.unchanged.push_back(e.kind == ELEMENT_STRING ? strprintf("%zu %s", i + 1, kind_name(e.kind))
-                                                       : strprintf("%zu %s %d", i + 1, kind_name(e.kind), e.bitmap_id));
+        c.unchanged.push_back(e.kind == ELEMENT_STRING
+                                  ? strprintf("%zu %s", i + 1, element_kind_name(e.kind))
+                                  : strprintf("%zu %s %d", i + 1, element_kind_name(e.kind), e.bitmap_id));
     }
     if (t != nullptr) {
       c.updates = t->updates;

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "bench/host/element_kinds.h"
 #include "bench/host/text.h"
 #include "resources/geometry.h"
 
@@ -50,8 +51,8 @@ class ElementCheck {
   std::string where(std::size_t index) const { return gauge_.element_location(index); }
 
   std::string what(const ELEMENT_HEADER& e) const {
-    if (e.kind == ELEMENT_STRING) return kind_name(e.kind);
-    return strprintf("%s %d", kind_name(e.kind), e.bitmap_id);
+    if (e.kind == ELEMENT_STRING) return element_kind_name(e.kind);
+    return strprintf("%s %d", element_kind_name(e.kind), e.bitmap_id);
   }
 
   // Whether the module carries `id`; reports it when not.
@@ -140,9 +141,9 @@ class ElementCheck {
       out_.warning_in(w, "needle-table", "needle: it points at a nonlinearity table but gives 0 entries, so the table is not used");
       return;
     }
-    if (n.table_size > MAX_TABLE_ENTRIES) {
+    if (n.table_size > CHECK_MAX_TABLE_ENTRIES) {
       out_.error_in(w, "needle-table", strprintf("needle: its nonlinearity table has %u entries, more than the %zu a table may have",
-                                 n.table_size, MAX_TABLE_ENTRIES));
+                                 n.table_size, CHECK_MAX_TABLE_ENTRIES));
       return;
     }
     const NONLINEARITY* t = memory_.records<NONLINEARITY>(n.table, n.table_size);
@@ -197,13 +198,13 @@ class ElementCheck {
     if (!terminated) out_.warning_in(w, "string-element", "string: its font face fills all 32 bytes without a terminating zero");
     if (s.highlights == nullptr) return;
     for (std::size_t i = 0;; ++i) {
-      const HIGHLIGHT* h = i < MAX_HIGHLIGHTS ? memory_.records<HIGHLIGHT>(s.highlights + i) : nullptr;
+      const HIGHLIGHT* h = i < CHECK_MAX_HIGHLIGHTS ? memory_.records<HIGHLIGHT>(s.highlights + i) : nullptr;
       if (h == nullptr) {
         out_.error_in(
-            w, "string-element", i == MAX_HIGHLIGHTS
-                   ? strprintf("string: its highlight list has no end (selection 0) within %zu entries", MAX_HIGHLIGHTS)
-                   : std::string("string: its highlight list runs outside the module without its end "
-                                 "(selection 0)"));
+            w, "string-element",
+            i == CHECK_MAX_HIGHLIGHTS
+                ? strprintf("string: its highlight list has no end (selection 0) within %zu entries", CHECK_MAX_HIGHLIGHTS)
+                : std::string("string: its highlight list runs outside the module without its end (selection 0)"));
         return;
       }
       if (h->selection == 0) return;
@@ -261,10 +262,10 @@ class ElementCheck {
     const std::string w = where(index);
     std::map<uint32_t, std::size_t> keys;
     for (std::size_t i = 0;; ++i) {
-      const FAILURE_RECORD* f = i < MAX_FAILURES ? memory_.records<FAILURE_RECORD>(list + i) : nullptr;
+      const FAILURE_RECORD* f = i < CHECK_MAX_FAILURES ? memory_.records<FAILURE_RECORD>(list + i) : nullptr;
       if (f == nullptr) {
-        out_.error_in(w, "failure-list", i == MAX_FAILURES
-                             ? strprintf("its failure list has no end (key 0) within %zu entries", MAX_FAILURES)
+        out_.error_in(w, "failure-list", i == CHECK_MAX_FAILURES
+                             ? strprintf("its failure list has no end (key 0) within %zu entries", CHECK_MAX_FAILURES)
                              : strprintf("its failure list runs outside the module after %zu entries without its "
                                          "end (key 0)",
                                          i));

@@ -2,14 +2,12 @@
 
 #include <set>
 
+#include "bench/host/element_kinds.h"
 #include "bench/host/text.h"
 
 namespace bench::check {
 
 namespace {
-
-constexpr const char* KIND_NAMES[] = {"static image", "needle", "string", "slider", "icon", "moving image", "sprite"};
-constexpr std::size_t MAX_NEXT = 16;
 
 struct ChainWalk {
   const ModuleMemory& memory;
@@ -30,8 +28,9 @@ struct ChainWalk {
                              again));
       return false;
     }
-    if (chain.size() == MAX_ELEMENTS) {
-      out.error_in(gauge.location, "element-chain", strprintf("the element chain runs past %zu elements", MAX_ELEMENTS));
+    if (chain.size() == CHECK_MAX_ELEMENTS) {
+      out.error_in(gauge.location, "element-chain",
+                   strprintf("the element chain runs past %zu elements", CHECK_MAX_ELEMENTS));
       return false;
     }
     const auto* header = memory.records<ELEMENT_HEADER>(e);
@@ -43,16 +42,16 @@ struct ChainWalk {
                      "its next list names an element outside the module (or a misaligned one)");
       return false;
     }
-    const std::size_t size = kind_size(header->kind);
-    if (size == 0) {
+    const ElementKind* kind = element_kind(header->kind);
+    if (kind == nullptr) {
       out.error_in(gauge.element_location(chain.size() + 1), "element-chain",
                    strprintf("kind %u is none of the seven element kinds (0 to 6)", header->kind));
       return false;
     }
-    if (memory.records<unsigned char>(e, size) == nullptr ||
-        reinterpret_cast<uintptr_t>(e) % kind_alignment(header->kind) != 0) {
+    if (memory.records<unsigned char>(e, kind->size) == nullptr ||
+        reinterpret_cast<uintptr_t>(e) % kind->alignment != 0) {
       out.error_in(gauge.element_location(chain.size() + 1), "element-chain",
-                   std::string("the ") + kind_name(header->kind) +
+                   std::string("the ") + kind->name +
                        " record runs past the end of the module or is misaligned for its kind");
       return false;
     }
@@ -74,10 +73,11 @@ struct ChainWalk {
       if (next == nullptr) return;
       std::size_t n = 0;
       for (;; ++n) {
-        if (n == MAX_NEXT || memory.records<ELEMENT_HEADER*>(next + n) == nullptr) {
+        if (n == CHECK_MAX_NEXT || memory.records<ELEMENT_HEADER*>(next + n) == nullptr) {
           out.error_in(gauge.element_location(index), "element-chain",
-                       n == MAX_NEXT ? strprintf("its next list has no null end within %zu entries", MAX_NEXT)
-                                     : std::string("its next list lies outside the module or has no null end"));
+                       n == CHECK_MAX_NEXT
+                           ? strprintf("its next list has no null end within %zu entries", CHECK_MAX_NEXT)
+                           : std::string("its next list lies outside the module or has no null end"));
           sound = false;
           return;
         }
@@ -179,34 +179,6 @@ std::vector<MouseNode> number_mouse_areas(const std::vector<MOUSERECT>& mouse) {
   return nodes;
 }
 
-const char* kind_name(uint32_t kind) { return kind < 7 ? KIND_NAMES[kind] : "unknown element"; }
-
-std::size_t kind_alignment(uint32_t kind) {
-  switch (kind) {
-    case ELEMENT_STATIC_IMAGE: return alignof(STATIC_IMAGE);
-    case ELEMENT_NEEDLE: return alignof(NEEDLE);
-    case ELEMENT_STRING: return alignof(STRING);
-    case ELEMENT_SLIDER: return alignof(SLIDER);
-    case ELEMENT_ICON: return alignof(ICON);
-    case ELEMENT_MOVING_IMAGE: return alignof(MOVING_IMAGE);
-    case ELEMENT_SPRITE: return alignof(SPRITE);
-    default: return 1;
-  }
-}
-
-std::size_t kind_size(uint32_t kind) {
-  switch (kind) {
-    case ELEMENT_STATIC_IMAGE: return sizeof(STATIC_IMAGE);
-    case ELEMENT_NEEDLE: return sizeof(NEEDLE);
-    case ELEMENT_STRING: return sizeof(STRING);
-    case ELEMENT_SLIDER: return sizeof(SLIDER);
-    case ELEMENT_ICON: return sizeof(ICON);
-    case ELEMENT_MOVING_IMAGE: return sizeof(MOVING_IMAGE);
-    case ELEMENT_SPRITE: return sizeof(SPRITE);
-    default: return 0;
-  }
-}
-
 std::string GaugeRecords::element_location(std::size_t chain_index) const {
   return strprintf("%s: element %zu", location.c_str(), chain_index);
 }
@@ -261,7 +233,7 @@ GaugeRecords read_gauge_records(const ModuleMemory& memory, const std::string& m
   g.mouse_sound = true;
   if (header->mouse_rect != nullptr) {
     g.mouse_sound = false;
-    for (std::size_t i = 0; i < MAX_MOUSE_RECORDS; ++i) {
+    for (std::size_t i = 0; i < CHECK_MAX_MOUSE_RECORDS; ++i) {
       const MOUSERECT* r = memory.records<MOUSERECT>(header->mouse_rect + i);
       if (r == nullptr) {
         out.error_in(g.location, "area-list", i == 0 ? std::string("its mouse-area list lies outside the module")
@@ -276,9 +248,9 @@ GaugeRecords read_gauge_records(const ModuleMemory& memory, const std::string& m
         break;
       }
     }
-    if (!g.mouse_sound && g.mouse.size() == MAX_MOUSE_RECORDS)
+    if (!g.mouse_sound && g.mouse.size() == CHECK_MAX_MOUSE_RECORDS)
       out.error_in(g.location, "area-list", strprintf("its mouse-area list has no end-of-list record (kind 0) within %zu records",
-                                         MAX_MOUSE_RECORDS));
+                                         CHECK_MAX_MOUSE_RECORDS));
     g.nodes = number_mouse_areas(g.mouse);
     for (const MouseNode& n : g.nodes) {
       const MOUSERECT& r = g.mouse[n.record];

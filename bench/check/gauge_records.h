@@ -14,15 +14,17 @@
 
 namespace bench::check {
 
-inline constexpr std::size_t MAX_ELEMENTS = 256;
-inline constexpr std::size_t MAX_MOUSE_RECORDS = 1024;
-inline constexpr std::size_t MAX_FAILURES = 64;
-inline constexpr std::size_t MAX_TABLE_ENTRIES = 64;
-inline constexpr std::size_t MAX_HIGHLIGHTS = 64;
-
-const char* kind_name(uint32_t kind);
-std::size_t kind_size(uint32_t kind);  // 0 for an unknown kind
-std::size_t kind_alignment(uint32_t kind);
+// What the check lets a sound gauge hold. These are the check's own rules,
+// as tight as or tighter than the loader's bounds (bench/host/module_records.h),
+// which only catch a list that has lost its end: a gauge past them may
+// still load, and the check says where it runs long.
+inline constexpr std::size_t CHECK_MAX_ELEMENTS = 256;
+inline constexpr std::size_t CHECK_MAX_MOUSE_RECORDS = 1024;
+inline constexpr std::size_t CHECK_MAX_FAILURES = 64;
+inline constexpr std::size_t CHECK_MAX_TABLE_ENTRIES = 64;
+inline constexpr std::size_t CHECK_MAX_HIGHLIGHTS = 64;
+inline constexpr std::size_t CHECK_MAX_NEXT = 16;  // entries of an element's next list
+inline constexpr std::size_t CHECK_MAX_NAME = 64;  // characters of a gauge's name
 
 // A child or parent area as the tree numbers it: the outer parent is the
 // gauge itself; below it each record is numbered among its siblings, so

@@ -14,8 +14,6 @@ namespace bench::check {
 
 namespace {
 
-constexpr std::size_t MAX_NAME = 64;
-
 // What a panel configuration line can name: "module!gauge, x, y" is split
 // at commas and '!' and trimmed, and ';' starts a comment.
 std::string name_fault(const std::string& name) {
@@ -50,10 +48,10 @@ ModuleVerdict check_module(const std::filesystem::path& file, Findings& out) {
     verdict.placeable = true;
     for (std::size_t i = 0; i < module->gauges().size(); ++i) {
       const GAUGEHDR* header = module->gauges()[i];
-      const auto name = memory.text(header->name, MAX_NAME);
+      const auto name = memory.text(header->name, CHECK_MAX_NAME);
       if (!name) {
         out.error_in(module_name, "gauge-name", strprintf("gauge %zu's name does not end within %zu characters inside the module",
-                                            i + 1, MAX_NAME));
+                                            i + 1, CHECK_MAX_NAME));
         verdict.placeable = false;
         continue;
       }

@@ -115,8 +115,9 @@ class PanelCheck {
         mine_.warning_at(name_, key_line(w, "texture"), "vc-texture-name",
                          "the virtual-cockpit texture \"" + w.texture +
                              "\" does not start with $: the cockpit model names its gauge textures $name");
-      if (!power_of_two(w.width) || !power_of_two(w.height))
-        mine_.warning_at(name_, key_line(w, "size_mm"), "vc-texture-size",
+      // A texture of no size has its own finding (size-zero, no-size).
+      if (w.drawn() && (!power_of_two(w.width) || !power_of_two(w.height)))
+        mine_.warning_at(name_, key_line(w, "size_mm") > 0 ? key_line(w, "size_mm") : section_line(w), "vc-texture-size",
                          strprintf("[%s] is %d×%d: a virtual-cockpit texture's sides are powers of two (256, 512, …)",
                                    w.section.c_str(), w.width, w.height));
       for (const char* key : {"ident", "visible", "window_pos"})
@@ -179,17 +180,28 @@ class PanelCheck {
         const CockpitGauge& g = w.gauges[i];
         const GaugePlacement& p = *g.placement;
         const std::string what = p.module + "!" + p.gauge;
+        // One warning a gauge, naming the first it overlaps with a count of
+        // the rest: a pile of gauges in one spot would give one per pair.
+        const CockpitGauge* first = nullptr;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        std::size_t overlapped = 0;
         for (std::size_t j = 0; j < i; ++j) {
           const CockpitGauge& o = w.gauges[j];
-          const int x0 = std::max(g.x, o.x), y0 = std::max(g.y, o.y);
-          const int x1 = std::min(g.x + g.w, o.x + o.w), y1 = std::min(g.y + g.h, o.y + o.h);
-          if (x1 <= x0 || y1 <= y0) continue;
-          mine_.warning_at(name_, p.line, "gauge-overlap",
-                           strprintf("%s overlaps %s (line %d) in %d×%d pixels from (%d, %d): it is drawn over it, "
-                                     "and a click there may reach either",
-                                     what.c_str(), (o.placement->module + "!" + o.placement->gauge).c_str(),
-                                     o.placement->line, x1 - x0, y1 - y0, x0, y0));
+          const int ox0 = std::max(g.x, o.x), oy0 = std::max(g.y, o.y);
+          const int ox1 = std::min(g.x + g.w, o.x + o.w), oy1 = std::min(g.y + g.h, o.y + o.h);
+          if (ox1 <= ox0 || oy1 <= oy0) continue;
+          if (overlapped++ == 0) first = &o, x0 = ox0, y0 = oy0, x1 = ox1, y1 = oy1;
         }
+        if (first != nullptr)
+          mine_.warning_at(name_, p.line, "gauge-overlap",
+                          strprintf("%s overlaps %s (line %d) in %d×%d pixels from (%d, %d)%s: it is drawn over it, "
+                                    "and a click there may reach either",
+                                    what.c_str(), (first->placement->module + "!" + first->placement->gauge).c_str(),
+                                    first->placement->line, x1 - x0, y1 - y0, x0, y0,
+                                    overlapped == 1 ? ""
+                                                    : strprintf(" and %zu more gauge%s placed before it", overlapped - 1,
+                                                                overlapped == 2 ? "" : "s")
+                                                          .c_str()));
         if (const auto px = g.gauge->pixel_size(); px && px->w > 0 && px->h > 0 && g.w > 0 && g.h > 0) {
           const double stretch = (static_cast<double>(g.w) * px->h) / (static_cast<double>(g.h) * px->w);
           if (std::abs(stretch - 1.0) > ASPECT_TOLERANCE)

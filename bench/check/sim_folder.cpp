@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <fstream>
 #include <optional>
@@ -24,11 +23,6 @@ uint32_t u32(const unsigned char* p) { return u16(p) | u16(p + 2) << 16; }
 constexpr std::array<unsigned char, 14> PCM_GUID_TAIL = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                                          0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // Windows finds a file whatever the case of its name; name the one it would.
 std::optional<fs::path> case_insensitive_match(const fs::path& dir, const fs::path& relative) {
   fs::path at = dir;
@@ -40,7 +34,7 @@ std::optional<fs::path> case_insensitive_match(const fs::path& dir, const fs::pa
     }
     std::optional<fs::path> found;
     for (const auto& entry : fs::directory_iterator(at, ec))
-      if (lower(entry.path().filename().string()) == lower(part.string())) {
+      if (lower_case(entry.path().filename().string()) == lower_case(part.string())) {
         found = entry.path();
         break;
       }
@@ -113,6 +107,9 @@ const std::vector<std::string>& panel_sounds() {
 
 std::string wav_fault(const fs::path& file) {
   const std::string tail = ": Windows would play its default sound instead";
+  // Opened only when it is a plain file: a FIFO would wait for a writer.
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::status(file, ec))) return "the sound is not a plain file" + tail;
   std::ifstream in(file, std::ios::binary);
   if (!in) return "cannot be read" + tail;
   in.seekg(0, std::ios::end);
@@ -128,7 +125,11 @@ std::string wav_fault(const fs::path& file) {
   uint64_t data = 0;
   bool have_data = false;
   uint64_t at = 12;
-  while (at + 8 <= riff_end) {
+  // A sound has a few chunks: a file of gigabytes of empty ones is walked
+  // no further than that.
+  constexpr int MOST_CHUNKS = 64;
+  for (int chunks = 0; at + 8 <= riff_end; ++chunks) {
+    if (chunks == MOST_CHUNKS) return strprintf("more than %d chunks%s", MOST_CHUNKS, tail.c_str());
     unsigned char chunk[8];
     in.seekg(static_cast<std::streamoff>(at));
     if (!in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) break;

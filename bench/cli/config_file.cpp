@@ -25,15 +25,19 @@ void print_findings(const bench::Findings& findings) {
 
 bench::PanelConfig read_config(const std::filesystem::path& file) {
   auto config = bench::read_panel_config(file);
-  print_findings(config.findings);
+  // Printed here only when they stop the command; else with the cockpit's,
+  // in one list by line as check prints them.
+  if (config.findings.errors() > 0) print_findings(config.findings);
   fail_on_errors(config.findings, file);
   return config;
 }
 
 void report_cockpit(const bench::Cockpit& cockpit) {
-  print_findings(cockpit.findings());
+  bench::Findings all = cockpit.config().findings;
+  all.append(cockpit.findings());
+  all.append(bench::check_placements(cockpit));
+  print_findings(all);
   fail_on_errors(cockpit.findings(), cockpit.config().file);
-  print_findings(bench::check_placements(cockpit));
 }
 
 }  // namespace cli

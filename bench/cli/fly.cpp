@@ -14,6 +14,7 @@
 #include "bench/host/text.h"
 #include "bench/sim/aircraft.h"
 #include "bench/sim/cockpit.h"
+#include "bench/sim/module_lookup.h"
 #include "bench/sim/flight.h"
 #include "bench/sim/flight_trace.h"
 #include "bench/sim/panel_checks.h"
@@ -63,8 +64,17 @@ int fly(const Options& o) {
 
   bench::Bench b;
   bench::Aircraft aircraft(b);
-  bench::Cockpit cockpit(b, std::move(config), module_dirs(o));
+  bench::Cockpit cockpit(b, std::move(config), bench::panel_module_dirs(config_file, o.modules, module_dirs(o)));
   report_cockpit(cockpit);
+  {
+    auto inputs = loaded_modules(b);
+    inputs.push_back({"PANEL.cfg", config_file});
+    inputs.push_back({"SCRIPT", script});
+    std::vector<NamedFile> outputs;
+    if (o.trace) outputs.push_back({"--trace", *o.trace});
+    if (o.trace_all) outputs.push_back({"--trace-all", *o.trace_all});
+    check_outputs_apart(o, inputs, outputs);
+  }
   bench::render::BitmapStore store(bitmap_dirs(o));
   bench::render::Renderer r(store);
   bench::render::FlightCamera pictures(r, cockpit);
@@ -88,6 +98,16 @@ int fly(const Options& o) {
   }
 
   if (!temp.empty()) make_named_temp_folder(temp);
+  // With --out the temporary folder holds only the simulator folder no one
+  // asked for: it goes when the flight ends, however it ends. Without --out
+  // it holds the pictures, and stays.
+  struct RemovedAtEnd {
+    std::filesystem::path folder;
+    ~RemovedAtEnd() {
+      std::error_code ec;
+      if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+    }
+  } const removed{!o.sim && o.out ? temp : std::filesystem::path()};
   std::filesystem::create_directories(sim);
   if (!o.sim) copy_sounds(config_file, sim);
   flight.check_outputs();
@@ -108,7 +128,7 @@ int fly(const Options& o) {
   }
   if (whole) whole->finish();
   whole.reset();
-  trace.reset();
+  if (trace) trace->close();
   const auto& result = flight.result();
   const std::string title = o.title                         ? *o.title
                             : !flight.first_comment().empty() ? flight.first_comment()

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "bench/host/text.h"
+
 namespace cli {
 
 Json::~Json() { out_ << "\n"; }
@@ -68,28 +70,7 @@ Json& Json::value(std::string_view text) {
   return *this;
 }
 
-void Json::write_string(std::string_view text) {
-  out_ << '"';
-  for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    switch (c) {
-      case '"': out_ << "\\\""; break;
-      case '\\': out_ << "\\\\"; break;
-      case '\n': out_ << "\\n"; break;
-      case '\r': out_ << "\\r"; break;
-      case '\t': out_ << "\\t"; break;
-      default:
-        if (u < 0x20) {
-          char esc[8];
-          std::snprintf(esc, sizeof esc, "\\u%04x", u);
-          out_ << esc;
-        } else {
-          out_ << c;
-        }
-    }
-  }
-  out_ << '"';
-}
+void Json::write_string(std::string_view text) { out_ << bench::json_quoted(text); }
 
 Json& Json::value(bool b) {
   before_value();

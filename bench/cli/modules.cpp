@@ -83,4 +83,10 @@ void check_variables(const Options& o, const bench::Bench& bench) {
                                                    token));
 }
 
+std::vector<NamedFile> loaded_modules(const bench::Bench& bench) {
+  std::vector<NamedFile> files;
+  for (const auto& m : bench.modules()) files.push_back({"the module " + m->name(), m->file()});
+  return files;
+}
+
 }  // namespace cli

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench/cli/options.h"
+#include "bench/cli/outputs.h"
 #include "bench/host/bench.h"
 
 namespace cli {
@@ -20,6 +21,10 @@ std::filesystem::path find_module(const Options& o, const std::string& name_or_f
 
 // Every module in the folders, in name order within each.
 void load_every_module(bench::Bench& bench, const std::vector<std::filesystem::path>& dirs);
+
+// Every module the bench has loaded, as an input of the run ("the module
+// zeffosmall").
+std::vector<NamedFile> loaded_modules(const bench::Bench& bench);
 
 // Host variables the bench has: those the aircraft drives and those any
 // loaded gauge's elements read. Throws UsageError for a --set of another.

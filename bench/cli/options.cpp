@@ -5,6 +5,7 @@
 #include <set>
 
 #include "bench/cli/names.h"
+#include "bench/host/findings.h"
 #include "bench/host/numbers.h"
 #include "bench/host/text.h"
 
@@ -177,10 +178,12 @@ Options parse_options(const std::string& command, const std::vector<Opt>& accept
         o.tolerance = bench::parse_number(value, s->name, 0, 1);
         break;
       case Opt::ignore:
-        if (value.empty() || !std::all_of(value.begin(), value.end(), [](unsigned char c) {
-              return std::islower(c) != 0 || std::isdigit(c) != 0 || c == '-';
-            }))
-          throw bad(*s, value, "is no finding code (lower-case letters, digits and '-', as in [unknown-key])");
+        if (!bench::known_finding_code(value)) {
+          const std::string near = bench::nearest_finding_code(value);
+          throw bad(*s, value,
+                    near.empty() ? "is no finding code (the code in [brackets] at the end of a finding, as in [unknown-key])"
+                                 : "is no finding code; did you mean " + near + "?");
+        }
         o.ignore.emplace_back(value);
         break;
       case Opt::warnings_as_errors:

@@ -1,6 +1,9 @@
 #include "bench/cli/outputs.h"
 
+#include <fstream>
 #include <stdexcept>
+
+#include "bench/host/paths.h"
 
 namespace cli {
 
@@ -48,10 +51,16 @@ void check_input_folder(const Options& o, const std::string& what, const std::fi
   throw UsageError(o.command, what + ": no folder " + quoted(folder));
 }
 
-std::ofstream open_output(const std::filesystem::path& file) {
-  std::ofstream out(file, std::ios::binary);
-  if (!out) throw std::runtime_error(file.string() + ": cannot be written");
-  return out;
+void check_outputs_apart(const Options& o, const std::vector<NamedFile>& inputs, const std::vector<NamedFile>& outputs) {
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    const auto& out = outputs[i];
+    for (const auto& in : inputs)
+      if (bench::same_file(out.file, in.file))
+        throw UsageError(o.command, out.what + ": " + quoted(out.file) + " is " + in.what + ", which this run reads");
+    for (std::size_t j = 0; j < i; ++j)
+      if (bench::same_file(out.file, outputs[j].file))
+        throw UsageError(o.command, out.what + ": " + quoted(out.file) + " is the file " + outputs[j].what + " writes");
+  }
 }
 
 }  // namespace cli

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <vector>
 
 #include "bench/cli/options.h"
 
@@ -20,7 +20,15 @@ void check_input_file(const Options& o, const std::string& what, const std::file
 // A folder that must be there to be read.
 void check_input_folder(const Options& o, const std::string& what, const std::filesystem::path& folder);
 
-// Opens a checked output file; throws std::runtime_error naming it.
-std::ofstream open_output(const std::filesystem::path& file);
+// A file a run reads or writes, named as the user knows it ("--trace",
+// "PANEL.cfg").
+struct NamedFile {
+  std::string what;
+  std::filesystem::path file;
+};
+// No output is one of the inputs, and no two outputs are the same file:
+// writing one would destroy what the run reads (or a module under its
+// mapping), or leave neither output whole. Throws UsageError.
+void check_outputs_apart(const Options& o, const std::vector<NamedFile>& inputs, const std::vector<NamedFile>& outputs);
 
 }  // namespace cli

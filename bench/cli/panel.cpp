@@ -13,6 +13,7 @@
 #include "bench/cli/trace_file.h"
 #include "bench/sim/aircraft.h"
 #include "bench/sim/cockpit.h"
+#include "bench/sim/module_lookup.h"
 #include "bench/sim/panel_checks.h"
 
 namespace cli {
@@ -49,12 +50,24 @@ int render_panel(const Options& o) {
   check_windows(o, config);
   bench::Bench b;
   bench::Aircraft aircraft(b);
-  bench::Cockpit cockpit(b, std::move(config), module_dirs(o));
+  bench::Cockpit cockpit(b, std::move(config), bench::panel_module_dirs(config_file, o.modules, module_dirs(o)));
   report_cockpit(cockpit);
+  {
+    auto inputs = loaded_modules(b);
+    inputs.push_back({"PANEL.cfg", config_file});
+    std::vector<NamedFile> outputs;
+    if (o.trace) outputs.push_back({"--trace", *o.trace});
+    for (const auto& w : cockpit.windows())
+      if (chosen(o, *w.config)) outputs.push_back({"the picture of [" + w.config->section + "]", out / (w.config->section + ".png")});
+    check_outputs_apart(o, inputs, outputs);
+  }
   check_variables(o, b);
 
   bench::render::BitmapStore store(bitmap_dirs(o));
   bench::render::Renderer r(store);
+  // Each window is drawn once and written: no layers are kept for a next
+  // frame, so that only one window's picture is held at a time.
+  r.keep_layers = false;
   r.lighting = bench::render::parse_lighting(o.lighting);
   r.tuning_selection = o.select;
   for (auto [token, v] : o.sets) {
@@ -73,6 +86,7 @@ int render_panel(const Options& o) {
       aircraft.step();
       cockpit.update();
     }
+    if (trace) trace->close();
   }
 
   std::filesystem::create_directories(out);
@@ -83,11 +97,21 @@ int render_panel(const Options& o) {
       std::printf("[%s]  %s: size_mm 0,0, never drawn\n", pw.section.c_str(), pw.title.c_str());
       continue;
     }
-    auto picture = bench::render::draw_window(r, w);
-    if (o.areas) bench::render::draw_window_areas(bench::render::Canvas(*picture), w, 0, 0);
+    // As the screen shows it: at the size window_size gives it.
+    auto picture = bench::render::draw_shown_window(r, cockpit, w);
+    const int shown_w = picture->width(), shown_h = picture->height();
+    if (o.areas)
+      bench::render::draw_window_areas(
+          bench::render::Canvas(*picture).scaled(static_cast<double>(shown_w) / pw.width,
+                                                 static_cast<double>(shown_h) / pw.height),
+          w, 0, 0);
     const auto file = out / (pw.section + ".png");
-    bench::render::write_png(*picture, file);
-    std::printf("%s  %s (%dx%d)\n", file.string().c_str(), pw.title.c_str(), pw.width, pw.height);
+    bench::render::save_png(*picture, file);
+    std::string size = bench::strprintf("%dx%d", shown_w, shown_h);
+    if (shown_w != pw.width || shown_h != pw.height)
+      size += bench::strprintf(": its %dx%d at window_size %g, %g of the %dx%d screen", pw.width, pw.height, pw.size_x,
+                               pw.size_y, cockpit.screen_size().w, cockpit.screen_size().h);
+    std::printf("%s  %s (%s)\n", file.string().c_str(), pw.title.c_str(), size.c_str());
   }
   report_missing(r);
   if (o.trace) std::printf("trace: %s\n", o.trace->string().c_str());

@@ -41,7 +41,7 @@ int render_gauge(const Options& o) {
     const bench::Size placed = g.placed_size();
     bench::render::draw_areas(bench::render::Canvas(*picture), g, 0, 0, placed.w, placed.h);
   }
-  bench::render::write_png(*picture, out);
+  bench::render::save_png(*picture, out);
   report_missing(r);
   std::printf("%s\n", out.string().c_str());
   return EXIT_OK;

@@ -1,18 +1,30 @@
 #include "bench/cli/trace_file.h"
 
+#include <cstdio>
+
 #include "bench/cli/names.h"
-#include "bench/cli/outputs.h"
 
 namespace cli {
 
 TraceFile::TraceFile(bench::Bench& bench, const std::filesystem::path& file, std::function<double()> seconds)
-    : bench_(bench), out_(open_output(file)), trace_(out_, event_name) {
+    : bench_(bench), out_(file), trace_(out_.stream(), event_name) {
   bench_.on_log = [this, seconds = std::move(seconds)](const bench::LogEntry& e) { trace_.record(e, seconds()); };
 }
 
-TraceFile::~TraceFile() {
+void TraceFile::close() {
   bench_.on_log = nullptr;
   trace_.finish();
+  closed_ = true;
+  out_.commit();
+}
+
+TraceFile::~TraceFile() {
+  if (closed_) return;
+  try {
+    close();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "gauge-bench: %s\n", e.what());
+  }
 }
 
 }  // namespace cli

@@ -3,10 +3,10 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include "bench/host/bench.h"
+#include "bench/host/output_file.h"
 #include "bench/host/trace.h"
 
 namespace cli {
@@ -16,17 +16,21 @@ class TraceFile {
   // Throws std::runtime_error when the file cannot be written.
   TraceFile(bench::Bench& bench, const std::filesystem::path& file, std::function<double()> seconds);
   // Disconnects from the bench first: its gauges may still call the host
-  // as they go.
+  // as they go. A trace not closed (a run that stopped on an error) is still
+  // put in place: it shows how far the run came.
   ~TraceFile();
   TraceFile(const TraceFile&) = delete;
   TraceFile& operator=(const TraceFile&) = delete;
 
   bench::Trace& trace() { return trace_; }
+  // Puts the file in its place; throws std::runtime_error.
+  void close();
 
  private:
   bench::Bench& bench_;
-  std::ofstream out_;  // before trace_: it outlives the trace's last lines
+  bench::OutputFile out_;  // before trace_: it outlives the trace's last lines
   bench::Trace trace_;
+  bool closed_ = false;
 };
 
 }  // namespace cli

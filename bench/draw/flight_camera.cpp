@@ -20,6 +20,13 @@ int thumb_height(Size screen) {
   return screen.w > 0 ? static_cast<int>(std::lround(static_cast<double>(THUMB_W) * screen.h / screen.w)) : THUMB_W;
 }
 
+// The contact sheet of `count` pictures: four a row under the title.
+Size sheet_size(std::size_t count, int thumb_h) {
+  const auto rows = static_cast<long long>(std::max<std::size_t>(1, (count + COLUMNS - 1) / COLUMNS));
+  const long long h = TITLE + rows * (thumb_h + CAPTION + GAP) + GAP;
+  return {GAP + COLUMNS * (THUMB_W + GAP), static_cast<int>(std::min<long long>(h, INT32_MAX))};
+}
+
 // The picture scaled to fit the thumbnail box.
 Surface thumbnail(const Image& picture, int box_h) {
   const double pw = picture.width(), ph = picture.height();
@@ -63,11 +70,23 @@ std::vector<std::string> wrap(const Font& f, double size, const std::string& tex
 }  // namespace
 
 void FlightCamera::snapshot(const CockpitWindow* window, const std::filesystem::path& file) {
-  Surface picture = window == nullptr ? draw_screen(renderer_, cockpit_) : draw_window(renderer_, *window);
-  write_png(*picture, file);
+  Surface picture = window == nullptr ? draw_screen(renderer_, cockpit_) : draw_shown_window(renderer_, cockpit_, *window);
+  save_png(*picture, file);
   thumbnails_[file] = thumbnail(*picture, thumb_height(cockpit_.screen_size()));
   // What the next picture does not draw again is not kept until the flight ends.
   renderer_.bitmaps().release_unused();
+}
+
+std::string FlightCamera::contact_sheet_fault(std::size_t snapshots) const {
+  const int thumb_h = thumb_height(cockpit_.screen_size());
+  const Size size = sheet_size(snapshots, thumb_h);
+  if (size.h <= MAX_PLACED_SIDE && static_cast<long long>(size.w) * size.h <= MAX_PICTURE_PIXELS) return "";
+  const long long tallest = std::min<long long>(MAX_PLACED_SIDE, MAX_PICTURE_PIXELS / size.w);
+  const auto rows = std::max<long long>(0, (tallest - TITLE - GAP) / (thumb_h + CAPTION + GAP));
+  return strprintf("a contact sheet of %zu snapshots would be %dx%d pixels, more than the %d on a side and %lld in all "
+                   "a picture may have (at most %zu snapshots)",
+                   snapshots, size.w, size.h, MAX_PLACED_SIDE, MAX_PICTURE_PIXELS,
+                   static_cast<std::size_t>(rows) * COLUMNS);
 }
 
 std::filesystem::path FlightCamera::contact_sheet(const std::vector<Snapshot>& snapshots, const std::string& title,
@@ -93,10 +112,9 @@ std::filesystem::path FlightCamera::contact_sheet(const std::vector<Snapshot>& s
     pictures.push_back(read_back.back().get());
   }
   const int count = static_cast<int>(pictures.size());
-  const int rows = std::max(1, (count + COLUMNS - 1) / COLUMNS);
-  const int width = GAP + COLUMNS * (THUMB_W + GAP);
-  const int height = TITLE + rows * (thumb_h + CAPTION + GAP) + GAP;
-  Surface sheet = make_surface(Format::rgb24, width, height);
+  if (const std::string fault = contact_sheet_fault(pictures.size()); !fault.empty()) throw std::runtime_error(fault);
+  const Size size = sheet_size(pictures.size(), thumb_h);
+  Surface sheet = make_surface(Format::rgb24, size.w, size.h);
   const Canvas c(*sheet);
   fill_clip(c, colour(0.93, 0.93, 0.9));
   const Font& f = font(renderer_.fonts().text);
@@ -121,7 +139,7 @@ std::filesystem::path FlightCamera::contact_sheet(const std::vector<Snapshot>& s
       line_y += 14;
     }
   }
-  write_png(*sheet, file);
+  save_png(*sheet, file);
   return file;
 }
 

@@ -20,6 +20,7 @@ class FlightCamera : public Camera {
   void set_lighting(const std::string& name) override { renderer_.lighting = parse_lighting(name); }
   void set_tuning_selection(int selection) override { renderer_.tuning_selection = selection; }
   void snapshot(const CockpitWindow* window, const std::filesystem::path& file) override;
+  std::string contact_sheet_fault(std::size_t snapshots) const override;
   std::filesystem::path contact_sheet(const std::vector<Snapshot>& snapshots, const std::string& title,
                                       const std::filesystem::path& file) override;
 

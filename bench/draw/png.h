@@ -25,6 +25,10 @@ inline constexpr PngSettings PNG_SETTINGS{};
 // RGB24 as RGB, ARGB32 as RGBA with straight alpha. Throws
 // std::runtime_error naming the file.
 void write_png(const Image& picture, const std::filesystem::path& file, const PngSettings& settings = PNG_SETTINGS);
+// A picture the user asked for: written as bench::write_output writes every
+// output, into a fresh file that then takes the name's place. Every writer
+// of the bench's pictures goes through here.
+void save_png(const Image& picture, const std::filesystem::path& file);
 // An RGB picture as RGB24, one with alpha as ARGB32. Throws
 // std::runtime_error naming the file.
 Surface read_png(const std::filesystem::path& file);

@@ -1,7 +1,6 @@
 #include "bench/draw/render.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -32,11 +31,6 @@ namespace {
 // Windows colour values are 0x00BBGGRR.
 uint32_t colour_of(uint32_t c, double light) {
   return colour((c & 0xFF) / 255.0 * light, ((c >> 8) & 0xFF) / 255.0 * light, ((c >> 16) & 0xFF) / 255.0 * light);
-}
-
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
 }
 
 }  // namespace
@@ -86,7 +80,7 @@ Fonts default_fonts() { return {QUARTZ_FONT_FILE, TEXT_FONT_FILE}; }
 Renderer::Renderer(BitmapStore& bitmaps, Fonts fonts) : bitmaps_(bitmaps), fonts_(std::move(fonts)) {}
 
 const Font& Renderer::face_for(const std::string& face_name) {
-  return font(lower(face_name) == "quartz" ? fonts_.quartz : fonts_.text);
+  return font(lower_case(face_name) == "quartz" ? fonts_.quartz : fonts_.text);
 }
 
 Bitmap* Renderer::bitmap(const Gauge& gauge, int32_t id) {

@@ -14,6 +14,11 @@ namespace bench::render {
 
 namespace {
 
+// The largest BMP header there is (BITMAPV5HEADER) is 124 bytes; pixels
+// may follow the palette after a gap (an alignment, a profile), not a far
+// one.
+constexpr std::size_t MAX_BMP_HEADER = 1024, MAX_BMP_GAP = 64 * 1024;
+
 uint32_t u16(const std::vector<uint8_t>& b, std::size_t at) { return b[at] | (b[at + 1] << 8); }
 uint32_t u32(const std::vector<uint8_t>& b, std::size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
@@ -36,10 +41,41 @@ bool is_window(const uint8_t* p) { return p[0] == 1 && p[1] == 1 && p[2] == 1; }
 
 }  // namespace
 
+namespace {
+
+// How much of a file the bitmap its header describes takes: header,
+// palette and pixel rows. The header's own bytes where it makes no sense
+// (read_bmp then says what is wrong).
+std::size_t bmp_extent(const std::vector<uint8_t>& b) {
+  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return b.size();
+  const std::size_t data_at = u32(b, 10), header_size = u32(b, 14);
+  const int32_t width = s32(b, 18), raw_height = s32(b, 22);
+  const uint32_t bpp = u16(b, 28);
+  if (width <= 0 || raw_height == 0 || raw_height == INT32_MIN || width > 16384 || std::abs(raw_height) > 16384 ||
+      bpp > 32 || header_size > MAX_BMP_HEADER)
+    return b.size();
+  const std::size_t stride = ((static_cast<std::size_t>(width) * bpp + 31) / 32) * 4;
+  return std::max<std::size_t>(14 + header_size + 256 * 4, data_at + stride * static_cast<std::size_t>(std::abs(raw_height)));
+}
+
+}  // namespace
+
 Pixels read_bmp(const std::filesystem::path& file) {
+  // Only what the header says is read: a panel may name any file at all as
+  // its background, a sparse one of gigabytes or a FIFO.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) throw BitmapError(file.string() + ": not a plain file");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw BitmapError(file.string() + ": cannot be read");
-  const std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> b(54);
+  in.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  b.resize(static_cast<std::size_t>(in.gcount()));
+  if (const std::size_t extent = bmp_extent(b); extent > b.size()) {
+    const std::size_t had = b.size();
+    b.resize(extent);
+    in.read(reinterpret_cast<char*>(b.data() + had), static_cast<std::streamsize>(extent - had));
+    b.resize(had + static_cast<std::size_t>(in.gcount()));
+  }
   return read_bmp(b, file);
 }
 
@@ -48,7 +84,7 @@ Pixels read_bmp(const std::vector<uint8_t>& b, const std::filesystem::path& file
   if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') throw fail("not a BMP file");
   const uint32_t data_at = u32(b, 10);
   const uint32_t header_size = u32(b, 14);
-  if (header_size < 40) throw fail("not a BITMAPINFOHEADER bitmap");
+  if (header_size < 40 || header_size > MAX_BMP_HEADER) throw fail("not a BITMAPINFOHEADER bitmap");
   const int32_t width = s32(b, 18);
   const int32_t raw_height = s32(b, 22);
   const uint32_t bpp = u16(b, 28);
@@ -64,6 +100,8 @@ Pixels read_bmp(const std::vector<uint8_t>& b, const std::filesystem::path& file
   const std::size_t palette_at = 14 + header_size;
   if (bpp == 8 && (colours > 256 || palette_at + colours * 4 > b.size())) throw fail("bad palette");
   const std::size_t stride = ((static_cast<std::size_t>(width) * bpp + 31) / 32) * 4;
+  // Pixels far beyond the header and palette are no bitmap's.
+  if (data_at > palette_at + 256 * 4 + MAX_BMP_GAP) throw fail("pixel data lies far beyond the header");
   if (data_at + stride * height > b.size()) throw fail("pixel data is cut short");
 
   Pixels out{width, height, std::vector<uint8_t>(static_cast<std::size_t>(width) * height * 3)};

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "bench/draw/resample.h"
@@ -153,20 +155,80 @@ void draw_placeholder(const Canvas& canvas, Renderer& renderer, const CockpitPla
   const Canvas c = canvas.clipped(p.x, p.y, p.w, p.h);
   if (c.clip.empty()) return;
   const Rect box{static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.w), static_cast<double>(p.h)};
-  fill(c, box, colour(0.30 * light, 0.30 * light, 0.34 * light));
+  const uint32_t ground = colour(0.30 * light, 0.30 * light, 0.34 * light);
+  fill(c, box, ground);
   fill(c, box, colour(0.85 * light, 0.55 * light, 0.15 * light), {box.x + 1, box.y + 1, box.w - 2, box.h - 2});
   const uint32_t cross = colour(0.85 * light, 0.55 * light, 0.15 * light);
   line(c, box.x, box.y, box.x + box.w, box.y + box.h, 1, cross);
   line(c, box.x + box.w, box.y, box.x, box.y + box.h, 1, cross);
   const Font& f = font(renderer.fonts().text);
-  const double size = std::clamp(p.h / 6.0, 8.0, 16.0);
-  const double x = p.x + std::max(2.0, (p.w - f.advance(p.label, size)) / 2);
-  const double y = p.y + p.h / 2.0 + f.ascent(size) * 0.35;
+  const LabelFit fit = fit_label(f, p.label, p.w, p.h);
+  const double step = fit.size * LINE_SPACING;
+  // The lines centred as a block, each centred across.
+  double y = p.y + (p.h - step * static_cast<double>(fit.lines.size())) / 2 + (step + f.ascent(fit.size) - f.descent(fit.size)) / 2;
   const uint32_t ink = colour(0.95 * light, 0.95 * light, 0.95 * light);
-  f.draw(c, c.px(x), c.py(y), size * c.sx, size * c.sy, p.label, [ink](std::size_t) { return ink; });
+  for (const std::string& text : fit.lines) {
+    const double width = f.advance(text, fit.size);
+    const double x = p.x + std::max(LABEL_MARGIN, (p.w - width) / 2);
+    // Over the cross, on the box's colour, so that it reads.
+    const double above = f.ascent(fit.size) + (step - f.ascent(fit.size) - f.descent(fit.size)) / 2;
+    fill(c, {x - 1, y - above, width + 2, step}, ground);
+    f.draw(c, c.px(x), c.py(y), fit.size * c.sx, fit.size * c.sy, text, [ink](std::size_t) { return ink; });
+    y += step;
+  }
+}
+
+// The label's pieces for wrapping: a break before '!' and after a folder's
+// slash or a word's '_', so that a line holds whole words.
+std::vector<std::string> label_pieces(std::string_view label) {
+  std::vector<std::string> pieces(1);
+  for (const char ch : label) {
+    if (ch == '!' && !pieces.back().empty()) pieces.emplace_back();
+    pieces.back() += ch;
+    if (ch == '\\' || ch == '/' || ch == '_') pieces.emplace_back();
+  }
+  if (pieces.back().empty()) pieces.pop_back();
+  return pieces;
 }
 
 }  // namespace
+
+LabelFit fit_label(const Font& f, std::string_view label, double w, double h) {
+  const double room_w = w - 2 * LABEL_MARGIN, room_h = h - 2 * LABEL_MARGIN;
+  const double largest = std::clamp(h / 6.0, LABEL_SMALLEST, LABEL_LARGEST);
+  const auto fits = [&](const std::vector<std::string>& lines, double size) {
+    if (static_cast<double>(lines.size()) * size * LINE_SPACING > room_h) return false;
+    return std::all_of(lines.begin(), lines.end(), [&](const std::string& l) { return f.advance(l, size) <= room_w; });
+  };
+  const auto sizes = [&](const auto& attempt, double smallest = LABEL_SMALLEST) -> std::optional<LabelFit> {
+    for (double size = largest; size >= smallest - 1e-9; size -= 0.5)
+      if (auto lines = attempt(size); fits(lines, size)) return LabelFit{size, std::move(lines)};
+    return std::nullopt;
+  };
+  // Somewhat smaller text first; then the label wrapped at its names, as
+  // small as it takes (one line again where that fits); then the gauge's
+  // name alone, which says most in the least room.
+  if (auto one = sizes([&](double) { return std::vector<std::string>{std::string(label)}; },
+                       std::max(LABEL_SMALLEST, largest * 0.75)))
+    return *one;
+  // Lines of whole pieces, as many pieces on a line as fit.
+  const auto wrap = [&](std::string_view text, double size) {
+    std::vector<std::string> lines;
+    for (const std::string& piece : label_pieces(text)) {
+      if (!lines.empty() && f.advance(lines.back() + piece, size) <= room_w)
+        lines.back() += piece;
+      else
+        lines.push_back(piece);
+    }
+    return lines;
+  };
+  if (auto wrapped = sizes([&](double size) { return wrap(label, size); })) return *wrapped;
+  const auto bang = label.rfind('!');
+  const std::string gauge(bang == std::string_view::npos ? label : label.substr(bang + 1));
+  if (auto alone = sizes([&](double size) { return wrap(gauge, size); })) return *alone;
+  // Too small for even that: the name at the smallest size, cut at the box.
+  return {LABEL_SMALLEST, {gauge}};
+}
 
 void draw_window(const Canvas& canvas, Renderer& renderer, const CockpitWindow& w, double x, double y) {
   const PanelWindow& pw = *w.config;
@@ -178,7 +240,29 @@ void draw_window(const Canvas& canvas, Renderer& renderer, const CockpitWindow& 
     paint_ground(c, pw, brightness(renderer.lighting));
     for (const auto& g : w.gauges) renderer.draw(c, *g.gauge, g.x, g.y, g.w, g.h);
   }
-  for (const auto& p : w.placeholders) draw_placeholder(c, renderer, p);
+  draw_placeholders(c, renderer, w);
+}
+
+void draw_placeholders(const Canvas& canvas, Renderer& renderer, const CockpitWindow& w) {
+  for (const auto& p : w.placeholders) draw_placeholder(canvas, renderer, p);
+}
+
+void draw_window(const Canvas& canvas, Renderer& renderer, const CockpitWindow& w, const ScreenBox& box) {
+  const PanelWindow& pw = *w.config;
+  if (!pw.drawn()) return;
+  const double kx = static_cast<double>(box.w) / pw.width, ky = static_cast<double>(box.h) / pw.height;
+  draw_window(canvas.translated(box.x, box.y).scaled(kx, ky), renderer, w, 0, 0);
+}
+
+Surface draw_shown_window(Renderer& renderer, const Cockpit& cockpit, const CockpitWindow& w) {
+  if (!w.config->drawn())
+    throw std::runtime_error("[" + w.config->section + "] is of size_mm 0,0: the simulator never draws it, so it has no picture");
+  ScreenBox box = cockpit.shown_box(w);
+  check_picture_size({box.w, box.h}, "[" + w.config->section + "]");
+  Surface s = make_surface(Format::rgb24, box.w, box.h);
+  box.x = box.y = 0;
+  draw_window(Canvas(*s), renderer, w, box);
+  return s;
 }
 
 Surface draw_window(Renderer& renderer, const CockpitWindow& w) {
@@ -200,14 +284,10 @@ Surface draw_screen(Renderer& renderer, const Cockpit& cockpit) {
     const bool base = first;
     first = false;
     if (!cockpit.shown(w) || !w.config->drawn()) continue;
-    const PanelWindow& pw = *w.config;
-    const ScreenPlace place = screen_place(pw, screen.w, screen.h);
-    const double x = place.x, y = place.y;
-    if (!base) {
-      // A pop-up window's frame.
-      fill(c, {std::round(x) - 3, std::round(y) - 3, pw.width + 6.0, pw.height + 6.0}, colour(0.55, 0.56, 0.6));
-    }
-    draw_window(c, renderer, w, std::round(x), std::round(y));
+    const ScreenBox box = cockpit.shown_box(w);
+    // A pop-up window's frame.
+    if (!base) fill(c, {box.x - 3.0, box.y - 3.0, box.w + 6.0, box.h + 6.0}, colour(0.55, 0.56, 0.6));
+    draw_window(c, renderer, w, box);
   }
   return s;
 }

@@ -175,12 +175,6 @@ const char* area_kind_name(AreaKind kind) {
   return "none";
 }
 
-const char* element_kind_name(uint32_t kind) {
-  static constexpr const char* NAMES[] = {"static image", "needle", "string", "slider",
-                                          "icon", "moving image", "sprite"};
-  return kind < std::size(NAMES) ? NAMES[kind] : "unknown kind";
-}
-
 std::string cursor_name(int32_t cursor) {
   switch (cursor) {
     case CURSOR_NONE: return "none";

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/host/element_kinds.h"
 #include "bench/host/gauge.h"
 #include "bench/host/module.h"
 #include "frame/gauge_abi.h"
@@ -133,9 +134,9 @@ struct Probe {
   int rounds = 2;
 };
 
-// Names kinds, cursors, mouse flags and failure actions of the host
-// interface ("needle", "hand", "left_single|repeat", "keep").
-const char* element_kind_name(uint32_t kind);
+// Names cursors, mouse flags and failure actions of the host interface
+// ("hand", "left_single|repeat", "keep"); element kinds are named in
+// element_kinds.h.
 std::string cursor_name(int32_t cursor);
 std::string mouse_flags_name(uint32_t flags);
 const char* failure_action_name(uint32_t action);

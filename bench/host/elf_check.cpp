@@ -138,6 +138,8 @@ enum : int64_t {
 constexpr uint64_t DF_TEXTREL = 0x4;
 constexpr uint16_t SHN_UNDEF = 0, SHN_LORESERVE = 0xFF00, SHN_ABS = 0xFFF1;
 constexpr uint8_t STT_TLS = 6, STT_GNU_IFUNC = 10;
+constexpr uint8_t STB_LOCAL = 0, STB_GLOBAL = 1, STB_WEAK = 2, STB_GNU_UNIQUE = 10;
+constexpr uint8_t STV_DEFAULT = 0;
 constexpr uint32_t SHT_NULL = 0, SHT_STRTAB = 3, SHT_RELA = 4, SHT_HASH = 5, SHT_DYNAMIC = 6, SHT_NOBITS = 8,
                    SHT_REL = 9, SHT_DYNSYM = 11, SHT_INIT_ARRAY = 14, SHT_FINI_ARRAY = 15, SHT_RELR = 19,
                    SHT_GNU_HASH = 0x6FFFFFF6, SHT_GNU_VERDEF = 0x6FFFFFFD, SHT_GNU_VERNEED = 0x6FFFFFFE,
@@ -517,6 +519,7 @@ class Checker {
   void check_symbol(uint64_t i) {
     if (i >= (uint64_t{1} << 24)) fault("a relocation names a symbol beyond the symbol table");
     const auto index = static_cast<std::size_t>(i);
+    if (index == 0) return;  // the null symbol, which symbols() checks
     if (index < checked_.size() && checked_[index]) return;
     if (index >= checked_.size()) checked_.resize(index + 1);
     checked_[index] = true;
@@ -525,13 +528,31 @@ class Checker {
     if (versym_ != 0 &&
         (read_at<uint16_t>(versym_ + i * 2, "the symbol version table") & 0x7FFF) > highest_version_)
       fault("symbol " + name + " has a version the module does not define or need");
-    if (s.shndx == SHN_UNDEF || s.shndx == SHN_ABS || s.shndx >= SHN_LORESERVE || (s.info & 0xF) == STT_TLS) return;
+    const unsigned bind = s.info >> 4, type = s.info & 0xF, visibility = s.other & 3;
+    if (bind != STB_LOCAL && bind != STB_GLOBAL && bind != STB_WEAK && bind != STB_GNU_UNIQUE)
+      fault("symbol " + name + strprintf(" has a binding the loader does not know (%u)", bind));
+    if (type > 6 && type != STT_GNU_IFUNC) fault("symbol " + name + strprintf(" is of a kind the loader does not know (%u)", type));
+    if (s.shndx == SHN_UNDEF) {
+      // An import that is local or not visible is taken for one of the
+      // module's own, at offset 0: the loader's init or fini would call
+      // the module's first byte.
+      if (bind != STB_GLOBAL && bind != STB_WEAK) fault("symbol " + name + " is an import that is neither global nor weak");
+      if (visibility != STV_DEFAULT) fault("symbol " + name + " is an import that is not of default visibility");
+      return;
+    }
+    if (s.shndx == SHN_ABS || type == STT_TLS) return;
+    // Any other index, reserved ones too, is the module's own: the loader
+    // adds the module's base to the value.
     if (segment(s.value, s.size, false) == nullptr) fault("symbol " + name + " lies outside the load segments");
     // The loader calls it to learn the symbol's address.
     if ((s.info & 0xF) == STT_GNU_IFUNC && !code(s.value)) fault("symbol " + name + " has a resolver that is not code");
   }
 
   void symbols() {
+    // Relocations that name no symbol take the first one's value.
+    const Sym null = symbol(0);
+    if (null.name != 0 || null.info != 0 || null.other != 0 || null.shndx != 0 || null.value != 0 || null.size != 0)
+      fault("the first dynamic symbol is not the null symbol");
     for (uint64_t i = 1; i < symbols_; ++i) check_symbol(i);
   }
 
@@ -630,7 +651,9 @@ class Checker {
         relocated(r.offset, code(addend));
       } else if (sym != 0 && (type == HOST.word || type == HOST.glob_dat || type == HOST.jump_slot)) {
         const Sym s = symbol(sym);
-        const bool here = s.shndx != SHN_UNDEF && s.shndx != SHN_ABS && s.shndx < SHN_LORESERVE;
+        // An absolute address would be written as it is, wherever it leads.
+        if (s.shndx == SHN_ABS) fault(name + " names a symbol at an absolute address");
+        const bool here = s.shndx != SHN_UNDEF;
         relocated(r.offset, !here || code(s.value + (type == HOST.word ? addend : 0)));
       } else {
         relocated(r.offset, false);

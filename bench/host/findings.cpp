@@ -1,6 +1,7 @@
 #include "bench/host/findings.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "bench/host/text.h"
 
@@ -10,24 +11,7 @@ namespace {
 
 const char* severity_name(Severity s) { return s == Severity::error ? "error" : "warning"; }
 
-std::string json_string(const std::string& s) {
-  std::string out = "\"";
-  for (const char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20)
-          out += strprintf("\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-        else
-          out += c;
-    }
-  }
-  return out + "\"";
-}
+std::string json_string(const std::string& s) { return json_quoted(s); }
 
 }  // namespace
 
@@ -79,6 +63,66 @@ std::string Findings::json() const {
 
 void Findings::remove_if(const std::function<bool(const Finding&)>& drop) {
   std::erase_if(all_, drop);
+}
+
+}  // namespace bench
+
+namespace bench {
+
+namespace {
+
+// Kept here, in one list, so that check --ignore can refuse a code no
+// finding has; tests/check/finding_codes_test.cpp holds it to the sources.
+const std::vector<std::string_view> CODES = {
+    "area-action",       "area-cursor",        "area-flags",         "area-list",
+    "area-outside",      "area-overlap",       "area-tooltip",       "area-unreachable",
+    "background-missing", "background-outside", "background-unreadable", "bad-gauge", "bad-size",
+    "bad-value",         "bare-text",          "bitmap-missing",     "bitmaps-unchecked",
+    "element",           "element-chain",      "engine-folder",      "failure-list",
+    "gauge-guessed",     "gauge-name",         "gauge-outside",      "gauge-overlap",
+    "gauge-routine",     "gauge-stretched",    "gauge-unknown",      "icon-images",
+    "ident-repeated",    "ident-unknown",      "key-outside-section", "key-repeated",
+    "long-line",         "module-bad",         "module-foreign",     "module-missing",
+    "needle-table",      "no-callback",        "no-size",            "no-window",
+    "probe-failed",      "section-repeated",   "service-window-in-menu", "sim-folder",
+    "size-one-number",   "size-zero",          "sound-file",         "string-element",
+    "text-buffer",       "title-gap",          "title-no-section",   "unknown-key",
+    "unknown-section",   "unreadable",         "vc-no-texture",      "vc-texture-name",
+    "vc-texture-size",   "vc-title",           "vc-window-key",      "window-off-screen",
+    "window-undefined",  "window-unreachable",
+};
+
+// Edits (insert, delete, change, swap of neighbours) from a to b.
+std::size_t edits(std::string_view a, std::string_view b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i)
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  return d[a.size()][b.size()];
+}
+
+}  // namespace
+
+const std::vector<std::string_view>& finding_codes() { return CODES; }
+
+bool known_finding_code(std::string_view code) { return std::binary_search(CODES.begin(), CODES.end(), code); }
+
+std::string nearest_finding_code(std::string_view code) {
+  std::string plain;
+  for (const char c : code) plain += c == '_' || c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  // A slip of about one letter in four, and never more than three.
+  const std::size_t most = std::min<std::size_t>(3, std::max<std::size_t>(1, plain.size() / 4));
+  std::string best;
+  std::size_t best_edits = most + 1;
+  for (const std::string_view known : CODES) {
+    const std::size_t e = edits(plain, known);
+    if (e < best_edits) best_edits = e, best = known;
+  }
+  return best;
 }
 
 }  // namespace bench

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bench {
@@ -61,5 +62,12 @@ class Findings {
  private:
   std::vector<Finding> all_;
 };
+
+// Every code a finding of the bench can carry, sorted.
+const std::vector<std::string_view>& finding_codes();
+bool known_finding_code(std::string_view code);
+// The known code a mistyped one most likely means (another case, '_' for
+// '-', a letter or two wrong), or empty when none is close.
+std::string nearest_finding_code(std::string_view code);
 
 }  // namespace bench

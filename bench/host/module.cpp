@@ -23,7 +23,7 @@ std::optional<std::vector<uint8_t>> read_whole(const std::filesystem::path& file
 
 }  // namespace
 
-Module::Module(const std::filesystem::path& file, HOST_FUNCTIONS* host, RecordChecks checks) : file_(file) {
+std::uintmax_t module_file_size(const std::filesystem::path& file) {
   const auto fail = [&](const std::string& fault) { return LoadError(file.string(), fault); };
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) throw fail("no such module file");
@@ -32,6 +32,12 @@ Module::Module(const std::filesystem::path& file, HOST_FUNCTIONS* host, RecordCh
   const std::uintmax_t size = std::filesystem::file_size(file, ec);
   if (ec) throw fail("cannot be read");
   if (size > MAX_MODULE_FILE) throw fail("not a loadable module (larger than the 64 MiB a module may have)");
+  return size;
+}
+
+Module::Module(const std::filesystem::path& file, HOST_FUNCTIONS* host, RecordChecks checks) : file_(file) {
+  const auto fail = [&](const std::string& fault) { return LoadError(file.string(), fault); };
+  const std::uintmax_t size = module_file_size(file);
   {
     const auto bytes = read_whole(file, size);
     if (!bytes) throw fail("cannot be read");

@@ -29,6 +29,11 @@ class LoadError : public std::runtime_error {
   std::string file_, fault_;
 };
 
+// Whether `file` can be a module at all: a regular file of no more than a
+// module may hold (64 MiB); its size in bytes. Throws LoadError. Asked
+// before anything copies or reads the file.
+std::uintmax_t module_file_size(const std::filesystem::path& file);
+
 struct Size {
   int w = 0;
   int h = 0;

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "bench/host/element_kinds.h"
 #include "bench/host/text.h"
 
 namespace bench {
@@ -14,15 +15,8 @@ using Use = ModuleImage::Use;
 // The size of an element's record by its kind; an unknown kind is read as
 // its header alone.
 std::size_t record_size(uint32_t kind) {
-  switch (kind) {
-    case ELEMENT_NEEDLE: return sizeof(NEEDLE);
-    case ELEMENT_STRING: return sizeof(STRING);
-    case ELEMENT_SLIDER: return sizeof(SLIDER);
-    case ELEMENT_ICON: return sizeof(ICON);
-    case ELEMENT_MOVING_IMAGE: return sizeof(MOVING_IMAGE);
-    case ELEMENT_SPRITE: return sizeof(SPRITE);
-    default: return sizeof(ELEMENT_HEADER);
-  }
+  const ElementKind* k = element_kind(kind);
+  return k != nullptr ? k->size : sizeof(ELEMENT_HEADER);
 }
 
 class GaugeCheck {

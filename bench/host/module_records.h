@@ -19,7 +19,9 @@ class RecordFault : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Bounds no module comes near; past them a list has lost its end.
+// The loader's bounds, which no module comes near: past them a list has
+// lost its end and the module is refused. `gauge-bench check` holds a sound
+// gauge to tighter ones of its own (bench/check/gauge_records.h).
 inline constexpr std::size_t MAX_GAUGES = 256;
 inline constexpr std::size_t MAX_ELEMENTS = 1024;
 inline constexpr std::size_t MAX_CHILDREN = 64;

@@ -36,4 +36,14 @@ bool inside_folder(const fs::path& folder, const fs::path& relative) {
   return true;
 }
 
+bool same_file(const fs::path& a, const fs::path& b) {
+  std::error_code ea, eb;
+  if (fs::exists(a, ea) && fs::exists(b, eb)) {
+    std::error_code ec;
+    return fs::equivalent(a, b, ec);
+  }
+  const fs::path pa = fs::weakly_canonical(fs::absolute(a, ea), ea), pb = fs::weakly_canonical(fs::absolute(b, eb), eb);
+  return !ea && !eb && pa == pb;
+}
+
 }  // namespace bench

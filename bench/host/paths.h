@@ -11,4 +11,8 @@ namespace bench {
 // create its target). Parts that do not exist yet are created inside.
 bool inside_folder(const std::filesystem::path& folder, const std::filesystem::path& relative);
 
+// Whether two names lead to one file: the same file where both exist (hard
+// links too), else the same place once the links on the way are followed.
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
+
 }  // namespace bench

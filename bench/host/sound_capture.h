@@ -1,5 +1,5 @@
 // Where the bench takes the modules' sound calls: on Linux it provides
-// PlaySoundA itself (sound_capture.cpp); on Windows it redirects each loaded
+// PlaySoundA itself (sound_capture_posix.cpp); on Windows it redirects each loaded
 // module's import of it (sound_capture_windows.cpp).
 #pragma once
 

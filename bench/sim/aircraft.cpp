@@ -113,17 +113,18 @@ const std::vector<VariableDoc> VARIABLE_DOCS = {
 // Which failure each key stands for is the host's choice; these are the
 // bench's, after the elements that carry each key.
 const std::vector<FailureDoc> FAILURE_DOCS = {
-    {3, "pitot_static",
+    {FAILURE_KEY_PITOT_STATIC, "pitot_static",
      "the pitot-static system: airspeed, vertical speed and the altimeter's last needle keep their reading"},
-    {6, "airspeed_indicator", "the airspeed needle keeps its reading"},
-    {7, "altimeter", "the altimeter's last needle keeps its reading"},
-    {9, "com_radio", "the com radio's texts and lamp and the navigation frequency are not drawn"},
-    {12, "magnetic_compass", "the compass card keeps its reading"},
-    {13, "nav_receiver", "the navigation needles and course card show zero"},
-    {14, "nav_indicator", "the navigation needles and course card show zero"},
-    {19, "vertical_speed_indicator", "the vertical speed needle keeps its reading"},
-    {20, "avionics", "navigation needles and card show zero, the radios' texts and lamp are not drawn"},
-    {21, "electrical", "as avionics"},
+    {FAILURE_KEY_AIRSPEED_INDICATOR, "airspeed_indicator", "the airspeed needle keeps its reading"},
+    {FAILURE_KEY_ALTIMETER, "altimeter", "the altimeter's last needle keeps its reading"},
+    {FAILURE_KEY_COM_RADIO, "com_radio", "the com radio's texts and lamp and the navigation frequency are not drawn"},
+    {FAILURE_KEY_MAGNETIC_COMPASS, "magnetic_compass", "the compass card keeps its reading"},
+    {FAILURE_KEY_NAV_RECEIVER, "nav_receiver", "the navigation needles and course card show zero"},
+    {FAILURE_KEY_NAV_INDICATOR, "nav_indicator", "the navigation needles and course card show zero"},
+    {FAILURE_KEY_VERTICAL_SPEED_INDICATOR, "vertical_speed_indicator", "the vertical speed needle keeps its reading"},
+    {FAILURE_KEY_AVIONICS, "avionics",
+     "navigation needles and card show zero, the radios' texts and lamp are not drawn"},
+    {FAILURE_KEY_ELECTRICAL, "electrical", "as avionics"},
 };
 
 const std::vector<Control> CONTROLS = {

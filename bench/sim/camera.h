@@ -31,6 +31,12 @@ class Camera {
   // Writes a picture of the screen (`window` null) or of one window to
   // `file`; throws std::runtime_error naming the file.
   virtual void snapshot(const CockpitWindow* window, const std::filesystem::path& file) = 0;
+  // Why a contact sheet of `snapshots` pictures could not be made (larger
+  // than the bench draws), or "": asked before a flight's first update.
+  virtual std::string contact_sheet_fault(std::size_t snapshots) const {
+    (void)snapshots;
+    return "";
+  }
   // One picture of every snapshot so far, titled; returns the file written.
   virtual std::filesystem::path contact_sheet(const std::vector<Snapshot>& snapshots, const std::string& title,
                                               const std::filesystem::path& file) = 0;

@@ -140,6 +140,12 @@ CockpitGauge* Cockpit::find(const std::string& gauge, CockpitWindow* in) {
   return nullptr;
 }
 
+ScreenBox Cockpit::shown_box(const CockpitWindow& w) const {
+  if (w.config->virtual_cockpit) return {0, 0, w.config->width, w.config->height};
+  const Size screen = screen_size();
+  return screen_box(*w.config, screen.w, screen.h);
+}
+
 Size Cockpit::screen_size() const {
   for (const auto& w : windows_)
     if (!w.config->virtual_cockpit && w.config->drawn()) return {w.config->width, w.config->height};

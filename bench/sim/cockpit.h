@@ -68,6 +68,9 @@ class Cockpit {
 
   // The screen: the first window's size.
   Size screen_size() const;
+  // Where a window is shown on the screen (screen_box); a virtual cockpit's
+  // texture at its own size.
+  ScreenBox shown_box(const CockpitWindow& window) const;
 
  private:
   Bench& bench_;

@@ -135,9 +135,11 @@ void Flight::load(const std::filesystem::path& script) {
   first_comment_ = std::move(first_comment);
   planned_updates_ = 0;
   takes_pictures_ = false;
+  planned_snapshots_ = 0;
   for (const auto& c : commands_) {
     planned_updates_ += std::min(c.most_updates, LONG_MAX / 2 - planned_updates_);
     takes_pictures_ = takes_pictures_ || c.takes_picture;
+    if (c.takes_picture) ++planned_snapshots_;
   }
 }
 
@@ -157,6 +159,8 @@ void Flight::check_outputs() const {
       throw OutputError("cannot write pictures into " + out.string() + ": " + above.string() + " is not a folder");
   }
   if (!takes_pictures_) return;
+  if (const std::string fault = state_.camera.contact_sheet_fault(planned_snapshots_); !fault.empty())
+    throw OutputError("cannot write the contact sheet: " + fault);
   fs::create_directories(out, ec);
   if (ec) throw OutputError("cannot write pictures into " + out.string() + ": " + ec.message());
   // A folder made and removed again says whether files can be made there.
@@ -188,15 +192,25 @@ void Flight::command(const std::string& line, const std::string& where) {
   if (auto c = script::parse(line, where, checking)) c->run(state_);
 }
 
+std::string script_refusal(Cockpit& cockpit, const std::string& line) {
+  const script::Checking checking{
+      .cockpit = cockpit, .sim_dir = {}, .can_trace = true, .failure_keys = script::failure_keys(cockpit)};
+  const std::string where = "line";
+  try {
+    script::parse(line, where, checking);
+    return "";
+  } catch (const FlightError& e) {
+    const std::string what = e.what();
+    return what.starts_with(where + ": ") ? what.substr(where.size() + 2) : what;
+  }
+}
+
 void Flight::advance(long updates) { script::advance(state_, updates); }
 
 std::filesystem::path Flight::write_contact_sheet(const std::string& title) {
   namespace fs = std::filesystem;
   if (state_.result.snapshots.empty()) return {};
   const fs::path file = state_.out_dir / (std::string("contact-sheet") + state_.camera.extension());
-  std::error_code ec;
-  if (fs::is_symlink(fs::symlink_status(file, ec)))
-    throw OutputError("cannot write " + file.string() + ": it is a symbolic link, not followed");
   try {
     state_.result.contact_sheet = state_.camera.contact_sheet(state_.result.snapshots, title, file);
   } catch (const std::runtime_error& e) {

@@ -116,9 +116,9 @@ class Flight {
   const std::string& first_comment() const { return first_comment_; }
   // The most updates the loaded script can take.
   long planned_updates() const { return planned_updates_; }
-  // Checks that the simulator folder is a folder and that --out is one or
-  // can be made one (made now if the script takes pictures); throws
-  // OutputError.
+  // Checks that the simulator folder is a folder, that --out is one or can
+  // be made one (made now if the script takes pictures) and that the
+  // contact sheet of its snapshots can be made; throws OutputError.
   void check_outputs() const;
   // Flies the loaded script; throws FlightError for a fault only flying
   // finds (a gauge whose window is hidden) and OutputError.
@@ -141,7 +141,13 @@ class Flight {
   std::vector<script::Command> commands_;
   std::string first_comment_;
   long planned_updates_ = 0;
+  std::size_t planned_snapshots_ = 0;
   bool takes_pictures_ = false;
 };
+
+// Why a flight script would refuse `line` against this cockpit (its fault,
+// without a place), or "" when it takes it. What the viewer records is
+// held to this, so that every recording replays.
+std::string script_refusal(Cockpit& cockpit, const std::string& line);
 
 }  // namespace bench

@@ -314,7 +314,8 @@ Picture parse_snapshot(const Line& l) {
     rest.erase(rest.begin());
   }
   if (rest.size() == 2 && (rest[0] == "window" || rest[0] == "vc")) {
-    l.window(rest[1]);
+    if (const PanelWindow& pw = *l.window(rest[1]).config; !pw.drawn())
+      l.fail("[" + pw.section + "] is of size_mm 0,0: the simulator never draws it, so it has no picture");
     p.window = rest[1];
   } else {
     l.expect(rest.empty());
@@ -332,8 +333,6 @@ void run_snapshot(FlightState& s, const Picture& a, const Where& where) {
                 .file = s.out_dir / strprintf("%02zu-%s%s", s.result.snapshots.size() + 1, a.name.c_str(),
                                               s.camera.extension()),
                 .seconds = s.seconds()};
-  if (fs::is_symlink(fs::symlink_status(shot.file, ec)))
-    throw OutputError(where + ": cannot write " + shot.file.string() + ": it is a symbolic link, not followed");
   try {
     s.camera.snapshot(window, shot.file);
   } catch (const std::runtime_error& e) {

@@ -37,8 +37,7 @@ bool same_bits(double a, double b) { return a == b || (std::isnan(a) && std::isn
 }  // namespace
 
 FlightTrace::FlightTrace(Bench& bench, Cockpit& cockpit, const std::filesystem::path& file)
-    : bench_(bench), cockpit_(cockpit), file_(file), out_(file, std::ios::binary | std::ios::trunc) {
-  if (!out_) throw std::runtime_error(file.string() + ": cannot be written");
+    : bench_(bench), cockpit_(cockpit), file_(file), out_(file_.stream()) {
   out_ << HEADER << "\n";
   for (auto& w : cockpit_.windows())
     for (auto& g : w.gauges) {
@@ -66,8 +65,8 @@ FlightTrace::~FlightTrace() {
 }
 
 void FlightTrace::finish() {
-  out_.flush();
-  if (!out_) throw std::runtime_error(file_.string() + ": could not be written in full");
+  if (!out_.flush()) throw std::runtime_error(file_.target().string() + ": could not be written in full");
+  file_.commit();
 }
 
 void FlightTrace::entry(const LogEntry& e) {
@@ -118,6 +117,19 @@ struct Element {
   bool drawn = true;
 };
 
+// A trace's gauge, as its gauge line gives it, with the elements its
+// records have set: a count the line claims costs nothing until records
+// fill it, so a short file claiming millions costs what it holds.
+struct TraceGauge {
+  std::string name;
+  std::size_t elements = 0;
+  std::map<std::size_t, Element> state;
+};
+
+// Longer than any record a flight writes (texts are a gauge's strings, paths
+// a sound's): a longer line is no trace's.
+constexpr std::size_t MAX_LINE = 64 * 1024;
+
 // One trace read a block at a time: the events of a block and the state
 // after it.
 class TraceReader {
@@ -125,24 +137,21 @@ class TraceReader {
   explicit TraceReader(const std::filesystem::path& file) : file_(file), in_(file, std::ios::binary) {
     if (!in_) throw std::runtime_error(file.string() + ": cannot be read");
     std::string line;
-    if (!std::getline(in_, line) || line != HEADER) throw std::runtime_error(file.string() + ": not a gauge-bench trace");
-    while (std::getline(in_, line)) {
-      ++line_no_;
+    if (!read_line(line) || line != HEADER) throw std::runtime_error(file.string() + ": not a gauge-bench trace");
+    while (read_line(line)) {
       if (line.rfind("gauge ", 0) != 0) {
         pending_ = line;
         break;
       }
       std::istringstream ls(line.substr(6));
       std::size_t index = 0, count = 0;
-      std::string name;
-      if (!(ls >> index >> name >> count) || index != gauges.size()) fail("malformed gauge line");
-      gauges.push_back(name);
-      state.emplace_back(count);
+      std::string name, rest;
+      if (!(ls >> index >> name >> count) || (ls >> rest) || index != gauges.size()) fail("malformed gauge line");
+      gauges.push_back({name, count, {}});
     }
   }
 
-  std::vector<std::string> gauges;
-  std::vector<std::vector<Element>> state;
+  std::vector<TraceGauge> gauges;
   std::vector<std::string> events;  // of the block just read
   long update = 0;                  // the block's update number; 0 before the first
 
@@ -156,12 +165,9 @@ class TraceReader {
     pending_.clear();
     bool in_update = false;
     for (;; have = false) {
-      if (!have) {
-        if (!std::getline(in_, line)) {
-          done_ = true;
-          return in_update || !events.empty();
-        }
-        ++line_no_;
+      if (!have && !read_line(line)) {
+        done_ = true;
+        return in_update || !events.empty();
       }
       if (line.empty()) continue;
       const char kind = line[0];
@@ -175,6 +181,7 @@ class TraceReader {
         continue;
       }
       if (kind == 'k' || kind == 'w' || kind == 's' || kind == 'l') {
+        if (line.size() < 3 || line[1] != ' ') fail("malformed host call");
         if (in_update) {  // events after an update's records begin the next block
           pending_ = line;
           return true;
@@ -190,6 +197,20 @@ class TraceReader {
   [[noreturn]] void fail(const std::string& what) const {
     throw std::runtime_error(strprintf("%s:%ld: %s", file_.string().c_str(), line_no_, what.c_str()));
   }
+  // The next line without its end; false at the end of the file. A line
+  // longer than MAX_LINE is a fault, found without reading it whole.
+  bool read_line(std::string& line) {
+    buffer_.resize(MAX_LINE + 1);
+    in_.getline(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    const auto got = static_cast<std::size_t>(in_.gcount());
+    if (got == 0 && in_.eof()) return false;
+    ++line_no_;
+    if (in_.bad()) fail("cannot be read");
+    if (in_.fail() && !in_.eof()) fail(strprintf("a line longer than %zu bytes", MAX_LINE));
+    // The line's end was read too, unless the file ended first.
+    line.assign(buffer_.data(), in_.eof() ? got : got - 1);
+    return true;
+  }
   long update_number(const std::string& line) const {
     long n = 0;
     const char* end = line.data() + line.size();
@@ -197,38 +218,44 @@ class TraceReader {
     if (ec != std::errc() || at != end || line[1] != ' ' || n < 0) fail("malformed update line");
     return n;
   }
-  static double parse(const std::string& s) {
-    double v = 0;
-    std::from_chars(s.data(), s.data() + s.size(), v);
+  double parse(const std::string& s) const {
     if (s == "nan" || s == "-nan") return std::nan("");
     if (s == "inf") return INFINITY;
     if (s == "-inf") return -INFINITY;
+    double v = 0;
+    const auto [at, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || at != s.data() + s.size()) fail("malformed number \"" + s + "\"");
     return v;
   }
   void element(const std::string& line) {
+    if (line.size() < 2 || line[1] != ' ') fail("unknown record");
     std::istringstream ls(line.substr(2));
     std::size_t g = 0, e = 0;
-    if (!(ls >> g >> e) || g >= state.size() || e >= state[g].size()) fail("malformed element record");
-    Element& el = state[g][e];
+    if (!(ls >> g >> e) || g >= gauges.size() || e >= gauges[g].elements) fail("malformed element record");
+    Element& el = gauges[g].state[e];
     std::string a, b, c;
+    const auto fields = [&](std::initializer_list<std::string*> into) {
+      for (std::string* f : into)
+        if (!(ls >> *f)) fail("malformed element record");
+    };
     switch (line[0]) {
       case 'v':
-        ls >> a;
+        fields({&a});
         el.value = parse(a);
         break;
       case 'm':
-        ls >> a >> b >> c;
+        fields({&a, &b, &c});
         el.x = parse(a), el.y = parse(b), el.rotation = parse(c);
         break;
       case 't': {
         // The text is the rest of the line after "t G E ".
         std::size_t at = 2;
-        for (int field = 0; field < 2; ++field) at = line.find(' ', at) + 1;
-        el.text = line.substr(at);
+        for (int field = 0; field < 2 && at != 0; ++field) at = line.find(' ', at) + 1;
+        el.text = at == 0 ? std::string() : line.substr(at);
         break;
       }
       case 'd':
-        ls >> a;
+        fields({&a});
         el.drawn = a == "1";
         break;
       default:
@@ -238,8 +265,9 @@ class TraceReader {
 
   std::filesystem::path file_;
   std::ifstream in_;
+  std::vector<char> buffer_;
   std::string pending_;
-  long line_no_ = 1;
+  long line_no_ = 0;
   bool done_ = false;
 };
 
@@ -252,8 +280,16 @@ TraceComparison compare_traces(const std::filesystem::path& a_file, const std::f
   const auto differ = [&](long update, std::string what) {
     if (result.differences.size() < MAX_DIFFERENCES) result.differences.push_back({update, std::move(what)});
   };
-  if (a.gauges != b.gauges) {
-    differ(0, "the traces place different gauges");
+  for (std::size_t g = 0; g < std::max(a.gauges.size(), b.gauges.size()); ++g) {
+    const bool both = g < a.gauges.size() && g < b.gauges.size();
+    if (both && a.gauges[g].name == b.gauges[g].name && a.gauges[g].elements == b.gauges[g].elements) continue;
+    differ(0, !both ? "the traces place different gauges"
+                    : a.gauges[g].name != b.gauges[g].name
+                        ? strprintf("the traces place different gauges: gauge %zu is %s in one, %s in the other", g,
+                                    a.gauges[g].name.c_str(), b.gauges[g].name.c_str())
+                        : strprintf("the traces place different gauges: gauge %zu %s has %zu elements in one, %zu in "
+                                    "the other",
+                                    g, a.gauges[g].name.c_str(), a.gauges[g].elements, b.gauges[g].elements));
     result.differing_updates = 1;
     return result;
   }
@@ -281,10 +317,18 @@ TraceComparison compare_traces(const std::filesystem::path& a_file, const std::f
         }
       }
     }
-    for (std::size_t g = 0; g < a.state.size(); ++g)
-      for (std::size_t e = 0; e < a.state[g].size(); ++e) {
-        const Element &x = a.state[g][e], &y = b.state[g][e];
-        const std::string where = strprintf("%s element %zu", a.gauges[g].c_str(), e);
+    // Only the elements records have set: the rest are alike in both.
+    const Element unset;
+    for (std::size_t g = 0; g < a.gauges.size(); ++g) {
+      auto& sa = a.gauges[g].state;
+      auto& sb = b.gauges[g].state;
+      for (auto ia = sa.begin(), ib = sb.begin(); ia != sa.end() || ib != sb.end();) {
+        const std::size_t e = ib == sb.end() || (ia != sa.end() && ia->first < ib->first) ? ia->first : ib->first;
+        const bool in_a = ia != sa.end() && ia->first == e, in_b = ib != sb.end() && ib->first == e;
+        const Element &x = in_a ? ia->second : unset, &y = in_b ? ib->second : unset;
+        if (in_a) ++ia;
+        if (in_b) ++ib;
+        const std::string where = strprintf("%s element %zu", a.gauges[g].name.c_str(), e);
         const auto near = [&](double p, double q, const char* what) {
           if (same_bits(p, q)) return;
           const double rel = std::abs(p - q) / std::max({std::abs(p), std::abs(q), 1.0});
@@ -310,6 +354,7 @@ TraceComparison compare_traces(const std::filesystem::path& a_file, const std::f
           differ(u, where + (x.drawn ? " drawn in the first only" : " drawn in the second only"));
         }
       }
+    }
     if (differs) ++result.differing_updates;
   }
   return result;

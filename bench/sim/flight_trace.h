@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "bench/host/bench.h"
+#include "bench/host/output_file.h"
 #include "bench/sim/cockpit.h"
 
 namespace bench {
@@ -40,7 +41,8 @@ class FlightTrace {
   FlightTrace(const FlightTrace&) = delete;
   FlightTrace& operator=(const FlightTrace&) = delete;
 
-  // Flushes; throws std::runtime_error when the file could not be written.
+  // Puts the file in its place; throws std::runtime_error when it could not
+  // be written. A trace never finished is not left behind.
   void finish();
 
  private:
@@ -54,8 +56,8 @@ class FlightTrace {
 
   Bench& bench_;
   Cockpit& cockpit_;
-  std::filesystem::path file_;
-  std::ofstream out_;
+  OutputFile file_;
+  std::ostream& out_;
   std::vector<Gauge*> gauges_;
   std::vector<std::vector<Seen>> seen_;
   long updates_ = 0;

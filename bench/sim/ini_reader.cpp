@@ -1,6 +1,5 @@
 #include "bench/sim/ini_reader.h"
 
-#include <cctype>
 
 namespace bench {
 
@@ -79,11 +78,6 @@ std::vector<std::string> ignores_in(std::string_view comment) {
 }
 
 }  // namespace
-
-std::string lower_case(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 IniText read_ini(std::string_view bytes) {
   IniText out;

@@ -38,7 +38,4 @@ struct IniText {
 
 IniText read_ini(std::string_view bytes);
 
-// ASCII letters in lower case: names compare so, as the simulator's do.
-std::string lower_case(std::string s);
-
 }  // namespace bench

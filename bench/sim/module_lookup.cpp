@@ -1,6 +1,6 @@
 #include "bench/sim/module_lookup.h"
 
-#include "bench/sim/ini_reader.h"
+#include "bench/host/text.h"
 
 namespace bench {
 
@@ -72,6 +72,19 @@ ModuleLookup find_module(const std::string& name, const std::vector<fs::path>& d
         }
   }
   return out;
+}
+
+std::vector<std::filesystem::path> panel_module_dirs(const std::filesystem::path& config,
+                                                     const std::vector<std::filesystem::path>& given,
+                                                     const std::vector<std::filesystem::path>& defaults) {
+  if (!given.empty()) return given;
+  std::error_code ec;
+  const auto whole = std::filesystem::absolute(config, ec);
+  std::vector<std::filesystem::path> dirs = {config.has_parent_path() ? config.parent_path()
+                                             : ec                     ? std::filesystem::path(".")
+                                                                      : whole.parent_path()};
+  dirs.insert(dirs.end(), defaults.begin(), defaults.end());
+  return dirs;
 }
 
 }  // namespace bench

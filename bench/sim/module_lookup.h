@@ -22,6 +22,13 @@ struct ModuleLookup {
 // The first folder of `dirs` that holds the module wins.
 ModuleLookup find_module(const std::string& name, const std::vector<std::filesystem::path>& dirs);
 
+// Where a panel configuration's modules are looked for: the folders given,
+// or else beside the configuration, as the simulator finds them, and then
+// the bench's own. One rule for every command that reads a panel.
+std::vector<std::filesystem::path> panel_module_dirs(const std::filesystem::path& config,
+                                                     const std::vector<std::filesystem::path>& given,
+                                                     const std::vector<std::filesystem::path>& defaults);
+
 // "in a, b" for messages, "in no folder" for none.
 std::string folders_text(const std::vector<std::filesystem::path>& dirs);
 

@@ -222,6 +222,12 @@ struct Reader {
       window->background_file.clear();
       return;
     }
+    if (!read_bmp_header(p)) {
+      warn("background-unreadable", key + " \"" + raw +
+                                        "\" is no BMP file the bench can read: the window is drawn in its background colour");
+      window->background_file.clear();
+      return;
+    }
     window->background_file = p;
   }
 
@@ -465,6 +471,12 @@ ScreenPlace screen_place(const PanelWindow& w, int screen_w, int screen_h) {
     p.y = (code / 3) * (screen_h - p.h) / 2.0;
   }
   return p;
+}
+
+ScreenBox screen_box(const PanelWindow& w, int screen_w, int screen_h) {
+  const ScreenPlace p = screen_place(w, screen_w, screen_h);
+  const auto whole = [](double v) { return static_cast<int>(std::lround(v)); };
+  return {whole(p.x), whole(p.y), std::max(1, whole(p.w)), std::max(1, whole(p.h))};
 }
 
 }  // namespace bench

@@ -115,4 +115,12 @@ struct ScreenPlace {
 };
 ScreenPlace screen_place(const PanelWindow& window, int screen_w, int screen_h);
 
+// The whole pixels a window covers on the screen: its place rounded, at
+// least one pixel each way. A window with window_size is drawn scaled from
+// its own size (size_mm, where its gauges are placed) to this box.
+struct ScreenBox {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+ScreenBox screen_box(const PanelWindow& window, int screen_w, int screen_h);
+
 }  // namespace bench

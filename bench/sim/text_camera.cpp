@@ -3,6 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "bench/host/output_file.h"
 #include "bench/host/text.h"
 
 namespace bench {
@@ -11,7 +12,7 @@ namespace {
 
 constexpr const char* KINDS[] = {"static image", "needle", "string", "slider", "icon", "moving image", "sprite"};
 
-void write_window(std::ofstream& out, const CockpitWindow& w) {
+void write_window(std::ostream& out, const CockpitWindow& w) {
   out << "[" << w.config->section << "] " << w.config->title << "\n";
   for (const auto& g : w.gauges) {
     out << "  " << g.gauge->module().name() << "!" << g.gauge->name() << " at " << g.x << "," << g.y << " " << g.w
@@ -56,8 +57,8 @@ void TextCamera::set_lighting(const std::string& name) {
 void TextCamera::snapshot(const CockpitWindow* window, const std::filesystem::path& file) {
   auto text_file = file;
   text_file.replace_extension(".txt");
-  std::ofstream out(text_file, std::ios::trunc);
-  if (!out) throw std::runtime_error(text_file.string() + ": cannot be written");
+  OutputFile file_out(text_file);
+  std::ostream& out = file_out.stream();
   out << "lighting " << lighting_ << ", tuning selection " << selection_ << "\n";
   if (window != nullptr) {
     write_window(out, *window);
@@ -65,14 +66,15 @@ void TextCamera::snapshot(const CockpitWindow* window, const std::filesystem::pa
     for (const auto& w : cockpit_.windows())
       if (!w.config->virtual_cockpit && cockpit_.shown(w)) write_window(out, w);
   }
-  if (!out.flush()) throw std::runtime_error(text_file.string() + ": could not be written in full");
+  file_out.commit();
 }
 
 std::filesystem::path TextCamera::contact_sheet(const std::vector<Snapshot>& snapshots, const std::string& title,
                                                 const std::filesystem::path& file) {
   auto list = file;
   list.replace_extension(".txt");
-  std::ofstream out(list, std::ios::trunc);
+  OutputFile list_out(list);
+  std::ostream& out = list_out.stream();
   out << title << "\n";
   for (std::size_t i = 0; i < snapshots.size(); ++i) {
     auto f = snapshots[i].file;
@@ -80,7 +82,7 @@ std::filesystem::path TextCamera::contact_sheet(const std::vector<Snapshot>& sna
     out << strprintf("%zu. %s (%s) %s: %s\n", i + 1, snapshots[i].name.c_str(), format_time(snapshots[i].seconds).c_str(),
                      f.filename().string().c_str(), snapshots[i].caption.c_str());
   }
-  if (!out.flush()) throw std::runtime_error(list.string() + ": cannot be written");
+  list_out.commit();
   return list;
 }
 

@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "bench/host/output_file.h"
+#include "bench/host/paths.h"
 #include "bench/host/text.h"
 #include "bench/view/panel_picture.h"
 #include "bench/view/tooltips.h"
@@ -88,6 +90,17 @@ App::App(const ViewOptions& options, const std::filesystem::path& started_in)
     for (const auto& l : session_->log().lines()) session_->log().on_line(l);
   }
 
+  // A recording written over what the viewer reads would lose it.
+  if (!options.record.empty()) {
+    const auto refuse = [&](const std::string& what) {
+      throw std::runtime_error("--record: \"" + options.record.string() + "\" is " + what + ", which the viewer reads");
+    };
+    if (same_file(options.record, options.config)) refuse("PANEL.cfg");
+    for (const auto& slot : session_->modules())
+      if (same_file(options.record, slot.file)) refuse("the module " + slot.name);
+    if (!options.screenshot.empty() && same_file(options.record, options.screenshot))
+      throw std::runtime_error("--record: \"" + options.record.string() + "\" is the file --screenshot writes");
+  }
   // The recording's folder is found out now, not when the work is done.
   if (!options.record.empty()) {
     if (const std::string problem = write_recording(); !problem.empty()) throw std::runtime_error(problem);
@@ -202,19 +215,13 @@ std::string App::write_recording() {
   if (options_.record.empty()) return "";
   const std::string text = session_->recording();
   if (text == written_recording_) return "";
-  // Replaced whole, so that a reader never sees half of it.
-  const auto temp = std::filesystem::path(options_.record.string() + ".part");
   std::string problem;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) problem = "cannot write the recording " + temp.string();
+  try {
+    write_output_text(options_.record, text);
+  } catch (const OutputFileError& e) {
+    problem = std::string("cannot write the recording: ") + e.what();
   }
-  std::error_code ec;
-  if (problem.empty()) std::filesystem::rename(temp, options_.record, ec);
-  if (ec) problem = "cannot write the recording " + options_.record.string() + ": " + ec.message();
   if (!problem.empty()) {
-    std::filesystem::remove(temp, ec);
     if (problem != record_problem_) session_->note(problem);
     record_problem_ = problem;
     return problem;
@@ -238,7 +245,8 @@ std::filesystem::path App::next_screenshot_file() const {
   for (int i = 1; i < 10000; ++i) {
     auto f = started_in_ / strprintf("gauge-bench-view-%03d.png", i);
     std::error_code ec;
-    if (!std::filesystem::exists(f, ec)) return f;
+    // A link there, even one leading nowhere, takes the name too.
+    if (!std::filesystem::exists(std::filesystem::symlink_status(f, ec))) return f;
   }
   return started_in_ / "gauge-bench-view.png";
 }
@@ -258,7 +266,7 @@ void App::screenshot(const std::filesystem::path& file) {
       to[x] = 0xFF000000u | static_cast<uint32_t>(from[x * 4]) << 16 | static_cast<uint32_t>(from[x * 4 + 1]) << 8 |
               from[x * 4 + 2];
   }
-  render::write_png(*s, file);
+  render::save_png(*s, file);
 }
 
 void App::key(const SDL_KeyboardEvent& k) {

@@ -6,15 +6,13 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/host/element_kinds.h"
 #include "bench/host/text.h"
 #include "bench/view/tooltips.h"
 
 namespace bench::view {
 
 namespace {
-
-constexpr const char* KIND_NAMES[] = {"static image", "needle", "string", "slider", "icon", "moving image", "sprite"};
-const char* kind_name(uint32_t kind) { return kind < 7 ? KIND_NAMES[kind] : "?"; }
 
 std::string result_text(const ElementState& e) {
   switch (e.kind) {
@@ -110,10 +108,12 @@ void Inspector::variables(Session& session) {
     for (const auto& c : CONTROL_RANGES) {
       double v = session.aircraft().control(c.name);
       ImGui::SetNextItemWidth(-130);
-      if (ImGui::SliderScalar(c.name, ImGuiDataType_Double, &v, &c.min, &c.max, "%.4g")) session.set_control(c.name, v);
+      if (ImGui::SliderScalar(c.name, ImGuiDataType_Double, &v, &c.min, &c.max, "%.4g")) refusal_ = session.set_control(c.name, v);
     }
   }
   ImGui::TextDisabled("Enter sets a value (as a script's set); tick pin and the aircraft no longer writes it.");
+  // A value a script would refuse is not taken, or the recording would not replay.
+  if (!refusal_.empty()) ImGui::TextColored(ImVec4(1.0f, 0.45f, 0.35f, 1.0f), "Not taken: %s", refusal_.c_str());
   const ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV | ImGuiTableFlags_ScrollY |
                                 ImGuiTableFlags_SizingStretchProp;
   if (!ImGui::BeginTable("variables", 4, flags)) return;
@@ -137,7 +137,7 @@ void Inspector::variables(Session& session) {
     if (!editing_.contains(token)) edit = b.get(token);
     ImGui::SetNextItemWidth(-1);
     if (ImGui::InputDouble("##value", &edit, 0, 0, "%.6g", ImGuiInputTextFlags_EnterReturnsTrue))
-      session.set_variable(token, edit);
+      refusal_ = session.set_variable(token, edit);
     if (ImGui::IsItemActive())
       editing_.insert(token);
     else
@@ -211,7 +211,7 @@ void Inspector::gauges(Session& session, ViewState& state) {
               ImGui::Selectable(std::to_string(i + 1).c_str(), false, ImGuiSelectableFlags_SpanAllColumns);
               if (ImGui::IsItemHovered()) state.outline = ViewState::Outline{ViewState::Outline::Kind::element, w, gi, i};
               ImGui::TableNextColumn();
-              ImGui::TextUnformatted(kind_name(e.kind));
+              ImGui::TextUnformatted(element_kind_name(e.kind));
               ImGui::TableNextColumn();
               ImGui::Text("%d", e.bitmap_id);
               ImGui::TableNextColumn();

@@ -53,6 +53,7 @@ class Inspector {
   bool show_kind_[5] = {true, true, true, false, true};
   char filter_[128] = "";
   bool follow_log_ = true;
+  std::string refusal_;  // why the last value typed was not taken, until one is
 };
 
 }  // namespace bench::view

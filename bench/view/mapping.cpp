@@ -8,13 +8,12 @@
 namespace bench::view {
 
 std::vector<PlacedWindow> screen_windows(Cockpit& cockpit) {
-  // The same corners as render::draw_screen.
-  const Size screen = cockpit.screen_size();
+  // The same boxes as render::draw_screen.
   std::vector<PlacedWindow> out;
   for (auto& w : cockpit.windows()) {
     if (w.config->virtual_cockpit || !cockpit.shown(w) || !w.config->drawn()) continue;
-    const ScreenPlace place = screen_place(*w.config, screen.w, screen.h);
-    out.push_back({&w, static_cast<int>(std::round(place.x)), static_cast<int>(std::round(place.y))});
+    const ScreenBox box = cockpit.shown_box(w);
+    out.push_back({&w, box.x, box.y, box.w, box.h});
   }
   return out;
 }
@@ -37,8 +36,14 @@ bool inside(int px, int py, int x, int y, int w, int h) { return px >= x && px <
 
 }  // namespace
 
+// A window point in the window's own pixels, as a whole number.
+int window_pixel(double point, double origin, double scale, int corner, double k) {
+  return static_cast<int>(std::floor(((point - origin) / scale - corner) / k));
+}
+
 PIXPOINT placed_point(const PlacedWindow& window, const CockpitGauge& gauge, const Fit& fit, double x, double y) {
-  return {pixel_of(x, fit.x, fit.scale) - window.x - gauge.x, pixel_of(y, fit.y, fit.scale) - window.y - gauge.y};
+  return {window_pixel(x, fit.x, fit.scale, window.x, window.kx()) - gauge.x,
+          window_pixel(y, fit.y, fit.scale, window.y, window.ky()) - gauge.y};
 }
 
 std::optional<Hit> hit(const std::vector<PlacedWindow>& view, const Fit& fit, double x, double y) {
@@ -46,15 +51,16 @@ std::optional<Hit> hit(const std::vector<PlacedWindow>& view, const Fit& fit, do
   const int px = pixel_of(x, fit.x, fit.scale), py = pixel_of(y, fit.y, fit.scale);
   for (std::size_t i = view.size(); i-- > 0;) {
     const PlacedWindow& pw = view[i];
-    const PanelWindow& config = *pw.window->config;
-    if (!inside(px, py, pw.x, pw.y, config.width, config.height)) continue;
+    if (!inside(px, py, pw.x, pw.y, pw.w, pw.h)) continue;
     Hit h{.window = i};
+    // In the window's own pixels, where its gauges are placed.
+    const int wx = window_pixel(x, fit.x, fit.scale, pw.x, pw.kx()), wy = window_pixel(y, fit.y, fit.scale, pw.y, pw.ky());
     auto& gauges = pw.window->gauges;
     for (std::size_t g = gauges.size(); g-- > 0;) {
       CockpitGauge& cg = gauges[g];
-      if (!inside(px - pw.x, py - pw.y, cg.x, cg.y, cg.w, cg.h)) continue;
+      if (!inside(wx, wy, cg.x, cg.y, cg.w, cg.h)) continue;
       h.gauge = &cg;
-      h.placed = {px - pw.x - cg.x, py - pw.y - cg.y};
+      h.placed = {wx - cg.x, wy - cg.y};
       h.area = cg.gauge->area_at(h.placed.x, h.placed.y);
       break;
     }
@@ -87,8 +93,9 @@ std::string gauge_pixel_text(PIXPOINT placed, Size placed_size, Size pixel_size)
 }
 
 Rect placed_rect(const PlacedWindow& window, const CockpitGauge& gauge, const Fit& fit, const Box& box) {
-  return {fit.x + (window.x + gauge.x + box.x) * fit.scale, fit.y + (window.y + gauge.y + box.y) * fit.scale,
-          box.w * fit.scale, box.h * fit.scale};
+  const double kx = window.kx(), ky = window.ky();
+  return {fit.x + (window.x + (gauge.x + box.x) * kx) * fit.scale, fit.y + (window.y + (gauge.y + box.y) * ky) * fit.scale,
+          box.w * kx * fit.scale, box.h * ky * fit.scale};
 }
 
 Rect gauge_rect(const PlacedWindow& window, const CockpitGauge& gauge, const Fit& fit) {
@@ -100,8 +107,9 @@ Rect pixel_rect(const PlacedWindow& window, const CockpitGauge& gauge, const Fit
   const Size pixel = gauge.gauge->pixel_size().value_or(Size{gauge.w, gauge.h});
   const double sx = pixel.w > 0 ? static_cast<double>(gauge.w) / pixel.w : 1.0;
   const double sy = pixel.h > 0 ? static_cast<double>(gauge.h) / pixel.h : 1.0;
-  return {fit.x + (window.x + gauge.x + px * sx) * fit.scale, fit.y + (window.y + gauge.y + py * sy) * fit.scale,
-          pw * sx * fit.scale, ph * sy * fit.scale};
+  const double kx = window.kx(), ky = window.ky();
+  return {fit.x + (window.x + (gauge.x + px * sx) * kx) * fit.scale, fit.y + (window.y + (gauge.y + py * sy) * ky) * fit.scale,
+          pw * sx * kx * fit.scale, ph * sy * ky * fit.scale};
 }
 
 uint32_t tooltip_at(Gauge& gauge, PIXPOINT p) {

@@ -13,15 +13,20 @@
 
 namespace bench::view {
 
-// A cockpit window as the view shows it, its top-left corner in the view's
-// pixels. Drawing order: later ones lie over earlier ones.
+// A cockpit window as the view shows it: its box in the view's pixels (its
+// own size, or the size window_size gives it on the screen, its gauges
+// scaled with it). Drawing order: later ones lie over earlier ones.
 struct PlacedWindow {
   CockpitWindow* window = nullptr;
-  int x = 0, y = 0;
+  int x = 0, y = 0, w = 0, h = 0;
+
+  // View pixels per pixel of the window's own size.
+  double kx() const { return window->config->width > 0 ? static_cast<double>(w) / window->config->width : 1.0; }
+  double ky() const { return window->config->height > 0 ? static_cast<double>(h) / window->config->height : 1.0; }
 };
 
 // The screen as the panel command draws it: every shown window that is not
-// a virtual cockpit at its window_pos (centred without one), over the first.
+// a virtual cockpit in its box on the screen, over the first.
 std::vector<PlacedWindow> screen_windows(Cockpit& cockpit);
 
 // How the view lies in the viewer's window: view pixel (px, py) is drawn at

@@ -1,5 +1,7 @@
 #include "bench/view/module_files.h"
 
+#include "bench/host/module.h"
+
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -32,6 +34,8 @@ ModuleCopies::~ModuleCopies() {
 }
 
 std::filesystem::path ModuleCopies::copy(const std::filesystem::path& file) {
+  // What cannot be a module is not copied at all (a 3 GB file would be).
+  module_file_size(file);
   const auto dir = folder_ / std::to_string(++copies_);
   std::filesystem::create_directory(dir);
   const auto target = dir / file.filename();

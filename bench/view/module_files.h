@@ -31,7 +31,8 @@ class ModuleCopies {
 
   // A copy of `file` under the same name in a folder of its own, with the
   // module's bitmap folder (named after it, beside it) linked beside the
-  // copy. Throws std::filesystem::filesystem_error.
+  // copy. Throws LoadError for a file that cannot be a module (copying
+  // nothing), std::filesystem::filesystem_error.
   std::filesystem::path copy(const std::filesystem::path& file);
   // Removes a copy made here once its library is unloaded.
   void discard(const std::filesystem::path& copy);

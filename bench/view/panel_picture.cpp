@@ -17,22 +17,22 @@ constexpr double SCALES[] = {0.5, 1.0, 1.5, 2.0, 3.0};
 // A window's ground (its colour and its picture) at a scale, drawn as the
 // panel command draws it and kept: a picture scaled anew every frame would
 // cost more than all the gauges.
-render::Image* window_ground(render::Renderer& renderer, const PanelWindow& config, double scale) {
-  using Key = std::tuple<std::string, uint32_t, int, int, double, int>;
+render::Image* window_ground(render::Renderer& renderer, const PanelWindow& config, double sx, double sy) {
+  using Key = std::tuple<std::string, uint32_t, int, int, double, double, int>;
   static std::map<Key, render::Surface> grounds;
-  const Key key{config.background_file.string(), config.background, config.width, config.height, scale,
+  const Key key{config.background_file.string(), config.background, config.width, config.height, sx, sy,
                 static_cast<int>(renderer.lighting)};
   auto& ground = grounds[key];
   if (!ground) {
     if (grounds.size() > 64) {
       grounds.clear();
-      return window_ground(renderer, config, scale);
+      return window_ground(renderer, config, sx, sy);
     }
-    const int w = std::max(1, static_cast<int>(std::lround(config.width * scale)));
-    const int h = std::max(1, static_cast<int>(std::lround(config.height * scale)));
+    const int w = std::max(1, static_cast<int>(std::lround(config.width * sx)));
+    const int h = std::max(1, static_cast<int>(std::lround(config.height * sy)));
     ground = render::make_surface(render::Format::rgb24, w, h);
     const CockpitWindow bare{.config = &config};
-    render::draw_window(render::Canvas(*ground).scaled(scale, scale), renderer, bare, 0, 0);
+    render::draw_window(render::Canvas(*ground).scaled(sx, sy), renderer, bare, 0, 0);
   }
   return ground.get();
 }
@@ -56,17 +56,20 @@ render::Surface draw_view(render::Renderer& renderer, const std::vector<PlacedWi
     const PlacedWindow& pw = view[i];
     const PanelWindow& config = *pw.window->config;
     if (i > 0 && !config.virtual_cockpit)
-      render::fill(c, {(pw.x - 3) * scale, (pw.y - 3) * scale, (config.width + 6) * scale, (config.height + 6) * scale},
+      render::fill(c, {(pw.x - 3) * scale, (pw.y - 3) * scale, (pw.w + 6) * scale, (pw.h + 6) * scale},
                    render::colour(0.55, 0.56, 0.6));
     if (scale == 1.0) {
-      render::draw_window(c, renderer, *pw.window, pw.x, pw.y);
+      render::draw_window(c, renderer, *pw.window, ScreenBox{pw.x, pw.y, pw.w, pw.h});
       continue;
     }
-    const render::Canvas in = c.clipped(pw.x * scale, pw.y * scale, config.width * scale, config.height * scale);
-    render::copy(in, *window_ground(renderer, config, scale), static_cast<int>(std::round(pw.x * scale)),
+    // The window's own pixels to the view's: its box's scale, then the view's.
+    const double sx = scale * pw.kx(), sy = scale * pw.ky();
+    const render::Canvas in = c.clipped(pw.x * scale, pw.y * scale, pw.w * scale, pw.h * scale);
+    render::copy(in, *window_ground(renderer, config, sx, sy), static_cast<int>(std::round(pw.x * scale)),
                  static_cast<int>(std::round(pw.y * scale)));
-    for (const auto& g : pw.window->gauges)
-      renderer.draw(in, *g.gauge, (pw.x + g.x) * scale, (pw.y + g.y) * scale, g.w * scale, g.h * scale);
+    const render::Canvas inside = in.translated(pw.x * scale, pw.y * scale).scaled(sx, sy);
+    for (const auto& g : pw.window->gauges) renderer.draw(inside, *g.gauge, g.x, g.y, g.w, g.h);
+    render::draw_placeholders(inside, renderer, *pw.window);
   }
   return s;
 }

@@ -19,7 +19,15 @@ void Recorder::line(const std::string& text, const std::string& key) {
   last_key_ = key;
 }
 
-void Recorder::comment(const std::string& text) { line("# " + text); }
+void Recorder::comment(const std::string& text) {
+  // One line of text, whatever it names (a file name may hold a line break
+  // or a control character): fly would read the rest as commands, or refuse
+  // the file as binary.
+  std::string one = text;
+  for (char& c : one)
+    if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) c = ' ';
+  line("# " + one);
+}
 
 void Recorder::setting(const std::string& key, const std::string& text) { line(text, key); }
 
@@ -47,7 +55,8 @@ void Recorder::tick(const std::string& point) {
     update();
     return;
   }
-  if (press_.drags) points_.push_back(point);
+  // An update that tells no point (one with the pointer still) keeps the last.
+  if (press_.drags) points_.push_back(point.empty() ? points_.back() : point);
   ++ticks_;
   ++updates_;
 }

@@ -6,7 +6,9 @@
 
 #include "bench/host/paths.h"
 #include "bench/host/text.h"
+#include "bench/sim/flight.h"
 #include "bench/sim/module_lookup.h"
+#include "bench/sim/panel_checks.h"
 #include "bench/sim/panel_config.h"
 
 namespace bench::view {
@@ -34,6 +36,7 @@ std::optional<std::filesystem::path> module_file(const std::string& name,
 // A load error names the private copy; people know the file they built.
 std::string named_for(std::string message, const std::filesystem::path& copy, const std::filesystem::path& file) {
   const std::string c = copy.string();
+  if (c.empty()) return message;
   if (const auto at = message.find(c); at != std::string::npos) message.replace(at, c.size(), file.string());
   return message;
 }
@@ -90,7 +93,8 @@ Session::Session(const SessionOptions& options) : options_(options), aircraft_(b
   bench_.functions()->lookup_var = viewer_lookup;
 
   PanelConfig config = read_panel_config(options_.config);
-  report(config.findings);
+  // Shown with the cockpit's, in one list by line, unless they stop here.
+  if (config.findings.errors() > 0) report(config.findings);
 
   // Each module from a private copy, before the cockpit looks for it (it
   // takes modules the bench has already loaded).
@@ -100,10 +104,11 @@ Session::Session(const SessionOptions& options) : options_(options), aircraft_(b
       const auto file = module_file(g.module, options_.modules);
       if (!file) continue;  // the cockpit says what is missing, with the line
       ModuleSlot slot{.name = g.module, .file = *file, .watch = ChangeWatch(stamp(*file))};
-      slot.copy = copies_.copy(*file);
       try {
+        slot.copy = copies_.copy(*file);
         slot.module = &bench_.load(slot.copy);
       } catch (const LoadError& e) {
+        print(config.findings);
         throw ConfigError(Finding{.file = config.file.string(), .line = g.line, .code = "module-bad",
                                   .text = named_for(e.what(), slot.copy, slot.file)}
                               .line_text());
@@ -111,7 +116,11 @@ Session::Session(const SessionOptions& options) : options_(options), aircraft_(b
       slots_.push_back(std::move(slot));
     }
   cockpit_ = std::make_unique<Cockpit>(bench_, std::move(config), options_.modules);
-  report(cockpit_->findings());
+  Findings all = cockpit_->config().findings;
+  all.append(cockpit_->findings());
+  all.append(check_placements(*cockpit_));
+  print(all);
+  report(cockpit_->findings(), false);
   for (std::size_t i = 0; i < cockpit_->windows().size(); ++i) {
     layout_.push_back(cockpit_->windows()[i].gauges);
     if (cockpit_->windows()[i].config->virtual_cockpit) vc_sections_.push_back(i);
@@ -123,7 +132,7 @@ Session::Session(const SessionOptions& options) : options_(options), aircraft_(b
   drain();
 }
 
-void Session::report(const Findings& findings) {
+void Session::print(const Findings& findings) {
   // On the terminal as every command prints them, and in the log.
   Findings sorted = findings;
   sorted.sort();
@@ -131,6 +140,10 @@ void Session::report(const Findings& findings) {
     std::fprintf(stderr, "%s\n", f.line_text().c_str());
     log_.note(f.line_text(), 0);
   }
+}
+
+void Session::report(const Findings& findings, bool print_them) {
+  if (print_them) print(findings);
   if (const std::size_t n = findings.errors(); n > 0)
     throw ConfigError(strprintf("%s: %zu %s above: nothing is drawn or flown", options_.config.string().c_str(), n,
                                 n == 1 ? "error" : "errors"));
@@ -164,7 +177,8 @@ void Session::set_view(std::size_t view) {
 
 std::vector<PlacedWindow> Session::placed() {
   if (view_ == 0) return screen_windows(*cockpit_);
-  return {PlacedWindow{&cockpit_->windows()[vc_sections_[view_ - 1]], 0, 0}};
+  CockpitWindow& vc = cockpit_->windows()[vc_sections_[view_ - 1]];
+  return {PlacedWindow{&vc, 0, 0, vc.config->width, vc.config->height}};
 }
 
 Size Session::view_size() {
@@ -273,14 +287,24 @@ bool Session::show_window(uint32_t id, bool shown, const std::string& why) {
   return true;
 }
 
-void Session::set_variable(uint32_t token, double value) {
+std::string Session::set_variable(uint32_t token, double value) {
   // As a flight script's set: the aircraft's own state where it keeps one
   // (it goes on from there), the host variable itself where not or while
-  // pinned.
-  if (!std::isfinite(value)) return;
-  if (!aircraft_.set_variable(token, value) || aircraft_.pinned(token)) bench_.set(token, value);
+  // pinned. A value fly would refuse is refused here, or the recording
+  // would not replay.
   const std::string name = variable_name(token);
-  recorder_.setting("set " + name, "set " + name + " " + number_text(value));
+  if (!std::isfinite(value)) return "not a number";
+  const std::string line = "set " + name + " " + number_text(value);
+  if (std::string why = refused(line); !why.empty()) return why;
+  if (!aircraft_.set_variable(token, value) || aircraft_.pinned(token)) bench_.set(token, value);
+  recorder_.setting("set " + name, line);
+  return "";
+}
+
+std::string Session::refused(const std::string& line) {
+  std::string why = script_refusal(*cockpit_, line);
+  if (!why.empty()) note(line + " not taken: " + why);
+  return why;
 }
 
 void Session::pin_variable(uint32_t token) {
@@ -293,9 +317,12 @@ void Session::release_variable(uint32_t token) {
   recorder_.command("release " + variable_name(token));
 }
 
-void Session::set_control(const std::string& name, double value) {
-  if (!aircraft_.set_control(name, value)) return;
+std::string Session::set_control(const std::string& name, double value) {
+  if (!std::isfinite(value)) return "not a number";
+  if (std::string why = refused("control " + name + " " + number_text(value)); !why.empty()) return why;
+  if (!aircraft_.set_control(name, value)) return "no control " + name;
   recorder_.setting("control " + name, "control " + name + " " + number_text(aircraft_.control(name)));
+  return "";
 }
 
 void Session::set_lighting(render::Lighting lighting) {
@@ -425,6 +452,9 @@ void Session::reload(ModuleSlot& slot) {
     slot.error.clear();
   } catch (const std::exception& e) {
     slot.error = named_for(e.what(), slot.copy, slot.file);
+    // The copy of a file that does not load is of no use.
+    copies_.discard(slot.copy);
+    slot.copy.clear();
     make_renderer();
     drain();
     note("module " + slot.name + " failed to load: " + slot.error + "; its gauges are left out");

@@ -91,11 +91,12 @@ class Session {
   bool show_window(uint32_t id, bool shown, const std::string& why);
   bool toggle_window(uint32_t id, const std::string& why) { return show_window(id, !bench_.shown(id), why); }
   // As a flight script's set, pin and release.
-  void set_variable(uint32_t token, double value);
+  // Taken only as a script takes it: else returns why not (and notes it).
+  std::string set_variable(uint32_t token, double value);
   void pin_variable(uint32_t token);
   void release_variable(uint32_t token);
   bool pinned(uint32_t token) const { return aircraft_.pinned(token); }
-  void set_control(const std::string& name, double value);
+  std::string set_control(const std::string& name, double value);
   void set_lighting(render::Lighting lighting);
   void set_selection(int selection);
   void set_failure(uint32_t key, bool failed);
@@ -133,10 +134,14 @@ class Session {
     long ticks = 0;
   };
   void drain();
-  void report(const Findings& findings);
+  void print(const Findings& findings);
+  // Prints them (unless told not to) and stops on an error among them.
+  void report(const Findings& findings, bool print_them = true);
   void press_now(Gesture& g);
   std::string point_text(const Gesture& g) const;
   std::string window_word(const CockpitWindow& w) const;
+  // Why a flight script would refuse the line (noted in the log), or "".
+  std::string refused(const std::string& line);
   void make_renderer();
   void rebuild_windows();
   std::optional<std::filesystem::path> sound_file(const std::string& path) const;

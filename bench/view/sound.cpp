@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "bench/host/text.h"
+
 namespace bench::view {
 
 Sound::Sound(bool mute) {
@@ -58,6 +60,12 @@ std::string Sound::play(const std::filesystem::path& file) {
   const FileStamp now = stamp(file);
   auto it = clips_.find(file);
   if (it == clips_.end() || !(it->second.stamp == now)) {
+    // Looked at before it is read: SDL reads a file whole, however large,
+    // and would wait on a FIFO.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return file.string() + ": not a plain file";
+    if (now.size > MOST_SOUND_BYTES)
+      return file.string() + strprintf(": larger than the %d MiB a sound may have", static_cast<int>(MOST_SOUND_BYTES >> 20));
     SDL_AudioSpec spec{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;

@@ -16,6 +16,8 @@ namespace bench::view {
 
 class Sound {
  public:
+  // A cockpit sound is a second or two; a file beyond this is not loaded.
+  static constexpr std::uintmax_t MOST_SOUND_BYTES = std::uintmax_t{16} << 20;
   // Without `mute`, opens the default audio device; when none opens the
   // viewer goes on silent and problem() says why.
   explicit Sound(bool mute);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "frame/host_ids.h"
+
 namespace bench::view {
 
 namespace {
@@ -14,23 +16,23 @@ struct Tooltip {
 
 // By id, for the lookup.
 constexpr Tooltip TOOLTIPS[] = {
-    {41021, "Primer"},
-    {42753, "Communication radio"},
-    {42772, "Navigation frequency knob"},
-    {43778, "Airspeed"},
-    {43783, "Altimeter"},
-    {43787, "Electrical meter"},
-    {43802, "Cabin heat"},
-    {43814, "Fuel quantity"},
-    {43823, "Tachometer and engine hours"},
-    {43834, "Altimeter setting knob"},
-    {43845, "Ignition: magnetos and starter"},
-    {43854, "Oil pressure and temperature"},
-    {43883, "Mixture"},
-    {43890, "Navigation receiver"},
-    {43891, "Course selector"},
-    {43894, "Vertical speed"},
-    {43895, "Magnetic compass"},
+    {TOOLTIP_PRIMER, "Primer"},
+    {TOOLTIP_COM_RADIO, "Communication radio"},
+    {TOOLTIP_NAV_FREQUENCY_KNOB, "Navigation frequency knob"},
+    {TOOLTIP_AIRSPEED, "Airspeed"},
+    {TOOLTIP_ALTIMETER, "Altimeter"},
+    {TOOLTIP_ELECTRICAL_METER, "Electrical meter"},
+    {TOOLTIP_CABIN_HEAT, "Cabin heat"},
+    {TOOLTIP_FUEL_QUANTITY, "Fuel quantity"},
+    {TOOLTIP_TACHOMETER, "Tachometer and engine hours"},
+    {TOOLTIP_ALTIMETER_SETTING_KNOB, "Altimeter setting knob"},
+    {TOOLTIP_IGNITION, "Ignition: magnetos and starter"},
+    {TOOLTIP_OIL, "Oil pressure and temperature"},
+    {TOOLTIP_MIXTURE, "Mixture"},
+    {TOOLTIP_NAV_RECEIVER, "Navigation receiver"},
+    {TOOLTIP_COURSE_SELECTOR, "Course selector"},
+    {TOOLTIP_VERTICAL_SPEED, "Vertical speed"},
+    {TOOLTIP_MAGNETIC_COMPASS, "Magnetic compass"},
 };
 
 }  // namespace

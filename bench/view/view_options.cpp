@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/sim/module_lookup.h"
+
 namespace bench::view {
 
 const char* const VIEW_USAGE =
@@ -74,7 +76,7 @@ ViewOptions parse_view_options(const std::vector<std::string_view>& args, const 
   if (!o.screenshot.empty() && o.frames == 0)
     throw std::invalid_argument("--screenshot is written after --frames N frames");
   o.config = positional[0];
-  if (o.modules.empty()) o.modules.push_back(modules);
+  o.modules = panel_module_dirs(o.config, o.modules, {modules});
   if (o.bitmaps.empty()) o.bitmaps.push_back(bitmaps);
   return o;
 }

@@ -1,6 +1,7 @@
 // Reading the modules' kind of bitmap: uncompressed BITMAPINFOHEADER files
 // of 8, 16 (5-5-5) and 24 bits per pixel.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -130,6 +131,32 @@ TEST_F(Bitmaps, BadFilesAreRefusedWithTheirFault) {
     }
   }
   EXPECT_THROW(read_bmp(dir / "absent.bmp"), BitmapError);
+}
+
+// Bytes this process has read from files so far (Linux's own count).
+long long bytes_read() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
+}
+
+// Only what the header says is read: a panel may name any file as its
+// background, one of gigabytes too. A FIFO is not opened (it would wait
+// for a writer).
+TEST_F(Bitmaps, OnlyWhatTheHeaderSaysIsRead) {
+  bench::render::write_bmp(dir / "tail.bmp", solid(2, 2, 0x336699));
+  const auto picture = std::filesystem::file_size(dir / "tail.bmp");
+  std::filesystem::resize_file(dir / "tail.bmp", picture + (std::uintmax_t{256} << 20));  // a hole of 256 MiB after it
+  const long long before = bytes_read();
+  ASSERT_GE(before, 0);
+  const Pixels p = read_bmp(dir / "tail.bmp");
+  EXPECT_LT(bytes_read() - before, 1 << 20);
+  EXPECT_EQ(rgb(p, 1, 1), 0x336699u);
+  ASSERT_EQ(mkfifo((dir / "fifo.bmp").c_str(), 0600), 0);
+  EXPECT_THROW(read_bmp(dir / "fifo.bmp"), BitmapError);
 }
 
 TEST_F(Bitmaps, TheStoreFindsFilesByModuleAndIdAndRemembersMissingOnes) {

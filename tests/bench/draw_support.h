@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "bench/draw/render.h"
 #include "bench/draw/render_bitmap.h"
+#include "tests/support/temp_folder.h"
 
 namespace testing_support {
 
@@ -62,25 +62,6 @@ inline int red_of(uint32_t c) { return static_cast<int>(c >> 16 & 0xFF); }
 inline int green_of(uint32_t c) { return static_cast<int>(c >> 8 & 0xFF); }
 inline int blue_of(uint32_t c) { return static_cast<int>(c & 0xFF); }
 
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("zeffo-bench-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempDir = testing_support::TempFolder;
 
 }  // namespace testing_support

@@ -235,7 +235,7 @@ TEST_F(Render, TheSpriteTurnsCounterClockwiseAboutItsTextureCentre) {
   EXPECT_EQ(turned.at(253, 252), WHITE) << "the card's black is not drawn";
 
   // Failure 13 shows zero: the card stands at its own orientation.
-  bench.set_failure(13);
+  bench.set_failure(FAILURE_KEY_NAV_RECEIVER);
   hsi.update();
   Canvas failed = draw(hsi);
   EXPECT_EQ(failed.at(253, 20), RED);
@@ -333,7 +333,7 @@ TEST_F(Render, AStringsBlackBackgroundIsLeftOutOnlyUnderTransparency) {
 TEST_F(Render, FailureActionThreeDrawsNothing) {
   auto& hsi = bench.place("hsi");
   bench.set(TOKEN_NAV_FREQUENCY, 0x1080);
-  bench.set_failure(9);
+  bench.set_failure(FAILURE_KEY_COM_RADIO);
   hsi.update();
   const Canvas c = draw(hsi);
   EXPECT_EQ(c.at(174, 367), WHITE);
@@ -540,7 +540,7 @@ TEST(WindowLayers, DrawTheWindowAsItIsDrawnWhole) {
     cockpit.update();
   };
   for (int i = 0; i < 6; ++i) {
-    if (i == 3) b.set_failure(9);
+    if (i == 3) b.set_failure(FAILURE_KEY_COM_RADIO);
     if (i == 4) layered.lighting = whole.lighting = Lighting::night;
     frame(i);
     const auto a = bench::render::draw_window(layered, main);

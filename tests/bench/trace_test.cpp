@@ -142,10 +142,19 @@ TEST(CompareTraces, NamesTheLineOfAMalformedRecord) {
       {"u abc\n", "a:3: malformed update line"},
       {"u 1\nv 0 0 1\nu\n", "a:5: malformed update line"},
       {"u 1\nu 99999999999999999999999\n", "a:4: malformed update line"},
+      {"v\n", "a:3: unknown record"},
+      {"u 1\nk\n", "a:4: malformed host call"},
+      {"u 1\nm 0 0 1 2\n", "a:4: malformed element record"},
+      {"u 1\nv 0 0 12x\n", "a:4: malformed number \"12x\""},
+      {"u 1\nv 0 1\n", "a:4: malformed element record"},
+      {"u 1\nv 0 2 1\n", "a:4: malformed element record"},
+      // A line is never read whole: a sparse file of gigabytes costs nothing.
+      {"u 1\n", "a:3: a line longer than 65536 bytes"},
   };
   for (const auto& [body, says] : cases) {
     TempDir dir;
-    std::ofstream(dir / "a") << HEAD << body;
+    const bool long_line = std::string(says).find("longer") != std::string::npos;
+    std::ofstream(dir / "a") << HEAD << (long_line ? std::string(1 << 20, '0') + "\n" : "") << body;
     std::ofstream(dir / "b") << HEAD << body;
     try {
       bench::compare_traces(dir / "a", dir / "b", 0);
@@ -155,6 +164,26 @@ TEST(CompareTraces, NamesTheLineOfAMalformedRecord) {
       EXPECT_TRUE(what.ends_with(says)) << what;
     }
   }
+}
+
+// Counts in the gauge lines are held to what the files hold: two traces
+// whose gauge has different element counts are told apart, not read past
+// an end, and a count far beyond the file costs nothing.
+TEST(CompareTraces, ElementCountsAreComparedAndNotTakenOnTrust) {
+  TempDir dir;
+  std::ofstream(dir / "five") << "gauge-bench trace 1\ngauge 0 m!g 5\nu 1\nv 0 4 1\n";
+  std::ofstream(dir / "two") << "gauge-bench trace 1\ngauge 0 m!g 2\nu 1\nv 0 1 1\n";
+  for (const auto& [a, b] : {std::pair{"five", "two"}, std::pair{"two", "five"}}) {
+    const auto r = bench::compare_traces(dir / a, dir / b, 0);
+    ASSERT_EQ(r.differences.size(), 1u);
+    EXPECT_EQ(r.differences[0].update, 0);
+    EXPECT_NE(r.differences[0].what.find("gauge 0 m!g has"), std::string::npos) << r.differences[0].what;
+  }
+  // A few bytes claiming a hundred billion elements, against itself.
+  std::ofstream(dir / "huge") << "gauge-bench trace 1\ngauge 0 m!g 100000000000\nu 1\nv 0 99999999999 1\nu 2\n";
+  const auto r = bench::compare_traces(dir / "huge", dir / "huge", 0);
+  EXPECT_TRUE(r.differences.empty());
+  EXPECT_EQ(r.updates, 2);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "bench/sim/flight.h"
+#include "frame/host_ids.h"
 #include "tests/check/check_support.h"
 
 namespace {
@@ -51,7 +52,7 @@ TEST_F(CoverageOfAFlight, ReportsWhatTheFlightNeverDidPerGauge) {
   bench::check::Coverage coverage(bench);
   bench::Flight flight(*cockpit, aircraft, camera, dir.path(), dir.path());
   for (const char* line : {"run 2", "set airspeed 100", "run 20", "click asi 1", "run 2"}) flight.command(line, line);
-  bench.set_failure(3);
+  bench.set_failure(FAILURE_KEY_PITOT_STATIC);
   flight.advance(1);
 
   const auto report = coverage.report();

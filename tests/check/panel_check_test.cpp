@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <regex>
+#include <set>
+#include <sstream>
 
 #include "tests/check/check_support.h"
 
@@ -73,6 +77,16 @@ const Case CASES[] = {
     {"overlap",
      panel("gauge01=zeffosmall!primer, 200,100,118\n"),
      {"9: warning: zeffosmall!primer overlaps zeffosmall!panelswitch (line 8) in 12×94 pixels from (200, 100)"}},
+    // One warning a gauge, however many it lies on: a pile of gauges in one
+    // spot does not give one a pair.
+    {"overlap_pile",
+     panel("gauge01=zeffosmall!primer, 200,100,118\ngauge02=zeffosmall!primer, 200,100,118\n"
+           "gauge03=zeffosmall!primer, 200,100,118\n"),
+     {"9: warning: zeffosmall!primer overlaps zeffosmall!panelswitch (line 8) in 12×94 pixels from (200, 100): it",
+      "10: warning: zeffosmall!primer overlaps zeffosmall!panelswitch (line 8) in 12×94 pixels from (200, 100) and 1 "
+      "more gauge placed before it",
+      "11: warning: zeffosmall!primer overlaps zeffosmall!panelswitch (line 8) in 12×94 pixels from (200, 100) and 2 "
+      "more gauges placed before it"}},
     {"stretched",
      panel("gauge01=zeffosmall!primer, 300,10,236,200\n"),
      {"9: warning: zeffosmall!primer is placed at 236×200, but its pixels are 236×256: drawn 28% wider than it is (a "
@@ -101,6 +115,18 @@ const Case CASES[] = {
     {"cockpit_size",
      panel("", "\n[Vcockpit01]\nsize_mm=256,500\ntexture=$fuel\n"),
      {"36: warning: [Vcockpit01] is 256×500: a virtual-cockpit texture's sides are powers of two"}},
+    // A texture of no size says so once, at its line.
+    {"cockpit_without_size",
+     panel("", "\n[Vcockpit01]\ntexture=$fuel\n"),
+     {"35: error: [Vcockpit01] has no size_mm and no background bitmap to take it from [no-size]"}},
+    {"cockpit_of_no_size",
+     panel("", "\n[Vcockpit01]\nsize_mm=0,0\ntexture=$fuel\n"),
+     {"36: warning: size_mm 0,0: the window is never drawn"}},
+    // The configuration itself, beside it, is a file but no bitmap.
+    {"background_unreadable",
+     panel("file=panel.cfg\n"),
+     {"9: warning: file \"panel.cfg\" is no BMP file the bench can read: the window is drawn in its background "
+      "colour [background-unreadable]"}},
     {"cockpit_window_keys",
      panel("", "\n[Vcockpit01]\nsize_mm=256,512\ntexture=$fuel\nvisible=1\n"),
      {"38: warning: visible means nothing in a virtual-cockpit section"}},
@@ -255,6 +281,62 @@ TEST(CheckCommand, AForeignPanelGivesEveryFindingInOneRunAndStillDraws) {
   EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << read(out);
   EXPECT_TRUE(fs::is_regular_file(dir / "Window00.png")) << read(out);
   EXPECT_NE(read(out).find("[Window01]  Radio Stack: size_mm 0,0, never drawn"), std::string::npos) << read(out);
+  // Drawn at the size window_size gives it on the screen, the main panel's.
+  EXPECT_NE(read(out).find("Window02.png  GPS (328x451: its 400x300 at window_size 0.32, 0.44 of the 1024x1024 screen)"),
+            std::string::npos)
+      << read(out);
+}
+
+// panel, fly and view print the same findings of the foreign panel, each
+// once, in one list by line.
+TEST(CheckCommand, TheDrawingCommandsPrintOneListOfFindingsByLine) {
+  TempDir dir;
+  const std::string foreign = (fs::path(SOURCE_DIR) / "tests/check/fixtures/foreign/panel.cfg").string();
+  write_file(dir / "still.flight", "run 2\n");
+  const fs::path out = dir / "out.txt";
+  std::vector<std::vector<std::string>> printed;
+  for (const std::string& command :
+       {"panel " + foreign + " --out " + dir.path().string(), "fly " + foreign + " " + (dir / "still.flight").string() + " --no-draw",
+        // The system's GL libraries keep memory to the end: not ours to find.
+        "view " + foreign + " --frames 1 --mute --sim " + dir.path().string()}) {
+    SCOPED_TRACE(command);
+    const int status = std::system(("cd " + dir.path().string() + " && ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" " +
+                                    GAUGE_BENCH + " " + command + " >" + out.string() + " 2>&1")
+                                       .c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << read(out);
+    std::vector<std::string> findings;
+    std::vector<int> at;
+    std::istringstream text(read(out));
+    for (std::string l; std::getline(text, l);)
+      if (l.rfind(foreign + ":", 0) == 0) {
+        findings.push_back(l);
+        at.push_back(std::atoi(l.c_str() + foreign.size() + 1));
+      }
+    EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << read(out);
+    EXPECT_EQ(std::set<std::string>(findings.begin(), findings.end()).size(), findings.size()) << read(out);
+    EXPECT_EQ(findings.size(), 13u) << read(out);
+    printed.push_back(findings);
+  }
+  EXPECT_EQ(printed[1], printed[0]);
+  EXPECT_EQ(printed[2], printed[0]);
+}
+
+// A window of size_mm 0,0 has no picture: a snapshot of it is refused at
+// its line before anything flies.
+TEST(CheckCommand, ASnapshotOfAWindowNeverDrawnIsRefusedAtItsLine) {
+  TempDir dir;
+  const std::string foreign = (fs::path(SOURCE_DIR) / "tests/check/fixtures/foreign/panel.cfg").string();
+  write_file(dir / "snap.flight", "run 1\nsnapshot radio window Window01\n");
+  const fs::path out = dir / "out.txt";
+  const int status = std::system((std::string(GAUGE_BENCH) + " fly " + foreign + " " + (dir / "snap.flight").string() +
+                                  " --out " + (dir / "frames").string() + " >" + out.string() + " 2>&1")
+                                     .c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << read(out);
+  EXPECT_NE(read(out).find("gauge-bench fly: " + (dir / "snap.flight").string() +
+                           ":2: [Window01] is of size_mm 0,0: the simulator never draws it, so it has no picture"),
+            std::string::npos)
+      << read(out);
+  EXPECT_EQ(read(out).find("flying"), std::string::npos) << "refused before the flight";
 }
 
 // --ignore leaves a code out wherever it arises; --warnings-as-errors makes
@@ -277,6 +359,52 @@ TEST(CheckCommand, IgnoreAndWarningsAsErrorsDecideWhatFails) {
   EXPECT_EQ(read(out).rfind("gauge-bench check: --ignore: \"Unknown_Key\" is no finding code", 0), 0u) << read(out);
 }
 
+// A code no finding has would silence nothing: refused in one line, with
+// the code it most likely means when one is close.
+TEST(CheckCommand, IgnoreRefusesAnUnknownCodeNamingTheNearest) {
+  TempDir dir;
+  write_file(dir / "panel.cfg", panel());
+  const fs::path out = dir / "out.txt";
+  const struct {
+    const char* given;
+    const char* says;
+  } cases[] = {
+      {"Unknown_Key", "\"Unknown_Key\" is no finding code; did you mean unknown-key?"},
+      {"unknwn-key", "\"unknwn-key\" is no finding code; did you mean unknown-key?"},
+      {"gauge-overlaps", "\"gauge-overlaps\" is no finding code; did you mean gauge-overlap?"},
+      {"title_gap", "\"title_gap\" is no finding code; did you mean title-gap?"},
+      {"everything", "\"everything\" is no finding code (the code in [brackets] at the end of a finding"},
+      {"", "\"\" is no finding code (the code in [brackets]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    EXPECT_EQ(run((dir / "panel.cfg").string() + " --modules " + MODULE_DIR + " --ignore '" + c.given + "'", out), 2);
+    const std::string text = read(out);
+    EXPECT_EQ(text.rfind(std::string("gauge-bench check: --ignore: ") + c.says, 0), 0u) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;  // the line and the usage hint
+  }
+}
+
+// Every code the bench's sources give a finding is one --ignore takes, and
+// the list holds no code that none gives.
+TEST(CheckCommand, TheKnownCodesAreTheCodesTheSourcesGive) {
+  const auto& codes = bench::finding_codes();
+  EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end()));
+  // The code is a call's first literal argument that is followed by more.
+  const std::regex call(R"re(\b(error_at|warning_at|error_in|warning_in|warn|error)\([^;]*?"([a-z][a-z0-9-]*)"\s*,)re");
+  std::set<std::string> given;
+  for (const auto& e : fs::recursive_directory_iterator(fs::path(SOURCE_DIR) / "bench")) {
+    if (e.path().extension() != ".cpp") continue;
+    const std::string text = read(e.path());
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), call); m != std::sregex_iterator(); ++m) {
+      const std::string code = (*m)[2];
+      given.insert(code);
+      EXPECT_TRUE(bench::known_finding_code(code)) << code << " in " << e.path();
+    }
+  }
+  for (const auto code : codes) EXPECT_TRUE(given.contains(std::string(code))) << code << " is given by no source";
+}
+
 // A configuration beside its modules, as the simulator keeps them.
 TEST(CheckCommand, FindsTheModulesBesideTheConfiguration) {
   TempDir dir;
@@ -287,6 +415,25 @@ TEST(CheckCommand, FindsTheModulesBesideTheConfiguration) {
   write_file(dir / "panel.cfg", panel());
   const fs::path out = dir / "out.txt";
   EXPECT_EQ(run((dir / "panel.cfg").string(), out), 0) << read(out);
+}
+
+// Every command finds a module beside the configuration, as check does:
+// a copy of zeffosmall there under a name only that folder has.
+TEST(CheckCommand, PanelAndFlyFindTheModulesBesideTheConfigurationToo) {
+  TempDir dir;
+  fs::copy_file(fs::path(MODULE_DIR) / "zeffosmall.so", dir / "beside.so");
+  fs::copy(fs::path(MODULE_DIR) / "zeffosmall", dir / "beside", fs::copy_options::recursive);
+  write_file(dir / "panel.cfg", "[Window00]\r\nsize_mm=300,300\r\nvisible=1\r\ngauge00=beside!asi, 0,0,300,300\r\n");
+  write_file(dir / "still.flight", "run 2\nexpect airspeed == 0\n");
+  const fs::path out = dir / "out.txt";
+  const std::string cfg = (dir / "panel.cfg").string();
+  for (const std::string& command : {"panel " + cfg + " --out " + dir.path().string(),
+                                    "fly " + cfg + " " + (dir / "still.flight").string() + " --no-draw"}) {
+    SCOPED_TRACE(command);
+    const int status = std::system((std::string(GAUGE_BENCH) + " " + command + " >" + out.string() + " 2>&1").c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << read(out);
+    EXPECT_EQ(read(out).find("module-missing"), std::string::npos) << read(out);
+  }
 }
 
 }  // namespace

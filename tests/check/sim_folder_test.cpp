@@ -3,6 +3,7 @@
 #include "bench/check/sim_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 
@@ -67,6 +68,13 @@ TEST_F(SimFolder, EachFaultGivesItsFinding) {
        "Quillfen/sounds/outofoil.wav", "error: its data chunk runs past the end of the file (3900 bytes short)"},
       {"silent", [](const TempDir& d) { write_file(d / "Quillfen/sounds/outofoil.wav", wav(1, 1, 22050, 16, 0, 0)); },
        "Quillfen/sounds/outofoil.wav", "error: no sound in it"},
+      {"empty chunks without end",
+       [](const TempDir& d) {
+         std::string body = "WAVE";
+         for (int i = 0; i < 100; ++i) body += "JUNK" + le(0, 4);
+         write_file(d / "Quillfen/sounds/outofoil.wav", "RIFF" + le(static_cast<uint32_t>(body.size()), 4) + body);
+       },
+       "Quillfen/sounds/outofoil.wav", "error: more than 64 chunks"},
       {"named in another case",
        [](const TempDir& d) { fs::rename(d / "Quillfen/sounds/outofoil.wav", d / "Quillfen/sounds/OutOfOil.WAV"); },
        "Quillfen/sounds/outofoil.wav", "warning: found only as "},
@@ -83,6 +91,17 @@ TEST_F(SimFolder, EachFaultGivesItsFinding) {
     ASSERT_EQ(found.size(), 1u) << joined(found);
     EXPECT_EQ(found[0].rfind(expected, 0), 0u) << found[0] << "\ndoes not start with\n" << expected;
   }
+}
+
+// Found under another case, a FIFO is not opened (it would wait for a
+// writer for ever): it is no plain file.
+TEST_F(SimFolder, ASoundUnderAnotherCaseIsOpenedOnlyWhenItIsAPlainFile) {
+  fs::remove(sim / "Quillfen/sounds/outofoil.wav");
+  ASSERT_EQ(mkfifo((sim / "Quillfen/sounds/OutOfOil.WAV").c_str(), 0600), 0);
+  const auto found = check();
+  ASSERT_EQ(found.size(), 2u) << joined(found);
+  EXPECT_NE(found[0].find("warning: found only as "), std::string::npos) << found[0];
+  EXPECT_NE(found[1].find("OutOfOil.WAV: error: the sound is not a plain file"), std::string::npos) << found[1];
 }
 
 TEST_F(SimFolder, ThePcmFormsWindowsPlaysPass) {

@@ -201,3 +201,29 @@ TEST(InspectJson, OneGaugeAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bytes that are not UTF-8 in what the document quotes (a Latin-1 module
+// file name, a panel line) are escaped, so that the document parses; the
+// well-formed UTF-8 around them is kept as it is.
+TEST(Json, NamesThatAreNotUtf8AreEscapedAndTheDocumentStaysValid) {
+  cli_testing::Scratch dir;
+  const std::string latin1 = "mod\xE9le", utf8 = "\xC3\xA9t\xC3\xA9";
+  const auto module = dir / (latin1 + utf8 + ".so");
+  std::filesystem::copy(ZEFFOVC_MODULE, module);
+  const json doc = inspect_json({"inspect", module.string(), "--format", "json"});
+  // Each stray byte read back as the character of its value: 0xE9 is é.
+  EXPECT_EQ(doc["modules"][0]["module"], "mod\xC3\xA9le" + utf8);
+
+  std::ofstream(dir / "panel.cfg", std::ios::binary)
+      << "[Window Titles]\r\nWindow00=Main \xFF\xFE title\r\n\r\n[Window00]\r\nsize_mm=100,100\r\n"
+         "gauge00=zeffo\xC0\xAFsmall!asi, 0,0\r\n";
+  const auto r = cli_testing::run_bench({"check", (dir / "panel.cfg").string(), "--format", "json"}, dir.path());
+  json findings;
+  ASSERT_NO_THROW(findings = json::parse(r.out)) << r.out;
+  EXPECT_NE(findings["findings"][0]["text"].get<std::string>().find("zeffo\xC3\x80\xC2\xAFsmall"), std::string::npos)
+      << findings.dump();
+}
+
+}  // namespace

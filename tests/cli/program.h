@@ -8,32 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace cli_testing {
 
-// A fresh folder under the system's temporary folder, removed afterwards.
-class Scratch {
- public:
-  Scratch() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("gauge-bench-test-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-  }
-  ~Scratch() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
+using Scratch = testing_support::TempFolder;
 
 struct Run {
   int exit_code = -1;
@@ -66,7 +48,9 @@ inline std::string read_file(const std::filesystem::path& file) {
 inline Run run_bench(const std::vector<std::string>& args, const std::filesystem::path& folder) {
   const auto out = folder.parent_path() / (folder.filename().string() + ".stdout");
   const auto err = folder.parent_path() / (folder.filename().string() + ".stderr");
-  std::string command = "cd " + shell_quoted(folder.string()) + " && " + shell_quoted(GAUGE_BENCH);
+  // The outer limit is only against a hang (a FIFO opened for ever): far
+  // beyond what any run takes on a loaded machine.
+  std::string command = "cd " + shell_quoted(folder.string()) + " && timeout -k 10 600 " + shell_quoted(GAUGE_BENCH);
   for (const auto& a : args) command += " " + shell_quoted(a);
   command += " >" + shell_quoted(out.string()) + " 2>" + shell_quoted(err.string()) + " </dev/null";
   const int status = std::system(command.c_str());

@@ -9,26 +9,15 @@
 #include <string>
 
 #include "tests/engine/engine_fixture.h"
+#include "tests/engine/save_host_run.h"
 
 namespace {
 
 using namespace engine_testing;
 
-// Runs the saving host in the current directory with the fault injected.
+// Its exit code (-1 when it did not exit).
 int run_host(const std::string& fault) {
-  const pid_t child = fork();
-  if (child == 0) {
-    if (!fault.empty()) {
-      setenv("LD_PRELOAD", FILE_FAULTS, 1);
-      setenv("ZEFFO_FILE_FAULT", fault.c_str(), 1);
-      // Under AddressSanitizer its runtime would insist on coming first.
-      setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
-    }
-    execl(SAVE_HOST, SAVE_HOST, testing_support::zeffosmall_module, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
+  const int status = run_save_host(fault);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -1,124 +1,66 @@
 // A host process killed at any moment of a save leaves each engine-state
 // file with its old number or its new one, never an empty or partial text.
+// The kill is put at each step of the save in turn (a preloaded shim counts
+// the steps on the files, fixtures/file_faults.c), not timed: it lands
+// where it is meant to however busy the machine is.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <random>
 
-#include "frame/host_ids.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/engine/save_host_run.h"
 
 namespace {
 
 using namespace engine_testing;
 
-const char* const oil_scratch = "Quillfen/marlowen/zeffooil.cfg.new";
-const char* const hours_scratch = "Quillfen/marlowen/zeffoengine.cfg.new";
+struct Numbers {
+  std::optional<std::string> oil, hours;
+};
 
-// The child: the host as the parent set it up (the module loaded, the
-// engine running, no update yet), saving every 401 heater updates. Just
-// before its second save it tells the parent, which then kills it.
-[[noreturn]] void run_host(bench::Gauge& rpm, bench::Gauge& heater, int ready) {
-  for (long call = 1;; ++call) {
-    rpm.update();
-    heater.update();
-    if (call == 700 && write(ready, "s", 1) != 1) break;
-  }
-  _exit(1);
-}
-
-// The whole text is one number.
-std::optional<double> number_in(const std::optional<std::string>& text) {
-  if (!text || text->empty()) return std::nullopt;
-  char* end = nullptr;
-  const double value = std::strtod(text->c_str(), &end);
-  if (*end != '\0') return std::nullopt;
-  return value;
-}
-
-void busy_wait(std::chrono::microseconds us) {
-  const auto until = std::chrono::steady_clock::now() + us;
-  while (std::chrono::steady_clock::now() < until) {
-  }
-}
-
-bool scratch_present() {
+// Both files after a run of the saving host from the same old numbers.
+Numbers after_run(const std::string& fault, int& status) {
+  fs::create_directories(state_folder);
   std::error_code ec;
-  return fs::exists(fs::symlink_status(oil_scratch, ec)) || fs::exists(fs::symlink_status(hours_scratch, ec));
+  for (const auto& entry : fs::directory_iterator(state_folder)) fs::remove(entry.path(), ec);
+  write_text(oil_file, "900");
+  write_text(hours_file, "10");
+  status = run_save_host(fault);
+  return {read_text(oil_file), read_text(hours_file)};
 }
 
 TEST(EngineFilesKill, EveryFileHoldsTheOldOrTheNewNumber) {
   InScratchDirectory directory;
-  fs::create_directories(state_folder);
-  write_text(oil_file, "900");
-  write_text(hours_file, "10");
-  double oil = 900, hours = 10;
-  std::mt19937 random(std::random_device{}());
-  constexpr int WANTED_KILLS_IN_A_SAVE = 500;
-  constexpr int MAX_ROUNDS = 20000;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  // Forked from a host with the module loaded: each child loads the files
-  // at its 10th update, as a freshly loaded module does.
-  bench::Bench b;
-  b.log_element_lists = false;
-  b.load(testing_support::zeffosmall_module);
-  auto& rpm = b.place("rpm");
-  auto& heater = b.place("heater");
-  b.set(TOKEN_ENGINE_RUNNING, 1);
-  int in_a_save = 0, rounds = 0;
-  for (; rounds < MAX_ROUNDS && in_a_save < WANTED_KILLS_IN_A_SAVE && std::chrono::steady_clock::now() < deadline;
-       ++rounds) {
-    // A scratch file seen after the kill must be this round's.
-    std::error_code ec;
-    fs::remove(oil_scratch, ec);
-    fs::remove(hours_scratch, ec);
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(ready[0]);
-      run_host(rpm, heater, ready[1]);
+  int status = 0;
+  const Numbers fresh = after_run("", status);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_NE(fresh.oil, "900") << "the save without a kill writes new numbers";
+  ASSERT_NE(fresh.hours, "10");
+  // Step 1, 2, … of the save until a run gets past its last step; far more
+  // steps than any save takes ends it as a fault.
+  constexpr int MOST_STEPS = 200;
+  int kills = 0;
+  for (int step = 1; step <= MOST_STEPS; ++step) {
+    const Numbers n = after_run("kill-at:" + std::to_string(step), status);
+    if (WIFEXITED(status)) {
+      ASSERT_EQ(WEXITSTATUS(status), 0) << "step " << step;
+      EXPECT_EQ(n.oil, fresh.oil);
+      EXPECT_EQ(n.hours, fresh.hours);
+      break;
     }
-    close(ready[1]);
-    char c = 0;
-    const bool saved_once = read(ready[0], &c, 1) == 1;
-    close(ready[0]);
-    if (rounds % 4 == 0) {
-      // Anywhere around the save, before, inside or after it.
-      busy_wait(std::chrono::microseconds(random() % 2000));
-    } else {
-      // Inside it: once its first scratch file is there, a little later.
-      const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
-      while (!scratch_present() && std::chrono::steady_clock::now() < give_up) {
-      }
-      busy_wait(std::chrono::microseconds(random() % (rounds % 2 == 0 ? 300 : 30)));
-    }
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(saved_once && WIFSIGNALED(status)) << "the host ended by itself in round " << rounds;
-
-    const auto oil_text = read_text(oil_file), hours_text = read_text(hours_file);
-    const auto new_oil = number_in(oil_text), new_hours = number_in(hours_text);
-    ASSERT_TRUE(new_oil) << "round " << rounds << ": oil file \"" << oil_text.value_or("(missing)") << '"';
-    ASSERT_TRUE(new_hours) << "round " << rounds << ": hours file \"" << hours_text.value_or("(missing)") << '"';
-    // The engine only ever runs: a number from an older save would go back.
-    ASSERT_LE(*new_oil, oil) << "round " << rounds;
-    ASSERT_GE(*new_hours, hours) << "round " << rounds;
-    oil = *new_oil;
-    hours = *new_hours;
-    if (scratch_present()) ++in_a_save;
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "step " << step;
+    ++kills;
+    EXPECT_TRUE(n.oil == "900" || n.oil == fresh.oil) << "killed at step " << step << ": oil \"" << n.oil.value_or("(missing)") << '"';
+    EXPECT_TRUE(n.hours == "10" || n.hours == fresh.hours)
+        << "killed at step " << step << ": hours \"" << n.hours.value_or("(missing)") << '"';
   }
-  RecordProperty("rounds", rounds);
-  RecordProperty("kills_in_a_save", in_a_save);
-  EXPECT_GT(hours, 10.0) << "no save completed in " << rounds << " rounds";
-  EXPECT_GE(in_a_save, WANTED_KILLS_IN_A_SAVE) << "too few kills landed inside a save in " << rounds << " rounds";
+  RecordProperty("kills_in_a_save", kills);
+  // Each file's save: the scratch file opened, written, closed, renamed.
+  EXPECT_GE(kills, 8) << "the save took fewer steps than it has";
+  EXPECT_LT(kills, MOST_STEPS) << "the host never got past the save";
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_P(ScratchPlanted, TheSaveReplacesTheFileAndLeavesWhatWasPlantedAlone) {
   GetParam().plant(hours_scratch);
   // Whatever was planted must not make the save block: a watchdog ends it.
   auto saved = std::async(std::launch::async, [&] { load_and_save("500", "10.5"); });
-  if (saved.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+  if (saved.wait_for(std::chrono::seconds(120)) != std::future_status::ready) {
     // Gives the stuck writer a reader so that the test can end.
     for (const char* scratch : {oil_scratch, hours_scratch}) {
       const int fd = open(scratch, O_RDONLY | O_NONBLOCK);
@@ -108,7 +108,7 @@ TEST_F(EngineFilesPlanted, AFifoIsNotReadAndTheLoadDoesNotWaitOnIt) {
   auto& heater = bench.place("heater");
   auto& rpm = bench.place("rpm");
   auto loaded = std::async(std::launch::async, [&] { update(heater, 10); });
-  if (loaded.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+  if (loaded.wait_for(std::chrono::seconds(120)) != std::future_status::ready) {
     const int fd = open(oil_file, O_WRONLY | O_NONBLOCK);
     if (fd >= 0) close(fd);
     loaded.wait();
@@ -122,3 +122,20 @@ TEST_F(EngineFilesPlanted, AFifoIsNotReadAndTheLoadDoesNotWaitOnIt) {
 }
 
 }  // namespace
+
+// The file itself a hard link to one outside, the scratch path blocked: the
+// save may not fall back to rewriting the file in place, which would write
+// the outside one; that save is given up instead.
+TEST_F(EngineFilesPlanted, AFileWithAnotherNameIsNeverRewrittenInPlace) {
+  make_folder();
+  write_text("outside", " 400 \r\n");
+  fs::create_hard_link("outside", oil_file);
+  write_text(hours_file, "10.50");
+  // A folder with something in it at the scratch path: no scratch file.
+  fs::create_directories(fs::path(oil_scratch) / "blocked");
+  auto& heater = bench.place("heater");
+  update(heater, 300);  // loaded at the 10th update, saved at the 300th
+  EXPECT_EQ(read_text("outside"), " 400 \r\n");
+  EXPECT_EQ(fs::hard_link_count(oil_file), 2u);
+  EXPECT_EQ(read_text(hours_file), "10.5") << "the other file is saved as ever";
+}

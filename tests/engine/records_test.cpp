@@ -59,8 +59,8 @@ TEST_F(ZeffoSmall, RpmRecordsMatchTheTables) {
   EXPECT_EQ(n.source.id, TOKEN_ENGINE_RPM);
   EXPECT_EQ(n.turn_rate_limit, 88u);
   expect_table(n, {{92, 417, 0}, {180, 42, 1500}, {415, 414, 3500}});
-  expect_mouse(rpm, {parent(0, 0, 0, 0, 43823), parent(128, 128, 256, 256, 43823), child(0, 0, 256, 256, 5, 0x20000000),
-                     end_parent(), end_parent(), end_list()});
+  expect_mouse(rpm, {parent(0, 0, 0, 0, TOOLTIP_TACHOMETER), parent(128, 128, 256, 256, TOOLTIP_TACHOMETER),
+                     child(0, 0, 256, 256, 5, 0x20000000), end_parent(), end_parent(), end_list()});
 }
 
 TEST_F(ZeffoSmall, OilRecordsMatchTheTables) {
@@ -78,8 +78,8 @@ TEST_F(ZeffoSmall, OilRecordsMatchTheTables) {
   EXPECT_EQ(temperature.source.id, TOKEN_OIL_TEMPERATURE);
   EXPECT_EQ(temperature.turn_rate_limit, 1u);
   expect_table(temperature, {{421, 287, 60}, {409, 321, 100}, {178, 410, 240}, {123, 366, 260}, {82, 283, 280}});
-  expect_mouse(oil, {parent(0, 0, 0, 0, 43854), parent(128, 128, 256, 256, 43854), child(0, 0, 256, 256, 5, 0x20000000),
-                     end_parent(), end_parent(), end_list()});
+  expect_mouse(oil, {parent(0, 0, 0, 0, TOOLTIP_OIL), parent(128, 128, 256, 256, TOOLTIP_OIL),
+                     child(0, 0, 256, 256, 5, 0x20000000), end_parent(), end_parent(), end_list()});
 }
 
 TEST_F(ZeffoSmall, OilLevelRecordsMatchTheTables) {
@@ -90,10 +90,10 @@ TEST_F(ZeffoSmall, OilLevelRecordsMatchTheTables) {
                           {ELEMENT_ICON, 200, {372, 367}, {0, 0}, 0x7, {}}});
   expect_icon(level.element(1), TOKEN_OIL_LEVEL_ICONS, 2);
   expect_icon(level.element(2), TOKEN_OIL_LEVEL_ICONS, 11);
-  expect_mouse(level, {parent(0, 0, 0, 0, 43778), parent(0, 0, 800, 600, 0), child(246, 56, 62, 54, 5, 0x20000000),
-                       child(159, 54, 81, 62, 5, 0x20000000), child(641, 553, 103, 29, 5, 0x20000000),
-                       child(533, 553, 103, 29, 5, 0x20000000), child(27, 390, 107, 186, 5, 0x20000000), end_parent(),
-                       end_parent(), end_list()});
+  expect_mouse(level, {parent(0, 0, 0, 0, TOOLTIP_AIRSPEED), parent(0, 0, 800, 600, 0),
+                       child(246, 56, 62, 54, 5, 0x20000000), child(159, 54, 81, 62, 5, 0x20000000),
+                       child(641, 553, 103, 29, 5, 0x20000000), child(533, 553, 103, 29, 5, 0x20000000),
+                       child(27, 390, 107, 186, 5, 0x20000000), end_parent(), end_parent(), end_list()});
 }
 
 TEST_F(ZeffoSmall, HeaterRecordsMatchTheTables) {
@@ -102,7 +102,7 @@ TEST_F(ZeffoSmall, HeaterRecordsMatchTheTables) {
   expect_elements(heater, {{ELEMENT_STATIC_IMAGE, 1510, {0, 0}, {0, 0}, 0x1, {}},
                            {ELEMENT_ICON, 1520, {0, 0}, {0, 0}, 0x3, {}}});
   expect_icon(heater.element(1), TOKEN_CABIN_HEAT, 3);
-  expect_mouse(heater, {parent(0, 0, 0, 0, 43802), parent(0, 0, 201, 256, 0),
+  expect_mouse(heater, {parent(0, 0, 0, 0, TOOLTIP_CABIN_HEAT), parent(0, 0, 201, 256, 0),
                         child_event(0, 0, 201, 256, 5, 0x20000000, EVENT_CABIN_HEAT_TOGGLE), end_parent(), end_parent(),
                         end_list()});
 }
@@ -113,8 +113,8 @@ TEST_F(ZeffoSmall, PrimerRecordsMatchTheTables) {
   expect_elements(primer, {{ELEMENT_STATIC_IMAGE, 1530, {0, 0}, {0, 0}, 0x1, {}},
                            {ELEMENT_ICON, 1540, {0, 0}, {0, 0}, 0x3, {}}});
   expect_icon(primer.element(1), TOKEN_PRIMER, 3);
-  expect_mouse(primer, {parent(0, 0, 0, 0, 41021), parent(0, 0, 236, 256, 0), child(0, 0, 236, 256, 5, 0x20000000),
-                        end_parent(), end_parent(), end_list()});
+  expect_mouse(primer, {parent(0, 0, 0, 0, TOOLTIP_PRIMER), parent(0, 0, 236, 256, 0),
+                        child(0, 0, 236, 256, 5, 0x20000000), end_parent(), end_parent(), end_list()});
 }
 
 TEST_F(ZeffoSmall, MixtureRecordsMatchTheTables) {
@@ -129,8 +129,8 @@ TEST_F(ZeffoSmall, MixtureRecordsMatchTheTables) {
   EXPECT_EQ(lever.y_scale, -0.006474);
   EXPECT_EQ(lever.x_callback, nullptr);
   EXPECT_EQ(lever.y_callback, nullptr);
-  expect_mouse(mixture, {parent(0, 0, 0, 0, 0), parent(0, 0, 393, 473, 43883), child(0, 0, 393, 473, 5, 0x20800000),
-                         end_parent(), end_parent(), end_list()});
+  expect_mouse(mixture, {parent(0, 0, 0, 0, 0), parent(0, 0, 393, 473, TOOLTIP_MIXTURE),
+                         child(0, 0, 393, 473, 5, 0x20800000), end_parent(), end_parent(), end_list()});
 }
 
 TEST_F(ZeffoSmall, IgnitionRecordsMatchTheTables) {
@@ -139,8 +139,9 @@ TEST_F(ZeffoSmall, IgnitionRecordsMatchTheTables) {
   expect_elements(key, {{ELEMENT_STATIC_IMAGE, 1700, {0, 0}, {0, 0}, 0x11, {}},
                         {ELEMENT_ICON, 1710, {0, 0}, {0, 0}, 0x3, {}}});
   expect_icon(key.element(1), TOKEN_IGNITION_KEY, 5);
-  expect_mouse(key, {parent(0, 0, 0, 0, 0), parent(0, 0, 261, 280, 43845), child(0, 0, 131, 280, 2, 0x20200000),
-                     child(131, 0, 130, 280, 1, 0x20200000), end_parent(), end_parent(), end_list()});
+  expect_mouse(key,
+               {parent(0, 0, 0, 0, 0), parent(0, 0, 261, 280, TOOLTIP_IGNITION), child(0, 0, 131, 280, 2, 0x20200000),
+                child(131, 0, 130, 280, 1, 0x20200000), end_parent(), end_parent(), end_list()});
 }
 
 TEST_F(ZeffoSmall, EngineGaugesStandInTheirPlacesInTheModule) {

@@ -45,15 +45,15 @@ TEST_F(ZeffoSmall, FailureActionOneFreezesTheReading) {
   auto& asi = bench.place("asi");
   bench.set(TOKEN_AIRSPEED, 50);
   asi.update();
-  bench.set_failure(6);
+  bench.set_failure(FAILURE_KEY_AIRSPEED_INDICATOR);
   bench.set(TOKEN_AIRSPEED, 100);
   asi.update();
   EXPECT_EQ(asi.element(1).value, 50.0);
-  bench.set_failure(19);  // the vsi's own key does nothing here
-  bench.set_failure(6, false);
+  bench.set_failure(FAILURE_KEY_VERTICAL_SPEED_INDICATOR);  // the vsi's own key does nothing here
+  bench.set_failure(FAILURE_KEY_AIRSPEED_INDICATOR, false);
   asi.update();
   EXPECT_EQ(asi.element(1).value, 100.0);
-  bench.set_failure(3);  // shared by the pitot-static instruments
+  bench.set_failure(FAILURE_KEY_PITOT_STATIC);  // shared by the pitot-static instruments
   bench.set(TOKEN_AIRSPEED, 20);
   asi.update();
   EXPECT_EQ(asi.element(1).value, 100.0);
@@ -61,7 +61,7 @@ TEST_F(ZeffoSmall, FailureActionOneFreezesTheReading) {
 
 TEST_F(ZeffoSmall, ElementsWithoutFailureListsIgnoreFailures) {
   auto& asi = bench.place("asi");
-  bench.set_failure(3);
+  bench.set_failure(FAILURE_KEY_PITOT_STATIC);
   asi.update();
   EXPECT_TRUE(asi.element(0).drawn);
   EXPECT_EQ(asi.element(0).failure_action, 0);

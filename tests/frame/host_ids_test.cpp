@@ -1,7 +1,8 @@
 // The host's numbers behind the names. The modules, the bench's aircraft and
 // every other test use the names, so a wrong number would pass them all and
 // fail only in the simulator: here each name meets the number the gauge
-// tables give, event ids in decimal and hexadecimal as the tables write them.
+// tables give, event ids in decimal and hexadecimal as the tables write them;
+// failure keys and tooltip ids likewise.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -21,6 +22,16 @@ struct Event {
 
 void expect_distinct(const std::vector<uint32_t>& ids) {
   EXPECT_EQ(std::set<uint32_t>(ids.begin(), ids.end()).size(), ids.size());
+}
+
+// Each name its number, and no two names one number.
+void expect_numbers(const std::vector<Id>& ids) {
+  std::vector<uint32_t> names;
+  for (const auto& i : ids) {
+    EXPECT_EQ(i.name, i.number);
+    names.push_back(i.name);
+  }
+  expect_distinct(names);
 }
 
 TEST(HostIds, Tokens) {
@@ -62,12 +73,7 @@ TEST(HostIds, Tokens) {
       {TOKEN_FUEL_LEFT, 304},
       {TOKEN_FUEL_RIGHT, 303},
   };
-  std::vector<uint32_t> ids;
-  for (const auto& t : tokens) {
-    EXPECT_EQ(t.name, t.number);
-    ids.push_back(t.name);
-  }
-  expect_distinct(ids);
+  expect_numbers(tokens);
   EXPECT_EQ(TOKEN_NONE, 0u);
 }
 
@@ -130,12 +136,44 @@ TEST(HostIds, Windows) {
       {WINDOW_RADIO_STACK, 1600}, {WINDOW_LEFT_PANEL, 1700},       {WINDOW_RIGHT_PANEL, 1800},
       {WINDOW_VOLTMETER, 2000},   {WINDOW_AMMETER, 2100},          {WINDOW_FLIGHT_INSTRUMENTS, 2200},
   };
-  std::vector<uint32_t> ids;
-  for (const auto& w : windows) {
-    EXPECT_EQ(w.name, w.number);
-    ids.push_back(w.name);
-  }
-  expect_distinct(ids);
+  expect_numbers(windows);
+}
+
+TEST(HostIds, FailureKeys) {
+  const std::vector<Id> keys = {
+      {FAILURE_KEY_PITOT_STATIC, 3},   {FAILURE_KEY_AIRSPEED_INDICATOR, 6},        {FAILURE_KEY_ALTIMETER, 7},
+      {FAILURE_KEY_COM_RADIO, 9},      {FAILURE_KEY_MAGNETIC_COMPASS, 12},         {FAILURE_KEY_NAV_RECEIVER, 13},
+      {FAILURE_KEY_NAV_INDICATOR, 14}, {FAILURE_KEY_VERTICAL_SPEED_INDICATOR, 19}, {FAILURE_KEY_AVIONICS, 20},
+      {FAILURE_KEY_ELECTRICAL, 21},
+  };
+  expect_numbers(keys);
+  for (const auto& k : keys) EXPECT_NE(k.name, FAILURE_LIST_END);
+}
+
+// All 17 help texts the mouse-area parents carry.
+TEST(HostIds, Tooltips) {
+  const std::vector<Id> tooltips = {
+      {TOOLTIP_PRIMER, 41021},
+      {TOOLTIP_COM_RADIO, 42753},
+      {TOOLTIP_NAV_FREQUENCY_KNOB, 42772},
+      {TOOLTIP_AIRSPEED, 43778},
+      {TOOLTIP_ALTIMETER, 43783},
+      {TOOLTIP_ELECTRICAL_METER, 43787},
+      {TOOLTIP_CABIN_HEAT, 43802},
+      {TOOLTIP_FUEL_QUANTITY, 43814},
+      {TOOLTIP_TACHOMETER, 43823},
+      {TOOLTIP_ALTIMETER_SETTING_KNOB, 43834},
+      {TOOLTIP_IGNITION, 43845},
+      {TOOLTIP_OIL, 43854},
+      {TOOLTIP_MIXTURE, 43883},
+      {TOOLTIP_NAV_RECEIVER, 43890},
+      {TOOLTIP_COURSE_SELECTOR, 43891},
+      {TOOLTIP_VERTICAL_SPEED, 43894},
+      {TOOLTIP_MAGNETIC_COMPASS, 43895},
+  };
+  expect_numbers(tooltips);
+  EXPECT_EQ(tooltips.size(), 17u);
+  EXPECT_EQ(TOOLTIP_NONE, 0u);
 }
 
 }  // namespace

@@ -36,7 +36,11 @@ class ModuleFiles : public ::testing::Test {
   // Loads `bytes` as a module file: refused with one line naming the file,
   // or loaded (then the gauges are there). A crash ends the test program.
   void load(const std::vector<uint8_t>& bytes, const std::string& what) {
-    const fs::path file = dir / (std::string("module") + fs::path(testing_support::zeffovc_module).extension().string());
+    // A fresh name each time: a module the loader keeps (one with a unique
+    // symbol is never unloaded) must not be found again under its name
+    // with other bytes.
+    const fs::path file = dir / ("module-" + std::to_string(loaded + refused) +
+                                 fs::path(testing_support::zeffovc_module).extension().string());
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     bench::Bench b;
@@ -131,6 +135,59 @@ TEST_F(ModuleFiles, BrokenHeadersAreRefused) {
 }
 
 #if !defined(_WIN32)
+// Every field of every dynamic symbol changed in turn: the binding and
+// visibility of imports (an undefined weak __cxa_finalize turned local was
+// called at the module's first byte by the loader's fini), the kind, the
+// section index, the value, the size and the name. Each change is refused
+// or loads, runs and unloads soundly.
+TEST_F(ModuleFiles, EveryFieldOfTheDynamicSymbolsChanged) {
+  const auto whole = read_bytes(testing_support::zeffovc_module);
+  const auto u16 = [&](std::size_t at) { return static_cast<std::size_t>(whole[at] | whole[at + 1] << 8); };
+  const auto u64 = [&](std::size_t at) {
+    uint64_t v = 0;
+    std::memcpy(&v, &whole[at], 8);
+    return v;
+  };
+  std::size_t dynsym = 0, dynsym_size = 0;
+  for (std::size_t i = 0, shoff = u64(40); i < u16(60); ++i)
+    if (whole[shoff + i * 64 + 4] == 11) {  // SHT_DYNSYM
+      dynsym = u64(shoff + i * 64 + 24);
+      dynsym_size = u64(shoff + i * 64 + 32);
+    }
+  ASSERT_GT(dynsym_size, 24u);
+  struct Change {
+    std::size_t offset, width;  // in the 24-byte symbol
+    uint64_t value;
+    bool relative;  // added to the old value
+  };
+  std::vector<Change> changes;
+  for (uint64_t v : {uint64_t{0}, uint64_t{1}, uint64_t{0xFFFFFFFF}}) changes.push_back({0, 4, v, false});  // name
+  for (uint64_t bind = 0; bind < 16; ++bind) changes.push_back({4, 1, bind << 4, false});                // binding, no kind
+  for (uint64_t type = 0; type < 16; ++type) changes.push_back({4, 1, 0x10 | type, false});              // global, each kind
+  for (uint64_t type : {uint64_t{0}, uint64_t{2}}) changes.push_back({4, 1, 0x20 | type, false});        // weak
+  for (uint64_t other : {uint64_t{1}, uint64_t{2}, uint64_t{3}, uint64_t{0x80}}) changes.push_back({5, 1, other, false});
+  for (uint64_t index : {uint64_t{0}, uint64_t{1}, uint64_t{0xFF00}, uint64_t{0xFFF1}, uint64_t{0xFFF2}, uint64_t{0xFFFF}})
+    changes.push_back({6, 2, index, false});
+  for (uint64_t v : {uint64_t{0}, uint64_t{1}, ~uint64_t{0}}) changes.push_back({8, 8, v, false});  // value
+  changes.push_back({8, 8, 0x10000000, true});
+  for (uint64_t v : {uint64_t{0}, ~uint64_t{0}}) changes.push_back({16, 8, v, false});  // size
+  int tried = 0;
+  for (std::size_t sym = 0; sym < dynsym_size / 24; ++sym)
+    for (const auto& c : changes) {
+      std::vector<uint8_t> b = whole;
+      uint8_t* field = &b[dynsym + sym * 24 + c.offset];
+      uint64_t old = 0;
+      std::memcpy(&old, field, c.width);
+      const uint64_t value = c.relative ? old + c.value : c.value;
+      if (value == old) continue;
+      std::memcpy(field, &value, c.width);
+      load(b, "symbol " + std::to_string(sym) + " field at " + std::to_string(c.offset) + " set to " + std::to_string(value));
+      ++tried;
+    }
+  RecordProperty("tried", tried);
+  EXPECT_GT(refused, tried / 3);
+}
+
 // The range made read-only after relocation moved a page on, over the
 // module's variables: the loader would take their write permission (and the
 // module's unloading code would crash writing one); refused beforehand.

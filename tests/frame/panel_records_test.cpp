@@ -413,8 +413,11 @@ TEST_F(Panel, TooltipsAreTheKnownSet) {
   for (auto* g : gauges)
     for (const auto& r : records(*g))
       if (r.tooltip_id != 0) tips.insert(r.tooltip_id);
-  EXPECT_EQ(tips, (std::set<uint32_t>{41021, 42753, 42772, 43778, 43783, 43787, 43802, 43814, 43823, 43834, 43845,
-                                      43854, 43883, 43890, 43891, 43894, 43895}));
+  EXPECT_EQ(tips, (std::set<uint32_t>{TOOLTIP_PRIMER, TOOLTIP_COM_RADIO, TOOLTIP_NAV_FREQUENCY_KNOB, TOOLTIP_AIRSPEED,
+                                      TOOLTIP_ALTIMETER, TOOLTIP_ELECTRICAL_METER, TOOLTIP_CABIN_HEAT,
+                                      TOOLTIP_FUEL_QUANTITY, TOOLTIP_TACHOMETER, TOOLTIP_ALTIMETER_SETTING_KNOB,
+                                      TOOLTIP_IGNITION, TOOLTIP_OIL, TOOLTIP_MIXTURE, TOOLTIP_NAV_RECEIVER,
+                                      TOOLTIP_COURSE_SELECTOR, TOOLTIP_VERTICAL_SPEED, TOOLTIP_MAGNETIC_COMPASS}));
 }
 
 // Bitmap ids named by the elements through the numbering rules, against

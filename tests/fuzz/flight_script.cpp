@@ -7,24 +7,12 @@
 #include "bench/sim/cockpit.h"
 #include "bench/sim/flight.h"
 #include "bench/sim/panel_config.h"
+#include "tests/fuzz/no_camera.h"
 #include "tests/fuzz/paths.h"
 #include "tests/fuzz/targets.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
-
-// Takes no pictures: the flight and the modules are what is fuzzed.
-class NoCamera : public bench::Camera {
- public:
-  void set_lighting(const std::string& name) override {
-    if (name != "day" && name != "dusk" && name != "night") throw std::invalid_argument("no lighting " + name);
-  }
-  void set_tuning_selection(int) override {}
-  void snapshot(const bench::CockpitWindow*, const std::filesystem::path&) override {}
-  std::filesystem::path contact_sheet(const std::vector<bench::Snapshot>&, const std::string&,
-                                      const std::filesystem::path& file) override {
-    return file;
-  }
-};
 
 // Flights longer than this are only read and checked: the fuzzer's time
 // is better spent on more scripts than on hours of cruise.
@@ -36,16 +24,17 @@ void fuzz::flight_script(const uint8_t* data, std::size_t size) {
   namespace fs = std::filesystem;
   bench::Bench* b = &fuzz::host();
   static const bench::PanelConfig panel = bench::read_panel_config(fuzz::sample_panel());
-  const fs::path scratch = fs::current_path() / "flight-scratch";
-  std::error_code ec;
-  fs::remove_all(scratch, ec);
+  // The script, its files and the flight's outputs go into a folder of
+  // this input's own, gone when it is done however it ends.
+  const testing_support::TempFolder folder("gauge-bench-fuzz");
+  const fs::path& scratch = folder.path();
   fs::create_directories(scratch / "sim");
   const fs::path script = scratch / "fuzz.flight";
   std::ofstream(script, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   {
     bench::Cockpit cockpit(*b, panel, {fuzz::module_dir()});
     bench::Aircraft aircraft(*b);
-    NoCamera camera;
+    fuzz::NoCamera camera;
     std::ostringstream log;
     bench::Flight flight(cockpit, aircraft, camera, scratch / "sim", scratch / "out", &log);
     flight.trace_switch = [](bool) {};

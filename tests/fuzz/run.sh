@@ -15,7 +15,7 @@ case "$seconds" in
   ''|*[!0-9]*) echo "fuzz: SECONDS must be a whole number, not \"$seconds\"" >&2; exit 2 ;;
 esac
 [ $# -gt 0 ] && shift
-targets="${*:-engine_number panel_config bmp module_file flight_script}"
+targets="${*:-engine_number panel_config bmp module_file flight_script trace_file recording}"
 modules="$root/build/native/modules"
 if [ ! -f "$modules/zeffosmall.so" ]; then
   echo "fuzz: no modules in $modules: build the native preset first" >&2
@@ -28,7 +28,7 @@ cmake --build "$build" -j 2 >/dev/null
 failed=0
 for target in $targets; do
   if [ ! -d "$here/$target/corpus" ]; then
-    echo "fuzz: no target \"$target\" (one of: engine_number panel_config bmp module_file flight_script)" >&2
+    echo "fuzz: no target \"$target\" (one of: engine_number panel_config bmp module_file flight_script trace_file recording)" >&2
     exit 2
   fi
   work="$build/$target/corpus"

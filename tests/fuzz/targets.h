@@ -23,6 +23,13 @@ void module_file(const uint8_t* data, std::size_t size);
 // and flown when it is short.
 void flight_script(const uint8_t* data, std::size_t size);
 
+// Two traces compared, the input against itself and against a well-formed
+// one.
+void trace_file(const uint8_t* data, std::size_t size);
+// The viewer's recorder driven by the input as the viewer drives it; fly
+// must take what it writes.
+void recording(const uint8_t* data, std::size_t size);
+
 // Where the targets find the modules and the sample panel; set once before
 // the first input.
 void set_paths(const std::filesystem::path& module_dir, const std::filesystem::path& sample_panel);

@@ -68,7 +68,7 @@ TEST_F(ZeffoSmall, AltTenThousandsPointerAloneKeepsItsReadingUnderFailure7) {
   auto& alt = bench.place("alt");
   bench.set(TOKEN_ALTITUDE, 1000.0);
   alt.update();
-  bench.set_failure(7);
+  bench.set_failure(FAILURE_KEY_ALTIMETER);
   bench.set(TOKEN_ALTITUDE, 5000.0);
   alt.update();
   EXPECT_NEAR(alt.element(TEN_THOUSANDS).value, -86.4, 1e-9);
@@ -144,8 +144,9 @@ TEST_F(ZeffoSmall, AltRecordsMatchTheTables) {
   EXPECT_EQ(alt.original().size_x_mm, 100u);
   expect_mouse(
       alt,
-      {parent(0, 0, 0, 0, 43783), parent(128, 128, 256, 256, 43783), child(0, 0, 256, 256, 5, 0x20000000), end_parent(),
-       parent(16, 416, 74, 72, 43834), child_event(0, 0, 37, 72, 2, 0x20200000, EVENT_ALTIMETER_SETTING_DOWN),
+      {parent(0, 0, 0, 0, TOOLTIP_ALTIMETER), parent(128, 128, 256, 256, TOOLTIP_ALTIMETER),
+       child(0, 0, 256, 256, 5, 0x20000000), end_parent(), parent(16, 416, 74, 72, TOOLTIP_ALTIMETER_SETTING_KNOB),
+       child_event(0, 0, 37, 72, 2, 0x20200000, EVENT_ALTIMETER_SETTING_DOWN),
        child_event(37, 0, 37, 72, 1, 0x20200000, EVENT_ALTIMETER_SETTING_UP), end_parent(), end_parent(), end_list()});
 }
 

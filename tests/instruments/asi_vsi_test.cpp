@@ -96,7 +96,7 @@ TEST_F(ZeffoSmall, AsiRecordsMatchTheTables) {
     EXPECT_EQ(n.table[i].point.y, expected[i].point.y);
     EXPECT_EQ(n.table[i].value, expected[i].value);
   }
-  expect_mouse(asi, {parent(0, 0, 0, 0, 43778), parent(128, 128, 256, 256, 43778),
+  expect_mouse(asi, {parent(0, 0, 0, 0, TOOLTIP_AIRSPEED), parent(128, 128, 256, 256, TOOLTIP_AIRSPEED),
                      child(0, 0, 256, 256, 5, 0x20000000), end_parent(), end_parent(), end_list()});
 }
 
@@ -117,7 +117,7 @@ TEST_F(ZeffoSmall, VsiRecordsMatchTheTables) {
   EXPECT_EQ(n.table[2].point.x, 482);
   EXPECT_EQ(n.table[2].point.y, 217);
   EXPECT_EQ(n.table[2].value, 2000.0);
-  expect_mouse(vsi, {parent(0, 0, 0, 0, 43894), parent(128, 128, 256, 256, 43894),
+  expect_mouse(vsi, {parent(0, 0, 0, 0, TOOLTIP_VERTICAL_SPEED), parent(128, 128, 256, 256, TOOLTIP_VERTICAL_SPEED),
                      child(0, 0, 256, 256, 5, 0x20000000), end_parent(), end_parent(), end_list()});
 }
 

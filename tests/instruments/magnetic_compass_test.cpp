@@ -38,7 +38,7 @@ TEST_F(ZeffoSmall, CompassCardKeepsItsReadingUnderFailure12) {
   auto& compass = bench.place("magnetic_compass");
   bench.set(TOKEN_MAGNETIC_HEADING, 90.0);
   compass.update();
-  bench.set_failure(12);
+  bench.set_failure(FAILURE_KEY_MAGNETIC_COMPASS);
   bench.set(TOKEN_MAGNETIC_HEADING, 180.0);
   compass.update();
   EXPECT_EQ(compass.element(CARD).x, 270.0);
@@ -67,8 +67,9 @@ TEST_F(ZeffoSmall, CompassRecordsMatchTheTables) {
   EXPECT_EQ(card.y_min, 0.0);
   EXPECT_EQ(card.y_max, 0.0);
   EXPECT_EQ(compass.original().gauge_callback, nullptr);
-  expect_mouse(compass, {parent(0, 0, 0, 0, 43895), parent(128, 128, 256, 256, 43895),
-                         child(0, 0, 256, 256, 5, 0x20000000), end_parent(), end_parent(), end_list()});
+  expect_mouse(compass,
+               {parent(0, 0, 0, 0, TOOLTIP_MAGNETIC_COMPASS), parent(128, 128, 256, 256, TOOLTIP_MAGNETIC_COMPASS),
+                child(0, 0, 256, 256, 5, 0x20000000), end_parent(), end_parent(), end_list()});
 }
 
 }  // namespace

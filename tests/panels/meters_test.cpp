@@ -93,8 +93,8 @@ TEST_F(ZeffoSmall, MeterClicksOpenAndCloseTheirOwnWindows) {
 }
 
 void expect_meter_mouse(const bench::Gauge& g) {
-  expect_mouse(g, {parent(0, 0, 0, 0, 43787), parent(128, 128, 256, 256, 43787), child(0, 0, 256, 256, 5, 0x20000000),
-                   end_parent(), end_parent(), end_list()});
+  expect_mouse(g, {parent(0, 0, 0, 0, TOOLTIP_ELECTRICAL_METER), parent(128, 128, 256, 256, TOOLTIP_ELECTRICAL_METER),
+                   child(0, 0, 256, 256, 5, 0x20000000), end_parent(), end_parent(), end_list()});
 }
 
 void expect_table(const NEEDLE& n, const std::vector<NONLINEARITY>& expected) {

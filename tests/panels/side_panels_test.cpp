@@ -543,9 +543,10 @@ TEST_F(SidePanels, LeftRecordsMatchTheTables) {
   expect_sight(left, LEFT_FUEL, TOKEN_FUEL_LEFT, 14.0, 8.1);
   EXPECT_EQ(left.element(LEFT_FUEL).record->next, nullptr);
   const uint32_t single = 0x20000000;
-  expect_mouse(left, {parent(0, 0, 0, 0, 43814), parent(0, 0, 1023, 523, 43814), child(90, 382, 61, 61, 5, single),
-                      child(176, 382, 61, 61, 5, single), child(257, 382, 61, 61, 5, single),
-                      child(327, 382, 61, 61, 5, single), end_parent(), end_parent(), end_list()});
+  expect_mouse(
+      left, {parent(0, 0, 0, 0, TOOLTIP_FUEL_QUANTITY), parent(0, 0, 1023, 523, TOOLTIP_FUEL_QUANTITY),
+             child(90, 382, 61, 61, 5, single), child(176, 382, 61, 61, 5, single), child(257, 382, 61, 61, 5, single),
+             child(327, 382, 61, 61, 5, single), end_parent(), end_parent(), end_list()});
   EXPECT_EQ(left.original().gauge_callback, nullptr);
 }
 
@@ -571,7 +572,7 @@ TEST_F(SidePanels, RightRecordsMatchTheTables) {
             record_of<MOVING_IMAGE>(left.element(LEFT_FUEL)).y_callback);
   EXPECT_EQ(right.element(RIGHT_FUEL).record->next, nullptr);
   const uint32_t repeat = 0x20200000;
-  expect_mouse(right, {parent(0, 0, 0, 0, 43814), parent(0, 0, 1024, 545, 43814),
+  expect_mouse(right, {parent(0, 0, 0, 0, TOOLTIP_FUEL_QUANTITY), parent(0, 0, 1024, 545, TOOLTIP_FUEL_QUANTITY),
                        child_event(909, 361, 115, 127, 5, 0x20000000, EVENT_FUEL_PUMP_TOGGLE),
                        child(645, 125, 78, 81, 2, repeat), child(730, 125, 78, 81, 2, repeat),
                        child(815, 125, 78, 81, 2, repeat), child(665, 223, 78, 81, 2, repeat),

@@ -249,7 +249,7 @@ TEST_F(Com, FaceClicksOpenAndCloseTheCloseUp) {
 }
 
 TEST_F(Com, FailuresHideTheTextsAndLampOnly) {
-  bench.set_failure(9);
+  bench.set_failure(FAILURE_KEY_COM_RADIO);
   com.update();
   EXPECT_FALSE(com.element(ACTIVE).drawn);
   EXPECT_FALSE(com.element(STANDBY).drawn);
@@ -259,7 +259,8 @@ TEST_F(Com, FailuresHideTheTextsAndLampOnly) {
 }
 
 TEST_F(Com, RecordsMatchTheTables) {
-  const std::vector<std::pair<uint32_t, uint32_t>> failures = {{20, 3}, {21, 3}, {9, 3}};
+  const std::vector<std::pair<uint32_t, uint32_t>> failures = {
+      {FAILURE_KEY_AVIONICS, 3}, {FAILURE_KEY_ELECTRICAL, 3}, {FAILURE_KEY_COM_RADIO, 3}};
   expect_elements(com, {{ELEMENT_STATIC_IMAGE, 1040, {0, 0}, {0, 0}, 0x1, {}},
                         {ELEMENT_STRING, -1, {90, 14}, {0, 0}, 0x7, failures},
                         {ELEMENT_STRING, -1, {357, 14}, {0, 0}, 0x7, failures},
@@ -299,7 +300,7 @@ TEST_F(Com, RecordsMatchTheTables) {
   }
   EXPECT_EQ(com.original().gauge_callback, nullptr);
 
-  expect_mouse(com, {parent(0, 0, 0, 0, 42753), parent(0, 0, 1024, 288, 42753),
+  expect_mouse(com, {parent(0, 0, 0, 0, TOOLTIP_COM_RADIO), parent(0, 0, 1024, 288, TOOLTIP_COM_RADIO),
                      child(0, 0, 1024, 288, 5, 0x20000000), child(683, 188, 51, 58, 5, 0x20000000),
                      child(672, 66, 78, 58, 5, 0x20000000), child(875, 120, 52, 62, 2, 0x20200000),
                      child(927, 120, 52, 62, 1, 0x20200000), child(875, 182, 52, 62, 2, 0x20200000),

@@ -254,8 +254,8 @@ TEST_F(Hsi, FrequencyWindowEmptiesWithinAnEightByteBufferWhenOff) {
 
 TEST_F(Hsi, FailuresHideTheTextAndZeroTheNeedlesAndCard) {
   set_live_host_values();
-  bench.set_failure(13);
-  bench.set_failure(9);
+  bench.set_failure(FAILURE_KEY_NAV_RECEIVER);
+  bench.set_failure(FAILURE_KEY_COM_RADIO);
   hsi.update();
   EXPECT_FALSE(hsi.element(FREQUENCY).drawn);
   EXPECT_EQ(hsi.element(COURSE_NEEDLE).value, 0.0);
@@ -293,8 +293,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, HsiClick,
                                            HsiClickCase{5, 5, {}, {}}));
 
 TEST_F(Hsi, RecordsMatchTheTables) {
-  const std::vector<std::pair<uint32_t, uint32_t>> text_failures = {{20, 3}, {21, 3}, {9, 3}};
-  const std::vector<std::pair<uint32_t, uint32_t>> needle_failures = {{20, 2}, {21, 2}, {13, 2}, {14, 2}};
+  const std::vector<std::pair<uint32_t, uint32_t>> text_failures = {
+      {FAILURE_KEY_AVIONICS, 3}, {FAILURE_KEY_ELECTRICAL, 3}, {FAILURE_KEY_COM_RADIO, 3}};
+  const std::vector<std::pair<uint32_t, uint32_t>> needle_failures = {
+      {FAILURE_KEY_AVIONICS, 2},
+      {FAILURE_KEY_ELECTRICAL, 2},
+      {FAILURE_KEY_NAV_RECEIVER, 2},
+      {FAILURE_KEY_NAV_INDICATOR, 2},
+  };
   expect_elements(hsi, {{ELEMENT_STATIC_IMAGE, 1800, {0, 0}, {0, 0}, 0x1, {}},
                         {ELEMENT_STATIC_IMAGE, 240, {0, 0}, {0, 0}, 0x1, {}},
                         {ELEMENT_STRING, -1, {172, 365}, {0, 0}, 0x6, text_failures},
@@ -354,15 +360,15 @@ TEST_F(Hsi, RecordsMatchTheTables) {
   EXPECT_NE(card.rotation_callback, nullptr);
   EXPECT_EQ(hsi.original().gauge_callback, nullptr);
 
-  expect_mouse(hsi, {parent(0, 0, 0, 0, 43890),
-                     parent(128, 128, 256, 256, 43890),
+  expect_mouse(hsi, {parent(0, 0, 0, 0, TOOLTIP_NAV_RECEIVER),
+                     parent(128, 128, 256, 256, TOOLTIP_NAV_RECEIVER),
                      child(0, 0, 256, 256, 5, 0x20000000),
                      end_parent(),
-                     parent(15, 415, 76, 74, 43891),
+                     parent(15, 415, 76, 74, TOOLTIP_COURSE_SELECTOR),
                      child_event(0, 0, 38, 74, 2, 0x20200000, EVENT_NAV_OBS_DOWN),
                      child_event(37, 0, 38, 74, 1, 0x20200000, EVENT_NAV_OBS_UP),
                      end_parent(),
-                     parent(396, 400, 106, 100, 42772),
+                     parent(396, 400, 106, 100, TOOLTIP_NAV_FREQUENCY_KNOB),
                      child_event(0, 0, 53, 50, 2, 0x20200000, EVENT_NAV_MHZ_DOWN),
                      child_event(53, 0, 53, 50, 1, 0x20200000, EVENT_NAV_MHZ_UP),
                      child_event(0, 50, 53, 50, 2, 0x20200000, EVENT_NAV_KHZ_DOWN),

@@ -56,7 +56,8 @@ TEST_P(Fuel, RecordsMatchTheTable) {
   EXPECT_EQ(m.x_max, 0.0);
   EXPECT_EQ(m.y_min, -53.0);
   EXPECT_EQ(m.y_max, 75.0);
-  expect_mouse(g, {parent(0, 0, 0, 0, 43814), parent(0, 0, 93, 410, 43814), end_parent(), end_parent(), end_list()});
+  expect_mouse(g, {parent(0, 0, 0, 0, TOOLTIP_FUEL_QUANTITY), parent(0, 0, 93, 410, TOOLTIP_FUEL_QUANTITY),
+                   end_parent(), end_parent(), end_list()});
   EXPECT_EQ(g.pixel_size(), (bench::Size{93, 410}));
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 
 #include "bench/draw/screen.h"
 #include "frame/host_ids.h"
@@ -181,12 +182,12 @@ TEST_F(SamplePanel, TooltipsComeFromTheInnermostParentAreaAtThePoint) {
     PIXPOINT placed;
     uint32_t tooltip;
   } cases[] = {
-      {"fuelleft", "Vcockpit01", {40, 200}, 43814},    // parents only, no child areas
-      {"ignition", "MAIN_PANEL", {5, 5}, 43845},       // the inner parent's, the outer has none
-      {"asi", "MAIN_PANEL", {5, 5}, 43778},            // outside the inner parent: the outer one, the whole gauge
-      {"hsi", "200", {400, 20}, 43890},                // the top-right knob's parent has none: inherited
-      {"hsi", "200", {30, 420}, 43891},                // the lower-left knob's own
-      {"panelswitch", "MAIN_PANEL", {100, 90}, 0},     // none at all
+      {"fuelleft", "Vcockpit01", {40, 200}, TOOLTIP_FUEL_QUANTITY},  // parents only, no child areas
+      {"ignition", "MAIN_PANEL", {5, 5}, TOOLTIP_IGNITION},          // the inner parent's, the outer has none
+      {"asi", "MAIN_PANEL", {5, 5}, TOOLTIP_AIRSPEED},               // outside the inner parent: the outer, whole gauge
+      {"hsi", "200", {400, 20}, TOOLTIP_NAV_RECEIVER},               // the top-right knob's parent has none: inherited
+      {"hsi", "200", {30, 420}, TOOLTIP_COURSE_SELECTOR},            // the lower-left knob's own
+      {"panelswitch", "MAIN_PANEL", {100, 90}, TOOLTIP_NONE},        // none at all
   };
   b.show_window(WINDOW_NAV_RECEIVER);
   for (const auto& c : cases)
@@ -245,6 +246,87 @@ TEST_F(SamplePanel, TheKeptPictureLooksAsTheViewDrawnAnewAndSaysWhereItChanged) 
     }
     b.show_window(WINDOW_RADIO_STACK, false);
   }
+}
+
+// A pop-up of 200x200 shown at window_size 0.25,0.5 of a 400x300 screen:
+// a box of 100x150 at (150, 75), its com radio (1024x288 pixels) placed at
+// 0,100,200,56 in the window's own pixels, shown at 100x42 from (150, 150).
+const char* const SQUEEZED =
+    "// pop-up squeezed by window_size\r\n"
+    "[Window00]\r\n"
+    "size_mm=400,300\r\n"
+    "visible=1\r\n"
+    "ident=MAIN_PANEL\r\n"
+    "\r\n"
+    "[Window01]\r\n"
+    "size_mm=200,200\r\n"
+    "position=4\r\n"
+    "window_size=0.25, 0.5\r\n"
+    "ident=100\r\n"
+    "gauge00=zeffosmall!com, 0,100,200,56\r\n";
+
+TEST(SqueezedWindow, PointsMapThroughItsScaleAndItsPictureIsTheScreens) {
+  testing_support::TempDir dir;
+  std::ofstream(dir / "panel.cfg", std::ios::binary) << SQUEEZED;
+  bench::Bench b;
+  bench::Cockpit cockpit(b, bench::read_panel_config(dir / "panel.cfg"), {MODULE_DIR});
+  b.show_window(100);
+  cockpit.update();
+  const auto view = bench::view::screen_windows(cockpit);
+  ASSERT_EQ(view.size(), 2u);
+  EXPECT_EQ(view[1].x, 150);
+  EXPECT_EQ(view[1].y, 75);
+  EXPECT_EQ(view[1].w, 100);
+  EXPECT_EQ(view[1].h, 150);
+  const auto& com = *cockpit.find("com", cockpit.window("100"));
+
+  // The power knob, pixels 683,188 51x58 of the 1024x288 gauge, placed
+  // 200x56: placed (138, 42) is window pixel (138, 142), shown from
+  // (150 + 69, 75 + 106.5).
+  struct Case {
+    Fit fit;
+    double x, y;
+  } cases[] = {
+      {{1, 0, 0}, 150 + 69.25, 75 + 106.75},
+      {{2, 0, 0}, 2 * (150 + 69.25), 2 * (75 + 106.75)},
+      {{0.5, 10, 20}, 10 + 0.5 * (150 + 69.25), 20 + 0.5 * (75 + 106.75)},
+  };
+  for (const auto& c : cases) {
+    const auto h = bench::view::hit(view, c.fit, c.x, c.y);
+    ASSERT_TRUE(h && h->gauge) << c.x << "," << c.y;
+    EXPECT_EQ(h->window, 1u);
+    EXPECT_EQ(h->gauge, &com);
+    EXPECT_EQ(h->placed.x, 138);
+    EXPECT_EQ(h->placed.y, 42);
+    ASSERT_TRUE(h->area);
+    EXPECT_EQ(*h->area, 1u) << "the power knob";
+    const auto r = bench::view::gauge_rect(view[1], com, c.fit);
+    EXPECT_DOUBLE_EQ(r.x, c.fit.x + 150 * c.fit.scale);
+    EXPECT_DOUBLE_EQ(r.y, c.fit.y + 150 * c.fit.scale);
+    EXPECT_DOUBLE_EQ(r.w, 100 * c.fit.scale);
+    EXPECT_DOUBLE_EQ(r.h, 42 * c.fit.scale);
+  }
+  // Where the window at its own size would reach, the main panel is hit.
+  const auto past = bench::view::hit(view, Fit{1, 0, 0}, 150 + 150, 75 + 120);
+  ASSERT_TRUE(past);
+  EXPECT_EQ(past->window, 0u);
+
+  // The viewer's picture is the screen's, at scale 1 and (larger) at 2.
+  bench::render::BitmapStore store({BITMAP_DIR});
+  bench::render::Renderer r(store);
+  const auto screen = bench::render::draw_screen(r, cockpit);
+  const auto one = bench::view::draw_view(r, view, cockpit.screen_size(), 1.0);
+  const auto two = bench::view::draw_view(r, view, cockpit.screen_size(), 2.0);
+  long differ = 0, far = 0;
+  for (int y = 0; y < screen->height(); ++y)
+    for (int x = 0; x < screen->width(); ++x) {
+      const uint32_t s = screen->pixel(x, y) & 0xFFFFFF;
+      differ += s != (one->pixel(x, y) & 0xFFFFFF);
+      const uint32_t t = two->pixel(2 * x + 1, 2 * y + 1) & 0xFFFFFF;
+      far += std::abs(static_cast<int>(s >> 16) - static_cast<int>(t >> 16)) > 80;
+    }
+  EXPECT_EQ(differ, 0);
+  EXPECT_LT(far, screen->width() * screen->height() / 50) << "twice the size, the same picture";
 }
 
 }  // namespace

@@ -34,7 +34,10 @@ TEST(ViewOptions, TakesThePanelAndItsOptions) {
   EXPECT_EQ(o.lighting, bench::render::Lighting::night);
 
   const auto d = parse_view_options({"panel.cfg"}, "mods", "bmps");
-  EXPECT_EQ(d.modules, (std::vector<std::filesystem::path>{"mods"}));
+  // Without --modules: beside the configuration, then the build's.
+  EXPECT_EQ(d.modules, (std::vector<std::filesystem::path>{std::filesystem::current_path(), "mods"}));
+  EXPECT_EQ(parse_view_options({"plane/panel/panel.cfg"}, "mods", "bmps").modules,
+            (std::vector<std::filesystem::path>{"plane/panel", "mods"}));
   EXPECT_FALSE(d.scale);
   EXPECT_TRUE(d.inspector);
   EXPECT_EQ(d.frames, 0);

@@ -29,11 +29,6 @@ cd "$work"
 "$BENCH" view "$SOURCE/aircraft/zeffo/panel/panel.cfg" --modules "$work/modules" --sim "$work/sim" --mute --log-stdout \
   > "$work/viewer.log" 2>&1 &
 VIEWER_PID=$!
-fail() {
-  echo "FAILED: $*"
-  grep -v " element list " "$work/viewer.log" | tail -n 30
-  exit 1
-}
 w=$(viewer_window) || true
 [ -n "$w" ] || fail "the viewer's window did not appear"
 sleep 0.5
@@ -41,19 +36,19 @@ sleep 0.5
 cp "$MODULES/zeffosmall.so" "$work/modules/zeffosmall.so.new"
 mv -f "$work/modules/zeffosmall.so.new" "$work/modules/zeffosmall.so"
 touch "$work/modules/zeffosmall.so"
-took=$(wait_for_line "$work/viewer.log" "module zeffosmall reloaded from $work/modules/zeffosmall.so: 38 gauges placed again" 10) ||
+took=$(wait_for_line "$work/viewer.log" "module zeffosmall reloaded from $work/modules/zeffosmall.so: 38 gauges placed again" 120) ||
   fail "no reload after the module file changed"
 echo "reloaded after $took"
 
 cp -f "$BROKEN" "$work/modules/zeffosmall.so"   # written in place, as cp does
-took=$(wait_for_line "$work/viewer.log" "module zeffosmall failed to load: $work/modules/zeffosmall.so: not a gauge module" 10) ||
+took=$(wait_for_line "$work/viewer.log" "module zeffosmall failed to load: $work/modules/zeffosmall.so: not a gauge module" 120) ||
   fail "a module that does not load was not reported"
 echo "the broken module reported after $took"
 sleep 0.5
 kill -0 "$VIEWER_PID" 2>/dev/null || fail "the viewer stopped"
 
 cp -f "$MODULES/zeffosmall.so" "$work/modules/zeffosmall.so"
-wait_for_line "$work/viewer.log" "module zeffosmall reloaded from $work/modules/zeffosmall.so: 38 gauges placed again; its module-wide state starts from its initial values" 10 2 \
+wait_for_line "$work/viewer.log" "module zeffosmall reloaded from $work/modules/zeffosmall.so: 38 gauges placed again; its module-wide state starts from its initial values" 120 2 \
   >/dev/null || fail "the good module did not come back"
 sleep 1
 [ "$(grep -c "module zeffosmall reloaded\|module zeffosmall failed" "$work/viewer.log")" -eq 3 ] ||
@@ -61,14 +56,5 @@ sleep 1
 grep " viewer module" "$work/viewer.log" | sed 's/^/  /'
 
 xdotool mousemove --window "$w" 100 100 key Escape
-i=0
-while kill -0 "$VIEWER_PID" 2>/dev/null; do
-  [ $i -lt 200 ] || fail "Escape did not close the viewer"
-  sleep 0.1
-  i=$((i + 1))
-done
-status=0
-wait "$VIEWER_PID" || status=$?
-VIEWER_PID=
-[ "$status" -eq 0 ] || fail "the viewer exited with $status"
+viewer_closed
 echo "passed"

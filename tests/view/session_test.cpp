@@ -148,6 +148,48 @@ TEST_F(Sessions, PressesHoldsAndDragsReplayWithFlyToTheSameState) {
   EXPECT_EQ(result.failures.size(), 1u);
 }
 
+// The inspector takes only what a script takes: a value fly would refuse is
+// not set and not recorded, and the session says why; the recording still
+// replays.
+TEST_F(Sessions, ValuesAScriptWouldRefuseAreNotTakenAndTheRecordingReplays) {
+  std::string script;
+  std::vector<uint32_t> tokens;
+  EndState viewed;
+  {
+    Session s(options);
+    for (int i = 0; i < 12; ++i) s.update();
+    const struct {
+      uint32_t token;
+      double value;
+      const char* why;
+    } refused[] = {
+        {TOKEN_AIRSPEED, -5, "out of range"},
+        {TOKEN_IGNITION_KEY, 2.7, "is not a whole number"},
+        {TOKEN_IGNITION_KEY, 5, "out of range"},
+    };
+    for (const auto& r : refused) {
+      const double before = s.bench().get(r.token);
+      const std::string why = s.set_variable(r.token, r.value);
+      EXPECT_NE(why.find(r.why), std::string::npos) << why;
+      EXPECT_EQ(s.bench().get(r.token), before);
+    }
+    EXPECT_NE(s.set_control("throttle", 1.5), "");
+    EXPECT_EQ(s.set_variable(TOKEN_IGNITION_KEY, 2), "");
+    s.update();
+    script = s.recording();
+    tokens = s.variables_read();
+    viewed = end_state(s.bench(), tokens);
+  }
+  EXPECT_EQ(script.find("set airspeed -5"), std::string::npos) << script;
+  EXPECT_EQ(script.find("ignition_key 2.7"), std::string::npos) << script;
+  EXPECT_EQ(script.find("throttle 1.5"), std::string::npos) << script;
+  EXPECT_NE(script.find("set ignition_key 2\n"), std::string::npos) << script;
+  bench::FlightResult result;
+  const EndState replayed = replay(script, tokens, result);
+  EXPECT_EQ(result.exit_code(), bench::FLIGHT_OK) << (result.failures.empty() ? "" : result.failures.front());
+  EXPECT_EQ(replayed.variables, viewed.variables);
+}
+
 // The number keys are the simulator's menu: they cannot open the oil
 // service window (nomenu=1), whose gauge still can.
 TEST_F(Sessions, TheKeysRefuseANomenuWindowThatItsGaugeOpens) {
@@ -288,6 +330,31 @@ TEST_F(Reloads, AModuleThatFailsToLoadLeavesItsGaugesOutAndTheViewerRunsOn) {
   EXPECT_EQ(gauges_of(s, "MAIN_PANEL"), 19u);
   s.update();
   EXPECT_FALSE(com_text(s).empty());
+}
+
+// A file that cannot be a module is not copied at all, and the copy of one
+// that fails to load is removed: the private folder holds only the loaded
+// modules' copies.
+TEST_F(Reloads, NoCopyIsKeptOfAFileThatDoesNotLoad) {
+  Session s(options);
+  const auto copies = slot(s, "zeffoVC").copy.parent_path().parent_path();
+  const auto count = [&] {
+    return std::distance(std::filesystem::directory_iterator(copies), std::filesystem::directory_iterator());
+  };
+  const auto loaded = count();  // a copy of each module loaded
+  ASSERT_GE(loaded, 2);
+  std::filesystem::copy_file(BROKEN_MODULE, modules / "zeffosmall.so", std::filesystem::copy_options::overwrite_existing);
+  s.reload(slot(s, "zeffosmall"));
+  EXPECT_FALSE(slot(s, "zeffosmall").error.empty());
+  EXPECT_EQ(count(), loaded - 1) << "the broken module's copy is gone";
+  // 65 MiB, sparse: more than a module may hold.
+  std::filesystem::resize_file(modules / "zeffosmall.so", std::uintmax_t{65} << 20);
+  s.reload(slot(s, "zeffosmall"));
+  EXPECT_NE(slot(s, "zeffosmall").error.find((modules / "zeffosmall.so").string() +
+                                             ": not a loadable module (larger than the 64 MiB a module may have)"),
+            std::string::npos)
+      << slot(s, "zeffosmall").error;
+  EXPECT_EQ(count(), loaded - 1) << "nothing was copied";
 }
 
 TEST_F(Reloads, AChangedFileIsReloadedOnceItHasSettled) {

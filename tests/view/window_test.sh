@@ -10,81 +10,62 @@
 set -eu
 BENCH="$1" SOURCE="$2" DIFF="$3"
 . "$SOURCE/tests/view/x_server.sh"
-work=$(mktemp -d "${TMPDIR:-/tmp}/view-window-test.XXXXXX")
-VIEWER_PID=
-cleanup() {
-  viewer_stop
-  x_server_stop
-  if [ -n "${VIEW_TEST_KEEP:-}" ]; then
-    mkdir -p "$VIEW_TEST_KEEP"
-    cp "$work"/*.png "$work"/*.log "$work"/*.flight "$work"/frames/*.png "$VIEW_TEST_KEEP/" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-x_server_start "$work"
-# The system's GL and X libraries keep memory to the end; not ours to find.
-ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-export ASAN_OPTIONS
+view_test_begin window '*.png' '*.log' '*.flight' 'frames/*.png'
 
 mkdir "$work/sim" "$work/replay"
 cp -R "$SOURCE/aircraft/zeffo/Quillfen" "$work/sim/"
 cp -R "$SOURCE/aircraft/zeffo/Quillfen" "$work/replay/"
 panel="$SOURCE/aircraft/zeffo/panel/panel.cfg"
 cd "$work"
+# A link planted at the first screenshot's name, leading nowhere: F12 takes
+# the next free name and never writes through it.
+mkdir "$work/outside"
+ln -s "$work/outside/planted.png" "$work/gauge-bench-view-001.png"
 "$BENCH" view "$panel" --scale 1 --sim "$work/sim" --record "$work/recording.flight" --mute --log-stdout \
   > "$work/viewer.log" 2>&1 &
 VIEWER_PID=$!
-fail() {
-  echo "FAILED: $*"
-  echo "--- the viewer's log:"
-  grep -v " element list " "$work/viewer.log" | tail -n 40
-  exit 1
-}
 w=$(viewer_window) || true
 [ -n "$w" ] || fail "the viewer's window did not appear"
 echo "window $w: $(xdotool getwindowgeometry "$w" | tr '\n' ' ')"
 
 # At --scale 1 the panel lies at the window's top-left at its pixel size.
+# A gesture goes on until the viewer's log shows what it did (the starter
+# event while the key is held, each new mixture value while the lever is
+# dragged), not for a time: it lasts as long on a busy machine as on an
+# idle one.
+log="$work/viewer.log"
+wait_for() { # TEXT TIMES WHAT
+  wait_for_line "$log" "$1" 120 "$2" >/dev/null || fail "$3"
+}
 # The avionics switch on first: without it the radio is dark.
 xdotool mousemove --window "$w" 1275 545 click 1
 sleep 0.3
 xdotool mousemove --window "$w" 700 470   # the panel's background: keys go to the window under the pointer
 sleep 1
 xdotool key F12
-wait_for_line "$work/viewer.log" "screenshot $work/gauge-bench-view-001.png" 10 >/dev/null || fail "no first screenshot"
+wait_for "screenshot $work/gauge-bench-view-002.png" 1 "no first screenshot"
 
 xdotool mousemove --window "$w" 975 107 click 1                        # com: the power knob
-sleep 0.3
 xdotool mousemove --window "$w" 543 556 mousedown 1                    # ignition: the key's right half, held
-sleep 1.2
+wait_for "event starter" 2 "the held key sent no starter event"
 xdotool mouseup 1
-sleep 0.3
+n=$(lines_with "$log" "event mixture_set")                             # counted before the press
 xdotool mousemove --window "$w" 864 660 mousedown 1                    # mixture: the lever up to rich
+wait_for "event mixture_set" $((n + 1)) "pressing the mixture lever set no mixture"
 for y in 640 620 600 580 560 540 520 500 485 470; do
-  sleep 0.08
+  n=$(lines_with "$log" "event mixture_set")
   xdotool mousemove --window "$w" 864 $y
+  wait_for "event mixture_set" $((n + 1)) "dragging the mixture lever to $y set no new mixture"
 done
-sleep 0.2
 xdotool mouseup 1
-sleep 0.3
 xdotool key 2                                                          # the second numbered window: 100
-sleep 0.5
+wait_for "window 100 shown" 1 "key 2 did not show window 100"
 xdotool mousemove --window "$w" 1390 760
 sleep 0.3
 xdotool key F12
-wait_for_line "$work/viewer.log" "screenshot $work/gauge-bench-view-002.png" 10 >/dev/null || fail "no second screenshot"
+wait_for "screenshot $work/gauge-bench-view-003.png" 1 "no second screenshot"
 xdotool key Escape
-i=0
-while kill -0 "$VIEWER_PID" 2>/dev/null; do
-  [ $i -lt 200 ] || fail "Escape did not close the viewer"
-  sleep 0.1
-  i=$((i + 1))
-done
-status=0
-wait "$VIEWER_PID" || status=$?
-VIEWER_PID=
-[ "$status" -eq 0 ] || fail "the viewer exited with $status"
+viewer_closed
 
 rec="$work/recording.flight"
 for line in "click com 2" "hold ignition 2 " "drag mixture " "window 100 show" "expect ignition_key == " \
@@ -98,7 +79,8 @@ grep -v '^expect' "$rec" | sed 's/^/  /'
   { cat "$work/fly.log"; fail "the recording does not replay to the same state"; }
 echo "fly replays it to the same variables, events and windows"
 
-before="$work/gauge-bench-view-001.png" after="$work/gauge-bench-view-002.png"
+[ ! -e "$work/outside/planted.png" ] || fail "F12 wrote through the link at gauge-bench-view-001.png"
+before="$work/gauge-bench-view-002.png" after="$work/gauge-bench-view-003.png"
 differs() { # name x y w h: prints the count, fails unless some pixels changed
   n=$("$DIFF" "$before" "$after" "$2" "$3" "$4" "$5") || fail "cannot compare the screenshots"
   echo "  $1: $n pixels changed"
