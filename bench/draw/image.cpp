@@ -84,23 +84,6 @@ uint32_t colour(double r, double g, double b, double a) {
 }
 
 namespace {
-// Two channels (bits 0-7 and 16-23) times c/255, rounded.
-inline uint32_t scale_pair(uint32_t pair, uint32_t c) {
-  const uint32_t t = pair * c + 0x00800080u;
-  return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-}
-}  // namespace
-
-uint32_t times(uint32_t argb, uint32_t c) {
-  return scale_pair(argb & 0x00FF00FFu, c) | scale_pair((argb >> 8) & 0x00FF00FFu, c) << 8;
-}
-
-uint32_t over(uint32_t s, uint32_t d) {
-  const uint32_t rest = 255 - (s >> 24);
-  return s + times(d, rest);
-}
-
-namespace {
 
 // How much of pixel [i, i + 1) lies within [a, b).
 double share(int i, double a, double b) { return std::max(0.0, std::min(b, i + 1.0) - std::max(a, static_cast<double>(i))); }

@@ -108,9 +108,17 @@ void fill_clip(const Canvas& canvas, uint32_t argb);
 // top-left corner at pixel (x, y), replacing what is there, within the clip.
 void copy(const Canvas& canvas, const Image& picture, int x, int y);
 
+// Each channel of `argb` times c/255, rounded (inline: painters call it
+// for every pixel).
+inline uint32_t times(uint32_t argb, uint32_t c) {
+  // Two channels at a time (bits 0-7 and 16-23).
+  const auto pair = [c](uint32_t p) {
+    const uint32_t t = p * c + 0x00800080u;
+    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  };
+  return pair(argb & 0x00FF00FFu) | pair((argb >> 8) & 0x00FF00FFu) << 8;
+}
 // Premultiplied `s` over `d` (the unused byte of RGB24 follows along).
-uint32_t over(uint32_t s, uint32_t d);
-// Each channel of `argb` times c/255, rounded.
-uint32_t times(uint32_t argb, uint32_t c);
+inline uint32_t over(uint32_t s, uint32_t d) { return s + times(d, 255 - (s >> 24)); }
 
 }  // namespace bench::render

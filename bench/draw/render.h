@@ -102,6 +102,9 @@ class Renderer {
   // gauges painted in the last frame or paint in this one are drawn again.
   // The caller promises that nothing else drew over the window since.
   bool keep_frames = false;
+  // Gauges up to this many pixels keep pre-scaled bitmaps: their static
+  // images are copied at whole pixels, the same however they are clipped.
+  static constexpr double PRESCALED_PIXELS = 2048.0 * 2048.0;
   // Where the last window drawn may differ from its previous frame, in the
   // target's pixels (with keep_frames; else the whole window).
   std::vector<Box> changed;
@@ -111,6 +114,7 @@ class Renderer {
     const Image* layer = nullptr;
     Box clip;
     std::vector<Box> painted;
+    std::vector<char> shown;  // whether each static image over moving elements was drawn
   };
   LastFrame& last_frame(const void* owner) { return frames_[owner]; }
   // The gauge alone at its placed size on a transparent ground.
@@ -132,8 +136,6 @@ class Renderer {
     bool prescaled;
     bool uniform() const;
   };
-  // Gauges up to this many pixels keep pre-scaled bitmaps.
-  static constexpr double PRESCALED_PIXELS = 2048.0 * 2048.0;
   Bitmap* bitmap(const Gauge& gauge, int32_t id);
   void draw_element(const Canvas& c, const Gauge& gauge, const ElementState& e, const Place& place);
   void draw_picture(const Canvas& c, Bitmap* b, uint32_t flags, const Place& place, double gx, double gy, bool fixed);

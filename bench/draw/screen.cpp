@@ -110,37 +110,74 @@ bool draw_over_layer(const Canvas& c, Renderer& renderer, const CockpitWindow& w
     renderer.changed.push_back(c.clip);
     return true;
   }
-  // What each gauge is about to paint over the layer, measured first: the
-  // layer is copied back where the last frame or this one paints, the
-  // rest of the picture already holds it.
+  // Static images drawn over a gauge's moving elements (a bezel, a glass)
+  // change only where something under them does: with gauges apart, and
+  // each picture copied at whole pixels (pre-scaled), they are drawn again
+  // only within the box the moving elements change.
+  bool apart = true;
+  for (std::size_t i = 0; i < w.gauges.size() && apart; ++i)
+    for (std::size_t j = 0; j < i && apart; ++j) apart = !overlap(w.gauges[i], w.gauges[j]);
+  const auto above = [&](std::size_t i, std::size_t k) {
+    const CockpitGauge& g = w.gauges[i];
+    return apart && g.gauge->elements()[k].kind == ELEMENT_STATIC_IMAGE &&
+           g.w * c.sx * g.h * c.sy <= Renderer::PRESCALED_PIXELS;
+  };
+  // Each gauge's elements over the layer in runs of the same kind: static
+  // images over moving ones, or the rest.
+  const auto runs = [&](std::size_t i, const auto& each) {
+    const std::size_t n = w.gauges[i].gauge->elements().size();
+    for (std::size_t a = fixed[i]; a < n;) {
+      const bool is_above = above(i, a);
+      std::size_t b = a + 1;
+      while (b < n && above(i, b) == is_above) ++b;
+      each(a, b, is_above);
+      a = b;
+    }
+  };
+  // What each gauge's moving elements are about to paint, measured first:
+  // the layer is copied back where the last frame or this one paints them,
+  // the rest of the picture already holds it.
   std::vector<Box> reach(w.gauges.size());
+  std::vector<char> shown;  // whether each static image over moving ones is drawn
   for (std::size_t i = 0; i < w.gauges.size(); ++i) {
     const CockpitGauge& g = w.gauges[i];
     Canvas measure = c;
     measure.reach = &reach[i];
-    renderer.draw(measure, *g.gauge, g.x, g.y, g.w, g.h, fixed[i]);
+    runs(i, [&](std::size_t a, std::size_t b, bool is_above) {
+      if (!is_above) {
+        renderer.draw(measure, *g.gauge, g.x, g.y, g.w, g.h, a, b);
+        return;
+      }
+      for (std::size_t k = a; k < b; ++k) shown.push_back(g.gauge->elements()[k].drawn ? 1 : 0);
+    });
   }
   Renderer::LastFrame& last = renderer.last_frame(&w);
   const bool kept = !rebuilt && w.placeholders.empty() && last.target == c.target && last.layer == layer &&
-                    last.clip == c.clip && last.painted.size() == w.gauges.size();
+                    last.clip == c.clip && last.painted.size() == w.gauges.size() && last.shown == shown;
+  std::vector<Box> again(w.gauges.size());
   if (!kept) {
     copy(px, *layer, lx, ly);
     renderer.changed.push_back(c.clip);
+    std::fill(again.begin(), again.end(), c.clip);
   } else {
     for (std::size_t i = 0; i < w.gauges.size(); ++i) {
-      const Box again = reach[i].join(last.painted[i]).meet(c.clip);
-      if (again.empty()) continue;
+      again[i] = reach[i].join(last.painted[i]).meet(c.clip);
+      if (again[i].empty()) continue;
       Canvas part = px;
-      part.clip = again;
+      part.clip = again[i];
       copy(part, *layer, lx, ly);
-      renderer.changed.push_back(again);
+      renderer.changed.push_back(again[i]);
     }
   }
   for (std::size_t i = 0; i < w.gauges.size(); ++i) {
     const CockpitGauge& g = w.gauges[i];
-    renderer.draw(c, *g.gauge, g.x, g.y, g.w, g.h, fixed[i]);
+    runs(i, [&](std::size_t a, std::size_t b, bool is_above) {
+      Canvas to = c;
+      if (is_above) to.clip = c.clip.meet(again[i]);
+      if (!to.clip.empty()) renderer.draw(to, *g.gauge, g.x, g.y, g.w, g.h, a, b);
+    });
   }
-  last = {c.target, layer, c.clip, std::move(reach)};
+  last = {c.target, layer, c.clip, std::move(reach), std::move(shown)};
   return true;
 }
 
