@@ -15,7 +15,7 @@ namespace bench::render {
 // are bands and processors: the bytes do not depend on the thread count.
 struct PngSettings {
   int level = 1;        // zlib's compression level
-  int strategy = 3;     // zlib's strategy: 3 (Z_RLE)
+  int strategy = 0;     // zlib's strategy: 0, the default (Z_RLE was no faster here, a third larger)
   int filter = 2;       // the filter of every row: 0 (None) or 2 (Up)
   int band_rows = 64;   // rows deflated together
   int threads = 8;      // at most
