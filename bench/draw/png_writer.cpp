@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -89,37 +90,52 @@ struct Band {
   bool ok = false;
 };
 
+// What one thread deflates with, kept from band to band: a huge picture's
+// hundreds of bands take no more memory than its first.
+struct Deflater {
+  std::vector<uint8_t> above, current, filtered, out;
+  z_stream z{};
+  bool ready = false;
+  explicit Deflater(const PngSettings& settings) {
+    ready = deflateInit2(&z, settings.level, Z_DEFLATED, -15, 8, settings.strategy) == Z_OK;
+  }
+  ~Deflater() {
+    if (ready) deflateEnd(&z);
+  }
+  Deflater(const Deflater&) = delete;
+  Deflater& operator=(const Deflater&) = delete;
+};
+
 void deflate_band(const Image& picture, bool alpha, const PngSettings& settings, int y0, int y1, bool last,
-                  Band& band) {
+                  Deflater& d, Band& band) {
   const std::size_t line = static_cast<std::size_t>(picture.width()) * (alpha ? 4 : 3);
-  std::vector<uint8_t> above(line, 0), current(line);
-  if (settings.filter == 2 && y0 > 0) row_bytes(picture, y0 - 1, alpha, above.data());
-  std::vector<uint8_t> filtered((line + 1) * static_cast<std::size_t>(y1 - y0));
-  uint8_t* f = filtered.data();
+  d.above.assign(line, 0);
+  d.current.resize(line);
+  if (settings.filter == 2 && y0 > 0) row_bytes(picture, y0 - 1, alpha, d.above.data());
+  d.filtered.resize((line + 1) * static_cast<std::size_t>(y1 - y0));
+  uint8_t* f = d.filtered.data();
   for (int y = y0; y < y1; ++y) {
     *f++ = static_cast<uint8_t>(settings.filter);
     if (settings.filter == 2) {
-      row_bytes(picture, y, alpha, current.data());
-      for (std::size_t i = 0; i < line; ++i) f[i] = static_cast<uint8_t>(current[i] - above[i]);
-      above.swap(current);
+      row_bytes(picture, y, alpha, d.current.data());
+      for (std::size_t i = 0; i < line; ++i) f[i] = static_cast<uint8_t>(d.current[i] - d.above[i]);
+      d.above.swap(d.current);
     } else {
       row_bytes(picture, y, alpha, f);
     }
     f += line;
   }
-  band.raw = static_cast<uLong>(filtered.size());
-  band.adler = adler32(1, filtered.data(), static_cast<uInt>(filtered.size()));
-  z_stream z{};
-  if (deflateInit2(&z, settings.level, Z_DEFLATED, -15, 8, settings.strategy) != Z_OK) return;
-  band.out.resize(deflateBound(&z, band.raw) + 16);
-  z.next_in = filtered.data();
-  z.avail_in = static_cast<uInt>(filtered.size());
-  z.next_out = band.out.data();
-  z.avail_out = static_cast<uInt>(band.out.size());
-  const int r = deflate(&z, last ? Z_FINISH : Z_FULL_FLUSH);
-  band.ok = (last ? r == Z_STREAM_END : r == Z_OK) && z.avail_in == 0 && z.avail_out > 0;
-  band.out.resize(band.out.size() - z.avail_out);
-  deflateEnd(&z);
+  band.raw = static_cast<uLong>(d.filtered.size());
+  band.adler = adler32(1, d.filtered.data(), static_cast<uInt>(d.filtered.size()));
+  if (!d.ready || deflateReset(&d.z) != Z_OK) return;
+  d.out.resize(deflateBound(&d.z, band.raw) + 16);
+  d.z.next_in = d.filtered.data();
+  d.z.avail_in = static_cast<uInt>(d.filtered.size());
+  d.z.next_out = d.out.data();
+  d.z.avail_out = static_cast<uInt>(d.out.size());
+  const int r = deflate(&d.z, last ? Z_FINISH : Z_FULL_FLUSH);
+  band.ok = (last ? r == Z_STREAM_END : r == Z_OK) && d.z.avail_in == 0 && d.z.avail_out > 0;
+  band.out.assign(d.out.begin(), d.out.end() - d.z.avail_out);
 }
 
 }  // namespace
@@ -133,22 +149,33 @@ void write_png(const Image& picture, const std::filesystem::path& file, const Pn
   const int w = picture.width(), h = picture.height();
   const int per_band = std::max(settings.band_rows, 1);
   const int count = (h + per_band - 1) / per_band;
-  std::vector<Band> bands(static_cast<std::size_t>(count));
-  {
-    std::atomic<int> next{0};
+  const int workers = std::min({count, std::max(settings.threads, 1),
+                                static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))});
+  // A group of bands at a time, each written and dropped before the next
+  // group is deflated: a huge picture holds a few bands, not all of them.
+  const int group = 2 * workers;
+  std::vector<std::unique_ptr<Deflater>> deflaters;
+  for (int i = 0; i < workers; ++i) deflaters.push_back(std::make_unique<Deflater>(settings));
+  const auto deflate_group = [&](std::vector<Band>& bands, int first) {
+    const int end = std::min(count, first + group);
+    bands.assign(static_cast<std::size_t>(end - first), {});
+    std::atomic<int> next{first};
+    std::atomic<int> worker{0};
     const auto work = [&] {
-      for (int b; (b = next.fetch_add(1)) < count;)
-        deflate_band(picture, alpha, settings, b * per_band, std::min(h, (b + 1) * per_band), b == count - 1,
-                     bands[static_cast<std::size_t>(b)]);
+      Deflater& d = *deflaters[static_cast<std::size_t>(worker.fetch_add(1))];
+      for (int b; (b = next.fetch_add(1)) < end;)
+        deflate_band(picture, alpha, settings, b * per_band, std::min(h, (b + 1) * per_band), b == count - 1, d,
+                     bands[static_cast<std::size_t>(b - first)]);
     };
-    const int helpers =
-        std::min({count, std::max(settings.threads, 1), static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))}) - 1;
     std::vector<std::thread> threads;
-    for (int i = 0; i < helpers; ++i) threads.emplace_back(work);
+    try {
+      for (int i = 1; i < std::min(workers, end - first); ++i) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      // No more threads to be had: the bands left are deflated here.
+    }
     work();
     for (auto& t : threads) t.join();
-  }
-
+  };
   File out{std::fopen(file.string().c_str(), "wb")};
   if (out.f == nullptr) throw fail(std::strerror(errno));
   Writer writer(out.f);
@@ -165,13 +192,18 @@ void write_png(const Image& picture, const std::filesystem::path& file, const Pn
   const auto flg = static_cast<uint8_t>(flg_level << 6);
   const uint8_t header[2] = {cmf, static_cast<uint8_t>(flg + (31 - (cmf * 256 + flg) % 31))};
   uLong adler = 1;
-  for (std::size_t b = 0; b < bands.size() && ok; ++b) {
-    Band& band = bands[b];
-    if (!band.ok) throw fail("zlib failed");
-    adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.raw));
-    if (b == 0) band.out.insert(band.out.begin(), header, header + 2);
-    if (b + 1 == bands.size()) put32(band.out, static_cast<uint32_t>(adler));
-    ok = writer.chunk("IDAT", band.out.data(), band.out.size());
+  std::vector<Band> bands;
+  for (int first = 0; first < count && ok; first += group) {
+    deflate_group(bands, first);
+    for (std::size_t k = 0; k < bands.size() && ok; ++k) {
+      Band& band = bands[k];
+      const int b = first + static_cast<int>(k);
+      if (!band.ok) throw fail("zlib failed");
+      adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.raw));
+      if (b == 0) band.out.insert(band.out.begin(), header, header + 2);
+      if (b == count - 1) put32(band.out, static_cast<uint32_t>(adler));
+      ok = writer.chunk("IDAT", band.out.data(), band.out.size());
+    }
   }
   ok = ok && writer.chunk("IEND", nullptr, 0);
   const bool closed = std::fclose(out.f) == 0;
