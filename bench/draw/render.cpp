@@ -394,6 +394,12 @@ void Renderer::draw_masked(const Canvas& c, const Gauge& gauge, const ElementSta
   // A mask's colours other than its window and black, drawn over the
   // picture it shows; most masks have none.
   if (!mask->has_frame()) return;
+  if (p.prescaled && frames_within != nullptr) {
+    Canvas within = c;
+    within.clip = c.clip.meet(*frames_within);
+    if (c.reach == nullptr && !within.clip.empty()) paint_fixed(within, mask, Variant::frame, light, at_x, at_y, p.sx, p.sy);
+    return;
+  }
   if (p.prescaled)
     paint_fixed(c, mask, Variant::frame, light, at_x, at_y, p.sx, p.sy);
   else

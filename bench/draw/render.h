@@ -102,6 +102,10 @@ class Renderer {
   // gauges painted in the last frame or paint in this one are drawn again.
   // The caller promises that nothing else drew over the window since.
   bool keep_frames = false;
+  // When set, the frames of a pre-scaled gauge's masks (static, drawn over
+  // what the mask shows) are drawn only within this box and never measured:
+  // a live view draws them again only where what lies under them changed.
+  const Box* frames_within = nullptr;
   // Gauges up to this many pixels keep pre-scaled bitmaps: their static
   // images are copied at whole pixels, the same however they are clipped.
   static constexpr double PRESCALED_PIXELS = 2048.0 * 2048.0;

@@ -117,11 +117,20 @@ bool draw_over_layer(const Canvas& c, Renderer& renderer, const CockpitWindow& w
   bool apart = true;
   for (std::size_t i = 0; i < w.gauges.size() && apart; ++i)
     for (std::size_t j = 0; j < i && apart; ++j) apart = !overlap(w.gauges[i], w.gauges[j]);
-  const auto above = [&](std::size_t i, std::size_t k) {
+  const auto copied = [&](std::size_t i) {
     const CockpitGauge& g = w.gauges[i];
-    return apart && g.gauge->elements()[k].kind == ELEMENT_STATIC_IMAGE &&
-           g.w * c.sx * g.h * c.sy <= Renderer::PRESCALED_PIXELS;
+    return apart && g.w * c.sx * g.h * c.sy <= Renderer::PRESCALED_PIXELS;
   };
+  const auto above = [&](std::size_t i, std::size_t k) {
+    return copied(i) && w.gauges[i].gauge->elements()[k].kind == ELEMENT_STATIC_IMAGE;
+  };
+  // Masks' frames likewise (Renderer::frames_within), set for one gauge at
+  // a time and never left behind.
+  struct Frames {
+    Renderer& r;
+    ~Frames() { r.frames_within = nullptr; }
+  } frames{renderer};
+  const Box nowhere{};
   // Each gauge's elements over the layer in runs of the same kind: static
   // images over moving ones, or the rest.
   const auto runs = [&](std::size_t i, const auto& each) {
@@ -143,6 +152,7 @@ bool draw_over_layer(const Canvas& c, Renderer& renderer, const CockpitWindow& w
     const CockpitGauge& g = w.gauges[i];
     Canvas measure = c;
     measure.reach = &reach[i];
+    renderer.frames_within = copied(i) ? &nowhere : nullptr;
     runs(i, [&](std::size_t a, std::size_t b, bool is_above) {
       if (!is_above) {
         renderer.draw(measure, *g.gauge, g.x, g.y, g.w, g.h, a, b);
@@ -171,6 +181,7 @@ bool draw_over_layer(const Canvas& c, Renderer& renderer, const CockpitWindow& w
   }
   for (std::size_t i = 0; i < w.gauges.size(); ++i) {
     const CockpitGauge& g = w.gauges[i];
+    renderer.frames_within = copied(i) ? &again[i] : nullptr;
     runs(i, [&](std::size_t a, std::size_t b, bool is_above) {
       Canvas to = c;
       if (is_above) to.clip = c.clip.meet(again[i]);
