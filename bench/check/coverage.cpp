@@ -38,30 +38,60 @@ Coverage::~Coverage() {
 }
 
 Coverage::Tracked& Coverage::track(const Gauge& g) {
-  auto [at, fresh] = gauges_.try_emplace(id_of(g));
-  Tracked& t = at->second;
-  if (fresh) {
-    t.elements.resize(g.elements().size());
-    for (const ElementState& e : g.elements())
-      for (uint32_t key : failure_keys(e)) t.keys.insert(key);
+  if (placements_ != bench_.placements()) {
+    by_address_.clear();
+    order_.clear();
+    next_ = 0;
+    placements_ = bench_.placements();
   }
+  if (next_ < order_.size() && order_[next_].first == &g) return *order_[next_++].second;
+  if (!order_.empty() && order_.front().first == &g) {  // the next round of updates
+    next_ = 1;
+    return *order_.front().second;
+  }
+  Tracked& t = find(g);
+  if (next_ < order_.size())
+    order_[next_] = {&g, &t};
+  else if (order_.size() < bench_.placed().size())
+    order_.emplace_back(&g, &t);
+  ++next_;
   return t;
 }
 
+Coverage::Tracked& Coverage::find(const Gauge& g) {
+  if (const auto known = by_address_.find(&g); known != by_address_.end()) return *known->second;
+  auto [at, fresh] = gauges_.try_emplace(id_of(g));
+  Tracked& t = at->second;
+  // A module loaded again may have more or fewer elements there.
+  if (fresh || t.elements.size() != g.elements().size()) {
+    t.elements.resize(g.elements().size());
+    t.watching.clear();
+    for (std::size_t i = 0; i < g.elements().size(); ++i)
+      if (has_result(g.elements()[i].kind) && !t.elements[i].changed) t.watching.push_back(i);
+    for (const ElementState& e : g.elements())
+      for (uint32_t key : failure_keys(e)) t.keys.insert(key);
+  }
+  by_address_[&g] = &t;
+  return t;
+}
+
+// After every update of every placed gauge, for the whole session: only
+// what has not changed yet is looked at.
 void Coverage::updated(const Gauge& g) {
   Tracked& t = track(g);
   ++t.updates;
-  for (std::size_t i = 0; i < g.elements().size(); ++i) {
+  std::erase_if(t.watching, [&](std::size_t i) {
     const ElementState& s = g.elements()[i];
     Element& e = t.elements[i];
-    if (e.changed) continue;
     if (!e.seen) {
       e = {.seen = true, .value = s.value, .x = s.x, .y = s.y, .rotation = s.rotation, .text = s.text};
-      continue;
+      return false;
     }
     e.changed = s.value != e.value || s.x != e.x || s.y != e.y || s.rotation != e.rotation || s.text != e.text;
-  }
-  if (bench_.any_failures())
+    if (e.changed) e.text = std::string();
+    return e.changed;
+  });
+  if (t.set_keys.size() < t.keys.size() && bench_.any_failures())
     for (uint32_t key : t.keys)
       if (bench_.failed(key)) t.set_keys.insert(key);
 }

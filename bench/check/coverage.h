@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "bench/host/bench.h"
@@ -43,15 +44,25 @@ class Coverage {
   };
   struct Tracked {
     std::vector<Element> elements;
+    std::vector<std::size_t> watching;  // elements with a result not yet seen to change
     std::set<std::size_t> clicked;
     std::set<uint32_t> keys, set_keys;
     std::size_t updates = 0;
   };
   Tracked& track(const Gauge& gauge);
+  Tracked& find(const Gauge& gauge);
   void updated(const Gauge& gauge);
 
   Bench& bench_;
   std::map<std::string, Tracked> gauges_;
+  // Each placed gauge's entry by its address, so that an update finds it
+  // without building its name, and the order the last updates came in, so
+  // that it is found at the first look; valid while the bench's placements
+  // stand.
+  std::unordered_map<const Gauge*, Tracked*> by_address_;
+  std::vector<std::pair<const Gauge*, Tracked*>> order_;
+  std::size_t next_ = 0;
+  uint64_t placements_ = 0;
 };
 
 }  // namespace bench::check

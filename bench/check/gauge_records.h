@@ -10,6 +10,7 @@
 
 #include "bench/check/findings.h"
 #include "bench/check/module_memory.h"
+#include "bench/host/area_names.h"
 #include "frame/gauge_abi.h"
 
 namespace bench::check {
@@ -26,20 +27,9 @@ inline constexpr std::size_t CHECK_MAX_HIGHLIGHTS = 64;
 inline constexpr std::size_t CHECK_MAX_NEXT = 16;  // entries of an element's next list
 inline constexpr std::size_t CHECK_MAX_NAME = 64;  // characters of a gauge's name
 
-// A child or parent area as the tree numbers it: the outer parent is the
-// gauge itself; below it each record is numbered among its siblings, so
-// "3.2" is the second area in the third inner parent.
-struct MouseNode {
-  std::size_t record = 0;  // index in the list
-  std::string name;        // "3.2"
-  int depth = 0;           // 1: in the outer parent
-  std::size_t parent = 0;  // record of the enclosing parent (0: the outer one)
-  int x = 0, y = 0;        // top-left corner in the gauge's pixels
-  std::size_t click = 0;   // child areas: the number `click` takes (1 is the first)
-};
-
-// The numbered tree of a mouse-area list, parents and children in list order.
-std::vector<MouseNode> number_mouse_areas(const std::vector<MOUSERECT>& mouse);
+// The tree numbering of mouse areas is the bench's one numbering.
+using bench::MouseNode;
+using bench::number_mouse_areas;
 
 // The pointers are the module's: good while it stays loaded.
 struct GaugeRecords {

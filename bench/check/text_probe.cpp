@@ -6,17 +6,13 @@
 
 #include "bench/check/scratch_folder.h"
 #include "bench/host/bench.h"
+#include "bench/host/numbers.h"
 #include "bench/host/text.h"
 
 namespace bench::check {
 
 namespace {
 
-// Host values a variable may hold, BCD frequencies and integers included.
-constexpr double PROBES[] = {0,      1,       -1,      0.5,      -0.5,    9.999,      99.999,
-                             118.0,  136.975, 999.999, -999.999, 9999.99, -9999.99,   99999,
-                             -99999, 0x1080,  0x9999,  0xFFFF,   65536,   2147483647, -2147483648.0};
-constexpr int HOLD_REPEATS = 40;
 // Beyond the bench's buffer its guard bytes follow: a module that writes
 // more than this past the small buffer would write into the bench itself.
 constexpr uint32_t LARGE_BUFFER = 1024;
@@ -55,7 +51,7 @@ Run drive(const std::filesystem::path& file, const std::vector<GaugeRecords>& ga
     };
     g.update();
     observe("at the first update");
-    for (const double v : PROBES) {
+    for (const double v : PROBE_VALUES) {
       std::string how;
       for (std::size_t i : strings) {
         auto* s = reinterpret_cast<STRING*>(g.elements()[i].record);
@@ -63,7 +59,7 @@ Run drive(const std::filesystem::path& file, const std::vector<GaugeRecords>& ga
           if (source.id != 0) {
             bench.set(source.id, v);
             if (how.find(strprintf("variable %u ", source.id)) == std::string::npos)
-              how += strprintf("%shost variable %u at %.17g", how.empty() ? "with " : " and ", source.id, v);
+              how += strprintf("%shost variable %u at ", how.empty() ? "with " : " and ", source.id) + number_text(v);
           }
       }
       if (how.empty()) break;  // no string reads a variable
@@ -79,7 +75,7 @@ Run drive(const std::filesystem::path& file, const std::vector<GaugeRecords>& ga
       g.update();
       observe("after a click on area " + name);
       if ((g.areas()[a].flags & MOUSE_REPEAT) == 0) continue;
-      for (int k = 0; k < HOLD_REPEATS; ++k) {
+      for (int k = 0; k < PROBE_HOLD_REPEATS; ++k) {
         g.click_area(a);
         g.update();
         observe(strprintf("after %d repeats of area %s", k + 1, name.c_str()));

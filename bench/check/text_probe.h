@@ -13,6 +13,15 @@
 
 namespace bench::check {
 
+// Host values a variable may hold, BCD frequencies and integers included:
+// what every probe sweeps a variable through.
+inline constexpr double PROBE_VALUES[] = {0,       1,        -1,      0.5,      -0.5,    9.999,
+                                          99.999,  118.0,    136.975, 999.999,  -999.999, 9999.99,
+                                          -9999.99, 99999,   -99999,  0x1080,   0x9999,  0xFFFF,
+                                          65536,   2147483647, -2147483648.0};
+// How often a repeating area is pressed again while a probe holds it.
+inline constexpr int PROBE_HOLD_REPEATS = 40;
+
 // The smallest text buffer a host hands a string, its zero included.
 inline constexpr uint32_t HOST_TEXT_BUFFER = 8;
 

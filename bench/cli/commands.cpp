@@ -47,7 +47,7 @@ const std::vector<Command> COMMANDS = {
      "'gauge-bench aircraft' lists the variables, events and controls a script\n"
      "names. --trace-all writes the whole trace that 'gauge-bench compare' reads.\n"
      ,
-     {out, sim, title, trace, trace_all, no_draw, coverage, modules, bitmaps}, 2, 2, fly},
+     {out, sim, title, trace, trace_all, no_draw, coverage, watch, csv, csv_every, modules, bitmaps}, 2, 2, fly},
     {"compare", "TRACE_A TRACE_B", "compares two whole traces of a flight (fly --trace-all), update by update",
      "Host calls (key events, window toggles, sounds, element-list calls), texts\n"
      "and drawn flags must be equal; numbers a and b agree when |a - b| <=\n"

@@ -11,6 +11,7 @@
 #include "bench/cli/outputs.h"
 #include "bench/cli/temp_folder.h"
 #include "bench/cli/trace_file.h"
+#include "bench/host/output_file.h"
 #include "bench/host/text.h"
 #include "bench/sim/aircraft.h"
 #include "bench/sim/cockpit.h"
@@ -19,6 +20,7 @@
 #include "bench/sim/flight_trace.h"
 #include "bench/sim/panel_checks.h"
 #include "bench/sim/text_camera.h"
+#include "bench/sim/watch.h"
 #include "bench/cli/drawing.h"
 #include "bench/draw/flight_camera.h"
 
@@ -53,6 +55,8 @@ int fly(const Options& o) {
   if (o.out) check_output_folder(o, "--out", *o.out);
   if (o.trace) check_output_file(o, "--trace", *o.trace);
   if (o.trace_all) check_output_file(o, "--trace-all", *o.trace_all);
+  if (o.csv) check_output_file(o, "--csv", *o.csv);
+  if (o.csv.has_value() != !o.watch.empty()) throw UsageError(o.command, "--watch and --csv go together: --watch NAME[,NAME...] --csv FILE");
   const auto trace_path = o.trace ? std::optional(std::filesystem::absolute(*o.trace)) : std::nullopt;
   const auto trace_all_path = o.trace_all ? std::optional(std::filesystem::absolute(*o.trace_all)) : std::nullopt;
   auto config = read_config(config_file);
@@ -83,6 +87,12 @@ int fly(const Options& o) {
   bench::Flight flight(cockpit, aircraft, camera, sim, out, &std::cout);
   std::optional<bench::check::Coverage> coverage;
   if (o.coverage) coverage.emplace(b);
+  std::vector<bench::WatchTarget> watched;
+  for (const auto& name : o.watch) try {
+      watched.push_back(bench::watch_target(cockpit, name));
+    } catch (const std::invalid_argument& e) {
+      throw UsageError(o.command, std::string("--watch: ") + e.what());
+    }
   std::unique_ptr<TraceFile> trace;
   if (trace_path)
     flight.trace_switch = [&](bool on) {
@@ -108,7 +118,7 @@ int fly(const Options& o) {
       if (!folder.empty()) std::filesystem::remove_all(folder, ec);
     }
   } const removed{!o.sim && o.out ? temp : std::filesystem::path()};
-  std::filesystem::create_directories(sim);
+  std::filesystem::create_directory(sim);
   if (!o.sim) copy_sounds(config_file, sim);
   flight.check_outputs();
   if (trace_path)
@@ -117,6 +127,18 @@ int fly(const Options& o) {
   // After the --trace file, and gone before it: it calls that file's hooks too.
   std::unique_ptr<bench::FlightTrace> whole;
   if (trace_all_path) whole = std::make_unique<bench::FlightTrace>(b, cockpit, *trace_all_path);
+  std::unique_ptr<bench::OutputFile> csv_file;
+  std::optional<bench::WatchCsv> csv;
+  if (o.csv) {
+    csv_file = std::make_unique<bench::OutputFile>(std::filesystem::absolute(*o.csv));
+    csv.emplace(cockpit, watched, csv_file->stream(), o.csv_every);
+    auto before = std::move(cockpit.on_update);
+    cockpit.on_update = [&csv, &flight, before = std::move(before)] {
+      if (before) before();
+      // The flight counts the update after the cockpit's.
+      csv->updated(flight.result().updates + 1);
+    };
+  }
 
   std::printf("flying %s in %s\n", script.string().c_str(), sim.string().c_str());
   std::fflush(stdout);
@@ -128,6 +150,11 @@ int fly(const Options& o) {
   }
   if (whole) whole->finish();
   whole.reset();
+  if (csv) {
+    cockpit.on_update = nullptr;
+    csv.reset();
+    csv_file->commit();
+  }
   if (trace) trace->close();
   const auto& result = flight.result();
   const std::string title = o.title                         ? *o.title
@@ -152,6 +179,7 @@ int fly(const Options& o) {
                 title.c_str());
   if (trace_path) std::printf("trace: %s\n", trace_path->string().c_str());
   if (trace_all_path) std::printf("whole trace: %s\n", trace_all_path->string().c_str());
+  if (o.csv) std::printf("watched values: %s\n", o.csv->string().c_str());
   if (coverage) std::printf("%s", coverage->text().c_str());
   for (const auto& f : result.failures) std::fprintf(stderr, "gauge-bench: %s\n", bench::printable(f).c_str());
   return result.exit_code() == bench::FLIGHT_OK ? EXIT_OK : EXIT_EXPECTATION;

@@ -8,6 +8,7 @@
 #include "bench/cli/temp_folder.h"
 #include "bench/host/bench.h"
 #include "bench/host/describe.h"
+#include "bench/host/suggest.h"
 #include "bench/sim/aircraft.h"
 
 namespace cli {
@@ -16,17 +17,42 @@ int inspect(const Options& o) {
   // MODULE... [GAUGE]: a last argument that names no module is a gauge.
   std::vector<std::filesystem::path> files;
   std::optional<std::string> gauge;
+  bool gauge_alone = false;
+  std::string not_module;
   for (std::size_t i = 0; i < o.positional.size(); ++i) {
     try {
       files.push_back(find_module(o, o.positional[i]));
-    } catch (const UsageError&) {
-      if (i == 0 || i + 1 != o.positional.size()) throw;
+    } catch (const UsageError& e) {
+      not_module = e.what();
+      // GAUGE alone: the module that holds it is looked for below.
+      gauge_alone = o.positional.size() == 1;
+      if ((i == 0 && !gauge_alone) || i + 1 != o.positional.size()) throw;
       gauge = o.positional[i];
     }
   }
   bench::Bench b;
   std::vector<bench::Module*> modules;
   for (const auto& f : files) modules.push_back(&b.load(f));
+  if (gauge_alone) {
+    load_every_module(b, module_dirs(o));
+    std::vector<std::string> holders, names;
+    for (const auto& m : b.modules()) {
+      if (m->gauge(*gauge) != nullptr) {
+        holders.push_back(m->name());
+        modules.push_back(m.get());
+      }
+      for (GAUGEHDR* g : m->gauges()) names.emplace_back(g->name);
+    }
+    if (holders.empty())
+      throw UsageError(o.command, not_module + ", and no module there has a gauge of that name" +
+                                      bench::did_you_mean(*gauge, names));
+    if (holders.size() > 1) {
+      std::string list;
+      for (const auto& h : holders) list += (list.empty() ? "" : " and ") + h;
+      throw UsageError(o.command, "gauge \"" + *gauge + "\" is in " + list + ": name the module (inspect " +
+                                      holders[0] + " " + *gauge + ")");
+    }
+  }
   if (gauge && std::none_of(modules.begin(), modules.end(), [&](bench::Module* m) { return m->gauge(*gauge); })) {
     std::string names;
     for (const bench::Module* m : modules)

@@ -104,6 +104,7 @@ void area(Json& j, const bench::AreaDescription& a) {
     j.end_array();
   } else {
     j.field("number", a.number)
+        .field("name", a.name)
         .field("kind", bench::area_kind_name(a.kind))
         .field("cursor", a.cursor)
         .field("cursor_name", bench::cursor_name(a.cursor))

@@ -2,6 +2,7 @@
 
 #include "bench/cli/inspect_output.h"
 #include "bench/cli/names.h"
+#include "bench/host/area_names.h"
 #include "bench/host/text.h"
 
 namespace cli {
@@ -56,14 +57,16 @@ void write_area(const bench::AreaDescription& a, int depth, std::ostream& out) {
   const std::string indent(static_cast<std::size_t>(4 + 2 * depth), ' ');
   const std::string box = strprintf("%d,%d %dx%d", a.box.x, a.box.y, a.box.w, a.box.h);
   if (a.parent) {
-    out << indent << "parent " << box;
+    out << indent << "parent " << (a.name.empty() ? "" : a.name + " ") << box;
     if (a.tooltip_id != 0) out << ", tooltip " << a.tooltip_id;
     out << "\n";
     for (const auto& c : a.children) write_area(c, depth + 1, out);
     return;
   }
   const std::string action = a.event_id != 0 ? "event " + event_label(a.event_id) : a.handler ? "handler" : "nothing";
-  out << indent << strprintf("%-3zu %-18s %-10s %-10s %-19s %s", a.number, box.c_str(), bench::area_kind_name(a.kind),
+  // Named as every command names areas: "1.2 (click 2)".
+  const std::string name = bench::area_label(a.name, a.number).substr(5);
+  out << indent << strprintf("%-15s %-18s %-10s %-10s %-19s %s", name.c_str(), box.c_str(), bench::area_kind_name(a.kind),
                              bench::cursor_name(a.cursor).c_str(), bench::mouse_flags_name(a.mouse_flags).c_str(),
                              action.c_str());
   std::vector<std::string> did;

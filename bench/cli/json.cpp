@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "bench/host/numbers.h"
 #include "bench/host/text.h"
 
 namespace cli {
@@ -84,9 +85,7 @@ Json& Json::value(double number) {
     out_ << "null";
     return *this;
   }
-  char text[32];
-  std::snprintf(text, sizeof text, "%.17g", number);
-  out_ << text;
+  out_ << bench::number_text(number);  // shortest exact, as everywhere
   return *this;
 }
 

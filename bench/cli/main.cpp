@@ -11,6 +11,7 @@
 
 #include "bench/cli/commands.h"
 #include "bench/cli/usage.h"
+#include "bench/host/suggest.h"
 #include "bench/host/text.h"
 
 int main(int argc, char** argv) {
@@ -39,8 +40,12 @@ int main(int argc, char** argv) {
     }
     const cli::Command* c = cli::find_command(args[0]);
     if (c == nullptr) {
-      if (args[0].starts_with("-")) throw cli::UsageError("", "unknown option " + std::string(args[0]));
-      throw cli::UsageError("", "unknown command " + std::string(args[0]));
+      if (args[0].starts_with("-"))
+        throw cli::UsageError("", "unknown option " + std::string(args[0]) +
+                                      bench::did_you_mean(args[0], {"--help", "--version"}));
+      std::vector<std::string> names;
+      for (const auto& known : cli::commands()) names.emplace_back(known.name);
+      throw cli::UsageError("", "unknown command " + std::string(args[0]) + bench::did_you_mean(args[0], names));
     }
     command = c->name;
     if (c->own_words != nullptr) return c->own_words(std::vector<std::string_view>(args.begin() + 1, args.end()));

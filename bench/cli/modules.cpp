@@ -42,7 +42,12 @@ std::vector<std::filesystem::path> bitmap_dirs(const Options& o) {
 
 std::filesystem::path find_module(const Options& o, const std::string& name) {
   std::error_code ec;
-  if (std::filesystem::is_regular_file(name, ec)) return std::filesystem::absolute(name);
+  if (std::filesystem::is_regular_file(name, ec)) {
+    // Every command says the same of it, in one line: bad input.
+    if (const auto other = bench::Module::other_platform(std::filesystem::path(name)))
+      throw std::runtime_error(name + ": " + *other);
+    return std::filesystem::absolute(name);
+  }
   const bool plain = name.find_first_of("/\\") == std::string::npos && !name.empty() && name != "." && name != "..";
   const auto dirs = module_dirs(o);
   if (plain)

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "bench/host/numbers.h"
+#include "bench/host/suggest.h"
 #include "bench/host/text.h"
 #include "bench/sim/aircraft.h"
 
@@ -66,20 +67,23 @@ std::string identifier(std::string_view text) {
 Lookup variable(std::string_view text) {
   if (auto token = bench::Aircraft::token(std::string(text))) return {token, ""};
   return {std::nullopt, bench::strprintf("\"%.*s\" is neither a variable name nor a token number",
-                                         static_cast<int>(text.size()), text.data())};
+                                         static_cast<int>(text.size()), text.data()) +
+                            bench::did_you_mean(text, bench::Aircraft::variable_names())};
 }
 
 Lookup event(std::string_view text) {
   if (auto id = bench::Aircraft::event(std::string(text))) return {id, ""};
   return {std::nullopt, bench::strprintf("\"%.*s\" is neither an event name nor an event number",
-                                         static_cast<int>(text.size()), text.data())};
+                                         static_cast<int>(text.size()), text.data()) +
+                            bench::did_you_mean(text, bench::Aircraft::event_names())};
 }
 
 Lookup failure_key(std::string_view text) {
   const auto key = bench::Aircraft::failure(std::string(text));
   if (!key)
     return {std::nullopt, bench::strprintf("\"%.*s\" is neither a failure key name nor a number",
-                                           static_cast<int>(text.size()), text.data())};
+                                           static_cast<int>(text.size()), text.data()) +
+                              bench::did_you_mean(text, bench::Aircraft::failure_names())};
   if (failure_name(*key).empty())
     return {std::nullopt, bench::strprintf("the host has no failure key %u (gauge-bench aircraft lists them)", *key)};
   return {key, ""};

@@ -7,7 +7,9 @@
 #include "bench/cli/names.h"
 #include "bench/host/findings.h"
 #include "bench/host/numbers.h"
+#include "bench/host/suggest.h"
 #include "bench/host/text.h"
+#include "bench/sim/variable_values.h"
 
 namespace cli {
 
@@ -39,6 +41,10 @@ const std::vector<OptionSpec> SPECS = {
      "writes the whole trace of the flight to FILE: per update every host call and changed result"},
     {Opt::ignore, "--ignore", "CODE", "leaves out the findings of this code, as [code] ends them (repeatable)"},
     {Opt::warnings_as_errors, "--warnings-as-errors", nullptr, "counts every warning as an error (exit status 1)"},
+    {Opt::watch, "--watch", "NAME[,NAME...]",
+     "values to write to --csv: variables by name or number, GAUGE.N, GAUGE.N.x|y|rotation|text (repeatable)"},
+    {Opt::csv, "--csv", "FILE", "writes the --watch values to FILE: simulated time, update, one column a name"},
+    {Opt::csv_every, "--csv-every", "N", "a --csv row every N updates (default 1)"},
     {Opt::tolerance, "--tolerance", "X", "numbers agree within this relative difference (default 0: exactly)"},
 };
 
@@ -83,7 +89,12 @@ Options parse_options(const std::string& command, const std::vector<Opt>& accept
     const OptionSpec* s = nullptr;
     for (const auto& candidate : SPECS)
       if (name == candidate.name) s = &candidate;
-    if (s == nullptr) throw UsageError(command, "unknown option " + std::string(name));
+    if (s == nullptr) {
+      std::vector<std::string> names;
+      for (const Opt opt : accepted) names.emplace_back(spec(opt).name);
+      names.emplace_back("--help");
+      throw UsageError(command, "unknown option " + std::string(name) + bench::did_you_mean(name, names));
+    }
     if (std::find(accepted.begin(), accepted.end(), s->opt) == accepted.end())
       throw UsageError(command, std::string(name) + " is not an option of " + command);
     std::string_view value;
@@ -96,7 +107,7 @@ Options parse_options(const std::string& command, const std::vector<Opt>& accept
       value = args[++i];
     }
     const bool repeatable = s->opt == Opt::modules || s->opt == Opt::bitmaps || s->opt == Opt::set ||
-                            s->opt == Opt::fail || s->opt == Opt::window || s->opt == Opt::ignore;
+                            s->opt == Opt::fail || s->opt == Opt::window || s->opt == Opt::ignore || s->opt == Opt::watch;
     if (!repeatable && !seen.insert(s->opt).second) throw UsageError(command, std::string(name) + " is given twice");
 
     switch (s->opt) {
@@ -125,7 +136,8 @@ Options parse_options(const std::string& command, const std::vector<Opt>& accept
         if (at == std::string_view::npos) throw bad(*s, value, "is not VARIABLE=VALUE");
         const auto token = variable(value.substr(0, at));
         if (!token.number) throw UsageError(command, std::string(name) + ": " + token.error);
-        const double number = bench::parse_number(value.substr(at + 1), "--set " + std::string(value.substr(0, at)));
+        const double number = bench::read_variable_value(*token.number, value.substr(at + 1),
+                                                         "--set " + std::string(value.substr(0, at)));
         o.sets.emplace_back(*token.number, number);
         break;
       }
@@ -173,6 +185,25 @@ Options parse_options(const std::string& command, const std::vector<Opt>& accept
       case Opt::trace_all:
         if (value.empty()) throw bad(*s, value, "is empty");
         o.trace_all = std::filesystem::path(value);
+        break;
+      case Opt::watch: {
+        std::string_view rest = value;
+        for (;;) {
+          const auto comma = rest.find(',');
+          const std::string_view one = rest.substr(0, comma);
+          if (one.empty()) throw bad(*s, value, "has an empty name: NAME[,NAME...]");
+          o.watch.emplace_back(one);
+          if (comma == std::string_view::npos) break;
+          rest = rest.substr(comma + 1);
+        }
+        break;
+      }
+      case Opt::csv:
+        if (value.empty()) throw bad(*s, value, "is empty");
+        o.csv = std::filesystem::path(value);
+        break;
+      case Opt::csv_every:
+        o.csv_every = static_cast<long>(bench::parse_integer(value, s->name, 1, MAX_UPDATES));
         break;
       case Opt::tolerance:
         o.tolerance = bench::parse_number(value, s->name, 0, 1);

@@ -33,7 +33,7 @@ class UsageError : public std::runtime_error {
 enum class Opt {
   modules, bitmaps, size, set, fail, updates, lighting, select, window, out, sim, title, trace, areas, format,
   no_draw, trace_all, tolerance,
-  coverage, ignore, warnings_as_errors,
+  coverage, ignore, warnings_as_errors, watch, csv, csv_every,
 };
 
 struct OptionSpec {
@@ -64,6 +64,9 @@ struct Options {
   bool coverage = false;
   bool no_draw = false;
   std::optional<std::filesystem::path> trace_all;
+  std::vector<std::string> watch;  // names, checked once the panel is there
+  std::optional<std::filesystem::path> csv;
+  long csv_every = 1;
   double tolerance = 0;
   std::string format = "text";
   std::vector<std::string> ignore;  // finding codes

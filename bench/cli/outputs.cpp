@@ -24,13 +24,18 @@ void check_output_file(const Options& o, const std::string& what, const std::fil
 
 void check_output_folder(const Options& o, const std::string& what, const std::filesystem::path& folder) {
   std::error_code ec;
-  auto p = std::filesystem::absolute(folder);
+  auto p = std::filesystem::absolute(folder).lexically_normal();
+  if (!p.has_filename() && p.has_relative_path()) p = p.parent_path();  // "windows/" is "windows"
   if (std::filesystem::exists(p, ec) && !std::filesystem::is_directory(p, ec))
     throw UsageError(o.command, what + ": " + quoted(folder) + " is a file, not a folder");
-  // The folders still to be made must lie below a folder, not a file.
-  while (!std::filesystem::exists(p, ec) && p.has_parent_path() && p.parent_path() != p) p = p.parent_path();
-  if (!std::filesystem::is_directory(p, ec))
-    throw UsageError(o.command, what + ": " + quoted(folder) + " cannot be made: " + quoted(p) + " is not a folder");
+  if (std::filesystem::exists(p, ec)) return;
+  // Only the folder itself is made: a mistyped parent is an error, not a
+  // tree of new folders.
+  const auto parent = p.parent_path();
+  if (!std::filesystem::is_directory(parent, ec))
+    throw UsageError(o.command, what + ": " + quoted(folder) + " cannot be made: " +
+                                    (std::filesystem::exists(parent, ec) ? quoted(parent) + " is not a folder"
+                                                                         : "there is no folder " + quoted(parent)));
 }
 
 void check_input_file(const Options& o, const std::string& what, const std::filesystem::path& file) {

@@ -43,11 +43,13 @@ void check_windows(const Options& o, const bench::PanelConfig& config) {
 int render_panel(const Options& o) {
   const std::filesystem::path config_file = o.positional[0];
   check_input_file(o, "PANEL.cfg", config_file);
-  const auto out = o.out.value_or(".");
-  check_output_folder(o, "--out", out);
   if (o.trace) check_output_file(o, "--trace", *o.trace);
   auto config = read_config(config_file);
   check_windows(o, config);
+  // A picture for each window: never strewn over the current folder.
+  if (!o.out) throw std::runtime_error("where do the pictures go? give --out DIR (made if its parent exists)");
+  const std::filesystem::path out = *o.out;
+  check_output_folder(o, "--out", out);
   bench::Bench b;
   bench::Aircraft aircraft(b);
   bench::Cockpit cockpit(b, std::move(config), bench::panel_module_dirs(config_file, o.modules, module_dirs(o)));
@@ -89,7 +91,7 @@ int render_panel(const Options& o) {
     if (trace) trace->close();
   }
 
-  std::filesystem::create_directories(out);
+  std::filesystem::create_directory(out);
   for (const auto& w : cockpit.windows()) {
     const auto& pw = *w.config;
     if (!chosen(o, pw)) continue;

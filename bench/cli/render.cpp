@@ -7,25 +7,33 @@
 #include "bench/draw/areas.h"
 #include "bench/draw/render.h"
 #include "bench/host/bench.h"
+#include "bench/host/suggest.h"
 
 namespace cli {
 
 int render_gauge(const Options& o) {
   const std::string& name = o.positional[0];
   const std::filesystem::path out = o.positional[1];
+  // The picture is a PNG whatever the name says: a name that says otherwise
+  // would mislead whoever opens it.
+  if (out.extension() != ".png" && out.extension() != ".PNG")
+    throw UsageError(o.command, "OUT.png: \"" + out.string() + "\" does not end in .png: the picture is a PNG");
   check_output_file(o, "OUT.png", out);
   bench::Bench b;
   const auto dirs = module_dirs(o);
   load_every_module(b, dirs);
   bool found = false;
   std::string gauges;
+  std::vector<std::string> names;
   for (const auto& m : b.modules())
     for (GAUGEHDR* g : m->gauges()) {
       found = found || name == g->name;
       gauges += (gauges.empty() ? "" : " ") + std::string(g->name);
+      names.emplace_back(g->name);
     }
   if (!found)
     throw UsageError(o.command, "no module in the --modules folders has a gauge \"" + name + "\"" +
+                                    bench::did_you_mean(name, names) +
                                     (gauges.empty() ? " (they hold no module)" : " (gauges: " + gauges + ")"));
   check_variables(o, b);
   for (auto [token, v] : o.sets) b.set(token, v);

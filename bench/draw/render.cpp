@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -29,33 +30,11 @@ namespace bench::render {
 namespace {
 
 // Windows colour values are 0x00BBGGRR.
-uint32_t colour_of(uint32_t c, double light) {
-  return colour((c & 0xFF) / 255.0 * light, ((c >> 8) & 0xFF) / 255.0 * light, ((c >> 16) & 0xFF) / 255.0 * light);
+uint32_t colour_of(uint32_t c, const Light& light) {
+  return light.apply(0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF));
 }
 
 }  // namespace
-
-double brightness(Lighting lighting) {
-  switch (lighting) {
-    case Lighting::dusk:
-      return 0.6;
-    case Lighting::night:
-      return 0.33;
-    default:
-      return 1.0;
-  }
-}
-
-Lighting parse_lighting(const std::string& name) {
-  if (name == "day") return Lighting::day;
-  if (name == "dusk") return Lighting::dusk;
-  if (name == "night") return Lighting::night;
-  throw std::invalid_argument("lighting must be day, dusk or night, not \"" + name + "\"");
-}
-
-const char* lighting_name(Lighting lighting) {
-  return lighting == Lighting::day ? "day" : lighting == Lighting::dusk ? "dusk" : "night";
-}
 
 #ifdef _WIN32
 // The fonts travel with the program, in fonts/ beside it; a program of the
@@ -79,8 +58,12 @@ Fonts default_fonts() { return {QUARTZ_FONT_FILE, TEXT_FONT_FILE}; }
 
 Renderer::Renderer(BitmapStore& bitmaps, Fonts fonts) : bitmaps_(bitmaps), fonts_(std::move(fonts)) {}
 
+namespace {
+bool seven_segment(const std::string& face_name) { return lower_case(face_name) == "quartz"; }
+}  // namespace
+
 const Font& Renderer::face_for(const std::string& face_name) {
-  return font(lower_case(face_name) == "quartz" ? fonts_.quartz : fonts_.text);
+  return font(seven_segment(face_name) ? fonts_.quartz : fonts_.text);
 }
 
 Bitmap* Renderer::bitmap(const Gauge& gauge, int32_t id) {
@@ -235,14 +218,15 @@ std::pair<double, double> split(double v) {
   return {whole, phase};
 }
 
-double light_for(uint32_t flags, Lighting lighting) { return (flags & DRAW_BRIGHT) != 0 ? 1.0 : brightness(lighting); }
+Light light_for(uint32_t flags, Lighting lighting) { return (flags & DRAW_BRIGHT) != 0 ? Light{} : light_of(lighting); }
 Variant variant_for(uint32_t flags) { return (flags & DRAW_TRANSPARENT) != 0 ? Variant::keyed : Variant::opaque; }
 
 bool far_off(double x, double y) { return !(std::abs(x) < 1e9 && std::abs(y) < 1e9); }
 
 // A fixed picture of a pre-scaled gauge at (dx, dy) in pixels, pre-scaled
 // with its sub-pixel phase and painted along the runs of its rows.
-void paint_fixed(const Canvas& c, Bitmap* b, Variant variant, double light, double dx, double dy, double sx, double sy) {
+void paint_fixed(const Canvas& c, Bitmap* b, Variant variant, const Light& light, double dx, double dy, double sx,
+                 double sy) {
   const auto [wx, fx] = split(dx);
   const auto [wy, fy] = split(dy);
   if (far_off(wx, wy)) return;
@@ -260,7 +244,7 @@ void Renderer::draw_picture(const Canvas& c, Bitmap* b, uint32_t flags, const Pl
                             bool fixed) {
   if (b == nullptr) return;
   const Variant variant = variant_for(flags);
-  const double light = light_for(flags, lighting);
+  const Light light = light_for(flags, lighting);
   const double dx = p.x + gx * p.sx, dy = p.y + gy * p.sy;
   if (far_off(dx, dy)) return;
   if (p.prescaled && fixed) {
@@ -331,7 +315,7 @@ void Renderer::draw_masked(const Canvas& c, const Gauge& gauge, const ElementSta
   Bitmap* picture = bitmap(gauge, e.bitmap_id);
   Bitmap* mask = bitmap(gauge, e.bitmap_id + 1);
   if (picture == nullptr || mask == nullptr) return;
-  const double light = light_for(h.draw_flags, lighting);
+  const Light light = light_for(h.draw_flags, lighting);
   const Variant variant = variant_for(h.draw_flags);
   const double mx = h.position.x, my = h.position.y;
   // The mask's window, at whole pixels with its sub-pixel phase.
@@ -343,7 +327,7 @@ void Renderer::draw_masked(const Canvas& c, const Gauge& gauge, const ElementSta
   Surface part_of_window;
   if (p.prescaled) {
     Bitmap::Bounds lets{};
-    window.a8 = mask->scaled(Variant::window, 1.0, p.sx, p.sy, fx, fy, lets);
+    window.a8 = mask->scaled(Variant::window, Light{}, p.sx, p.sy, fx, fy, lets);
     window.box = {lets.x0, lets.y0, lets.x1, lets.y1};
     window.runs = &mask->window_runs(p.sx, p.sy, fx, fy);
   } else {
@@ -408,7 +392,7 @@ void Renderer::draw_masked(const Canvas& c, const Gauge& gauge, const ElementSta
 
 void Renderer::draw_string(const Canvas& canvas, const ElementState& e, const Place& p) {
   const auto& s = *reinterpret_cast<const STRING*>(e.record);
-  const double light = (s.header.draw_flags & DRAW_BRIGHT) != 0 ? 1.0 : brightness(lighting);
+  const Light light = light_for(s.header.draw_flags, lighting);
   const double bx = s.header.position.x, by = s.header.position.y, bw = s.box_w, bh = s.box_h;
   if (bw <= 0 || bh <= 0) return;
   // The box in pixels: the text is laid out in the gauge's pixels.
@@ -440,7 +424,18 @@ void Renderer::draw_string(const Canvas& canvas, const ElementState& e, const Pl
       if (hl->selection == tuning_selection)
         for (int i = std::max(hl->first, 0); i <= hl->last && i < static_cast<int>(lit.size()); ++i) lit[i] = true;
   const uint32_t text = colour_of(s.text_colour, light), high = colour_of(s.highlight_colour, light);
-  f.draw(c, c.px(x), c.py(y), size * p.sx, size * p.sy, e.text, [&](std::size_t i) { return lit[i] ? high : text; });
+  // The seven-segment font's 1 lights the right-hand segments of its cell,
+  // which reads as a gap before it ("12 1.000"): it is drawn in the middle
+  // of its cell, where the ink of a digit is centred.
+  std::function<double(uint32_t)> shift;
+  if (seven_segment(face)) {
+    const auto [eight_left, eight_right] = f.ink('8');
+    const auto [one_left, one_right] = f.ink('1');
+    const double to_middle = (eight_left + eight_right - one_left - one_right) / 2;
+    shift = [to_middle](uint32_t character) { return character == '1' ? to_middle : 0.0; };
+  }
+  f.draw(c, c.px(x), c.py(y), size * p.sx, size * p.sy, e.text, [&](std::size_t i) { return lit[i] ? high : text; },
+         shift);
 }
 
 }  // namespace bench::render

@@ -5,7 +5,9 @@
 // The host's readings that are ours to fix:
 // - Chain order is drawing order. Draw flag 0x1: pure black pixels are not
 //   drawn. 0x4: full brightness whatever the panel lighting; every other
-//   element is darkened at dusk and at night. 0x2, 0x10, 0x80: no effect.
+//   element is shown in the lighting's light (lighting.h): at dusk and at
+//   night its light markings glow warm on a dark ground. 0x2, 0x10, 0x80:
+//   no effect.
 // - Needle: the bench's shown angle (degrees clockwise from +x, after the
 //   nonlinearity table and the turn-rate limit); the bitmap is turned about
 //   its pivot, which sits at the element's position.
@@ -45,17 +47,12 @@
 
 #include "bench/host/gauge.h"
 #include "bench/draw/image.h"
+#include "bench/draw/lighting.h"
 #include "bench/draw/png.h"
 #include "bench/draw/render_bitmap.h"
 #include "bench/draw/text.h"
 
 namespace bench::render {
-
-enum class Lighting { day, dusk, night };
-double brightness(Lighting lighting);
-// "day", "dusk", "night"; throws std::invalid_argument.
-Lighting parse_lighting(const std::string& name);
-const char* lighting_name(Lighting lighting);
 
 struct Fonts {
   std::filesystem::path quartz;  // seven segments, for the face "quartz"

@@ -197,50 +197,40 @@ Surface Bitmap::build(Variant variant) {
 
 namespace {
 
-// The colours times the brightness, the coverage kept.
-void darken(Image& s, double brightness) {
-  const auto level = static_cast<uint32_t>(std::lround(std::clamp(brightness, 0.0, 1.0) * 255));
-  for (int y = 0; y < s.height(); ++y) {
-    uint32_t* row = s.row32(y);
-    for (int x = 0; x < s.width(); ++x) row[x] = (row[x] & 0xFF000000u) | (times(row[x], level) & 0x00FFFFFFu);
-  }
-}
-
-double clamped(Variant variant, double brightness) {
-  return variant == Variant::window ? 1.0 : std::clamp(brightness, 0.0, 1.0);
-}
+// A mask's window is coverage alone: no light changes it.
+Light for_variant(Variant variant, Light light) { return variant == Variant::window ? Light{} : light; }
 
 }  // namespace
 
-Image* Bitmap::surface(Variant variant, double brightness) {
-  brightness = clamped(variant, brightness);
-  const std::pair<int, long> key{static_cast<int>(variant), std::lround(brightness * 1000)};
+Image* Bitmap::surface(Variant variant, Light light) {
+  light = for_variant(variant, light);
+  const std::pair<int, Light> key{static_cast<int>(variant), light};
   auto it = surfaces_.find(key);
   if (it != surfaces_.end()) return it->second.get();
   Surface s;
-  if (brightness >= 1.0) {
+  if (light.full()) {
     s = build(variant);
   } else {
-    Image* full = surface(variant, 1.0);
+    Image* full = surface(variant);
     s = make_surface(Format::argb32, width_, height_);
     copy(Canvas(*s), *full, 0, 0);
-    darken(*s, brightness);
+    light.apply(*s);
   }
   return surfaces_.emplace(key, std::move(s)).first->second.get();
 }
 
-Image* Bitmap::scaled(Variant variant, double brightness, double sx, double sy, double phase_x,
+Image* Bitmap::scaled(Variant variant, Light light, double sx, double sy, double phase_x,
                                 double phase_y) {
-  brightness = clamped(variant, brightness);
+  light = for_variant(variant, light);
   const int qx = static_cast<int>(std::lround(phase_x * 32)), qy = static_cast<int>(std::lround(phase_y * 32));
-  if (std::abs(sx - 1.0) < 1e-9 && std::abs(sy - 1.0) < 1e-9 && qx == 0 && qy == 0) return surface(variant, brightness);
-  return kept(variant, brightness, sx, sy, qx, qy).surface.get();
+  if (std::abs(sx - 1.0) < 1e-9 && std::abs(sy - 1.0) < 1e-9 && qx == 0 && qy == 0) return surface(variant, light);
+  return kept(variant, light, sx, sy, qx, qy).surface.get();
 }
 
-Image* Bitmap::scaled(Variant variant, double brightness, double sx, double sy, double phase_x,
+Image* Bitmap::scaled(Variant variant, Light light, double sx, double sy, double phase_x,
                                 double phase_y, Bounds& shown) {
-  brightness = clamped(variant, brightness);
-  Kept& k = kept(variant, brightness, sx, sy, static_cast<int>(std::lround(phase_x * 32)),
+  light = for_variant(variant, light);
+  Kept& k = kept(variant, light, sx, sy, static_cast<int>(std::lround(phase_x * 32)),
                  static_cast<int>(std::lround(phase_y * 32)));
   if (!k.shown) {
     const Image& s = *k.surface;
@@ -258,40 +248,40 @@ Image* Bitmap::scaled(Variant variant, double brightness, double sx, double sy, 
 }
 
 const MaskRuns& Bitmap::window_runs(double sx, double sy, double phase_x, double phase_y) {
-  Kept& k = kept(Variant::window, 1.0, sx, sy, static_cast<int>(std::lround(phase_x * 32)),
+  Kept& k = kept(Variant::window, Light{}, sx, sy, static_cast<int>(std::lround(phase_x * 32)),
                  static_cast<int>(std::lround(phase_y * 32)));
   if (!k.runs) k.runs = runs_of(*k.surface);
   return *k.runs;
 }
 
-std::pair<Image*, const PictureRuns*> Bitmap::scaled_runs(Variant variant, double brightness, double sx,
+std::pair<Image*, const PictureRuns*> Bitmap::scaled_runs(Variant variant, Light light, double sx,
                                                                      double sy, double phase_x, double phase_y) {
-  brightness = clamped(variant, brightness);
-  Kept& k = kept(variant, brightness, sx, sy, static_cast<int>(std::lround(phase_x * 32)),
+  light = for_variant(variant, light);
+  Kept& k = kept(variant, light, sx, sy, static_cast<int>(std::lround(phase_x * 32)),
                  static_cast<int>(std::lround(phase_y * 32)));
   if (!k.picture_runs) k.picture_runs = picture_runs(*k.surface);
   return {k.surface.get(), &*k.picture_runs};
 }
 
-Bitmap::Kept& Bitmap::kept(Variant variant, double brightness, double sx, double sy, int qx, int qy) {
-  const auto key = std::make_tuple(static_cast<int>(variant), std::lround(brightness * 1000), std::lround(sx * 1e6),
+Bitmap::Kept& Bitmap::kept(Variant variant, Light light, double sx, double sy, int qx, int qy) {
+  const auto key = std::make_tuple(static_cast<int>(variant), light, std::lround(sx * 1e6),
                                    std::lround(sy * 1e6), qx, qy);
   if (auto it = scaled_.find(key); it != scaled_.end()) {
     it->second.used = true;
     return it->second;
   }
-  // Scaled from the full-brightness picture, then darkened: no full-size
+  // Scaled from the picture in full light, then lit: no full-size
   // copy is kept for a picture that is only drawn scaled.
   Surface built;
   Image* full = nullptr;
-  if (auto it = surfaces_.find({static_cast<int>(variant), 1000}); it != surfaces_.end()) {
+  if (auto it = surfaces_.find({static_cast<int>(variant), Light{}}); it != surfaces_.end()) {
     full = it->second.get();
   } else {
     built = build(variant);
     full = built.get();
   }
   Surface s = resample(*full, {sx, sy, qx / 32.0, qy / 32.0}, variant == Variant::window ? 0 : MARGIN);
-  if (brightness < 1.0) darken(*s, brightness);
+  light.apply(*s);
   return scaled_.emplace(key, Kept{std::move(s)}).first->second;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/draw/image.h"
+#include "bench/draw/lighting.h"
 #include "bench/draw/render_runs.h"
 #include "bench/draw/turned_paint.h"
 #include "bench/host/module.h"
@@ -49,9 +50,6 @@ enum class Variant {
   frame,   // a mask's other colours: neither black nor (1,1,1)
 };
 
-// Lighting levels: how bright an element without draw flag 0x4 is drawn.
-inline constexpr int LIGHT_LEVELS = 3;
-
 class Bitmap {
  public:
   explicit Bitmap(Pixels pixels);
@@ -60,13 +58,13 @@ class Bitmap {
   explicit Bitmap(std::filesystem::path file);
   int width() const { return width_; }
   int height() const { return height_; }
-  // A picture for drawing, darkened by `brightness` (0..1) for colour
-  // variants; built once per variant and brightness.
-  Image* surface(Variant variant, double brightness = 1.0);
+  // A picture for drawing, shown in `light` for colour variants; built once
+  // per variant and light.
+  Image* surface(Variant variant, Light light = {});
   // The same scaled by (sx, sy) (bench/draw/resample.h) and shifted right
   // and down by a sub-pixel phase (0 … 1, in 1/32 steps), so that a placed
   // gauge draws it with whole-pixel copies; built once per set of values.
-  Image* scaled(Variant variant, double brightness, double sx, double sy, double phase_x = 0,
+  Image* scaled(Variant variant, Light light, double sx, double sy, double phase_x = 0,
                           double phase_y = 0);
   // Scaled colour pictures have this many transparent pixels around them,
   // readable beyond their edges (paint_turned's margin).
@@ -78,13 +76,13 @@ class Bitmap {
   };
   // The same as scaled, with the box of what it shows (for the window
   // variant, of what it lets through).
-  Image* scaled(Variant variant, double brightness, double sx, double sy, double phase_x, double phase_y,
+  Image* scaled(Variant variant, Light light, double sx, double sy, double phase_x, double phase_y,
                           Bounds& shown);
   // The runs of the scaled window variant's rows that let anything through.
   const MaskRuns& window_runs(double sx, double sy, double phase_x, double phase_y);
   // The same as scaled, a copy of its own even when not scaled, with the
   // runs of its rows that show anything (for a variant other than window).
-  std::pair<Image*, const PictureRuns*> scaled_runs(Variant variant, double brightness, double sx, double sy,
+  std::pair<Image*, const PictureRuns*> scaled_runs(Variant variant, Light light, double sx, double sy,
                                                                double phase_x, double phase_y);
   // Whether any pixel is neither pure black nor the window colour (1,1,1):
   // a mask with a frame to draw.
@@ -111,9 +109,9 @@ class Bitmap {
     std::optional<MaskRuns> runs;
     std::optional<PictureRuns> picture_runs;
   };
-  Kept& kept(Variant variant, double brightness, double sx, double sy, int qx, int qy);
-  std::map<std::pair<int, long>, Surface> surfaces_;
-  std::map<std::tuple<int, long, long, long, int, int>, Kept> scaled_;
+  Kept& kept(Variant variant, Light light, double sx, double sy, int qx, int qy);
+  std::map<std::pair<int, Light>, Surface> surfaces_;
+  std::map<std::tuple<int, Light, long, long, int, int>, Kept> scaled_;
 };
 
 // Bitmap files by module and id: `<dir>/<module>/<id>.bmp` or `<dir>/<id>.bmp`

@@ -20,9 +20,9 @@ namespace {
 // Window pictures, read once each; only the lighting last drawn is kept.
 struct WindowPicture {
   std::unique_ptr<Bitmap> bitmap;
-  double light = -1;
+  std::optional<Light> light;
 };
-Bitmap& window_picture(const std::filesystem::path& file, double light) {
+Bitmap& window_picture(const std::filesystem::path& file, const Light& light) {
   static std::map<std::filesystem::path, WindowPicture> pictures;
   WindowPicture& p = pictures[file];
   if (!p.bitmap) p.bitmap = std::make_unique<Bitmap>(file);
@@ -33,10 +33,9 @@ Bitmap& window_picture(const std::filesystem::path& file, double light) {
 
 // The window's colour, and its picture over the whole window, lit like the
 // gauges: scaled once for the window's size in pixels and kept.
-void paint_ground(const Canvas& c, const PanelWindow& pw, double light) {
+void paint_ground(const Canvas& c, const PanelWindow& pw, const Light& light) {
   const Canvas w = c.clipped(0, 0, pw.width, pw.height);
-  fill_clip(w, colour(((pw.background >> 16) & 0xFF) / 255.0 * light, ((pw.background >> 8) & 0xFF) / 255.0 * light,
-                      (pw.background & 0xFF) / 255.0 * light));
+  fill_clip(w, light.apply(0xFF000000u | (pw.background & 0xFFFFFFu)));
   if (pw.background_file.empty()) return;
   Bitmap& picture = window_picture(pw.background_file, light);
   const double x = c.px(0), y = c.py(0);
@@ -90,7 +89,7 @@ bool draw_over_layer(const Canvas& c, Renderer& renderer, const CockpitWindow& w
   if (rebuilt) {
     Surface picture = make_surface(Format::rgb24, static_cast<int>(dw), static_cast<int>(dh));
     const Canvas lc = Canvas(*picture).scaled(c.sx, c.sy);
-    paint_ground(lc, pw, brightness(renderer.lighting));
+    paint_ground(lc, pw, light_of(renderer.lighting));
     for (std::size_t i = 0; i < w.gauges.size(); ++i) {
       const CockpitGauge& g = w.gauges[i];
       if (fixed[i] > 0) renderer.draw(lc, *g.gauge, g.x, g.y, g.w, g.h, 0, fixed[i]);
@@ -199,14 +198,15 @@ namespace {
 // A gauge the bench cannot host: a box of its placed size with its name.
 void draw_placeholder(const Canvas& canvas, Renderer& renderer, const CockpitPlaceholder& p) {
   if (p.w <= 0 || p.h <= 0) return;
-  const double light = brightness(renderer.lighting);
+  const Light light = light_of(renderer.lighting);
+  const auto lit = [&light](double r, double g, double b) { return light.apply(colour(r, g, b)); };
   const Canvas c = canvas.clipped(p.x, p.y, p.w, p.h);
   if (c.clip.empty()) return;
   const Rect box{static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.w), static_cast<double>(p.h)};
-  const uint32_t ground = colour(0.30 * light, 0.30 * light, 0.34 * light);
+  const uint32_t ground = lit(0.30, 0.30, 0.34);
   fill(c, box, ground);
-  fill(c, box, colour(0.85 * light, 0.55 * light, 0.15 * light), {box.x + 1, box.y + 1, box.w - 2, box.h - 2});
-  const uint32_t cross = colour(0.85 * light, 0.55 * light, 0.15 * light);
+  fill(c, box, lit(0.85, 0.55, 0.15), {box.x + 1, box.y + 1, box.w - 2, box.h - 2});
+  const uint32_t cross = lit(0.85, 0.55, 0.15);
   line(c, box.x, box.y, box.x + box.w, box.y + box.h, 1, cross);
   line(c, box.x + box.w, box.y, box.x, box.y + box.h, 1, cross);
   const Font& f = font(renderer.fonts().text);
@@ -214,7 +214,7 @@ void draw_placeholder(const Canvas& canvas, Renderer& renderer, const CockpitPla
   const double step = fit.size * LINE_SPACING;
   // The lines centred as a block, each centred across.
   double y = p.y + (p.h - step * static_cast<double>(fit.lines.size())) / 2 + (step + f.ascent(fit.size) - f.descent(fit.size)) / 2;
-  const uint32_t ink = colour(0.95 * light, 0.95 * light, 0.95 * light);
+  const uint32_t ink = lit(0.95, 0.95, 0.95);
   for (const std::string& text : fit.lines) {
     const double width = f.advance(text, fit.size);
     const double x = p.x + std::max(LABEL_MARGIN, (p.w - width) / 2);
@@ -285,7 +285,7 @@ void draw_window(const Canvas& canvas, Renderer& renderer, const CockpitWindow& 
   if (!draw_over_layer(c, renderer, w)) {
     renderer.changed.assign(1, c.clip);
     renderer.last_frame(&w) = {};
-    paint_ground(c, pw, brightness(renderer.lighting));
+    paint_ground(c, pw, light_of(renderer.lighting));
     for (const auto& g : w.gauges) renderer.draw(c, *g.gauge, g.x, g.y, g.w, g.h);
   }
   draw_placeholders(c, renderer, w);

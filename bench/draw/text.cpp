@@ -79,6 +79,12 @@ double Font::advance(std::string_view text, double size) const {
   return pen * units_per_em_scale_ * size;
 }
 
+std::pair<double, double> Font::ink(uint32_t codepoint) const {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (stbtt_GetGlyphBox(&info_->stb, index_of(codepoint), &x0, &y0, &x1, &y1) == 0) return {0, 0};
+  return {x0 * units_per_em_scale_, x1 * units_per_em_scale_};
+}
+
 const Font::Glyph& Font::glyph(int index, double scale_x, double scale_y, int qx, int qy) const {
   const auto key = std::make_tuple(index, std::lround(scale_x * 1e9), std::lround(scale_y * 1e9), qx, qy);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
@@ -95,7 +101,8 @@ const Font::Glyph& Font::glyph(int index, double scale_x, double scale_y, int qx
 }
 
 void Font::draw(const Canvas& canvas, double x, double y, double size_x, double size_y, std::string_view text,
-                const std::function<uint32_t(std::size_t)>& colour_at) const {
+                const std::function<uint32_t(std::size_t)>& colour_at,
+                const std::function<double(uint32_t)>& shift) const {
   Image& t = *canvas.target;
   if (t.format() == Format::a8 || !(size_x > 0) || !(size_y > 0) || size_x > 16384 || size_y > 16384) return;
   const Box clip = canvas.clip.meet({0, 0, t.width(), t.height()});
@@ -107,8 +114,10 @@ void Font::draw(const Canvas& canvas, double x, double y, double size_x, double 
   double pen = x;
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t start = at;
-    const int index = index_of(next_char(text, at));
-    const double place = std::floor(pen * STEPS + 0.5) / STEPS;
+    const uint32_t character = next_char(text, at);
+    const int index = index_of(character);
+    const double moved = shift ? shift(character) * size_x : 0.0;
+    const double place = std::floor((pen + moved) * STEPS + 0.5) / STEPS;
     const auto bx = static_cast<int>(std::floor(place));
     const int qx = static_cast<int>(std::lround((place - bx) * STEPS));
     const Glyph& g = glyph(index, scale_x, scale_y, qx, qy);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "bench/draw/image.h"
@@ -29,11 +30,17 @@ class Font {
   double descent(double size) const;
   // How far the pen moves over `text` (UTF-8).
   double advance(std::string_view text, double size) const;
+  // The left and right ends of a character's outline, in ems from the pen
+  // (both 0 for one without an outline).
+  std::pair<double, double> ink(uint32_t codepoint) const;
   // `text` with its baseline starting at pixel (x, y) of the target, at
   // `size_x` by `size_y` pixels to the em, within the clip; the character
   // starting at byte i in the colour `colour_at(i)` (premultiplied ARGB).
+  // With `shift`, each character is drawn shift(character) ems to the right
+  // of its place, the pen moving on as without it.
   void draw(const Canvas& canvas, double x, double y, double size_x, double size_y, std::string_view text,
-            const std::function<uint32_t(std::size_t)>& colour_at) const;
+            const std::function<uint32_t(std::size_t)>& colour_at,
+            const std::function<double(uint32_t)>& shift = {}) const;
 
  private:
   struct Glyph {

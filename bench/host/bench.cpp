@@ -55,6 +55,19 @@ int32_t GAUGE_CALL host_lookup(MODULE_VAR* var) {
 
 }  // namespace
 
+std::string Sender::text() const {
+  switch (kind) {
+    case Kind::none: return "";
+    case Kind::named: return name != nullptr ? name : "";
+    case Kind::install: return gauge->name() + " install";
+    case Kind::update: return gauge->name() + " update";
+    case Kind::kill: return gauge->name() + " kill";
+    case Kind::area: return gauge->area_label(area);
+    case Kind::handler: return gauge->area_label(area) + " handler";
+  }
+  return "";
+}
+
 Bench::Bench()
     : functions_{host_query,  host_install, host_initialize, host_update,    host_generate,
                  host_plot,   host_kill,    host_toggle,     host_key_event, host_lookup} {
@@ -62,13 +75,23 @@ Bench::Bench()
   current_bench = this;
 }
 
+Bench::Bench(Aside)
+    : functions_{host_query,  host_install, host_initialize, host_update,    host_generate,
+                 host_plot,   host_kill,    host_toggle,     host_key_event, host_lookup},
+      aside_(true) {}
+
 Bench::~Bench() {
+  Bench* const before = current_bench;
+  current_bench = this;  // the modules' kill routines still call their host
   placed_.clear();
   while (!modules_.empty()) modules_.pop_back();
-  current_bench = nullptr;
+  current_bench = aside_ ? before : nullptr;
 }
 
 Bench* Bench::current() { return current_bench; }
+
+Bench::Hosting::Hosting(Bench& bench) : before_(current_bench) { current_bench = &bench; }
+Bench::Hosting::~Hosting() { current_bench = before_; }
 
 Module& Bench::load(const std::filesystem::path& file, RecordChecks checks) {
   modules_.push_back(std::make_unique<Module>(file, &functions_, checks));
@@ -76,6 +99,7 @@ Module& Bench::load(const std::filesystem::path& file, RecordChecks checks) {
 }
 
 void Bench::unload(Module& module) {
+  ++placements_;
   std::erase_if(placed_, [&](const auto& g) { return &g->module() == &module; });
   std::erase_if(modules_, [&](const auto& m) { return m.get() == &module; });
 }
@@ -83,6 +107,7 @@ void Bench::unload(Module& module) {
 Gauge& Bench::place(std::string_view gauge_name, std::optional<Size> size) {
   for (const auto& m : modules_) {
     if (GAUGEHDR* g = m->gauge(gauge_name)) {
+      ++placements_;
       placed_.push_back(std::make_unique<Gauge>(*this, *m, g, size));
       return *placed_.back();
     }
@@ -94,11 +119,13 @@ Gauge& Bench::place(Module& module, std::string_view gauge_name, std::optional<S
   GAUGEHDR* g = module.gauge(gauge_name);
   if (g == nullptr)
     throw std::invalid_argument("module " + module.name() + " has no gauge named \"" + std::string(gauge_name) + "\"");
+  ++placements_;
   placed_.push_back(std::make_unique<Gauge>(*this, module, g, size));
   return *placed_.back();
 }
 
 void Bench::remove(Gauge& gauge) {
+  ++placements_;
   std::erase_if(placed_, [&](const auto& g) { return g.get() == &gauge; });
 }
 
@@ -142,6 +169,7 @@ void Bench::key_event(uint32_t id, uint32_t value, bool from_area) {
   entry.id = id;
   entry.value = value;
   entry.from_area = from_area;
+  entry.sender = sender_.text();
   if (on_log) on_log(log_.back());
   if (on_key_event) on_key_event(id, value);
 }
@@ -155,7 +183,8 @@ void Bench::toggle_window(uint32_t window) {
   log_.push_back({.kind = LogEntry::Kind::window_toggle,
                   .id = window,
                   .shown = now_shown,
-                  .windows = std::vector<uint32_t>(windows_.begin(), windows_.end())});
+                  .windows = std::vector<uint32_t>(windows_.begin(), windows_.end()),
+                  .sender = sender_.text()});
   if (on_log) on_log(log_.back());
 }
 
@@ -176,7 +205,7 @@ void Bench::element_list(const char* operation, ELEMENT_HEADER* root, uint32_t a
 }
 
 void Bench::sound(const char* path, uint32_t flags) {
-  log_.push_back({.kind = LogEntry::Kind::sound, .value = flags, .text = path != nullptr ? path : ""});
+  log_.push_back({.kind = LogEntry::Kind::sound, .value = flags, .text = path != nullptr ? path : "", .sender = sender_.text()});
   if (on_log) on_log(log_.back());
 }
 

@@ -21,14 +21,60 @@
 
 namespace bench {
 
+// Who is at work while the modules call the host: a gauge placing, updating
+// or removing itself, one of its areas (by event id or by its handler), or,
+// with no gauge at work, whatever drives the bench by its own name.
+struct Sender {
+  enum class Kind : uint8_t { none, install, update, kill, area, handler, named };
+  Kind kind = Kind::none;
+  const Gauge* gauge = nullptr;
+  std::size_t area = 0;
+  const char* name = nullptr;  // named: "aircraft", "script", "menu" (static text)
+  // "oil area 3.2 (click 5)", "oil area 3.2 (click 5) handler", "rpm update",
+  // "aircraft"; "" for none.
+  std::string text() const;
+};
+
 class Bench {
  public:
   Bench();
+  // A second bench beside the host (another build of the modules driven
+  // alike): it is the host only inside a Hosting scope.
+  struct Aside {};
+  explicit Bench(Aside);
   ~Bench();
   Bench(const Bench&) = delete;
   Bench& operator=(const Bench&) = delete;
 
   static Bench* current();
+  // Makes a bench the host for a while, then the one before again.
+  class Hosting {
+   public:
+    explicit Hosting(Bench& bench);
+    ~Hosting();
+    Hosting(const Hosting&) = delete;
+    Hosting& operator=(const Hosting&) = delete;
+
+   private:
+    Bench* before_;
+  };
+
+  // The host's side of the state between updates: variables, failures (the
+  // systems' too: a second build must see the same dead bus) and shown
+  // windows (not the log), to go back to a moment of a flight.
+  struct Saved {
+    std::vector<double> direct;
+    std::map<uint32_t, double> others;
+    std::set<uint32_t> failures, system_failures, windows;
+  };
+  Saved save() const { return {direct_vars_, vars_, failures_, system_failures_, windows_}; }
+  void restore(const Saved& s) {
+    direct_vars_ = s.direct;
+    vars_ = s.others;
+    failures_ = s.failures;
+    system_failures_ = s.system_failures;
+    windows_ = s.windows;
+  }
 
   // Throws LoadError.
   Module& load(const std::filesystem::path& file, RecordChecks checks = RecordChecks::gauges);
@@ -42,6 +88,9 @@ class Bench {
   Gauge& place(Module& module, std::string_view gauge_name, std::optional<Size> size = {});
   void remove(Gauge& gauge);
   const std::vector<std::unique_ptr<Gauge>>& placed() const { return placed_; }
+  // Goes up with every place, remove and unload: a gauge's address names it
+  // only while this stays the same.
+  uint64_t placements() const { return placements_; }
 
   // Host variables by token id.
   void set(uint32_t token, double value) {
@@ -120,10 +169,27 @@ class Bench {
 
   HOST_FUNCTIONS* functions() { return &functions_; }
 
+  // Names the sender of what is logged while it lives, and restores the one
+  // before: a gauge at work inside it names itself over it.
+  class Sending {
+   public:
+    Sending(Bench& bench, Sender sender) : bench_(bench), before_(bench.sender_) { bench.sender_ = sender; }
+    Sending(Bench& bench, const char* name) : Sending(bench, Sender{.kind = Sender::Kind::named, .name = name}) {}
+    ~Sending() { bench_.sender_ = before_; }
+    Sending(const Sending&) = delete;
+    Sending& operator=(const Sending&) = delete;
+
+   private:
+    Bench& bench_;
+    Sender before_;
+  };
+  const Sender& sender() const { return sender_; }
+
  private:
   HOST_FUNCTIONS functions_;
   std::vector<std::unique_ptr<Module>> modules_;
   std::vector<std::unique_ptr<Gauge>> placed_;
+  uint64_t placements_ = 0;
   double get_other(uint32_t token) const;
   // Every token the modules use is below this: looked up directly.
   static constexpr uint32_t DIRECT_TOKENS = 1024;
@@ -133,6 +199,8 @@ class Bench {
   std::set<uint32_t> system_failures_;
   std::set<uint32_t> windows_;
   std::vector<LogEntry> log_;
+  bool aside_ = false;
+  Sender sender_;
 };
 
 }  // namespace bench

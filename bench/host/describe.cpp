@@ -1,5 +1,7 @@
 #include "bench/host/describe.h"
 
+#include "bench/host/area_names.h"
+
 #include <algorithm>
 #include <cstring>
 #include <set>
@@ -97,6 +99,9 @@ std::vector<AreaDescription> describe_areas(const MOUSERECT* list, std::size_t& 
   std::vector<AreaDescription*> open;  // the parents not yet ended
   children = 0;
   if (list == nullptr) return top;
+  std::vector<MOUSERECT> records;
+  for (std::size_t i = 0; list[i].kind != MOUSE_END_OF_LIST; ++i) records.push_back(list[i]);
+  const std::vector<MouseNode> nodes = number_mouse_areas(records);
   const auto holder = [&]() -> std::vector<AreaDescription>& { return open.empty() ? top : open.back()->children; };
   for (std::size_t i = 0; list[i].kind != MOUSE_END_OF_LIST; ++i) {
     const MOUSERECT& r = list[i];
@@ -116,6 +121,8 @@ std::vector<AreaDescription> describe_areas(const MOUSERECT* list, std::size_t& 
                       .mouse_flags = r.mouse_flags,
                       .event_id = r.event_id,
                       .handler = r.handler != nullptr};
+    for (const MouseNode& n : nodes)
+      if (n.record == i) a.name = n.name;
     if (!a.parent) {
       a.number = ++children;
       a.kind = area_kind(r.mouse_flags, r.event_id, a.handler);

@@ -76,6 +76,7 @@ const char* area_kind_name(AreaKind kind);
 struct AreaDescription {
   bool parent = false;
   std::size_t number = 0;  // child areas: 1, 2, … in list order; 0 for parents
+  std::string name;        // its place in the tree, "3.2" (area_names.h); "" for the outer parent
   std::size_t record = 0;  // index in the gauge's mouse-area list
   Box box;                 // as the record holds it, relative to its parent
   Box absolute;            // in the gauge's pixels

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "bench/host/area_names.h"
 #include "bench/host/bench.h"
 #include "resources/geometry.h"
 
@@ -86,6 +87,7 @@ Gauge::Gauge(Bench& bench, Module& module, GAUGEHDR* original, std::optional<Siz
     }
   }
 
+  const Bench::Sending installing(bench_, {Sender::Kind::install, this});
   if (header_.query != nullptr) header_.query();
   if (header_.install != nullptr) header_.install(static_cast<uint32_t>(bench.placed().size()));
   if (header_.initialize != nullptr) header_.initialize();
@@ -93,11 +95,23 @@ Gauge::Gauge(Bench& bench, Module& module, GAUGEHDR* original, std::optional<Siz
 }
 
 Gauge::~Gauge() {
+  const Bench::Sending killing(bench_, {Sender::Kind::kill, this});
   if (header_.gauge_callback != nullptr && bench_.gauge_callbacks) header_.gauge_callback(&header_, SERVICE_KILL, 0);
   if (header_.kill != nullptr) header_.kill();
 }
 
+std::string Gauge::area_label(std::size_t area) const {
+  const Area& a = areas_.at(area);
+  return bench::area_label(original_->name, a.name, a.click);
+}
+
 void Gauge::build_areas() {
+  const std::vector<MouseNode> nodes = number_mouse_areas(mouse_);
+  const auto tree_name = [&](std::size_t record) {
+    for (const MouseNode& n : nodes)
+      if (n.record == record) return n.name;
+    return std::string();
+  };
   struct Parent {
     int x, y;
     uint32_t tooltip;
@@ -120,7 +134,9 @@ void Gauge::build_areas() {
                         .event_id = r.event_id,
                         .has_handler = r.handler != nullptr,
                         .tooltip_id = tip,
-                        .record = i});
+                        .record = i,
+                        .name = tree_name(i),
+                        .click = areas_.size() + 1});
     }
   }
 }
@@ -135,6 +151,15 @@ const ElementState& Gauge::element_by_bitmap(int32_t bitmap_id) const {
   for (const auto& e : elements_)
     if (e.bitmap_id == bitmap_id) return e;
   throw std::out_of_range(name() + " has no element with bitmap " + std::to_string(bitmap_id));
+}
+
+void Gauge::restore(const Saved& saved) {
+  elements_ = saved.elements;
+  // The buffers keep their addresses: the module's string records point at them.
+  text_buffer(saved.texts.empty() ? 0 : saved.texts.size() - 1);
+  for (std::size_t i = 0; i < saved.texts.size() && i < text_buffers_.size(); ++i)
+    if (saved.texts[i].size() == text_buffers_[i].size())
+      std::copy(saved.texts[i].begin(), saved.texts[i].end(), text_buffers_[i].begin());
 }
 
 void Gauge::set_text_capacity(uint32_t capacity) {
@@ -265,6 +290,7 @@ void Gauge::show_reading(ElementState& s, std::string_view text) {
 }
 
 void Gauge::update() {
+  const Bench::Sending updating(bench_, {Sender::Kind::update, this});
   if (header_.update != nullptr) header_.update();
   if (header_.gauge_callback != nullptr && bench_.gauge_callbacks) header_.gauge_callback(&header_, SERVICE_UPDATE, 0);
   for (auto& state : elements_) update_element(state);
@@ -318,10 +344,12 @@ std::optional<int32_t> Gauge::press(std::size_t index, int x, int y) {
   const MOUSERECT& r = mouse_[a.record];
   if (bench_.on_press) bench_.on_press(*this, index);
   if (r.event_id != 0) {
+    const Bench::Sending sending(bench_, {Sender::Kind::area, this, index});
     bench_.key_event(r.event_id, 0, true);
     return std::nullopt;
   }
   if (r.handler == nullptr) return std::nullopt;
+  const Bench::Sending sending(bench_, {Sender::Kind::handler, this, index});
   PIXPOINT relative{x - a.box.x, y - a.box.y};
   return r.handler(&relative, r.mouse_flags);
 }

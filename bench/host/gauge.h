@@ -36,6 +36,8 @@ struct Area {
   bool has_handler = false;
   uint32_t tooltip_id = 0;  // of the innermost parent that carries one
   std::size_t record = 0;   // index in the mouse-area list
+  std::string name;         // its place in the tree: "3.2"
+  std::size_t click = 0;    // its number among child areas, from 1
 };
 
 // What an update writes for every element comes first, in one cache line;
@@ -98,6 +100,8 @@ class alignas(64) Gauge {
   bool text_guards_intact() const;
 
   const std::vector<Area>& areas() const { return areas_; }
+  // "oil area 3.2 (click 5)": the one name of an area everywhere.
+  std::string area_label(std::size_t area) const;
   // The area that a click at (x, y) reaches: the smallest containing one.
   std::optional<std::size_t> area_at(int x, int y) const;
   // A single click in placed units; the handler's result if one ran.
@@ -112,6 +116,16 @@ class alignas(64) Gauge {
   // One call of an area at a point in placed units (a press, or a repeat or
   // drag step when the caller spreads them over updates).
   std::optional<int32_t> press(std::size_t area, int x, int y);
+
+  // What the bench keeps of this gauge between updates (results and text
+  // buffers), to go back to a moment of a flight; the module's own memory
+  // is the module's (bench/host/module_state.h).
+  struct Saved {
+    std::vector<ElementState> elements;
+    std::vector<std::vector<char>> texts;
+  };
+  Saved save() const { return {elements_, text_buffers_}; }
+  void restore(const Saved& saved);
 
  private:
   void build_areas();

@@ -17,6 +17,9 @@ struct LogEntry {
   bool from_area = false;  // key event sent by the bench for a mouse area's event id
   bool shown = false;      // window toggle: the window is shown afterwards
   std::vector<uint32_t> windows;  // window toggle: every window shown afterwards
+  // Key events, toggles and sounds: who caused it ("oil area 3.2 (click 5)",
+  // "rpm update", "aircraft", "script", "menu"); see Bench::Sending.
+  std::string sender;
 };
 
 struct KeyEvent {

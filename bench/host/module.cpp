@@ -23,6 +23,27 @@ std::optional<std::vector<uint8_t>> read_whole(const std::filesystem::path& file
 
 }  // namespace
 
+std::optional<std::string> Module::other_platform(std::span<const uint8_t> start) {
+#if defined(_WIN32)
+  if (start.size() >= 4 && start[0] == 0x7F && start[1] == 'E' && start[2] == 'L' && start[3] == 'F')
+    return "a Linux module (an ELF shared object): gauge-bench.exe loads the Windows .gau files; run the Linux "
+           "gauge-bench for it";
+#else
+  if (start.size() >= 2 && start[0] == 'M' && start[1] == 'Z')
+    return "a Windows module (a PE DLL): this Linux gauge-bench loads .so files; run gauge-bench.exe under Wine for "
+           "it (tests/windows/wine-run.sh build/windows/wine build/windows/bench/gauge-bench.exe ...)";
+#endif
+  return std::nullopt;
+}
+
+std::optional<std::string> Module::other_platform(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  char start[4] = {};
+  in.read(start, sizeof start);
+  const auto n = static_cast<std::size_t>(in.gcount());
+  return other_platform(std::span(reinterpret_cast<const uint8_t*>(start), n));
+}
+
 std::uintmax_t module_file_size(const std::filesystem::path& file) {
   const auto fail = [&](const std::string& fault) { return LoadError(file.string(), fault); };
   std::error_code ec;
@@ -41,6 +62,7 @@ Module::Module(const std::filesystem::path& file, HOST_FUNCTIONS* host, RecordCh
   {
     const auto bytes = read_whole(file, size);
     if (!bytes) throw fail("cannot be read");
+    if (const auto other = other_platform(*bytes)) throw fail(*other);
     if (const auto fault = Library::file_fault(*bytes)) throw fail("not a loadable module (" + *fault + ")");
   }
   try {

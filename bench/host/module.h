@@ -2,6 +2,8 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
+#include <span>
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,6 +61,12 @@ class Module {
 
   const std::filesystem::path& file() const { return file_; }
   std::string name() const { return file_.stem().string(); }
+
+  // What a module of the other platform is and which bench loads it (a .gau
+  // given to the Linux bench, a .so to gauge-bench.exe); nullopt for any
+  // other file.
+  static std::optional<std::string> other_platform(std::span<const uint8_t> start);
+  static std::optional<std::string> other_platform(const std::filesystem::path& file);
   const LINKAGE_HEAD& linkage() const { return *linkage_; }
   IMPORT_TABLE& import_table() const { return *import_table_; }
   const std::vector<GAUGEHDR*>& gauges() const { return gauges_; }

@@ -44,6 +44,7 @@ class ModuleImage {
   // The text at `p` when it ends within readable memory of the image after
   // at most `max` characters.
   std::optional<std::string_view> text(const char* p, std::size_t max) const;
+  const std::vector<Library::Region>& regions() const { return regions_; }
 
  private:
   bool code(uintptr_t address) const;

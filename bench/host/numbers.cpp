@@ -1,5 +1,6 @@
 #include "bench/host/numbers.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -62,7 +63,9 @@ std::optional<int64_t> read_whole(std::string_view text, bool& too_large) {
   return static_cast<int64_t>(magnitude);
 }
 
-std::string range(double min, double max) { return strprintf("is out of range (%.15g to %.15g)", min, max); }
+std::string range(double min, double max) {
+  return "is out of range (" + number_text(min) + " to " + number_text(max) + ")";
+}
 
 std::string longest(double seconds) {
   return seconds >= 3600 ? strprintf("%gh", seconds / 3600) : strprintf("%gs", seconds);
@@ -110,7 +113,11 @@ std::optional<double> read_decimal(std::string_view text) {
 
 double parse_number(std::string_view text, std::string_view where, double min, double max) {
   bool too_large = false;
-  const auto v = decimal(text, too_large);
+  auto v = decimal(text, too_large);
+  // Hexadecimal too, as every place that takes a number takes it.
+  if (!v && !too_large)
+    if (const auto whole = read_whole(text, too_large); whole && text.find_first_of("xX") != std::string_view::npos)
+      v = static_cast<double>(*whole);
   if (!v) fault(where, text, too_large ? range(min, max) : "is not a number");
   if (*v < min || *v > max) fault(where, text, range(min, max));
   return *v;
@@ -158,6 +165,12 @@ long parse_duration(std::string_view text, std::string_view where, double update
   if (seconds > max_seconds || !(updates < static_cast<double>(std::numeric_limits<long>::max() / 2)))
     fault(where, text, too_long);
   return static_cast<long>(std::llround(updates));
+}
+
+std::string number_text(double v) {
+  char text[32];
+  const auto r = std::to_chars(text, text + sizeof text, v);
+  return std::string(text, r.ptr);
 }
 
 }  // namespace bench

@@ -31,7 +31,9 @@ class NumberError : public std::invalid_argument {
 // "nan"; nullopt also for a value too large for a double.
 std::optional<double> read_decimal(std::string_view text);
 
-// `text` as a number from `min` to `max`; throws NumberError.
+// `text` as a number from `min` to `max`: a decimal number, or "0x" and
+// hexadecimal digits (whole numbers, as parse_integer reads them); throws
+// NumberError.
 double parse_number(std::string_view text, std::string_view where, double min = -DBL_MAX, double max = DBL_MAX);
 
 // `text` as a whole number from `min` to `max`: decimal digits with an
@@ -45,6 +47,10 @@ T parse_integer_as(std::string_view text, std::string_view where, T min = std::n
   static_assert(sizeof(T) < sizeof(int64_t) || std::is_signed_v<T>, "parse_integer reads int64_t");
   return static_cast<T>(parse_integer(text, where, static_cast<int64_t>(min), static_cast<int64_t>(max)));
 }
+
+// The shortest decimal text that reads back as exactly `v` ("29.92", not
+// "29.920000000000002"); "nan", "inf" and "-inf" for the rest.
+std::string number_text(double v);
 
 // A simulated time as a number of updates of `update_seconds` each: "12"
 // (updates), "2.5s", "3m" or "1.5h". The limit is on the simulated time,

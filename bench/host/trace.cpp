@@ -16,6 +16,12 @@ std::string Trace::time_text(double seconds) {
                    hundredths % 100);
 }
 
+namespace {
+
+std::string from(const LogEntry& e) { return e.sender.empty() ? std::string() : " from " + e.sender; }
+
+}  // namespace
+
 std::string Trace::line(const LogEntry& e) const {
   switch (e.kind) {
     case LogEntry::Kind::key_event: {
@@ -23,13 +29,12 @@ std::string Trace::line(const LogEntry& e) const {
       std::string text = strprintf("event %u", e.id);
       if (!name.empty()) text += " " + name;
       if (e.value != 0) text += strprintf(" value %u", e.value);
-      if (e.from_area) text += " (a mouse area's)";
-      return text;
+      return text + from(e);
     }
     case LogEntry::Kind::window_toggle:
-      return strprintf("window %u %s", e.id, e.shown ? "shown" : "hidden");
+      return strprintf("window %u %s", e.id, e.shown ? "shown" : "hidden") + from(e);
     case LogEntry::Kind::sound:
-      return strprintf("sound %s flags 0x%X", e.text.c_str(), e.value);
+      return strprintf("sound %s flags 0x%X", e.text.c_str(), e.value) + from(e);
     case LogEntry::Kind::element_list: {
       std::string text = "element_list_" + e.text + " " + (e.gauge.empty() ? "(no gauge)" : e.gauge);
       if (e.text == "install" || e.text == "generate") text += strprintf(" %u", e.id);

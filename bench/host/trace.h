@@ -1,6 +1,7 @@
 // A trace of what the modules did through the host: one line per key event
 // (id and name), window toggle, sound and element-list call, each with the
-// simulated time. The same line again in a row is folded into one with a
+// simulated time, and for all but element-list calls who sent it
+// ("from oil area 3.2 (click 5) handler", "from script"). The same line again in a row is folded into one with a
 // count, and an update whose lines are those of the update before is
 // folded into a count of such updates.
 #pragma once

@@ -73,13 +73,18 @@ const std::vector<VariableDoc> VARIABLE_DOCS = {
     {TOKEN_NAV_LIGHTS, "nav_lights", "navigation lights, 0 or 1", SWITCH},
     {TOKEN_BEACON, "beacon", "beacon, 0 or 1", SWITCH},
     {TOKEN_COM_FREQUENCY, "com_frequency", "active com frequency, MHz", {100, 199.99, false}},
-    {TOKEN_NAV_FREQUENCY, "nav_frequency", "navigation frequency, BCD of the frequency minus 100 MHz (0x1080 is 110.80), an integer",
-     {0, 0x9999, true}},
+    {TOKEN_COM_STANDBY_FREQUENCY, "com_standby_frequency", "standby com frequency, MHz (the radio shows its own)", {}, false,
+     Reading::plain, true},
+    {TOKEN_NAV_FREQUENCY, "nav_frequency",
+     "navigation frequency, BCD of the frequency minus 100 MHz (0x1080 is 110.80, also written 110.80), an integer",
+     {0, 0x9999, true}, false, Reading::bcd_frequency},
     {TOKEN_NAV_COURSE_DEVIATION, "course_deviation", "course deviation, -127 … 127 for 10 degrees either side; positive: the course lies right",
      {}, true},
     {TOKEN_NAV_GLIDESLOPE, "glideslope", "glideslope deviation, -119 … 119 (no glideslope here: 0)", {}, true},
     {TOKEN_NAV_GLIDESLOPE_FLAG, "glideslope_flag", "1 while a glideslope is received (never here)", {}, true},
-    {TOKEN_HEADING_RADIANS, "heading_radians", "heading in radians, for the course card"},
+    {TOKEN_HEADING_RADIANS, "heading_radians", "heading in radians, for the course card", {}, false, Reading::radians},
+    {TOKEN_NAV_CARD_Y, "nav_card_y", "the course card's y source (read at scale 0: it never moves the card)", {}, false,
+     Reading::plain, true},
     {TOKEN_AIRSPEED, "airspeed", "indicated airspeed, knots", NOT_NEGATIVE},
     {TOKEN_VERTICAL_SPEED, "vertical_speed", "vertical speed, feet per minute / 0.76882 (the dial's factor)"},
     {TOKEN_ALTITUDE, "altitude", "indicated altitude, feet, from the altimeter setting"},
@@ -92,8 +97,10 @@ const std::vector<VariableDoc> VARIABLE_DOCS = {
     {TOKEN_MIXTURE, "mixture", "mixture lever, 0 (cut-off) … 16384 (rich)", {0, 16384, false}},
     {TOKEN_ENGINE_RUNNING, "engine_running", "1 while the engine runs", SWITCH},
     {TOKEN_IGNITION_KEY, "ignition_key", "ignition key position 0 … 4, an integer", {0, 4, true}},
-    {TOKEN_OIL_TEMPERATURE, "oil_temperature_raw", "oil temperature: (°F - 100) / 0.0125"},
-    {TOKEN_OIL_PRESSURE, "oil_pressure_raw", "oil pressure: (psi - 55) × 600"},
+    {TOKEN_OIL_TEMPERATURE, "oil_temperature_raw", "oil temperature: (°F - 100) / 0.0125", {}, false, Reading::oil_fahrenheit},
+    {TOKEN_OIL_PRESSURE, "oil_pressure_raw", "oil pressure: (psi - 55) × 600", {}, false, Reading::oil_psi},
+    {TOKEN_OIL_LEVEL_ICONS, "oil_level_icons", "the oil service window's icons' source (the gauge shows its own level)", {},
+     false, Reading::plain, true},
     {TOKEN_FUEL_RIGHT, "fuel_right", "right tank, US gallons", NOT_NEGATIVE},
     {TOKEN_FUEL_LEFT, "fuel_left", "left tank, US gallons", NOT_NEGATIVE},
     {TOKEN_PARKED_SECONDS, "parked_seconds", "seconds the aircraft has stood still on the ground", NOT_NEGATIVE},
@@ -191,6 +198,24 @@ uint32_t nav_bcd(int hundredths) {
 
 const std::vector<EventDoc>& Aircraft::events() { return EVENT_DOCS; }
 const std::vector<VariableDoc>& Aircraft::variables() { return VARIABLE_DOCS; }
+
+std::vector<std::string> Aircraft::variable_names() {
+  std::vector<std::string> out;
+  for (const auto& v : VARIABLE_DOCS) out.emplace_back(v.name);
+  return out;
+}
+
+std::vector<std::string> Aircraft::event_names() {
+  std::vector<std::string> out;
+  for (const auto& e : EVENT_DOCS) out.emplace_back(e.name);
+  return out;
+}
+
+std::vector<std::string> Aircraft::failure_names() {
+  std::vector<std::string> out;
+  for (const auto& f : FAILURE_DOCS) out.emplace_back(f.name);
+  return out;
+}
 const std::vector<Control>& Aircraft::controls() { return CONTROLS; }
 
 const std::vector<FailureDoc>& Aircraft::failures() { return FAILURE_DOCS; }

@@ -30,6 +30,9 @@ struct ValueRange {
   bool whole = false;
 };
 
+// How a variable's raw value reads for a person, shown beside it.
+enum class Reading { plain, bcd_frequency, oil_fahrenheit, oil_psi, radians };
+
 struct VariableDoc {
   uint32_t token;
   const char* name;
@@ -38,6 +41,10 @@ struct VariableDoc {
   // Worked out afresh from the aircraft's state at every step: setting it
   // would not last, only pinning it does.
   bool computed = false;
+  Reading reading = Reading::plain;
+  // A gauge reads it but the aircraft keeps nothing behind it: it stays
+  // what a script or option sets.
+  bool unused = false;
 };
 
 struct FailureDoc {
@@ -94,6 +101,10 @@ class Aircraft {
   static std::optional<uint32_t> event(const std::string& name_or_number);
   static std::optional<uint32_t> failure(const std::string& name_or_number);
   static const VariableDoc* variable(uint32_t token);
+  // The names above, for suggestions.
+  static std::vector<std::string> variable_names();
+  static std::vector<std::string> event_names();
+  static std::vector<std::string> failure_names();
   static const Control* control_doc(const std::string& name);
 
   struct State {
@@ -138,6 +149,22 @@ class Aircraft {
   };
   const State& state() const { return s_; }
   State& state() { return s_; }
+
+  // Everything the aircraft carries from one step to the next, pins
+  // included, to go back to a moment of a flight.
+  struct Saved {
+    State state;
+    std::set<uint32_t> pinned;
+    double deviation = 0;
+    int to_from = 0;
+  };
+  Saved save() const { return {s_, pinned_, deviation_, to_from_}; }
+  void restore(const Saved& saved) {
+    s_ = saved.state;
+    pinned_ = saved.pinned;
+    deviation_ = saved.deviation;
+    to_from_ = saved.to_from;
+  }
 
  private:
   void publish();

@@ -45,6 +45,7 @@ class Cockpit {
   Cockpit& operator=(const Cockpit&) = delete;
 
   const PanelConfig& config() const { return config_; }
+  Bench& bench() const { return bench_; }
   // The modules and gauges that could not be placed (the configuration's
   // own findings are in config().findings).
   const Findings& findings() const { return findings_; }

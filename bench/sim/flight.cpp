@@ -68,6 +68,8 @@ void drain(FlightState& s) {
 }
 
 void advance(FlightState& s, long updates) {
+  // What no gauge sends during the updates, the simulated world does.
+  const Bench::Sending world(s.bench, "aircraft");
   for (long i = 0; i < updates; ++i) {
     s.aircraft.step();
     s.cockpit.update();

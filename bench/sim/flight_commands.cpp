@@ -8,8 +8,11 @@
 #include <cmath>
 #include <fstream>
 
+#include "bench/host/numbers.h"
 #include "bench/host/paths.h"
+#include "bench/host/suggest.h"
 #include "bench/host/text.h"
+#include "bench/sim/variable_values.h"
 
 namespace bench::script {
 
@@ -74,14 +77,10 @@ Set parse_set(const Line& l) {
   l.expect(l.size() == 3);
   const uint32_t token = l.variable(l[1]);
   const VariableDoc* doc = Aircraft::variable(token);
-  if (doc == nullptr) return {token, l.number(l[2]), false};
+  if (doc == nullptr) return {token, l.value(token, l[2]), false};
   if (doc->computed)
     l.fail(std::string(doc->name) + " is worked out by the aircraft at every step: pin it to hold a value");
-  const ValueRange& r = doc->range;
-  const double value = r.whole ? static_cast<double>(l.integer(l[2], static_cast<int64_t>(r.min),
-                                                               static_cast<int64_t>(r.max), doc->name))
-                               : l.number(l[2], r.min, r.max, doc->name);
-  return {token, value, true};
+  return {token, l.value(token, l[2], doc), !doc->unused};
 }
 void run_set(FlightState& s, const Set& a, const Where&) {
   // A pinned variable takes the value too: the script's latest word.
@@ -96,7 +95,8 @@ struct Pin {
 };
 Pin parse_pin(const Line& l) {
   l.expect(l.size() == 2 || l.size() == 3);
-  return {l.variable(l[1]), l.size() == 3 ? std::optional(l.number(l[2])) : std::nullopt};
+  const uint32_t token = l.variable(l[1]);
+  return {token, l.size() == 3 ? std::optional(l.value(token, l[2])) : std::nullopt};
 }
 void run_pin(FlightState& s, const Pin& a, const Where&) {
   s.aircraft.pin(a.token);
@@ -359,15 +359,60 @@ void run_expect(FlightState& s, const Expect& a, const Where& where) {
   if (s.log != nullptr) *s.log << where << ": expectation failed: " << why << "\n";
 }
 
-// print "text"
+// print "text": {VARIABLE} and {GAUGE.N} in it say what they are now, as
+// expect reads them; {{ and }} are braces.
 struct Print {
-  std::string text;
+  struct Piece {
+    std::string text;                   // written as it is
+    std::optional<uint32_t> variable;   // or a host variable's value
+    std::optional<ElementRef> element;  // or an element's result (a string's text)
+  };
+  std::vector<Piece> pieces;
 };
 Print parse_print(const Line& l) {
   l.expect(l.size() == 2);
-  return {l[1]};
+  Print p;
+  const std::string& t = l[1];
+  std::string literal;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if ((t[i] == '{' || t[i] == '}') && i + 1 < t.size() && t[i + 1] == t[i]) {
+      literal += t[i++];
+      continue;
+    }
+    if (t[i] == '}') l.fail("a } without its { in \"" + t + "\" (}} writes one)");
+    if (t[i] != '{') {
+      literal += t[i];
+      continue;
+    }
+    const auto end = t.find('}', i);
+    if (end == std::string::npos) l.fail("a { without its } in \"" + t + "\" ({{ writes one)");
+    const std::string name = t.substr(i + 1, end - i - 1);
+    if (name.empty()) l.fail("{} names nothing: {VARIABLE} or {GAUGE.N}");
+    p.pieces.push_back({std::move(literal), std::nullopt, std::nullopt});
+    literal.clear();
+    if (name.find('.') != std::string::npos)
+      p.pieces.push_back({"", std::nullopt, element_ref(l, name)});
+    else
+      p.pieces.push_back({"", l.variable(name), std::nullopt});
+    i = end;
+  }
+  p.pieces.push_back({std::move(literal), std::nullopt, std::nullopt});
+  return p;
 }
-void run_print(FlightState& s, const Print& a, const Where&) { say(s, a.text); }
+void run_print(FlightState& s, const Print& a, const Where& where) {
+  std::string text;
+  for (const auto& piece : a.pieces) {
+    if (piece.variable) {
+      text += value_text(*piece.variable, s.bench.get(*piece.variable));
+    } else if (piece.element) {
+      const ElementState& e = find_gauge(s, piece.element->gauge, where).gauge->elements().at(piece.element->element);
+      text += e.kind == ELEMENT_STRING ? e.text : number_text(e.value);
+    } else {
+      text += piece.text;
+    }
+  }
+  say(s, text);
+}
 
 // event NAME|ID [VALUE]: as from the simulator's keyboard, not from an area.
 struct Event {
@@ -413,7 +458,10 @@ Command make(const Line& line) {
   c.where = line.where();
   if constexpr (requires { args.updates; }) c.most_updates = args.updates;
   if constexpr (requires { Args::takes_picture; }) c.takes_picture = Args::takes_picture;
-  c.run = [args = std::move(args), where = line.where()](FlightState& s) { Run(s, args, where); };
+  c.run = [args = std::move(args), where = line.where()](FlightState& s) {
+    const Bench::Sending sending(s.bench, "script");
+    Run(s, args, where);
+  };
   return c;
 }
 
@@ -453,8 +501,13 @@ std::optional<Command> parse(const std::string& line, const std::string& where, 
   for (const Verb& verb : VERBS)
     if (w[0] == verb.name) return verb.make(Line(std::move(w), where, checking, verb.form));
   std::string names;
-  for (const Verb& verb : VERBS) names += std::string(names.empty() ? "" : " ") + verb.name;
-  throw FlightError(where + ": unknown command \"" + w[0] + "\" (the commands: " + names + ")");
+  std::vector<std::string> verbs;
+  for (const Verb& verb : VERBS) {
+    names += std::string(names.empty() ? "" : " ") + verb.name;
+    verbs.emplace_back(verb.name);
+  }
+  throw FlightError(where + ": unknown command \"" + w[0] + "\"" + did_you_mean(w[0], verbs) + " (the commands: " + names +
+                    ")");
 }
 
 }  // namespace bench::script

@@ -65,6 +65,9 @@ class Line {
                 const std::string& label = "") const;
   int64_t integer(const std::string& text, int64_t min, int64_t max, const std::string& label = "") const;
   long duration(const std::string& text) const;
+  // A value of a host variable in any of its forms, within the range of
+  // `doc` when given.
+  double value(uint32_t token, const std::string& text, const VariableDoc* doc = nullptr) const;
   uint32_t variable(const std::string& text) const;
   uint32_t event(const std::string& text) const;
   uint32_t failure(const std::string& text) const;
@@ -107,6 +110,13 @@ Target target(const Line& line, const CockpitGauge& gauge, const std::string& te
 std::pair<std::optional<std::size_t>, PIXPOINT> locate(const Gauge& gauge, const Target& t);
 
 // What expect and run until test.
+// GAUGE.N: element N (from 1) of a gauge, checked against the panel.
+struct ElementRef {
+  GaugeRef gauge;
+  std::size_t element = 0;  // index, from 0
+};
+ElementRef element_ref(const Line& line, const std::string& text);
+
 struct Condition {
   enum class Kind { variable, element, window, sound, event } kind = Kind::variable;
   std::string left, right;  // the first and last words, for messages
@@ -121,6 +131,8 @@ struct Condition {
 };
 // The condition in `words` (those after expect or until).
 Condition condition(const Line& line, const std::vector<std::string>& words);
+// Whether `actual OP want` holds, OP one of the conditions' operators.
+bool compare(double actual, const std::string& op, double want);
 // "" when the condition holds, else why not.
 std::string check(FlightState& state, const Condition& c, const std::string& where);
 

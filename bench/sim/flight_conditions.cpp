@@ -3,12 +3,15 @@
 #include "bench/host/numbers.h"
 #include "bench/host/text.h"
 #include "bench/sim/flight_commands.h"
+#include "bench/sim/variable_values.h"
 
 namespace bench::script {
 
 namespace {
 
 const std::vector<std::string> OPERATORS = {"<", "<=", "==", ">=", ">", "!="};
+
+}  // namespace
 
 bool compare(double actual, const std::string& op, double want) {
   if (op == "<") return actual < want;
@@ -19,7 +22,18 @@ bool compare(double actual, const std::string& op, double want) {
   return actual != want;
 }
 
-}  // namespace
+ElementRef element_ref(const Line& line, const std::string& text) {
+  const auto dot = text.find('.');
+  std::vector<std::string> none;
+  const auto [ref, placed] = gauge_ref(line, text.substr(0, dot), none);
+  const std::size_t count = placed->gauge->elements().size();
+  try {
+    const int64_t n = parse_integer(text.substr(dot + 1), "", 1, static_cast<int64_t>(count));
+    return {ref, static_cast<std::size_t>(n) - 1};
+  } catch (const NumberError&) {
+    line.fail(strprintf("no element %s: gauge %s has elements 1 to %zu", text.c_str(), ref.name.c_str(), count));
+  }
+}
 
 Condition condition(const Line& line, const std::vector<std::string>& c) {
   Condition out;
@@ -49,18 +63,11 @@ Condition condition(const Line& line, const std::vector<std::string>& c) {
     return out;
   }
   if (c.size() != 3) line.fail("expected VARIABLE|GAUGE.N OP VALUE");
-  if (const auto dot = c[0].find('.'); dot != std::string::npos) {
-    std::vector<std::string> none;
-    const auto [ref, placed] = gauge_ref(line, c[0].substr(0, dot), none);
-    const std::size_t count = placed->gauge->elements().size();
-    try {
-      const int64_t n = parse_integer(c[0].substr(dot + 1), "", 1, static_cast<int64_t>(count));
-      out.element = static_cast<std::size_t>(n) - 1;
-    } catch (const NumberError&) {
-      line.fail(strprintf("no element %s: gauge %s has elements 1 to %zu", c[0].c_str(), ref.name.c_str(), count));
-    }
+  if (c[0].find('.') != std::string::npos) {
+    const ElementRef ref = element_ref(line, c[0]);
     out.kind = Condition::Kind::element;
-    out.gauge = ref;
+    out.gauge = ref.gauge;
+    out.element = ref.element;
   } else {
     out.kind = Condition::Kind::variable;
     out.id = line.variable(c[0]);
@@ -69,7 +76,7 @@ Condition condition(const Line& line, const std::vector<std::string>& c) {
   for (const auto& op : OPERATORS) known = known || op == c[1];
   if (!known) line.fail("expected one of < <= == >= > != , not \"" + c[1] + "\"");
   out.op = c[1];
-  out.value = line.number(c[2]);
+  out.value = out.kind == Condition::Kind::variable ? line.value(out.id, c[2]) : line.number(c[2]);
   return out;
 }
 
@@ -95,7 +102,8 @@ std::string check(FlightState& state, const Condition& c, const std::string& whe
                                 ? state.bench.get(c.id)
                                 : find_gauge(state, c.gauge, where).gauge->elements().at(c.element).value;
       if (compare(actual, c.op, c.value)) return "";
-      return strprintf("%s is %g, expected %s %s", c.left.c_str(), actual, c.op.c_str(), c.right.c_str());
+      const std::string shown = c.kind == Condition::Kind::variable ? value_text(c.id, actual) : number_text(actual);
+      return c.left + " is " + shown + ", expected " + c.op + " " + c.right;
     }
   }
   return "";

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "bench/host/numbers.h"
+#include "bench/host/suggest.h"
 #include "bench/host/text.h"
 #include "bench/sim/flight_commands.h"
+#include "bench/sim/variable_values.h"
 
 namespace bench::script {
 
@@ -63,6 +65,22 @@ int64_t Line::integer(const std::string& text, int64_t min, int64_t max, const s
   }
 }
 
+double Line::value(uint32_t token, const std::string& text, const VariableDoc* doc) const {
+  const std::string where = doc == nullptr ? where_ : where_ + ": " + doc->name;
+  try {
+    const double v = read_variable_value(token, text, where);
+    if (doc == nullptr) return v;
+    const ValueRange& r = doc->range;
+    if (r.whole && v != std::trunc(v)) fail(std::string(doc->name) + ": \"" + text + "\" is not a whole number");
+    if (v < r.min || v > r.max)
+      fail(std::string(doc->name) + ": \"" + text + "\" is out of range (" +
+           (r.whole ? "a whole number " : "") + number_text(r.min) + " to " + number_text(r.max) + ")");
+    return v;
+  } catch (const NumberError& e) {
+    throw FlightError(e.what());
+  }
+}
+
 long Line::duration(const std::string& text) const {
   try {
     return parse_duration(text, where_, Aircraft::UPDATE_SECONDS, Flight::LONGEST_RUN_SECONDS);
@@ -73,19 +91,25 @@ long Line::duration(const std::string& text) const {
 
 uint32_t Line::variable(const std::string& text) const {
   const auto token = Aircraft::token(text);
-  if (!token) fail("\"" + text + "\" is neither a variable name nor a token number (gauge-bench aircraft lists them)");
+  if (!token)
+    fail("\"" + text + "\" is neither a variable name nor a token number" + did_you_mean(text, Aircraft::variable_names()) +
+         " (gauge-bench aircraft lists them)");
   return *token;
 }
 
 uint32_t Line::event(const std::string& text) const {
   const auto id = Aircraft::event(text);
-  if (!id) fail("\"" + text + "\" is neither an event name nor an event number (gauge-bench aircraft lists them)");
+  if (!id)
+    fail("\"" + text + "\" is neither an event name nor an event number" + did_you_mean(text, Aircraft::event_names()) +
+         " (gauge-bench aircraft lists them)");
   return *id;
 }
 
 uint32_t Line::failure(const std::string& text) const {
   const auto key = Aircraft::failure(text);
-  if (!key) fail("\"" + text + "\" is neither a failure name nor a failure key (gauge-bench aircraft lists them)");
+  if (!key)
+    fail("\"" + text + "\" is neither a failure name nor a failure key" + did_you_mean(text, Aircraft::failure_names()) +
+         " (gauge-bench aircraft lists them)");
   if (!checking_.failure_keys.contains(*key)) {
     std::string keys;
     for (const uint32_t k : checking_.failure_keys) keys += (keys.empty() ? "" : ", ") + std::to_string(k);
@@ -134,7 +158,10 @@ std::pair<GaugeRef, const CockpitGauge*> gauge_ref(const Line& line, const std::
   }
   for (auto& w : line.checking().cockpit.windows())
     if (const CockpitGauge* g = in_window(w, name)) return {ref, g};
-  line.fail("no window of the panel holds a gauge \"" + name + "\"");
+  std::vector<std::string> names;
+  for (const auto& w : line.checking().cockpit.windows())
+    for (const auto& g : w.gauges) names.push_back(g.gauge->name());
+  line.fail("no window of the panel holds a gauge \"" + name + "\"" + did_you_mean(name, names));
 }
 
 CockpitGauge& find_gauge(FlightState& state, const GaugeRef& ref, const std::string& where) {

@@ -7,30 +7,35 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "bench/host/area_names.h"
+#include "bench/host/numbers.h"
 #include "bench/host/text.h"
 
 namespace bench {
 
 namespace {
 
-constexpr const char* HEADER = "gauge-bench trace 1";
+// Version 2 numbers elements from 1 and names each call's sender; version 1
+// (elements from 0, no senders) is still read.
+constexpr const char* HEADER = "gauge-bench trace 2";
+constexpr const char* HEADER_1 = "gauge-bench trace 1";
 constexpr std::size_t MAX_DIFFERENCES = 20;
 
-std::string number(double v) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
+std::string number(double v) { return number_text(v); }
 
 std::string escape(const std::string& s) {
   std::string out;
   for (char c : s) {
     if (c == '\\') out += "\\\\";
     else if (c == '\n') out += "\\n";
+    else if (c == '\t') out += "\\t";
     else out += c;
   }
   return out;
 }
+
+// The sender after a tab: the line before it is as version 1 wrote it.
+std::string from(const LogEntry& e) { return e.sender.empty() ? std::string() : "\tfrom " + e.sender; }
 
 bool same_bits(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
@@ -72,13 +77,13 @@ void FlightTrace::finish() {
 void FlightTrace::entry(const LogEntry& e) {
   switch (e.kind) {
     case LogEntry::Kind::key_event:
-      out_ << "k " << e.id << " " << e.value << (e.from_area ? " a\n" : "\n");
+      out_ << "k " << e.id << " " << e.value << (e.from_area ? " a" : "") << from(e) << "\n";
       break;
     case LogEntry::Kind::window_toggle:
-      out_ << "w " << e.id << " " << (e.shown ? 1 : 0) << "\n";
+      out_ << "w " << e.id << " " << (e.shown ? 1 : 0) << from(e) << "\n";
       break;
     case LogEntry::Kind::sound:
-      out_ << "s " << e.value << " " << escape(e.text) << "\n";
+      out_ << "s " << e.value << " " << escape(e.text) << from(e) << "\n";
       break;
     case LogEntry::Kind::element_list:
       out_ << "l " << e.text << " " << (e.gauge.empty() ? "-" : e.gauge) << " " << e.id << "\n";
@@ -97,11 +102,12 @@ void FlightTrace::update() {
     for (std::size_t i = 0; i < elements.size(); ++i) {
       const ElementState& e = elements[i];
       Seen& s = seen[i];
-      if (first || !same_bits(s.value, e.value)) out_ << "v " << g << " " << i << " " << number(e.value) << "\n";
+      const std::size_t n = i + 1;
+      if (first || !same_bits(s.value, e.value)) out_ << "v " << g << " " << n << " " << number(e.value) << "\n";
       if (first || !same_bits(s.x, e.x) || !same_bits(s.y, e.y) || !same_bits(s.rotation, e.rotation))
-        out_ << "m " << g << " " << i << " " << number(e.x) << " " << number(e.y) << " " << number(e.rotation) << "\n";
-      if (first || s.text != e.text) out_ << "t " << g << " " << i << " " << escape(e.text) << "\n";
-      if (first || s.drawn != e.drawn) out_ << "d " << g << " " << i << " " << (e.drawn ? 1 : 0) << "\n";
+        out_ << "m " << g << " " << n << " " << number(e.x) << " " << number(e.y) << " " << number(e.rotation) << "\n";
+      if (first || s.text != e.text) out_ << "t " << g << " " << n << " " << escape(e.text) << "\n";
+      if (first || s.drawn != e.drawn) out_ << "d " << g << " " << n << " " << (e.drawn ? 1 : 0) << "\n";
       s = {e.value, e.x, e.y, e.rotation, e.text, e.drawn};
     }
   }
@@ -137,7 +143,9 @@ class TraceReader {
   explicit TraceReader(const std::filesystem::path& file) : file_(file), in_(file, std::ios::binary) {
     if (!in_) throw std::runtime_error(file.string() + ": cannot be read");
     std::string line;
-    if (!read_line(line) || line != HEADER) throw std::runtime_error(file.string() + ": not a gauge-bench trace");
+    if (!read_line(line) || (line != HEADER && line != HEADER_1))
+      throw std::runtime_error(file.string() + ": not a gauge-bench trace");
+    first_element_ = line == HEADER ? 1 : 0;
     while (read_line(line)) {
       if (line.rfind("gauge ", 0) != 0) {
         pending_ = line;
@@ -186,6 +194,8 @@ class TraceReader {
           pending_ = line;
           return true;
         }
+        // Senders are compared when both traces name them.
+        if (!keep_senders) line = line.substr(0, line.find('\t'));
         events.push_back(line);
         continue;
       }
@@ -231,8 +241,9 @@ class TraceReader {
     if (line.size() < 2 || line[1] != ' ') fail("unknown record");
     std::istringstream ls(line.substr(2));
     std::size_t g = 0, e = 0;
-    if (!(ls >> g >> e) || g >= gauges.size() || e >= gauges[g].elements) fail("malformed element record");
-    Element& el = gauges[g].state[e];
+    if (!(ls >> g >> e) || g >= gauges.size() || e < first_element_ || e - first_element_ >= gauges[g].elements)
+      fail("malformed element record");
+    Element& el = gauges[g].state[e - first_element_];
     std::string a, b, c;
     const auto fields = [&](std::initializer_list<std::string*> into) {
       for (std::string* f : into)
@@ -269,6 +280,11 @@ class TraceReader {
   std::string pending_;
   long line_no_ = 0;
   bool done_ = false;
+  std::size_t first_element_ = 1;
+
+ public:
+  bool has_senders() const { return first_element_ == 1; }
+  bool keep_senders = true;
 };
 
 }  // namespace
@@ -276,6 +292,7 @@ class TraceReader {
 TraceComparison compare_traces(const std::filesystem::path& a_file, const std::filesystem::path& b_file,
                                double tolerance) {
   TraceReader a(a_file), b(b_file);
+  a.keep_senders = b.keep_senders = a.has_senders() && b.has_senders();
   TraceComparison result;
   const auto differ = [&](long update, std::string what) {
     if (result.differences.size() < MAX_DIFFERENCES) result.differences.push_back({update, std::move(what)});
@@ -328,7 +345,7 @@ TraceComparison compare_traces(const std::filesystem::path& a_file, const std::f
         const Element &x = in_a ? ia->second : unset, &y = in_b ? ib->second : unset;
         if (in_a) ++ia;
         if (in_b) ++ib;
-        const std::string where = strprintf("%s element %zu", a.gauges[g].name.c_str(), e);
+        const std::string where = element_label(a.gauges[g].name, e + 1);
         const auto near = [&](double p, double q, const char* what) {
           if (same_bits(p, q)) return;
           const double rel = std::abs(p - q) / std::max({std::abs(p), std::abs(q), 1.0});

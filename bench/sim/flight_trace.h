@@ -4,21 +4,24 @@
 // the rounding their arithmetic allows; `compare_traces` says where not.
 //
 // The text form, one record a line (numbers in their shortest exact form):
-//   gauge-bench trace 1
+//   gauge-bench trace 2
 //   gauge G MODULE!GAUGE ELEMENTS   each placed gauge, G from 0, in window order
 //   u N                             update N has run: the host calls above it
 //                                   (since the previous "u") came before or
 //                                   during it, the element records below it
 //                                   are its results
-//   k ID VALUE [a]                  key event (a: sent for a mouse area)
-//   w ID 0|1                        window toggle, shown afterwards
-//   s FLAGS PATH                    sound
+//   k ID VALUE [a]<TAB>from SENDER  key event (a: sent for a mouse area)
+//   w ID 0|1<TAB>from SENDER        window toggle, shown afterwards
+//   s FLAGS PATH<TAB>from SENDER    sound (tabs in PATH written "\t")
 //   l OPERATION GAUGE ARGUMENT      element-list call
-//   v G E VALUE                     element E's result (needle angle for needles)
+//   v G E VALUE                     element E's result (needle angle for needles),
+//                                   E from 1 as scripts number elements
 //   m G E X Y ROTATION              a moving image's, sprite's or slider's shifts
 //   t G E TEXT                      a string's text ("\n" and "\\" escaped)
 //   d G E 0|1                       whether the element is drawn
 // Element records appear for update 1 in full, then only when they change.
+// SENDER names who caused the call, as Bench::Sending does. Version 1 files
+// (elements from 0, no senders) are still compared, without senders.
 #pragma once
 
 #include <filesystem>

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "bench/host/numbers.h"
 #include "bench/host/output_file.h"
 #include "bench/host/text.h"
 
@@ -21,22 +22,25 @@ void write_window(std::ostream& out, const CockpitWindow& w) {
     for (std::size_t i = 0; i < elements.size(); ++i) {
       const ElementState& e = elements[i];
       const char* kind = e.kind < std::size(KINDS) ? KINDS[e.kind] : "?";
-      out << strprintf("    %2zu %-12s %6d", i, kind, e.bitmap_id);
+      // Numbered from 1 as scripts write it: a line's first word goes into
+      // expect as it is.
+      out << strprintf("    %-20s %-12s %6d", strprintf("%s.%zu", g.gauge->name().c_str(), i + 1).c_str(), kind,
+                       e.bitmap_id);
       if (!e.drawn) out << "  not drawn";
       switch (e.kind) {
         case ELEMENT_NEEDLE:
-          out << strprintf("  result %.6f  angle %.3f", e.value, e.angle);
+          out << "  result " << number_text(e.value) << "  angle " << number_text(e.angle);
           break;
         case ELEMENT_STRING:
           out << strprintf("  \"%s\"", e.text.c_str());
           break;
         case ELEMENT_ICON:
-          out << strprintf("  result %.6f", e.value);
+          out << "  result " << number_text(e.value);
           break;
         case ELEMENT_SLIDER:
         case ELEMENT_MOVING_IMAGE:
         case ELEMENT_SPRITE:
-          out << strprintf("  x %.6f  y %.6f  rotation %.6f", e.x, e.y, e.rotation);
+          out << "  x " << number_text(e.x) << "  y " << number_text(e.y) << "  rotation " << number_text(e.rotation);
           break;
         default:
           break;

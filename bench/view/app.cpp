@@ -33,7 +33,6 @@ namespace bench::view {
 
 namespace {
 
-constexpr float INSPECTOR_WIDTH = 440;
 constexpr double FRAME_SECONDS = 1.0 / 60;
 constexpr double TOOLTIP_SECONDS = 0.6;
 constexpr double MODULE_CHECK_SECONDS = 0.1;
@@ -81,13 +80,18 @@ App::App(const ViewOptions& options, const std::filesystem::path& started_in)
                     .record = options.record};
   session_ = std::make_unique<Session>(so);
   if (options.lighting) session_->set_lighting(*options.lighting);
+  if (!options.compare.empty()) session_->compare_with(options.compare);
   if (options.log_stdout) {
-    session_->log().on_line = [](const LogLine& l) {
-      std::printf("%s %s %s\n", format_time(static_cast<double>(l.update) * Aircraft::UPDATE_SECONDS).c_str(),
-                  log_kind_name(l.kind), l.text.c_str());
+    // Each line as it comes, and a line that repeated again once its count
+    // is final, with the count the Log tab shows.
+    const auto print = [](const LogLine& l) {
+      std::printf("%s %s %s%s\n", format_time(static_cast<double>(l.update) * Aircraft::UPDATE_SECONDS).c_str(),
+                  log_kind_name(l.kind), l.text.c_str(), l.count > 1 ? strprintf("  x%ld", l.count).c_str() : "");
       std::fflush(stdout);
     };
-    for (const auto& l : session_->log().lines()) session_->log().on_line(l);
+    session_->log().on_line = print;
+    session_->log().on_repeats = print;
+    for (const auto& l : session_->log().lines()) print(l);
   }
 
   // A recording written over what the viewer reads would lose it.
@@ -104,6 +108,13 @@ App::App(const ViewOptions& options, const std::filesystem::path& started_in)
   // The recording's folder is found out now, not when the work is done.
   if (!options.record.empty()) {
     if (const std::string problem = write_recording(); !problem.empty()) throw std::runtime_error(problem);
+  }
+  // No display at all: one line, before SDL probes every video driver and
+  // each says why it cannot. --frames draws off screen instead.
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
+      std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    if (options.frames == 0) throw std::runtime_error("no display for the window (DISPLAY is not set); --frames N draws without one");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string("no display for the window (is DISPLAY set?): ") + SDL_GetError());
@@ -126,7 +137,7 @@ App::App(const ViewOptions& options, const std::filesystem::path& started_in)
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   const Size view = session_->view_size();
   const double scale = options.scale.value_or(1.0);
-  int w = static_cast<int>(std::lround(view.w * scale)) + (state_.inspector ? static_cast<int>(INSPECTOR_WIDTH) : 0);
+  int w = static_cast<int>(std::lround(view.w * scale)) + (state_.inspector ? static_cast<int>(state_.inspector_width) : 0);
   int h = static_cast<int>(std::lround(view.h * scale));
   SDL_Rect usable{};
   if (!options.scale && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
@@ -203,6 +214,7 @@ int App::run() {
     }
   }
   session_->release();
+  session_->log().flush();
   if (const std::string problem = write_recording(); !problem.empty()) {
     std::fprintf(stderr, "gauge-bench view: %s\n", printable(problem).c_str());
     return 2;
@@ -241,12 +253,15 @@ void App::play(const std::string& path, const std::optional<std::filesystem::pat
   if (!problem.empty()) session_->note("sound " + path + ": " + problem);
 }
 
-std::filesystem::path App::next_screenshot_file() const {
-  for (int i = 1; i < 10000; ++i) {
+std::filesystem::path App::next_screenshot_file() {
+  for (int i = screenshot_number_ + 1; i < 10000; ++i) {
     auto f = started_in_ / strprintf("gauge-bench-view-%03d.png", i);
     std::error_code ec;
     // A link there, even one leading nowhere, takes the name too.
-    if (!std::filesystem::exists(std::filesystem::symlink_status(f, ec))) return f;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(f, ec))) {
+      screenshot_number_ = i;
+      return f;
+    }
   }
   return started_in_ / "gauge-bench-view.png";
 }
@@ -332,8 +347,8 @@ void App::handle(const SDL_Event& e) {
   const ImGuiIO& io = ImGui::GetIO();
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
-  const float panel_w = state_.inspector ? std::max(0.0f, static_cast<float>(ww) - INSPECTOR_WIDTH) : static_cast<float>(ww);
-  const Fit fit = fit_view(session_->view_size(), panel_w, wh, state_.scale);
+  const auto [panel_x, panel_w] = panel_area(ww);
+  const Fit fit = panel_fit(session_->view_size(), ww, wh);
   switch (e.type) {
     case SDL_QUIT:
       quit_ = true;
@@ -343,7 +358,8 @@ void App::handle(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_LEAVE && !session_->pressing()) mouse_in_ = false;
       break;
     case SDL_KEYDOWN:
-      if (!io.WantTextInput) key(e.key);
+      // A field being typed in takes the keys, all but the screenshot's.
+      if (!io.WantTextInput || e.key.keysym.sym == SDLK_F12) key(e.key);
       break;
     case SDL_MOUSEMOTION:
       mouse_x_ = e.motion.x;
@@ -356,9 +372,12 @@ void App::handle(const SDL_Event& e) {
       mouse_x_ = e.button.x;
       mouse_y_ = e.button.y;
       mouse_in_ = true;
-      if (e.button.button == SDL_BUTTON_LEFT && !io.WantCaptureMouse && mouse_x_ < panel_w) {
+      if (io.WantCaptureMouse || mouse_x_ < panel_x || mouse_x_ >= panel_x + panel_w) break;
+      if (e.button.button == SDL_BUTTON_LEFT) {
         session_->press(fit, mouse_x_, mouse_y_);
         dirty_ = true;
+      } else if (e.button.button == SDL_BUTTON_RIGHT) {
+        select_at(fit);
       }
       break;
     case SDL_MOUSEBUTTONUP:
@@ -367,6 +386,23 @@ void App::handle(const SDL_Event& e) {
     default:
       break;
   }
+}
+
+// A right-click on the panel: the element there, for the Debug tab's why.
+void App::select_at(const Fit& fit) {
+  const auto view = session_->placed();
+  const auto h = hit(view, fit, mouse_x_, mouse_y_);
+  if (!h || h->gauge == nullptr) return;
+  auto& windows = session_->cockpit().windows();
+  CockpitWindow* window = view[h->window].window;
+  const auto element = session_->element_at(*h->gauge, h->placed);
+  if (!element) return;
+  state_.selected = ViewState::Outline{ViewState::Outline::Kind::element,
+                                       static_cast<std::size_t>(window - windows.data()),
+                                       static_cast<std::size_t>(h->gauge - window->gauges.data()), *element};
+  state_.status = strprintf("selected %s.%zu: the Debug tab says why it shows this", h->gauge->gauge->name().c_str(),
+                            *element + 1);
+  session_->note(state_.status);
 }
 
 void App::step_time() {
@@ -386,10 +422,30 @@ void App::step_time() {
   state_.steps = 0;
   if (due == 0) return;
   const double t0 = seconds();
-  for (long i = 0; i < due; ++i) session_->update();
+  for (long i = 0; i < due; ++i) {
+    session_->update();
+    if (const auto fired = session_->take_break()) {
+      state_.paused = true;
+      state_.status = *fired;
+      break;
+    }
+  }
   const double per_update = (seconds() - t0) * 1000 / static_cast<double>(due);
   state_.update_ms = state_.update_ms == 0 ? per_update : state_.update_ms * 0.9 + per_update * 0.1;
   dirty_ = true;
+}
+
+std::pair<float, float> App::panel_area(int ww) const {
+  const float w = static_cast<float>(ww);
+  const float inspector = state_.inspector ? std::min(state_.inspector_width, w) : 0.0f;
+  return {state_.dock_left ? inspector : 0.0f, w - inspector};
+}
+
+Fit App::panel_fit(const Size& view, int ww, int wh) const {
+  const auto [x, w] = panel_area(ww);
+  Fit fit = fit_view(view, w, wh, state_.scale);
+  fit.x += x;
+  return fit;
 }
 
 void App::draw_picture() {
@@ -397,9 +453,9 @@ void App::draw_picture() {
   SDL_GetWindowSize(window_, &ww, &wh);
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
   const double ratio = ww > 0 ? static_cast<double>(dw) / ww : 1.0;
-  const float panel_w = state_.inspector ? std::max(0.0f, static_cast<float>(ww) - INSPECTOR_WIDTH) : static_cast<float>(ww);
+  const auto [panel_x, panel_w] = panel_area(ww);
   const Size view = session_->view_size();
-  const Fit fit = fit_view(view, panel_w, wh, state_.scale);
+  const Fit fit = panel_fit(view, ww, wh);
   const double scale = picture_scale(fit.scale * ratio);
   if (dirty_ || state_.picture_changed || scale != picture_scale_ || session_->view() != picture_view_) {
     const double t0 = seconds();
@@ -439,7 +495,7 @@ void App::draw_picture() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   ImDrawList* list = ImGui::GetBackgroundDrawList();
-  list->PushClipRect(ImVec2(0, 0), ImVec2(panel_w, static_cast<float>(wh)));
+  list->PushClipRect(ImVec2(panel_x, 0), ImVec2(panel_x + panel_w, static_cast<float>(wh)));
   const ImVec2 a(static_cast<float>(fit.x), static_cast<float>(fit.y));
   const ImVec2 b(static_cast<float>(fit.x + view.w * fit.scale), static_cast<float>(fit.y + view.h * fit.scale));
   // The picture is opaque: drawn without blending, the software renderer
@@ -453,24 +509,62 @@ void App::draw_picture() {
 void App::draw_overlays() {
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
-  const float panel_w = state_.inspector ? std::max(0.0f, static_cast<float>(ww) - INSPECTOR_WIDTH) : static_cast<float>(ww);
-  const Fit fit = fit_view(session_->view_size(), panel_w, wh, state_.scale);
+  const auto [panel_x, panel_w] = panel_area(ww);
+  const Fit fit = panel_fit(session_->view_size(), ww, wh);
   const auto view = session_->placed();
   ImDrawList* list = ImGui::GetBackgroundDrawList();
-  list->PushClipRect(ImVec2(0, 0), ImVec2(panel_w, static_cast<float>(wh)));
+  list->PushClipRect(ImVec2(panel_x, 0), ImVec2(panel_x + panel_w, static_cast<float>(wh)));
   const auto rect = [&](const Rect& r, ImU32 c, float thickness) {
     list->AddRect(ImVec2(static_cast<float>(r.x), static_cast<float>(r.y)),
                   ImVec2(static_cast<float>(r.x + r.w), static_cast<float>(r.y + r.h)), c, 0, 0, thickness);
   };
-  if (state_.areas)
-    for (const auto& pw : view)
-      for (const auto& g : pw.window->gauges)
-        for (const auto& area : g.gauge->areas()) {
-          const Cursor c = cursor_for(area.cursor);
-          const ImU32 col = c == Cursor::up ? colour(90, 200, 255) : c == Cursor::down ? colour(255, 170, 60)
-                                                                                       : colour(120, 255, 120);
-          rect(placed_rect(pw, g, fit, area.box), col, 1.5f);
-        }
+  // One window's areas, each with the number a click takes.
+  const bool pointer = mouse_in_ && mouse_x_ < panel_w;
+  if (const auto top = state_.areas ? overlay_window(view, fit, pointer ? std::optional(std::pair(mouse_x_, mouse_y_))
+                                                                        : std::nullopt)
+                                    : std::nullopt) {
+    const PlacedWindow& pw = view[*top];
+    for (const auto& g : pw.window->gauges)
+      for (const auto& area : g.gauge->areas()) {
+        const Cursor c = cursor_for(area.cursor);
+        const ImU32 col = c == Cursor::up ? colour(90, 200, 255) : c == Cursor::down ? colour(255, 170, 60)
+                                                                                     : colour(120, 255, 120);
+        const Rect r = placed_rect(pw, g, fit, area.box);
+        if (covered_from_above(view, *top, fit, r)) continue;  // a window over it takes the clicks there
+        rect(r, col, 1.5f);
+        const std::string number = std::to_string(area.click);
+        const ImVec2 at(static_cast<float>(r.x) + 2, static_cast<float>(r.y) + 1);
+        const ImVec2 size = ImGui::CalcTextSize(number.c_str());
+        list->AddRectFilled(ImVec2(at.x - 1, at.y), ImVec2(at.x + size.x + 1, at.y + size.y), colour(0, 0, 0, 170));
+        list->AddText(at, col, number.c_str());
+      }
+  }
+
+  // Coverage (amber), the stress run's findings (red), a second build's
+  // differences (magenta): each where it is on the panel.
+  const auto marks = [&](const std::vector<PanelMark>& all, ImU32 c, bool filled) {
+    auto& windows = session_->cockpit().windows();
+    for (const auto& m : all)
+      for (const auto& p : view) {
+        if (m.window >= windows.size() || p.window != &windows[m.window] || m.gauge >= p.window->gauges.size()) continue;
+        const CockpitGauge& g = p.window->gauges[m.gauge];
+        const Rect r = m.kind == PanelMark::Kind::area && m.index < g.gauge->areas().size()
+                           ? placed_rect(p, g, fit, g.gauge->areas()[m.index].box)
+                       : m.kind == PanelMark::Kind::element ? placed_rect(p, g, fit, session_->element_box(g, m.index))
+                                                            : gauge_rect(p, g, fit);
+        // Only areas are filled: an element's box (a needle's reaches round
+        // its pivot) overlaps others, and stacked translucent fills are slow
+        // to draw with software OpenGL.
+        if (filled && m.kind == PanelMark::Kind::area)
+          list->AddRectFilled(ImVec2(static_cast<float>(r.x), static_cast<float>(r.y)),
+                              ImVec2(static_cast<float>(r.x + r.w), static_cast<float>(r.y + r.h)), c);
+        else
+          rect(r, c, 2.5f);
+      }
+  };
+  if (state_.coverage) marks(session_->coverage_marks(), IM_COL32(255, 170, 0, 110), true);
+  marks(state_.stress, colour(255, 60, 60), false);
+  if (session_->comparing()) marks(session_->differences(), colour(255, 60, 255), false);
 
   if (state_.outline) {
     const auto& o = *state_.outline;
@@ -519,7 +613,7 @@ void App::draw_overlays() {
         if (&g == pressed) rect(gauge_rect(pw, g, fit), colour(255, 255, 255, 90), 1);
   list->PopClipRect();
 
-  if (mouse_in_ && !session_->pressing() && mouse_x_ < panel_w && !ImGui::GetIO().WantCaptureMouse &&
+  if (mouse_in_ && !session_->pressing() && mouse_x_ >= panel_x && mouse_x_ < panel_x + panel_w && !ImGui::GetIO().WantCaptureMouse &&
       seconds() - mouse_still_since_ >= TOOLTIP_SECONDS) {
     if (const auto h = hit(view, fit, mouse_x_, mouse_y_); h && h->gauge != nullptr)
       if (const uint32_t id = tooltip_at(*h->gauge->gauge, h->placed); id != 0)
@@ -531,15 +625,15 @@ void App::set_cursor() {
   ImGuiIO& io = ImGui::GetIO();
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
-  const float panel_w = state_.inspector ? std::max(0.0f, static_cast<float>(ww) - INSPECTOR_WIDTH) : static_cast<float>(ww);
-  const bool ours = mouse_in_ && mouse_x_ < panel_w && !io.WantCaptureMouse;
+  const auto [panel_x, panel_w] = panel_area(ww);
+  const bool ours = mouse_in_ && mouse_x_ >= panel_x && mouse_x_ < panel_x + panel_w && !io.WantCaptureMouse;
   if (!ours) {
     io.ConfigFlags &= ~ImGuiConfigFlags_NoMouseCursorChange;
     return;
   }
   io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
   Cursor c = Cursor::arrow;
-  const Fit fit = fit_view(session_->view_size(), panel_w, wh, state_.scale);
+  const Fit fit = panel_fit(session_->view_size(), ww, wh);
   if (const auto h = hit(session_->placed(), fit, mouse_x_, mouse_y_); h && h->gauge != nullptr && h->area)
     c = cursor_for(h->gauge->gauge->areas()[*h->area].cursor);
   if (SDL_Cursor* sc = cursors_[static_cast<int>(c)]; sc != nullptr && SDL_GetCursor() != sc) SDL_SetCursor(sc);
@@ -569,8 +663,8 @@ bool App::frame() {
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
   if (state_.inspector) {
-    const float w = std::min(INSPECTOR_WIDTH, static_cast<float>(ww));
-    inspector_.draw(*session_, state_, static_cast<float>(ww) - w, w, static_cast<float>(wh));
+    const float w = std::min(state_.inspector_width, static_cast<float>(ww));
+    inspector_.draw(*session_, state_, state_.dock_left ? 0.0f : static_cast<float>(ww) - w, w, static_cast<float>(wh));
   } else {
     state_.outline.reset();
   }
@@ -621,7 +715,7 @@ int view_main(const std::vector<std::string_view>& args, const std::filesystem::
   ViewOptions o;
   try {
     if (std::any_of(args.begin(), args.end(), [](std::string_view a) { return a == "--help" || a == "-h"; })) {
-      std::fputs(VIEW_USAGE, stdout);
+      std::fputs(view_usage().c_str(), stdout);
       return 0;
     }
     o = parse_view_options(args, default_modules, default_bitmaps);

@@ -47,11 +47,16 @@ class App {
   void handle(const SDL_Event& event);
   void key(const SDL_KeyboardEvent& key);
   void step_time();
+  void select_at(const Fit& fit);
+  // The panel's part of the window (left edge, width), beside the inspector
+  // on whichever side it is docked, and the view fitted into it.
+  std::pair<float, float> panel_area(int window_width) const;
+  Fit panel_fit(const Size& view, int window_width, int window_height) const;
   void draw_picture();
   void draw_overlays();
   void set_cursor();
   void play(const std::string& path, const std::optional<std::filesystem::path>& file);
-  std::filesystem::path next_screenshot_file() const;
+  std::filesystem::path next_screenshot_file();
   double seconds() const;
 
   ViewOptions options_;
@@ -76,6 +81,9 @@ class App {
   double backlog_ = 0;
   bool quit_ = false;
   bool want_screenshot_ = false;
+  // The last screenshot's number: a name is not used twice in a session,
+  // even once its file is moved away, so that each has its own log line.
+  int screenshot_number_ = 0;
   double mouse_x_ = -1, mouse_y_ = -1, mouse_still_since_ = 0;
   bool mouse_in_ = false;
   double last_module_check_ = 0;

@@ -3,30 +3,36 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
+#include "bench/host/area_names.h"
 #include "bench/host/element_kinds.h"
+#include "bench/host/numbers.h"
 #include "bench/host/text.h"
+#include "bench/sim/variable_values.h"
 #include "bench/view/tooltips.h"
 
 namespace bench::view {
 
 namespace {
 
+// Numbers as every command prints them: the shortest text that reads back.
 std::string result_text(const ElementState& e) {
   switch (e.kind) {
     case ELEMENT_NEEDLE:
-      return strprintf("%.6g (%.1f deg)", e.value, e.angle);
+      return number_text(e.value) + " (" + number_text(e.angle) + "°)";
     case ELEMENT_ICON:
-      return strprintf("%.6g", e.value);
+      return number_text(e.value);
     case ELEMENT_STRING:
-      return strprintf("%.6g \"%s\"", e.value, e.text.c_str());
+      return number_text(e.value) + " \"" + e.text + "\"";
     case ELEMENT_SLIDER:
     case ELEMENT_MOVING_IMAGE:
-      return strprintf("x %.5g, y %.5g", e.x, e.y);
+      return "x " + number_text(e.x) + ", y " + number_text(e.y);
     case ELEMENT_SPRITE:
-      return strprintf("x %.4g, y %.4g, rot %.4g", e.x, e.y, e.rotation);
+      return "x " + number_text(e.x) + ", y " + number_text(e.y) + ", rotation " + number_text(e.rotation);
     default:
       return "-";
   }
@@ -78,7 +84,7 @@ void Inspector::draw(Session& session, ViewState& state, float x, float width, f
 
   if (ImGui::BeginTabBar("tabs")) {
     if (ImGui::BeginTabItem("Variables")) {
-      variables(session);
+      variables(session, state);
       ImGui::EndTabItem();
     }
     if (ImGui::BeginTabItem("Gauges")) {
@@ -87,6 +93,10 @@ void Inspector::draw(Session& session, ViewState& state, float x, float width, f
     }
     if (ImGui::BeginTabItem("Windows")) {
       windows(session);
+      ImGui::EndTabItem();
+    }
+    if (ImGui::BeginTabItem("Debug")) {
+      debug(session, state);
       ImGui::EndTabItem();
     }
     if (ImGui::BeginTabItem("Log")) {
@@ -102,7 +112,7 @@ void Inspector::draw(Session& session, ViewState& state, float x, float width, f
   ImGui::End();
 }
 
-void Inspector::variables(Session& session) {
+void Inspector::variables(Session& session, ViewState&) {
   Bench& b = session.bench();
   if (ImGui::CollapsingHeader("Aircraft controls", ImGuiTreeNodeFlags_DefaultOpen)) {
     for (const auto& c : CONTROL_RANGES) {
@@ -111,19 +121,28 @@ void Inspector::variables(Session& session) {
       if (ImGui::SliderScalar(c.name, ImGuiDataType_Double, &v, &c.min, &c.max, "%.4g")) refusal_ = session.set_control(c.name, v);
     }
   }
+  ImGui::PushTextWrapPos(0);
   ImGui::TextDisabled("Enter sets a value (as a script's set); tick pin and the aircraft no longer writes it.");
+  help("a value as a script writes it: decimal, 0x hex, or a frequency as 110.80");
+  ImGui::PopTextWrapPos();
+  ImGui::SetNextItemWidth(-1);
+  ImGui::InputTextWithHint("##vfilter", "filter: part of a name or token", variable_filter_, sizeof variable_filter_);
   // A value a script would refuse is not taken, or the recording would not replay.
   if (!refusal_.empty()) ImGui::TextColored(ImVec4(1.0f, 0.45f, 0.35f, 1.0f), "Not taken: %s", refusal_.c_str());
   const ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV | ImGuiTableFlags_ScrollY |
                                 ImGuiTableFlags_SizingStretchProp;
-  if (!ImGui::BeginTable("variables", 4, flags)) return;
+  if (!ImGui::BeginTable("variables", 5, flags)) return;
   ImGui::TableSetupScrollFreeze(0, 1);
   ImGui::TableSetupColumn("variable", ImGuiTableColumnFlags_WidthStretch, 1.4f);
   ImGui::TableSetupColumn("token", ImGuiTableColumnFlags_WidthFixed, 38);
   ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch, 1.2f);
+  ImGui::TableSetupColumn("reads", ImGuiTableColumnFlags_WidthStretch, 0.8f);
   ImGui::TableSetupColumn("pin", ImGuiTableColumnFlags_WidthFixed, 24);
   ImGui::TableHeadersRow();
   for (uint32_t token : session.variables_read()) {
+    if (variable_filter_[0] != '\0' && Session::variable_name(token).find(variable_filter_) == std::string::npos &&
+        std::to_string(token).find(variable_filter_) == std::string::npos)
+      continue;
     ImGui::PushID(static_cast<int>(token));
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
@@ -133,15 +152,24 @@ void Inspector::variables(Session& session) {
     ImGui::TableNextColumn();
     ImGui::Text("%u", token);
     ImGui::TableNextColumn();
-    double& edit = edits_[token];
-    if (!editing_.contains(token)) edit = b.get(token);
+    Edit& edit = edits_[token];
+    const double raw = b.get(token);
+    if (!editing_.contains(token)) {
+      const std::string now = Aircraft::variable(token) != nullptr &&
+                                      Aircraft::variable(token)->reading == Reading::bcd_frequency
+                                  ? strprintf("0x%04X", static_cast<unsigned>(raw))
+                                  : number_text(raw);
+      std::snprintf(edit.text, sizeof edit.text, "%s", now.c_str());
+    }
     ImGui::SetNextItemWidth(-1);
-    if (ImGui::InputDouble("##value", &edit, 0, 0, "%.6g", ImGuiInputTextFlags_EnterReturnsTrue))
-      refusal_ = session.set_variable(token, edit);
+    if (ImGui::InputText("##value", edit.text, sizeof edit.text, ImGuiInputTextFlags_EnterReturnsTrue))
+      refusal_ = session.set_variable(token, std::string(edit.text));
     if (ImGui::IsItemActive())
       editing_.insert(token);
     else
       editing_.erase(token);
+    ImGui::TableNextColumn();
+    ImGui::TextUnformatted(decoded_value(token, raw).c_str());
     ImGui::TableNextColumn();
     bool pinned = session.pinned(token);
     if (ImGui::Checkbox("##pin", &pinned)) {
@@ -199,8 +227,8 @@ void Inspector::gauges(Session& session, ViewState& state) {
           }
           const ImGuiTableFlags tf = ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV | ImGuiTableFlags_SizingFixedFit;
           if (ImGui::BeginTable("elements", 4, tf)) {
-            ImGui::TableSetupColumn("#");
             ImGui::TableSetupColumn("element");
+            ImGui::TableSetupColumn("kind");
             ImGui::TableSetupColumn("bitmap");
             ImGui::TableSetupColumn("last result", ImGuiTableColumnFlags_WidthStretch);
             ImGui::TableHeadersRow();
@@ -208,8 +236,15 @@ void Inspector::gauges(Session& session, ViewState& state) {
               const ElementState& e = g.elements()[i];
               ImGui::TableNextRow();
               ImGui::TableNextColumn();
-              ImGui::Selectable(std::to_string(i + 1).c_str(), false, ImGuiSelectableFlags_SpanAllColumns);
-              if (ImGui::IsItemHovered()) state.outline = ViewState::Outline{ViewState::Outline::Kind::element, w, gi, i};
+              const ViewState::Outline here{ViewState::Outline::Kind::element, w, gi, i};
+              const bool chosen = state.selected && state.selected->kind == here.kind && state.selected->window == w &&
+                                  state.selected->gauge == gi && state.selected->index == i;
+              // As scripts and inspect write it: copied into expect as it is.
+              if (ImGui::Selectable(strprintf("%s.%zu", g.name().c_str(), i + 1).c_str(), chosen,
+                                    ImGuiSelectableFlags_SpanAllColumns))
+                state.selected = here;
+              help("click: why it shows this (the Debug tab)");
+              if (ImGui::IsItemHovered()) state.outline = here;
               ImGui::TableNextColumn();
               ImGui::TextUnformatted(element_kind_name(e.kind));
               ImGui::TableNextColumn();
@@ -231,7 +266,7 @@ void Inspector::gauges(Session& session, ViewState& state) {
               const Area& a = g.areas()[i];
               ImGui::TableNextRow();
               ImGui::TableNextColumn();
-              ImGui::Selectable(std::to_string(i + 1).c_str(), false, ImGuiSelectableFlags_SpanAllColumns);
+              ImGui::Selectable(area_label(a.name, a.click).c_str(), false, ImGuiSelectableFlags_SpanAllColumns);
               if (ImGui::IsItemHovered()) {
                 state.outline = ViewState::Outline{ViewState::Outline::Kind::area, w, gi, i};
                 if (a.tooltip_id != 0) ImGui::SetTooltip("%s", tooltip_line(a.tooltip_id).c_str());
@@ -348,6 +383,10 @@ void Inspector::panel(Session& session, ViewState& state) {
     state.picture_changed = true;
   }
   if (ImGui::Checkbox("outline every mouse area (A)", &state.areas)) state.picture_changed = true;
+  ImGui::SetNextItemWidth(160);
+  ImGui::SliderFloat("inspector width", &state.inspector_width, 320, 1200, "%.0f");
+  ImGui::SameLine();
+  ImGui::Checkbox("dock left", &state.dock_left);
   if (session.views() > 1) {
     ImGui::TextUnformatted("view (V)");
     for (std::size_t v = 0; v < session.views(); ++v) {
@@ -387,6 +426,179 @@ void Inspector::panel(Session& session, ViewState& state) {
       state.picture_changed = true;
     }
     ImGui::PopID();
+  }
+}
+
+}  // namespace bench::view
+
+namespace bench::view {
+
+void Inspector::debug(Session& session, ViewState& state) {
+  if (!debug_error_.empty()) ImGui::TextColored(ImVec4(1, 0.4f, 0.35f, 1), "%s", debug_error_.c_str());
+  const auto attempt = [&](const std::function<void()>& f) {
+    try {
+      f();
+      debug_error_.clear();
+    } catch (const std::exception& e) {
+      debug_error_ = e.what();
+    }
+  };
+
+  if (ImGui::CollapsingHeader("Watch", ImGuiTreeNodeFlags_DefaultOpen)) {
+    ImGui::SetNextItemWidth(-60);
+    const bool enter = ImGui::InputTextWithHint("##watch", "rpm, asi.2, com.2.text, oil.1.x", watch_, sizeof watch_,
+                                                ImGuiInputTextFlags_EnterReturnsTrue);
+    ImGui::SameLine();
+    if ((ImGui::Button("watch") || enter) && watch_[0] != '\0')
+      attempt([&] {
+        session.watch(watch_);
+        watch_[0] = '\0';
+      });
+    std::optional<std::size_t> drop;
+    for (std::size_t i = 0; i < session.watches().size(); ++i) {
+      const WatchHistory& h = session.watches()[i];
+      ImGui::PushID(static_cast<int>(i));
+      std::vector<float> values;
+      for (const auto& sample : h.samples())
+        values.push_back(static_cast<float>(h.target().kind == WatchTarget::Kind::text ? static_cast<double>(sample.text.size())
+                                                                                       : sample.value));
+      const auto [lo, hi] = h.range();
+      const WatchSample* now = h.samples().empty() ? nullptr : &h.samples().back();
+      std::string label = h.target().name + "  ";
+      if (now != nullptr)
+        label += h.target().kind == WatchTarget::Kind::text ? "\"" + now->text + "\""
+                 : h.target().kind == WatchTarget::Kind::variable ? value_text(h.target().token, now->value)
+                                                                  : strprintf("%.6g", now->value);
+      const float width = ImGui::GetContentRegionAvail().x;
+      ImGui::TextUnformatted(label.c_str());
+      ImGui::SameLine(width - 10);
+      if (ImGui::SmallButton("x")) drop = i;
+      ImGui::PlotLines("##plot", values.data(), static_cast<int>(values.size()), 0,
+                       strprintf("%.5g .. %.5g", lo, hi).c_str(), static_cast<float>(lo), static_cast<float>(hi),
+                       ImVec2(width, 44));
+      // The value under the pointer, with its update.
+      if (ImGui::IsItemHovered() && !values.empty()) {
+        const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+        const float f = std::clamp((ImGui::GetIO().MousePos.x - min.x) / std::max(1.0f, max.x - min.x), 0.0f, 1.0f);
+        const auto& sample = h.samples()[std::min(values.size() - 1, static_cast<std::size_t>(f * static_cast<float>(values.size())))];
+        ImGui::SetTooltip("update %ld: %s", sample.update,
+                          h.target().kind == WatchTarget::Kind::text ? sample.text.c_str() : strprintf("%.17g", sample.value).c_str());
+      }
+      ImGui::PopID();
+    }
+    if (drop) session.unwatch(*drop);
+  }
+
+  if (ImGui::CollapsingHeader("Break", ImGuiTreeNodeFlags_DefaultOpen)) {
+    ImGui::SetNextItemWidth(-60);
+    const bool enter = ImGui::InputTextWithHint("##break", "rpm > 2700, event starter, window 500 shown, sound outofoil",
+                                                break_, sizeof break_, ImGuiInputTextFlags_EnterReturnsTrue);
+    ImGui::SameLine();
+    if ((ImGui::Button("break") || enter) && break_[0] != '\0')
+      attempt([&] {
+        session.add_break(break_);
+        break_[0] = '\0';
+      });
+    std::optional<std::size_t> drop;
+    for (std::size_t i = 0; i < session.breaks().size(); ++i) {
+      ImGui::PushID(static_cast<int>(i));
+      const Break& b = session.breaks()[i];
+      ImGui::Text("%s  (%s)", b.text.c_str(),
+                  b.fired == 0 ? "not fired yet" : b.fired == 1 ? "fired once" : strprintf("fired %d times", b.fired).c_str());
+      ImGui::SameLine();
+      if (ImGui::SmallButton("x")) drop = i;
+      ImGui::PopID();
+    }
+    if (drop) session.remove_break(*drop);
+  }
+
+  if (ImGui::CollapsingHeader("Send a key event", ImGuiTreeNodeFlags_DefaultOpen)) {
+    ImGui::SetNextItemWidth(200);
+    const bool enter = ImGui::InputTextWithHint("##event", "starter, 0x1034B", event_, sizeof event_,
+                                                ImGuiInputTextFlags_EnterReturnsTrue);
+    const bool typing = ImGui::IsItemActive();
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(90);
+    ImGui::InputInt("value", &event_value_);
+    ImGui::SameLine();
+    if ((ImGui::Button("send") || enter) && event_[0] != '\0')
+      attempt([&] { session.send_event(event_, static_cast<uint32_t>(event_value_)); });
+    // Completion: the names that begin with what is typed.
+    if (typing && event_[0] != '\0') {
+      int shown = 0;
+      for (const auto& e : Aircraft::events())
+        if (std::string(e.name).rfind(event_, 0) == 0 && std::string(e.name) != event_ && shown++ < 6) {
+          ImGui::TextDisabled("  %s", e.name);
+        }
+    }
+    if (!typing && event_[0] != '\0')
+      for (const auto& e : Aircraft::events())
+        if (std::string(e.name).rfind(event_, 0) == 0 && std::string(e.name) != event_ && ImGui::SmallButton(e.name)) {
+          std::snprintf(event_, sizeof event_, "%s", e.name);
+          break;
+        }
+  }
+
+  if (ImGui::CollapsingHeader("Rewind", ImGuiTreeNodeFlags_DefaultOpen)) {
+    int at = static_cast<int>(session.updates());
+    ImGui::SetNextItemWidth(-1);
+    if (ImGui::SliderInt("##timeline", &at, static_cast<int>(session.earliest()), static_cast<int>(session.latest()),
+                         "update %d")) {
+      state.paused = true;
+      attempt([&] { session.seek(at); });
+      state.picture_changed = true;
+    }
+    ImGui::TextDisabled("%s", session.in_past() ? "in the past: running or any input goes on from here"
+                                                : "drag back to see any update of the last minutes");
+  }
+
+  if (ImGui::CollapsingHeader("Why", ImGuiTreeNodeFlags_DefaultOpen)) {
+    auto& windows = session.cockpit().windows();
+    const auto& sel = state.selected;
+    if (sel && sel->window < windows.size() && sel->gauge < windows[sel->window].gauges.size()) {
+      const CockpitGauge& g = windows[sel->window].gauges[sel->gauge];
+      state.outline = *sel;
+      for (const auto& line : session.why(g, sel->index)) ImGui::Text("%s: %s", line.what.c_str(), line.value.c_str());
+    } else {
+      ImGui::PushTextWrapPos(0);
+      ImGui::TextDisabled("right-click an element on the panel, or select one in the Gauges tab");
+      ImGui::PopTextWrapPos();
+    }
+    for (uint32_t id : session.window_keys())
+      if (const auto cause = session.why_window(id))
+        ImGui::Text("window %u last toggled by %s", id, cause->text().c_str());
+  }
+
+  // A long list scrolls in a box of its own, so that what lies below it
+  // stays where it is.
+  const auto findings = [](const char* id, const std::vector<PanelMark>& marks) {
+    // A gauge placed in several windows is marked in each, listed once.
+    std::vector<std::string> texts;
+    std::set<std::string> listed;
+    for (const auto& m : marks)
+      if (listed.insert(m.text).second) texts.push_back(m.text);
+    if (texts.empty()) return;
+    const float line = ImGui::GetTextLineHeightWithSpacing();
+    ImGui::BeginChild(id, ImVec2(0, std::min(static_cast<float>(texts.size()), 6.0f) * line * 2 + line / 2), true);
+    for (const auto& t : texts) ImGui::TextWrapped("%s", t.c_str());
+    ImGui::EndChild();
+  };
+  if (ImGui::CollapsingHeader("Coverage, stress, a second build", ImGuiTreeNodeFlags_DefaultOpen)) {
+    ImGui::Checkbox("tint what was never pressed or changed", &state.coverage);
+    if (ImGui::Button("stress run")) {
+      state.stress = session.stress();
+      state.picture_changed = true;
+    }
+    help("presses every area and sweeps every variable a gauge reads, then puts everything back");
+    findings("stress", state.stress);
+    ImGui::SetNextItemWidth(-70);
+    ImGui::InputTextWithHint("##compare", "another module folder", compare_, sizeof compare_);
+    ImGui::SameLine();
+    if (ImGui::Button("compare") && compare_[0] != '\0') attempt([&] { session.compare_with(compare_); });
+    if (session.comparing()) {
+      ImGui::Text("%zu elements differ", session.differences().size());
+      findings("differences", session.differences());
+    }
   }
 }
 

@@ -69,6 +69,14 @@ std::optional<Hit> hit(const std::vector<PlacedWindow>& view, const Fit& fit, do
   return std::nullopt;
 }
 
+std::optional<std::size_t> overlay_window(const std::vector<PlacedWindow>& view, const Fit& fit,
+                                          std::optional<std::pair<double, double>> pointer) {
+  if (view.empty()) return std::nullopt;
+  if (pointer)
+    if (const auto h = hit(view, fit, pointer->first, pointer->second)) return h->window;
+  return view.size() - 1;
+}
+
 std::string gauge_pixel_text(PIXPOINT placed, Size placed_size, Size pixel_size) {
   const Size px{std::max(pixel_size.w, 1), std::max(pixel_size.h, 1)};
   const Size pl{std::max(placed_size.w, 1), std::max(placed_size.h, 1)};
@@ -96,6 +104,19 @@ Rect placed_rect(const PlacedWindow& window, const CockpitGauge& gauge, const Fi
   const double kx = window.kx(), ky = window.ky();
   return {fit.x + (window.x + (gauge.x + box.x) * kx) * fit.scale, fit.y + (window.y + (gauge.y + box.y) * ky) * fit.scale,
           box.w * kx * fit.scale, box.h * ky * fit.scale};
+}
+
+Rect window_rect(const PlacedWindow& window, const Fit& fit) {
+  const PanelWindow& c = *window.window->config;
+  return {fit.x + window.x * fit.scale, fit.y + window.y * fit.scale, c.width * fit.scale, c.height * fit.scale};
+}
+
+bool covered_from_above(const std::vector<PlacedWindow>& view, std::size_t index, const Fit& fit, const Rect& r) {
+  for (std::size_t i = index + 1; i < view.size(); ++i) {
+    const Rect w = window_rect(view[i], fit);
+    if (r.x < w.x + w.w && w.x < r.x + r.w && r.y < w.y + w.h && w.y < r.y + r.h) return true;
+  }
+  return false;
 }
 
 Rect gauge_rect(const PlacedWindow& window, const CockpitGauge& gauge, const Fit& fit) {

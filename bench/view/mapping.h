@@ -53,6 +53,12 @@ struct Hit {
 };
 std::optional<Hit> hit(const std::vector<PlacedWindow>& view, const Fit& fit, double x, double y);
 
+// The window whose mouse areas the overlay shows: the topmost under the
+// pointer, or the topmost of all while the pointer is over none. A window
+// covered by another never shows its areas through it.
+std::optional<std::size_t> overlay_window(const std::vector<PlacedWindow>& view, const Fit& fit,
+                                          std::optional<std::pair<double, double>> pointer);
+
 // A window point in the placed units of a gauge of the view, wherever the
 // point is (a drag may leave the gauge).
 PIXPOINT placed_point(const PlacedWindow& window, const CockpitGauge& gauge, const Fit& fit, double x, double y);
@@ -67,6 +73,10 @@ struct Rect {
   double x = 0, y = 0, w = 0, h = 0;
 };
 Rect gauge_rect(const PlacedWindow& window, const CockpitGauge& gauge, const Fit& fit);
+// A window of the view in window points.
+Rect window_rect(const PlacedWindow& window, const Fit& fit);
+// Whether a window above view[index] covers any of `r` (window points).
+bool covered_from_above(const std::vector<PlacedWindow>& view, std::size_t index, const Fit& fit, const Rect& r);
 Rect placed_rect(const PlacedWindow& window, const CockpitGauge& gauge, const Fit& fit, const Box& box);
 Rect pixel_rect(const PlacedWindow& window, const CockpitGauge& gauge, const Fit& fit, double px, double py,
                 double pw, double ph);

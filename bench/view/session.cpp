@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "bench/host/numbers.h"
 #include "bench/host/paths.h"
 #include "bench/host/text.h"
 #include "bench/sim/flight.h"
 #include "bench/sim/module_lookup.h"
 #include "bench/sim/panel_checks.h"
 #include "bench/sim/panel_config.h"
+#include "bench/sim/variable_values.h"
 
 namespace bench::view {
 
@@ -25,7 +27,7 @@ int32_t GAUGE_CALL viewer_lookup(MODULE_VAR* var) {
   return 0;
 }
 
-std::string number_text(double v) { return strprintf("%.17g", v); }
+std::string from(const LogEntry& e) { return e.sender.empty() ? std::string() : " from " + e.sender; }
 
 std::optional<std::filesystem::path> module_file(const std::string& name,
                                                  const std::vector<std::filesystem::path>& dirs) {
@@ -39,44 +41,6 @@ std::string named_for(std::string message, const std::filesystem::path& copy, co
   if (c.empty()) return message;
   if (const auto at = message.find(c); at != std::string::npos) message.replace(at, c.size(), file.string());
   return message;
-}
-
-void element_tokens(const ElementState& e, std::set<uint32_t>& out) {
-  const auto add = [&](const MODULE_VAR& v) {
-    if (v.id != TOKEN_NONE) out.insert(v.id);
-  };
-  switch (e.kind) {
-    case ELEMENT_NEEDLE:
-      add(reinterpret_cast<const NEEDLE*>(e.record)->source);
-      break;
-    case ELEMENT_STRING:
-      for (const auto& v : reinterpret_cast<const STRING*>(e.record)->source) add(v);
-      break;
-    case ELEMENT_SLIDER: {
-      const auto* s = reinterpret_cast<const SLIDER*>(e.record);
-      add(s->x_source);
-      add(s->y_source);
-      break;
-    }
-    case ELEMENT_ICON:
-      add(reinterpret_cast<const ICON*>(e.record)->source);
-      break;
-    case ELEMENT_MOVING_IMAGE: {
-      const auto* m = reinterpret_cast<const MOVING_IMAGE*>(e.record);
-      add(m->x_source);
-      add(m->y_source);
-      break;
-    }
-    case ELEMENT_SPRITE: {
-      const auto* s = reinterpret_cast<const SPRITE*>(e.record);
-      add(s->x_source);
-      add(s->y_source);
-      add(s->rotation_source);
-      break;
-    }
-    default:
-      break;
-  }
 }
 
 std::string quoted_if_needed(const std::string& s) {
@@ -130,6 +94,7 @@ Session::Session(const SessionOptions& options) : options_(options), aircraft_(b
   recorder_.comment("Replay: gauge-bench fly " + options_.config.string() + " " + (options_.record.empty() ? std::string("FILE") : options_.record.string()) + " --sim " + options_.sim.string());
   recorder_.comment("(with the simulator folder as it was when the recording began)");
   drain();
+  moments_.push_back(moment());
 }
 
 void Session::print(const Findings& findings) {
@@ -150,6 +115,11 @@ void Session::report(const Findings& findings, bool print_them) {
 }
 
 Session::~Session() {
+  // The gauges' kill routines still run, after what these observers use is gone.
+  bench_.on_log = nullptr;
+  bench_.on_gauge_update = nullptr;
+  bench_.on_press = nullptr;
+  twin_.reset();
   looked_up = nullptr;
   bench_.functions()->lookup_var = nullptr;
 }
@@ -187,7 +157,10 @@ Size Session::view_size() {
   return {pw.width, pw.height};
 }
 
-void Session::press_now(Gesture& g) { g.gauge->gauge->press(g.area, g.point.x, g.point.y); }
+void Session::press_now(Gesture& g) {
+  if (twin_) twin_->press(*g.gauge->gauge, g.area, g.point.x, g.point.y);
+  g.gauge->gauge->press(g.area, g.point.x, g.point.y);
+}
 
 std::string Session::point_text(const Gesture& g) const {
   const Gauge& gauge = *g.gauge->gauge;
@@ -201,8 +174,12 @@ std::string Session::window_word(const CockpitWindow& w) const {
 }
 
 void Session::update() {
+  if (!replaying_ && in_past()) input([] {});  // drops what came after
+  // What no gauge sends while it updates, the simulated world does.
+  const Bench::Sending world(bench_, "aircraft");
   if (gesture_ && gesture_->repeats && !gesture_->drags && gesture_->ticks > 0) press_now(*gesture_);
   aircraft_.step();
+  if (twin_) twin_->update(bench_);
   cockpit_->update();
   if (gesture_ && gesture_->drags) press_now(*gesture_);
   ++updates_;
@@ -212,7 +189,10 @@ void Session::update() {
   } else {
     recorder_.update();
   }
+  updating_ = true;
   drain();
+  updating_ = false;
+  after_update();
 }
 
 void Session::press(const Fit& fit, double x, double y) {
@@ -236,16 +216,20 @@ void Session::press(const Fit& fit, double x, double y) {
   for (auto& w : cockpit_->windows())
     if (cockpit_->shown(w) && (first = cockpit_->find(name, &w)) != nullptr) break;
   Press p{.gauge = name, .area = *h->area + 1, .repeats = g.repeats, .drags = g.drags, .point = point_text(g)};
+  std::string second;
   if (first != h->gauge) {
     p.in = window_word(*window);
     if (cockpit_->find(name, window) != h->gauge)
-      recorder_.comment("the next press is on a second " + name + " in " + p.in +
-                        ", which a flight script cannot name: it replays on the first");
+      second = "the next press is on a second " + name + " in " + p.in +
+               ", which a flight script cannot name: it replays on the first";
   }
-  recorder_.press(p);
-  gesture_ = g;
-  press_now(*gesture_);
-  drain();
+  input([this, g, p, second] {
+    if (!second.empty()) recorder_.comment(second);
+    recorder_.press(p);
+    gesture_ = g;
+    press_now(*gesture_);
+    drain();
+  });
 }
 
 void Session::move(const Fit& fit, double x, double y) {
@@ -254,13 +238,20 @@ void Session::move(const Fit& fit, double x, double y) {
   // script's drag points do.
   const PIXPOINT p = placed_point(gesture_->placed, *gesture_->gauge, fit, x, y);
   const CockpitGauge& g = *gesture_->gauge;
-  gesture_->point = {std::clamp(p.x, 0, std::max(g.w - 1, 0)), std::clamp(p.y, 0, std::max(g.h - 1, 0))};
+  const PIXPOINT to{std::clamp(p.x, 0, std::max(g.w - 1, 0)), std::clamp(p.y, 0, std::max(g.h - 1, 0))};
+  if (to.x == gesture_->point.x && to.y == gesture_->point.y) return;
+  input([this, to] {
+    if (gesture_) gesture_->point = to;
+  });
 }
 
 void Session::release() {
   if (!gesture_) return;
-  recorder_.release();
-  gesture_.reset();
+  input([this] {
+    if (!gesture_) return;
+    recorder_.release();
+    gesture_.reset();
+  });
 }
 
 std::vector<uint32_t> Session::window_keys() const {
@@ -281,10 +272,22 @@ bool Session::show_window(uint32_t id, bool shown, const std::string& why) {
     return false;
   }
   if (gesture_) release();
-  bench_.show_window(id, shown);
-  recorder_.command(strprintf("window %u %s", id, shown ? "show" : "hide"));
-  log_.add_batch({{LogKind::window, strprintf("%u %s (%s)", id, shown ? "shown" : "hidden", why.c_str())}}, updates_);
+  input([this, id, shown, why] {
+    bench_.show_window(id, shown);
+    window_causes_[id] = Cause{.sender = why, .update = updates_ + 1};
+    recorder_.command(strprintf("window %u %s", id, shown ? "show" : "hide"));
+    if (!replaying_)
+      log_.add_batch({{LogKind::window, strprintf("%u %s from menu (%s)", id, shown ? "shown" : "hidden", why.c_str())}}, updates_);
+  });
   return true;
+}
+
+std::string Session::set_variable(uint32_t token, const std::string& text) {
+  try {
+    return set_variable(token, read_variable_value(token, text, variable_name(token)));
+  } catch (const NumberError& e) {
+    return e.what();
+  }
 }
 
 std::string Session::set_variable(uint32_t token, double value) {
@@ -296,8 +299,10 @@ std::string Session::set_variable(uint32_t token, double value) {
   if (!std::isfinite(value)) return "not a number";
   const std::string line = "set " + name + " " + number_text(value);
   if (std::string why = refused(line); !why.empty()) return why;
-  if (!aircraft_.set_variable(token, value) || aircraft_.pinned(token)) bench_.set(token, value);
-  recorder_.setting("set " + name, line);
+  input([this, token, value, name, line] {
+    if (!aircraft_.set_variable(token, value) || aircraft_.pinned(token)) bench_.set(token, value);
+    recorder_.setting("set " + name, line);
+  });
   return "";
 }
 
@@ -308,40 +313,53 @@ std::string Session::refused(const std::string& line) {
 }
 
 void Session::pin_variable(uint32_t token) {
-  aircraft_.pin(token);
-  recorder_.command("pin " + variable_name(token));
+  input([this, token] {
+    aircraft_.pin(token);
+    recorder_.command("pin " + variable_name(token));
+  });
 }
 
 void Session::release_variable(uint32_t token) {
-  aircraft_.release(token);
-  recorder_.command("release " + variable_name(token));
+  input([this, token] {
+    aircraft_.release(token);
+    recorder_.command("release " + variable_name(token));
+  });
 }
 
 std::string Session::set_control(const std::string& name, double value) {
   if (!std::isfinite(value)) return "not a number";
   if (std::string why = refused("control " + name + " " + number_text(value)); !why.empty()) return why;
-  if (!aircraft_.set_control(name, value)) return "no control " + name;
-  recorder_.setting("control " + name, "control " + name + " " + number_text(aircraft_.control(name)));
+  if (Aircraft::control_doc(name) == nullptr) return "no control " + name;
+  input([this, name, value] {
+    if (!aircraft_.set_control(name, value)) return;
+    recorder_.setting("control " + name, "control " + name + " " + number_text(aircraft_.control(name)));
+  });
   return "";
 }
 
 void Session::set_lighting(render::Lighting lighting) {
-  renderer_->lighting = lighting;
-  recorder_.setting("lighting", std::string("lighting ") + render::lighting_name(lighting));
+  input([this, lighting] {
+    renderer_->lighting = lighting;
+    recorder_.setting("lighting", std::string("lighting ") + render::lighting_name(lighting));
+  });
 }
 
 void Session::set_selection(int selection) {
-  renderer_->tuning_selection = selection;
-  recorder_.setting("select", "select " + std::to_string(selection));
+  input([this, selection] {
+    renderer_->tuning_selection = selection;
+    recorder_.setting("select", "select " + std::to_string(selection));
+  });
 }
 
 void Session::set_failure(uint32_t key, bool failed) {
-  bench_.set_failure(key, failed);
-  std::string name = std::to_string(key);
-  for (const auto& f : Aircraft::failures())
-    if (f.key == key) name = f.name;
-  recorder_.command(std::string(failed ? "fail " : "repair ") + name);
-  note("failure " + name + (failed ? " set" : " repaired"));
+  input([this, key, failed] {
+    bench_.set_failure(key, failed);
+    std::string name = std::to_string(key);
+    for (const auto& f : Aircraft::failures())
+      if (f.key == key) name = f.name;
+    recorder_.command(std::string(failed ? "fail " : "repair ") + name);
+    if (!replaying_) note("failure " + name + (failed ? " set" : " repaired"));
+  });
 }
 
 std::string Session::variable_name(uint32_t token) {
@@ -371,27 +389,35 @@ std::optional<std::filesystem::path> Session::sound_file(const std::string& path
 
 void Session::drain() {
   std::vector<LogItem> items;
-  for (const LogEntry& e : bench_.log()) {
+  const auto& entries = bench_.log();
+  for (const LogEntry& e : entries) {
+    // Drained after an update, what its gauges sent came in it; else
+    // before the next (a press, the inspector).
+    const std::optional<Cause> cause =
+        e.sender.empty() ? std::nullopt : std::optional(Cause{e.sender, updating_ ? updates_ : updates_ + 1, updating_});
+    if (e.kind != LogEntry::Kind::element_list) this_update_.push_back(e);
     switch (e.kind) {
       case LogEntry::Kind::key_event: {
         events_sent_.insert(e.id);
+        if (cause) event_causes_[e.id] = *cause;
         const std::string name = event_name(e.id);
         std::string text = (name.empty() ? "event" : name) + strprintf(" (%u)", e.id);
         if (e.value != 0) text += strprintf(" value %u", e.value);
-        if (e.from_area) text += " from its area";
-        items.push_back({LogKind::key_event, text});
+        items.push_back({LogKind::key_event, text + from(e)});
         break;
       }
       case LogEntry::Kind::window_toggle:
-        items.push_back({LogKind::window, strprintf("%u %s (toggled by a gauge)", e.id, e.shown ? "shown" : "hidden")});
+        if (cause) window_causes_[e.id] = *cause;
+        items.push_back({LogKind::window, strprintf("%u %s", e.id, e.shown ? "shown" : "hidden") + from(e)});
         break;
       case LogEntry::Kind::sound: {
         sounds_played_.insert(e.text);
         const auto file = sound_file(e.text);
-        items.push_back({LogKind::sound, file ? e.text
-                                              : e.text + " (no such file in the simulator folder: Windows would play "
-                                                         "its default sound)"});
-        if (on_sound) on_sound(e.text, file);
+        items.push_back({LogKind::sound, (file ? e.text
+                                               : e.text + " (no such file in the simulator folder: Windows would play "
+                                                          "its default sound)") +
+                                             from(e)});
+        if (on_sound && !replaying_) on_sound(e.text, file);
         break;
       }
       case LogEntry::Kind::element_list:
@@ -402,13 +428,14 @@ void Session::drain() {
     }
   }
   bench_.clear_log();
-  log_.add_batch(items, updates_);
+  if (!replaying_) log_.add_batch(items, updates_);
 }
 
 std::vector<uint32_t> Session::variables_read() const {
   std::set<uint32_t> tokens = looked_up_tokens;
   for (const auto& g : bench_.placed())
-    for (const auto& e : g->elements()) element_tokens(e, tokens);
+    for (const auto& e : g->elements())
+      for (const MODULE_VAR* v : sources(e)) tokens.insert(v->id);
   return {tokens.begin(), tokens.end()};
 }
 
@@ -446,6 +473,15 @@ void Session::reload(ModuleSlot& slot) {
   slot.watch.loaded(now);
   ++slot.reloads;
   replay_differs_ = true;
+  // The kept states hold the old module's memory, the second build its gauges.
+  moments_.clear();
+  inputs_.clear();
+  latest_ = updates_;
+  if (twin_) {
+    twin_.reset();
+    differences_.clear();
+    note("the comparison with a second build stops: a module was loaded again");
+  }
   try {
     slot.copy = copies_.copy(slot.file);
     slot.module = &bench_.load(slot.copy);
@@ -499,6 +535,7 @@ void Session::reload(ModuleSlot& slot) {
   if (!faults.empty()) slot.error = "some gauges are left out";
   note(text);
   recorder_.comment("module " + slot.name + " reloaded here (its module-wide state started again)");
+  moments_.push_back(moment());
 }
 
 std::string Session::recording() const {

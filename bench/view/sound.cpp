@@ -1,7 +1,9 @@
 #include "bench/view/sound.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "bench/host/text.h"
 
@@ -9,6 +11,11 @@ namespace bench::view {
 
 Sound::Sound(bool mute) {
   if (mute) return;
+  // Without a sound card ALSA fills stderr with its configuration's faults;
+  // the sound servers fail quietly and the log says so once.
+  std::error_code ec;
+  if (std::getenv("SDL_AUDIODRIVER") == nullptr && !std::filesystem::exists("/dev/snd", ec))
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio,pipewire");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     problem_ = std::string("no sound: ") + SDL_GetError();
     return;

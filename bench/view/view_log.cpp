@@ -1,5 +1,7 @@
 #include "bench/view/view_log.h"
 
+#include <algorithm>
+
 namespace bench::view {
 
 const char* log_kind_name(LogKind kind) {
@@ -18,7 +20,12 @@ const char* log_kind_name(LogKind kind) {
 }
 
 void ViewLog::add_batch(const std::vector<LogItem>& items, long update) {
-  if (items.empty()) return;
+  // An update that did nothing ends the run of like updates: what came
+  // before it is final, and nothing after folds into it.
+  if (items.empty()) {
+    flush();
+    return;
+  }
   std::vector<LogItem> folded;
   std::vector<long> counts;
   for (const auto& item : items) {
@@ -35,6 +42,7 @@ void ViewLog::add_batch(const std::vector<LogItem>& items, long update) {
     for (std::size_t i = 0; i < folded.size(); ++i) lines_[last_start_ - dropped_ + i].count += counts[i];
     return;
   }
+  announce();
   last_start_ = dropped_ + lines_.size();
   for (std::size_t i = 0; i < folded.size(); ++i) {
     lines_.push_back({folded[i].kind, folded[i].text, counts[i], update});
@@ -48,7 +56,22 @@ void ViewLog::add_batch(const std::vector<LogItem>& items, long update) {
   }
 }
 
+void ViewLog::announce() {
+  if (!on_repeats) return;
+  const std::size_t end = dropped_ + lines_.size();
+  for (std::size_t i = std::max(announced_, dropped_); i < end; ++i)
+    if (lines_[i - dropped_].count > 1) on_repeats(lines_[i - dropped_]);
+  announced_ = end;
+}
+
+void ViewLog::flush() {
+  announce();
+  last_batch_.clear();
+  last_counts_.clear();
+}
+
 void ViewLog::clear() {
+  announce();
   dropped_ += lines_.size();
   lines_.clear();
   last_batch_.clear();

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct ViewOptions {
   bool inspector = true;
   long frames = 0;  // 0: until the window is closed
   std::filesystem::path screenshot;
+  std::filesystem::path compare;  // a second build's module folder
 };
 
 // `args` are the words after "view". Throws std::invalid_argument saying
@@ -29,6 +31,15 @@ struct ViewOptions {
 ViewOptions parse_view_options(const std::vector<std::string_view>& args, const std::filesystem::path& modules,
                                const std::filesystem::path& bitmaps);
 
-extern const char* const VIEW_USAGE;
+// Every option view takes, as its help and the completion list them.
+struct ViewOptionSpec {
+  const char* name;   // "--scale"
+  const char* value;  // "S", or null for a flag
+  const char* help;
+};
+const std::vector<ViewOptionSpec>& view_option_specs();
+
+// `gauge-bench view --help`.
+std::string view_usage();
 
 }  // namespace bench::view

@@ -168,7 +168,9 @@ TEST(AircraftDocs, EveryVariableTheAircraftKeepsIsSetInItsStateAndReadsBack) {
   for (const auto& v : Aircraft::variables()) {
     bench::Bench b;
     Aircraft aircraft(b);
-    if (v.computed) {
+    // Worked out at each step, or kept by no one but the host: not the
+    // aircraft's to set.
+    if (v.computed || v.unused) {
       EXPECT_FALSE(aircraft.set_variable(v.token, 1)) << v.name;
       continue;
     }

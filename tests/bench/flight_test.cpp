@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "bench/draw/flight_camera.h"
+#include "bench/host/numbers.h"
 #include "bench/sim/flight.h"
 #include "bench/sim/text_camera.h"
 #include "frame/host_ids.h"
@@ -71,6 +72,42 @@ class Flights : public ::testing::Test {
     }
   }
 };
+
+// print says what variables and elements hold now, as expect reads them.
+TEST_F(Flights, PrintInterpolatesVariablesAndElements) {
+  run("pin airspeed 61.5");
+  run("run 1");
+  run("print \"asi {airspeed} needle {asi.2}, nav {nav_frequency}, com {com.2} {{literal}}\"");
+  const std::string said = log.str();
+  EXPECT_NE(said.find("  asi 61.5 needle " + bench::number_text(cockpit.find("asi")->gauge->elements()[1].value) +
+                      ", nav 0x1330 (113.30 MHz), com 121.000 {literal}\n"),
+            std::string::npos)
+      << said;
+}
+
+// Every form a number takes, in set, pin and expect alike.
+TEST_F(Flights, SetPinAndExpectTakeDecimalHexAndFrequencies) {
+  for (const char* value : {"4224", "0x1080", "110.80", "110.8"}) {
+    run(std::string("set nav_frequency ") + value);
+    EXPECT_EQ(b.get(TOKEN_NAV_FREQUENCY), 0x1080) << value;
+    run(std::string("expect nav_frequency == ") + value);
+    run(std::string("pin nav_frequency ") + value);
+    EXPECT_EQ(b.get(TOKEN_NAV_FREQUENCY), 0x1080) << value;
+    run("release nav_frequency");
+    run("set nav_frequency 0");
+  }
+  run("pin airspeed 0x20");
+  run("run 1");
+  EXPECT_EQ(b.get(TOKEN_AIRSPEED), 32);
+  run("expect airspeed == 0x20");
+  EXPECT_TRUE(flight.result().failures.empty()) << flight.result().failures.front();
+  run("set nav_frequency 113.30");
+  run("expect nav_frequency == 117.95");
+  ASSERT_EQ(flight.result().failures.size(), 1u);
+  EXPECT_NE(flight.result().failures[0].find("nav_frequency is 0x1330 (113.30 MHz), expected == 117.95"),
+            std::string::npos)
+      << flight.result().failures[0];
+}
 
 TEST_F(Flights, ClicksReachTheGaugesOfShownWindows) {
   run("click panelswitch 2   # the radio stack");
@@ -223,6 +260,17 @@ TEST_F(Flights, MalformedLinesAreRefusedWithTheirPlace) {
       {"trace maybe", "expected on or off, not \"maybe\""},
       {"lighting", "expected lighting day|dusk|night"},
       {"print two words", "expected print \"text\""},
+      {"print \"rpm {rpmm}\"", "\"rpmm\" is neither a variable name nor a token number (did you mean \"rpm\"?)"},
+      {"print \"open {rpm\"", "a { without its } in \"open {rpm\" ({{ writes one)"},
+      {"print \"shut rpm}\"", "a } without its { in \"shut rpm}\" (}} writes one)"},
+      {"print \"{}\"", "{} names nothing: {VARIABLE} or {GAUGE.N}"},
+      {"print \"{asi.9}\"", "no element asi.9: gauge asi has elements 1 to 2"},
+      {"clik asi 1", "unknown command \"clik\" (did you mean \"click\"?)"},
+      {"click asj 1", "no window of the panel holds a gauge \"asj\" (did you mean \"asi\"?)"},
+      {"event startr", "\"startr\" is neither an event name nor an event number (did you mean \"starter\"?)"},
+      {"fail airspeed_indicatr", "(did you mean \"airspeed_indicator\"?)"},
+      {"set nav_frequency 110.805", "nav_frequency: \"110.805\" is not a frequency in hundredths of a MHz"},
+      {"expect nav_frequency == 99.99", "\"99.99\" is out of range (100 to 199.99)"},
       {"window 1600", "expected window ID show|hide|toggle"},
       {"window Vcockpit01 show", "the panel has no numbered window \"Vcockpit01\""},
       {"snapshot x/../../../escaped", "a snapshot name is a plain name"},

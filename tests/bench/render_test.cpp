@@ -320,6 +320,51 @@ TEST_F(Render, TheTextIsRightAlignedAndCentredInItsBox) {
   EXPECT_NEAR((top + bottom) / 2.0, 365 + 20.5, 4.0);
 }
 
+// Where each digit's ink is centred, left to right: the runs of columns
+// with red ink in the upper part of the text (the decimal point sits low).
+std::vector<double> digit_centres(const Canvas& c, int x0, int y0, int w, int h) {
+  const auto red = [&](int x, int y) { return red_of(c.at(x, y)) - green_of(c.at(x, y)) > 100; };
+  int top = y0 + h, bottom = y0 - 1;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x)
+      if (red(x, y)) top = std::min(top, y), bottom = std::max(bottom, y);
+  std::vector<double> centres;
+  int start = -1;
+  for (int x = x0; x <= x0 + w; ++x) {
+    bool any = false;
+    for (int y = top; x < x0 + w && y <= top + (bottom - top) * 2 / 5; ++y) any = any || red(x, y);
+    if (any && start < 0) start = x;
+    if (!any && start >= 0) centres.push_back((start + x - 1) / 2.0), start = -1;
+  }
+  return centres;
+}
+
+struct SevenSegmentCase {
+  const char* gauge;
+  int x, y, w, h;  // the display's box
+  const char* text;
+};
+
+TEST_F(Render, ASevenSegmentOneSitsWhereADigitSits) {
+  bench.set(TOKEN_NAV_FREQUENCY, 0x1080);
+  for (const SevenSegmentCase k : {SevenSegmentCase{"com", 90, 14, 225, 237, "121.000"},
+                                   SevenSegmentCase{"hsi", 172, 365, 168, 41, "110.80"}}) {
+    SCOPED_TRACE(k.gauge);
+    auto& g = bench.place(k.gauge);
+    g.update();
+    int digits = 0;
+    for (const auto& e : g.elements())
+      if (e.kind == ELEMENT_STRING && e.text == k.text) digits = static_cast<int>(std::strlen(k.text)) - 1;
+    ASSERT_GT(digits, 0) << "no string reads " << k.text;
+    // Evenly spaced: a 1 on its cell's right-hand segments would stand a
+    // third of a cell off ("12 1.000").
+    const std::vector<double> at = digit_centres(draw(g, 0x000000), k.x, k.y, k.w, k.h);
+    ASSERT_EQ(static_cast<int>(at.size()), digits);
+    const double cell = (at.back() - at.front()) / (digits - 1);
+    for (std::size_t i = 1; i < at.size(); ++i) EXPECT_NEAR(at[i] - at[i - 1], cell, cell * 0.1) << "digit " << i;
+  }
+}
+
 TEST_F(Render, AStringsBlackBackgroundIsLeftOutOnlyUnderTransparency) {
   auto& hsi = bench.place("hsi");  // draw flags 0x6
   auto& com = bench.place("com");  // draw flags 0x7
@@ -340,7 +385,7 @@ TEST_F(Render, FailureActionThreeDrawsNothing) {
   EXPECT_EQ(ink(c, 172, 365, 168, 41).red, 0);
 }
 
-TEST_F(Render, PureBlackIsNotDrawnAndLightingDarkensAllButFullBrightElements) {
+TEST_F(Render, PureBlackIsNotDrawnAndLightingShowsAllButFullBrightElements) {
   Pixels dial = solid(512, 512, 0xC8C8C8);
   paint(dial, 200, 200, 100, 100, 0x000000);
   store.add("zeffosmall", 420, dial);
@@ -351,20 +396,72 @@ TEST_F(Render, PureBlackIsNotDrawnAndLightingDarkensAllButFullBrightElements) {
   com.update();
   EXPECT_EQ(draw(asi).at(250, 250), WHITE) << "draw flag 0x1: black is not drawn";
 
-  struct Level {
-    Lighting lighting;
-    int grey;
-  };
-  for (const Level l : {Level{Lighting::day, 200}, Level{Lighting::dusk, 120}, Level{Lighting::night, 66}}) {
-    renderer.lighting = l.lighting;
-    EXPECT_NEAR(red_of(draw(asi).at(50, 256)), l.grey, 1) << bench::render::lighting_name(l.lighting);
+  for (const Lighting l : {Lighting::day, Lighting::dusk, Lighting::night}) {
+    renderer.lighting = l;
+    const uint32_t lit = bench::render::light_of(l).apply(0xFFC8C8C8u) & 0xFFFFFFu;
+    EXPECT_EQ(draw(asi).at(50, 256), lit) << bench::render::lighting_name(l);
     const Canvas radio = draw(com);
-    EXPECT_NEAR(red_of(radio.at(10, 10)), l.grey, 1);
+    EXPECT_EQ(radio.at(10, 10), lit);
     // The frequency strings carry 0x4: their red stays at full brightness.
     int brightest = 0;
     for (int y = 14; y < 14 + 237; ++y)
       for (int x = 90; x < 90 + 225; ++x) brightest = std::max(brightest, red_of(radio.at(x, y)) - green_of(radio.at(x, y)));
-    EXPECT_GE(brightest, 250) << bench::render::lighting_name(l.lighting);
+    EXPECT_GE(brightest, 250) << bench::render::lighting_name(l);
+  }
+}
+
+// At dusk and at night a panel of the era showed its light markings glowing
+// warm on a dark ground, each arc in its own colour.
+TEST_F(Render, AtDuskAndNightLightMarkingsGlowWarmOnADarkGround) {
+  constexpr uint32_t GROUND = 0x303030, MARKING = 0xF0F0F0, RED_LINE = 0xDC1E1E, YELLOW_ARC = 0xE6C800,
+                     GREEN_ARC = 0x00A000;
+  Pixels dial = solid(512, 512, GROUND);
+  paint(dial, 20, 20, 40, 40, MARKING);
+  paint(dial, 80, 20, 40, 40, RED_LINE);
+  paint(dial, 140, 20, 40, 40, YELLOW_ARC);
+  paint(dial, 200, 20, 40, 40, GREEN_ARC);
+  store.add("zeffosmall", 420, dial);
+  auto& asi = bench.place("asi");
+  asi.update();
+
+  struct Case {
+    Lighting lighting;
+    int least_marking;      // the marking's red at least
+    double least_contrast;  // marking over ground, at least this many times the day's
+  };
+  const double day_contrast = double{MARKING & 0xFF} / (GROUND & 0xFF);
+  for (const Case k : {Case{Lighting::dusk, 205, 1.3}, Case{Lighting::night, 205, 4.0}}) {
+    SCOPED_TRACE(bench::render::lighting_name(k.lighting));
+    renderer.lighting = k.lighting;
+    const Canvas c = draw(asi);
+    const uint32_t ground = c.at(300, 300), marking = c.at(40, 40), red = c.at(100, 40), yellow = c.at(160, 40),
+                   green = c.at(220, 40);
+    EXPECT_GE(red_of(marking), k.least_marking);
+    EXPECT_GT(red_of(marking), green_of(marking)) << "warm";
+    EXPECT_GT(green_of(marking), blue_of(marking)) << "warm";
+    EXPECT_GE(double(green_of(marking)) / std::max(1, green_of(ground)), k.least_contrast * day_contrast);
+    // The red line glows as the marking does; each arc keeps its colour.
+    EXPECT_GE(red_of(red), red_of(marking) * 8 / 10);
+    EXPECT_LT(green_of(red), red_of(red) / 5);
+    EXPECT_GE(double(green_of(yellow)) / red_of(yellow), 0.75) << "yellow, not orange";
+    EXPECT_EQ(red_of(green), 0);
+    EXPECT_GE(green_of(green), 80);
+  }
+}
+
+TEST(Light, ReadsTheColourOfAPartlyCoveredPixelNotItsCoverage) {
+  // The edge of a white marking half over nothing: half of the lit white,
+  // not the lit colour of a grey.
+  for (const Lighting l : {Lighting::day, Lighting::dusk, Lighting::night}) {
+    SCOPED_TRACE(bench::render::lighting_name(l));
+    const auto light = bench::render::light_of(l);
+    const uint32_t white = light.apply(0xFFF0F0F0u), half = light.apply(0x80787878u);
+    EXPECT_EQ(half >> 24, 0x80u);
+    for (int shift : {16, 8, 0}) {
+      const int full = static_cast<int>(white >> shift & 0xFF);
+      EXPECT_NEAR(static_cast<int>(half >> shift & 0xFF), (full * 0x80 + 127) / 255, 1);
+    }
+    EXPECT_EQ(light.apply(0), 0u) << "nothing stays nothing";
   }
 }
 

@@ -46,11 +46,17 @@ TEST(FlightTraces, RecordWhatTheModulesDidAndEveryChangedResult) {
   TempDir dir;
   fly_traced(dir, dir / "a.trace");
   const std::string t = read(dir / "a.trace");
-  EXPECT_EQ(t.rfind("gauge-bench trace 1\ngauge 0 zeffosmall!", 0), 0u) << t.substr(0, 200);
+  EXPECT_EQ(t.rfind("gauge-bench trace 2\ngauge 0 zeffosmall!", 0), 0u) << t.substr(0, 200);
   EXPECT_NE(t.find("\nu 10\n"), std::string::npos);
   EXPECT_EQ(t.find("\nu 11\n"), std::string::npos) << "ten updates flown";
-  EXPECT_NE(t.find("\ns 131073 Quillfen\\\\sounds\\\\lightswitch.wav\n"), std::string::npos) << "the switch's click, its backslashes escaped";
-  EXPECT_NE(t.find("\nw 1600 1\n"), std::string::npos) << "the radio stack opened";
+  EXPECT_NE(t.find("\ns 131073 Quillfen\\\\sounds\\\\lightswitch.wav\tfrom right area 1.2 (click 2) handler\n"),
+            std::string::npos)
+      << "the switch's click, its backslashes escaped, with its sender";
+  EXPECT_NE(t.find("\nw 1600 1\tfrom panelswitch area 1.2 (click 2) handler\n"), std::string::npos)
+      << "the radio stack opened";
+  // Elements from 1, as scripts number them: the radio's six are 1 to 6.
+  EXPECT_NE(t.find("\nv 4 6 "), std::string::npos);
+  EXPECT_EQ(t.find("\nv 4 0 "), std::string::npos);
   // After the first update an unchanged element is not written again.
   const auto u2 = t.find("\nu 2\n"), u3 = t.find("\nu 3\n");
   ASSERT_NE(u3, std::string::npos);
@@ -115,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         CompareCase{"equal", "u 1\nv 0 0 1.5\nt 0 1 abc\n", "u 1\nv 0 0 1.5\nt 0 1 abc\n", 0, -1, ""},
         CompareCase{"within_tolerance", "u 1\nv 0 0 1000\nu 2\nv 0 0 1000.0001\n", "u 1\nv 0 0 1000\nu 2\n", 1e-6, -1, ""},
         CompareCase{"beyond_tolerance", "u 1\nv 0 0 1000\nu 2\nv 0 0 1000.01\n", "u 1\nv 0 0 1000\nu 2\n", 1e-6, 2,
-                    "m!g element 0 result: 1000.01 against 1000"},
+                    "m!g element 1 result: 1000.01 against 1000"},
         CompareCase{"near_zero_is_absolute", "u 1\nv 0 0 1e-12\n", "u 1\nv 0 0 0\n", 1e-9, -1, ""},
         CompareCase{"text", "u 1\nt 0 1 12.5\nu 2\nt 0 1 12.6\n", "u 1\nt 0 1 12.5\nu 2\n", 1, 2, "text: \"12.6\" against \"12.5\""},
         CompareCase{"key_event", "u 1\nk 66379 0\nu 2\n", "u 1\nu 2\n", 1, 2, "host call \"k 66379 0\" against \"(nothing)\""},
@@ -123,6 +129,23 @@ INSTANTIATE_TEST_SUITE_P(
         CompareCase{"sound", "u 1\ns 131073 a.wav\n", "u 1\ns 131073 b.wav\n", 1, 1, "s 131073 a.wav"},
         CompareCase{"drawn", "u 1\nd 0 0 0\n", "u 1\n", 1, 1, "drawn in the second only"},
         CompareCase{"one_ends_early", "u 1\nu 2\nu 3\n", "u 1\nu 2\n", 0, 3, "ends after update 2"}));
+
+// Version 2 numbers elements from 1 and adds senders; against a version 1
+// file the senders are left out and the same element is the same.
+TEST(CompareTraces, ReadsBothVersionsAndComparesSendersWhereBothHaveThem) {
+  TempDir dir;
+  std::ofstream(dir / "v1") << HEAD << "u 1\nk 65707 0\nv 0 1 5\n";
+  std::ofstream(dir / "v2") << "gauge-bench trace 2\ngauge 0 m!g 2\nu 1\nk 65707 0\tfrom g area 1.1 (click 1)\nv 0 2 5\n";
+  std::ofstream(dir / "v2b") << "gauge-bench trace 2\ngauge 0 m!g 2\nu 1\nk 65707 0\tfrom script\nv 0 2 6\n";
+  EXPECT_TRUE(bench::compare_traces(dir / "v1", dir / "v2", 0).differences.empty());
+  const auto r = bench::compare_traces(dir / "v2", dir / "v2b", 0);
+  ASSERT_EQ(r.differences.size(), 2u);
+  EXPECT_NE(r.differences[0].what.find("from g area 1.1 (click 1)\" against \"k 65707 0\tfrom script"), std::string::npos)
+      << r.differences[0].what;
+  EXPECT_NE(r.differences[1].what.find("m!g element 2 result: 5 against 6"), std::string::npos) << r.differences[1].what;
+  std::ofstream(dir / "v2c") << "gauge-bench trace 2\ngauge 0 m!g 2\nu 1\nv 0 0 5\n";
+  EXPECT_THROW(bench::compare_traces(dir / "v2c", dir / "v2", 0), std::runtime_error) << "no element 0 in version 2";
+}
 
 TEST(CompareTraces, RefusesAFileThatIsNotATrace) {
   TempDir dir;

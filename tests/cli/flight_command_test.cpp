@@ -128,9 +128,12 @@ TEST(Fly, TraceHoldsEveryEventWithItsNameAndFoldsRepeats) {
                            cwd.path());
   EXPECT_EQ(r.exit_code, 0) << r.err;
   const std::string trace = read_file(cwd / "trace.txt");
-  EXPECT_NE(trace.find("  event 65929 magneto_right\n"), std::string::npos) << trace;
-  EXPECT_NE(trace.find("  event 66126 magnetos_both\n"), std::string::npos) << trace;
-  EXPECT_NE(trace.find("  sound Quillfen\\sounds\\lightswitch.wav flags 0x20001\n"), std::string::npos);
+  // Each with its sender, the area in the one naming of areas.
+  const std::string key = " from ignition area 1.2 (click 2) handler\n";
+  EXPECT_NE(trace.find("  event 65929 magneto_right" + key), std::string::npos) << trace;
+  EXPECT_NE(trace.find("  event 66126 magnetos_both" + key), std::string::npos) << trace;
+  EXPECT_NE(trace.find("  sound Quillfen\\sounds\\lightswitch.wav flags 0x20001" + key), std::string::npos);
+  EXPECT_NE(trace.find("  window 1000 shown from oil area 1.1 (click 1) handler\n"), std::string::npos);
   // The gauges' updates of one window, folded: the left panel's light
   // events come between them.
   EXPECT_NE(trace.find("  element_list_update alt x12\n"), std::string::npos);
@@ -152,7 +155,8 @@ TEST(Panel, TraceAndAreasAndTheConfigurationsWarnings) {
   Scratch inputs, cwd;
   std::ofstream(inputs / "small.cfg") << "[Window Titles]\nWindow00=Main\nWindow03=Gone\n\n[Window00]\nvisible=1\nsize_mm=400,300\n"
                                          "gauge00=zeffosmall!asi, 300,20,200,200\ngauge01=zeffosmall!vsi, 500,20\n";
-  const auto r = run_bench({"panel", (inputs / "small.cfg").string(), "--trace", "t.txt", "--areas", "--updates", "3"},
+  const auto r = run_bench({"panel", (inputs / "small.cfg").string(), "--trace", "t.txt", "--areas", "--updates", "3",
+                            "--out", "pictures/"},  // as the README writes it
                            cwd.path());
   EXPECT_EQ(r.exit_code, 0) << r.err;
   const std::string cfg = (inputs / "small.cfg").string();
@@ -164,9 +168,73 @@ TEST(Panel, TraceAndAreasAndTheConfigurationsWarnings) {
                       "[Window00] (to (500, 220)): the part outside is cut off [gauge-outside]\n" +
                 cfg + ":9: error: zeffosmall!vsi at (500, 20), 512×512, lies wholly outside its 400×300 window "
                       "[Window00]: it is never seen [gauge-outside]\n");
-  EXPECT_TRUE(std::filesystem::is_regular_file(cwd / "Window00.png"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(cwd / "pictures/Window00.png"));
   EXPECT_NE(read_file(cwd / "t.txt").find("0:00:00.00  element_list_update alt x2\n"), std::string::npos)
       << read_file(cwd / "t.txt");
+}
+
+// One element, one number, wherever it appears: inspect's listing, a
+// --no-draw snapshot, a --trace-all file, compare's differences and expect.
+TEST(Numbering, OneElementHasOneNumberEverywhere) {
+  Scratch inputs, cwd;
+  std::ofstream(inputs / "a.flight") << "run 3\nsnapshot here\n";
+  const auto flown = run_bench({"fly", PANEL, (inputs / "a.flight").string(), "--no-draw", "--out", "o", "--sim", "s",
+                                "--trace-all", "a.trace"},
+                               cwd.path());
+  ASSERT_EQ(flown.exit_code, 0) << flown.err;
+  // The altimeter's third element is its first needle.
+  const auto inspect = run_bench({"inspect", "zeffosmall", "alt"}, cwd.path()).out;
+  EXPECT_NE(inspect.find("\n    3   needle "), std::string::npos) << inspect;
+  const std::string snapshot = read_file(cwd / "o/01-here.txt");
+  const auto at = snapshot.find("\n    alt.3 ");
+  ASSERT_NE(at, std::string::npos) << snapshot;
+  EXPECT_NE(snapshot.substr(at, 60).find(" needle "), std::string::npos) << snapshot.substr(at, 60);
+
+  // In the trace: the gauge's own index, the element's number.
+  std::string trace = read_file(cwd / "a.trace");
+  const auto gauge_line = trace.find(" zeffosmall!alt ");
+  ASSERT_NE(gauge_line, std::string::npos);
+  const std::string g = trace.substr(trace.rfind("gauge ", gauge_line) + 6, gauge_line - trace.rfind("gauge ", gauge_line) - 6);
+  const std::string record = "\nv " + g + " 3 ";
+  const auto v = trace.rfind(record);
+  ASSERT_NE(v, std::string::npos) << record;
+  const auto value_end = trace.find('\n', v + record.size());
+  const std::string value = trace.substr(v + record.size(), value_end - v - record.size());
+  EXPECT_NE(snapshot.substr(at, 80).find("result " + value + " "), std::string::npos) << value << "\n" << snapshot.substr(at, 80);
+
+  // compare names the same element when its result differs.
+  trace.replace(v + record.size(), value.size(), "12345");
+  std::ofstream(cwd / "b.trace") << trace;
+  const auto compared = run_bench({"compare", "a.trace", "b.trace"}, cwd.path());
+  EXPECT_EQ(compared.exit_code, 1);
+  EXPECT_NE(compared.out.find("zeffosmall!alt element 3 result: " + value + " against 12345"),
+            std::string::npos)
+      << compared.out;
+
+  // And expect reads that very element by that number.
+  std::ofstream(inputs / "b.flight") << "run 3\nexpect alt.3 == " + value + "\n";
+  const auto expected = run_bench({"fly", PANEL, (inputs / "b.flight").string(), "--no-draw", "--out", "o2", "--sim", "s2"},
+                                  cwd.path());
+  EXPECT_EQ(expected.exit_code, 0) << expected.err;
+}
+
+// Every kind of sender, in --trace and --trace-all alike.
+TEST(Senders, EveryEventNamesWhatSentIt) {
+  Scratch inputs, cwd;
+  std::ofstream(inputs / "a.flight") << "run 2\nevent starter\nclick asi 1\nrun 1\n";
+  const auto r = run_bench({"fly", PANEL, (inputs / "a.flight").string(), "--no-draw", "--out", "o", "--sim", "s",
+                            "--trace", "t.txt", "--trace-all", "a.trace"},
+                           cwd.path());
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::string trace = read_file(cwd / "t.txt"), whole = read_file(cwd / "a.trace");
+  for (const auto& [line, record] : std::vector<std::pair<std::string, std::string>>{
+           {"  event 65931 starter from script\n", "\nk 65931 0\tfrom script\n"},
+           {"  window 300 shown from asi area 1.1 (click 1) handler\n", "\nw 300 1\tfrom asi area 1.1 (click 1) handler\n"},
+           {"  event 66056 nav_lights_on from left update\n", "\nk 66056 0\tfrom left update\n"},
+       }) {
+    EXPECT_NE(trace.find(line), std::string::npos) << line << trace;
+    EXPECT_NE(whole.find(record), std::string::npos) << record;
+  }
 }
 
 }  // namespace

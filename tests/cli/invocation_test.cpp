@@ -3,6 +3,9 @@
 // hint where the fault is in the command line, and writes nothing.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
+
 #include "tests/cli/program.h"
 
 namespace {
@@ -21,6 +24,9 @@ struct Invocation {
 };
 
 const std::string TOP = "Run 'gauge-bench help' for the commands.";
+const std::string WINDOWS_MODULE =
+    "a Windows module (a PE DLL): this Linux gauge-bench loads .so files; run gauge-bench.exe under Wine for it "
+    "(tests/windows/wine-run.sh build/windows/wine build/windows/bench/gauge-bench.exe ...)";
 std::string hint(const std::string& command) { return "Run 'gauge-bench " + command + " --help' for its usage."; }
 
 const std::vector<Invocation> INVOCATIONS = {
@@ -98,7 +104,8 @@ const std::vector<Invocation> INVOCATIONS = {
     {{"fly", "{in}/one.cfg", "{in}/one.flight", "--out", "{in}/one.cfg"}, 2,
      "gauge-bench fly: --out: \"{in}/one.cfg\" is a file, not a folder", hint("fly")},
     {{"inspect", "no_such_module"}, 2,
-     "gauge-bench inspect: no module \"no_such_module\": not a file, and no no_such_module.so, .gau or .dll in {in}",
+     "gauge-bench inspect: no module \"no_such_module\": not a file, and no no_such_module.so, .gau or .dll in {in}, "
+     "and no module there has a gauge of that name",
      hint("inspect"), },
     {{"inspect", "zeffoVC", "fuelmiddle"}, 2,
      "gauge-bench inspect: no module given has a gauge \"fuelmiddle\" (they have fuelleft, fuelright)",
@@ -114,6 +121,13 @@ const std::vector<Invocation> INVOCATIONS = {
      ""},
     {{"compare", "{in}/one.flight", "{in}/one.cfg", "--tolerance", "-1"}, 2,
      "gauge-bench compare: --tolerance: \"-1\" is out of range (0 to 1)", hint("compare")},
+    {{"fly", "{in}/one.cfg", "{in}/one.flight", "--watch", "rpm"}, 2,
+     "gauge-bench fly: --watch and --csv go together: --watch NAME[,NAME...] --csv FILE", hint("fly")},
+    {{"fly", "{in}/one.cfg", "{in}/one.flight", "--watch", "rpm,,amps", "--csv", "{in}/w.csv"}, 2,
+     "gauge-bench fly: --watch: \"rpm,,amps\" has an empty name: NAME[,NAME...]", hint("fly")},
+    {{"fly", "{in}/one.cfg", "{in}/one.flight", "--watch", "wingspan", "--csv", "{in}/w.csv"}, 2,
+     "gauge-bench fly: --watch: \"wingspan\" is no variable (gauge-bench aircraft lists them) and no GAUGE.N",
+     hint("fly")},
     {{"fly", "{in}/one.cfg", "{in}/one.flight", "--tolerance", "0.1"}, 2,
      "gauge-bench fly: --tolerance is not an option of fly", hint("fly")},
     {{"fly", "{in}/one.cfg", "{in}/one.flight", "--trace-all", "{in}/nope/t.trace"}, 2,
@@ -142,6 +156,44 @@ const std::vector<Invocation> INVOCATIONS = {
     {{"completion", "zsh"}, 2, "gauge-bench completion: no completion for the shell \"zsh\" (only bash)",
      hint("completion")},
     {{"help", "fly2"}, 2, "gauge-bench help: unknown command fly2", hint("help")},
+    // Near misses are suggested.
+    {{"inpsect"}, 2, "gauge-bench: unknown command inpsect (did you mean \"inspect\"?)", TOP},
+    {{"--verison"}, 2, "gauge-bench: unknown option --verison (did you mean \"--version\"?)", TOP},
+    {{"render", "asi", "o.png", "--sett", "a=1"}, 2, "gauge-bench render: unknown option --sett (did you mean \"--set\"?)",
+     hint("render")},
+    {{"render", "asi", "o.png", "--set", "airsped=1"}, 2,
+     "gauge-bench render: --set: \"airsped\" is neither a variable name nor a token number (did you mean "
+     "\"airspeed\"?)",
+     hint("render")},
+    {{"render", "asi", "o.png", "--fail", "pitot_statik"}, 2,
+     "gauge-bench render: --fail: \"pitot_statik\" is neither a failure key name nor a number (did you mean "
+     "\"pitot_static\"?)",
+     hint("render")},
+    {{"view", "{in}/one.cfg", "--mutte"}, 2, "gauge-bench view: unknown option --mutte (did you mean \"--mute\"?)",
+     hint("view")},
+    {{"fly", "{in}/one.cfg", "{in}/typo.flight", "--no-draw"}, 2,
+     "gauge-bench fly: {in}/typo.flight:1: unknown command \"clik\" (did you mean \"click\"?) (the commands: "
+     "lighting select set pin release control event fail repair click hold drag run window file snapshot expect "
+     "print trace)",
+     ""},
+    // Outputs go where the user says, and only there.
+    {{"panel", "{in}/one.cfg"}, 2, "gauge-bench panel: where do the pictures go? give --out DIR (made if its parent exists)",
+     ""},
+    {{"panel", "{in}/one.cfg", "--out", "{in}/nope/pictures"}, 2,
+     "gauge-bench panel: --out: \"{in}/nope/pictures\" cannot be made: there is no folder \"{in}/nope\"",
+     hint("panel")},
+    {{"fly", "{in}/one.cfg", "{in}/one.flight", "--out", "{in}/nope/frames"}, 2,
+     "gauge-bench fly: --out: \"{in}/nope/frames\" cannot be made: there is no folder \"{in}/nope\"", hint("fly")},
+    {{"fly", "{in}/one.cfg", "{in}/one.flight", "--sim", "{in}/nope/sim"}, 2,
+     "gauge-bench fly: --sim: \"{in}/nope/sim\" cannot be made: there is no folder \"{in}/nope\"", hint("fly")},
+    {{"render", "asi", "x.jpg"}, 2, "gauge-bench render: OUT.png: \"x.jpg\" does not end in .png: the picture is a PNG",
+     hint("render")},
+    // A Windows module: the same line and exit code from every command.
+    {{"inspect", "{in}/windows/zeffosmall.gau"}, 2, "gauge-bench inspect: {in}/windows/zeffosmall.gau: " + WINDOWS_MODULE, ""},
+    {{"inspect", "{in}/windows/zeffosmall.gau", "asi"}, 2, "gauge-bench inspect: {in}/windows/zeffosmall.gau: " + WINDOWS_MODULE, ""},
+    {{"check", "{in}/windows/zeffosmall.gau"}, 2, "gauge-bench check: {in}/windows/zeffosmall.gau: " + WINDOWS_MODULE, ""},
+    {{"render", "asi", "o.png", "--modules", "{in}/windows"}, 2,
+     "gauge-bench render: {in}/windows/zeffosmall.gau: " + WINDOWS_MODULE, ""},
 };
 
 std::string with_inputs(std::string s, const std::string& in) {
@@ -162,6 +214,10 @@ TEST_P(WrongInvocation, SaysWhatWasWrongInOneLineAndWritesNothing) {
     std::ofstream(inputs / "one.flight") << "run 1\n";
     std::ofstream(inputs / "bad.trace") << "gauge-bench trace 1\nu abc\n";
     std::ofstream(inputs / "picture.png", std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    std::ofstream(inputs / "typo.flight") << "clik asi 1\n";
+    // The start of a PE file is all the bench needs to see.
+    std::filesystem::create_directory(inputs / "windows");
+    std::ofstream(inputs / "windows/zeffosmall.gau", std::ios::binary) << std::string("MZ\x90\0\3\0\0\0", 8);
     std::filesystem::create_directory(inputs / "folder.cfg");
   }
   std::vector<std::string> args;
@@ -182,7 +238,7 @@ TEST_P(WrongInvocation, SaysWhatWasWrongInOneLineAndWritesNothing) {
   }
   EXPECT_TRUE(r.out.empty()) << r.out;
   EXPECT_TRUE(std::filesystem::is_empty(cwd.path())) << "something was written beside the user";
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(inputs.path()), {}), 7);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(inputs.path()), {}), 9);
   EXPECT_TRUE(std::filesystem::is_empty(inputs / "folder.cfg"));
 }
 
@@ -230,6 +286,32 @@ TEST(Help, EveryCommandsUsageOnStdoutWithExitZero) {
   EXPECT_EQ(run_bench({"--help"}, cwd.path()).out, overview.out);
 }
 
+// A gauge name near a known one, whatever else the module folders hold.
+TEST(Suggestions, AMistypedGaugeIsSuggested) {
+  Scratch cwd;
+  const auto r = run_bench({"render", "asii", "o.png"}, cwd.path());
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.err.rfind("gauge-bench render: no module in the --modules folders has a gauge \"asii\" (did you mean "
+                        "\"asi\"?) (gauges: ",
+                        0),
+            0u)
+      << r.err;
+  EXPECT_TRUE(std::filesystem::is_empty(cwd.path()));
+}
+
+// view reads its own words; its help says as much as the others'.
+TEST(Help, ViewsUsageHasItsDescriptionOptionsKeysAndExitCodes) {
+  Scratch cwd;
+  const auto a = run_bench({"view", "--help"}, cwd.path());
+  EXPECT_EQ(a.exit_code, 0);
+  EXPECT_TRUE(a.err.empty()) << a.err;
+  EXPECT_EQ(a.out.rfind("usage: gauge-bench view PANEL.cfg [OPTIONS]\n\nShows the live panel in a window.\n", 0), 0u) << a.out;
+  for (const char* part : {"\nOptions:\n", "\n  --sim DIR ", "\n  --frames N ", "\n  --log-stdout ", "\nKeys:\n",
+                           "\n  F12 ", "\nExit status: 0 all well; 2 bad input"})
+    EXPECT_NE(a.out.find(part), std::string::npos) << part;
+  EXPECT_EQ(run_bench({"help", "view"}, cwd.path()).out, a.out);
+}
+
 TEST(Help, ArgumentNamesAreListedWhereTheyAreTaken) {
   Scratch cwd;
   const auto render = run_bench({"render", "--help"}, cwd.path()).out;
@@ -274,6 +356,53 @@ TEST(Completion, BashCompletesCommandsOptionsAndValues) {
   EXPECT_EQ(complete("gauge-bench render asi o.png --set airs", 5), "airspeed=");
   EXPECT_EQ(complete("gauge-bench render asi o.png --fail pitot", 5), "pitot_static");
   EXPECT_EQ(complete("gauge-bench inspect zeffosmall --f", 3), "--format");
+  EXPECT_EQ(complete("gauge-bench view p.cfg --log", 3), "--log-stdout");
+  EXPECT_EQ(complete("gauge-bench view p.cfg --lighting n", 4), "night");
+  EXPECT_EQ(complete("gauge-bench render as", 2), "asi");
+  EXPECT_EQ(complete("gauge-bench panel p.cfg --select nav_k", 4), "nav_khz");
+  // Options that take files and folders complete them.
+  std::filesystem::create_directory(cwd / "somewhere");
+  std::ofstream(cwd / "some.flight") << "run 1\n";
+  EXPECT_EQ(complete("gauge-bench fly p.cfg s.flight --sim som", 5), "somewhere");
+  EXPECT_EQ(complete("gauge-bench fly p.cfg s.flight --trace-all some.f", 5), "some.flight");
+  EXPECT_EQ(complete("gauge-bench view p.cfg --record some.f", 4), "some.flight");
+}
+
+// Every option each command's --help lists completes after that command.
+TEST(Completion, EveryOptionOfEveryCommandCompletes) {
+  Scratch cwd;
+  const auto script = run_bench({"completion", "bash"}, cwd.path());
+  ASSERT_EQ(script.exit_code, 0);
+  std::ofstream(cwd / "completion.bash") << script.out;
+  std::vector<std::string> commands;
+  {
+    std::istringstream overview(run_bench({"help"}, cwd.path()).out);
+    std::string line;
+    bool in_list = false;
+    while (std::getline(overview, line)) {
+      if (line == "Commands:") in_list = true;
+      else if (line.empty()) in_list = false;
+      else if (in_list) commands.push_back(line.substr(2, line.find(' ', 2) - 2));
+    }
+  }
+  ASSERT_GE(commands.size(), 8u);
+  for (const auto& command : commands) {
+    std::set<std::string> listed;
+    std::istringstream help(run_bench({command, "--help"}, cwd.path()).out);
+    for (std::string line; std::getline(help, line);)
+      if (line.rfind("  --", 0) == 0) listed.insert(line.substr(2, line.find(' ', 2) - 2));
+    const std::string shell = "cd " + cli_testing::shell_quoted(cwd.path().string()) + " && bash -c " +
+                              cli_testing::shell_quoted("source completion.bash; COMP_WORDS=(gauge-bench " + command +
+                                                        " --); COMP_CWORD=2; _gauge_bench; "
+                                                        "printf '%s\\n' \"${COMPREPLY[@]}\"") +
+                              " > reply.txt";
+    ASSERT_EQ(std::system(shell.c_str()), 0);
+    std::set<std::string> offered;
+    std::istringstream reply(cli_testing::read_file(cwd / "reply.txt"));
+    for (std::string line; std::getline(reply, line);) offered.insert(line);
+    listed.insert("--help");
+    EXPECT_EQ(offered, listed) << command;
+  }
 }
 
 }  // namespace

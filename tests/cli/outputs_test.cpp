@@ -139,7 +139,7 @@ const Clash CLASHES[] = {
      "--trace: \"m/zeffosmall.so\" is the module zeffosmall, which this run reads"},
     {"BothTracesOnOneFile", {"fly", "small.cfg", "a.flight", "--sim", "s", "--trace", "x.txt", "--trace-all", "./x.txt"},
      "--trace-all: \"./x.txt\" is the file --trace writes"},
-    {"PanelTraceOnThePanel", {"panel", "small.cfg", "--trace", "small.cfg"},
+    {"PanelTraceOnThePanel", {"panel", "small.cfg", "--trace", "small.cfg", "--out", "pictures"},
      "--trace: \"small.cfg\" is PANEL.cfg, which this run reads"},
     {"RecordingOnThePanel", {"view", "small.cfg", "--frames", "1", "--mute", "--record", "small.cfg"},
      "--record: \"", "\" is PANEL.cfg, which the viewer reads"},

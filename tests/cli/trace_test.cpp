@@ -44,12 +44,13 @@ TEST(Trace, KeepsNothingWhileOffAndTellsValuesAndAreas) {
   t.record(event(1), 0);
   t.on = true;
   t.record({.kind = LogEntry::Kind::key_event, .id = 65707, .value = 0x2170, .from_area = false}, 3725.5);
-  t.record({.kind = LogEntry::Kind::key_event, .id = 65571, .from_area = true}, 3725.5);
+  t.record({.kind = LogEntry::Kind::key_event, .id = 65571, .from_area = true, .sender = "oil area 3.2 (click 5)"},
+           3725.5);
   t.record({.kind = LogEntry::Kind::element_list, .id = 7, .text = "install", .gauge = "asi"}, 3725.5);
   t.finish();
   EXPECT_EQ(out.str(),
             "1:02:05.50  event 65707 value 8560\n"
-            "1:02:05.50  event 65571 (a mouse area's)\n"
+            "1:02:05.50  event 65571 from oil area 3.2 (click 5)\n"
             "1:02:05.50  element_list_install asi 7\n");
 }
 

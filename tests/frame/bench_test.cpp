@@ -23,6 +23,28 @@ TEST_F(ZeffoSmall, PlacingAtAnotherSizeScalesTheMouseBoxes) {
   EXPECT_EQ(bench.toggles(), std::vector<uint32_t>{WINDOW_AIRSPEED});
 }
 
+// Every key event, toggle and sound names what caused it: the area (its
+// event id or its handler), the gauge updating, or the caller's own name.
+TEST_F(ZeffoSmall, EveryLoggedCallNamesItsSender) {
+  auto& asi = bench.place("asi");
+  auto& com = bench.place("com");
+  asi.click_area(0);
+  com.click_area(0);
+  {
+    const bench::Bench::Sending menu(bench, "menu");
+    bench.key_event(65707, 0, false);
+    asi.click_area(0);  // a gauge at work names itself over the caller
+    bench.key_event(65708, 0, false);
+  }
+  bench.key_event(65709, 0, false);
+  std::vector<std::string> senders;
+  for (const auto& e : bench.log())
+    if (e.kind != bench::LogEntry::Kind::element_list) senders.push_back(e.sender);
+  EXPECT_EQ(senders, (std::vector<std::string>{"asi area 1.1 (click 1) handler", "com area 1.1 (click 1) handler",
+                                               "menu", "asi area 1.1 (click 1) handler", "menu", ""}));
+  EXPECT_EQ(com.area_label(com.areas().size() - 1), "com area 1.8 (click 8)");
+}
+
 TEST_F(ZeffoSmall, UnknownGaugeNameIsRefused) { EXPECT_THROW(bench.place("no_such_gauge"), std::invalid_argument); }
 
 TEST_F(ZeffoSmall, WindowsToggleAndTheLogKeepsTheShownSet) {

@@ -19,8 +19,8 @@ void fuzz::bmp(const uint8_t* data, std::size_t size) {
   if (static_cast<long>(pixels.width) * pixels.height > 1 << 16) return;
   Bitmap bitmap(std::move(pixels));
   for (Variant v : {Variant::opaque, Variant::keyed, Variant::window, Variant::frame}) {
-    bitmap.surface(v, 1.0);
-    bitmap.surface(v, 0.4);
+    bitmap.surface(v);
+    bitmap.surface(v, light_of(Lighting::night));
   }
-  bitmap.scaled(Variant::keyed, 1.0, 0.5, 1.5, 0.25, 0.75);
+  bitmap.scaled(Variant::keyed, Light{}, 0.5, 1.5, 0.25, 0.75);
 }

@@ -106,6 +106,24 @@ TEST_F(SamplePanel, WindowsOverTheMainPanelTakeTheirPointsAndTheBackgroundTakesN
   EXPECT_EQ(p.y, -10);
 }
 
+// The area overlay shows one window: the topmost under the pointer, and of
+// the main panel only what no window over it covers.
+TEST_F(SamplePanel, TheOverlayShowsTheTopmostWindowUnderThePointer) {
+  b.show_window(WINDOW_ALTIMETER);
+  const auto view = bench::view::screen_windows(cockpit);
+  const Fit one{1, 0, 0};
+  using Point = std::optional<std::pair<double, double>>;
+  EXPECT_EQ(bench::view::overlay_window(view, one, Point{{70 + 240, 39 + 240}}), 1u);
+  EXPECT_EQ(bench::view::overlay_window(view, one, Point{{745, 200}}), 0u);
+  EXPECT_EQ(bench::view::overlay_window(view, one, std::nullopt), 1u) << "no pointer: the topmost";
+  EXPECT_EQ(bench::view::overlay_window(view, one, Point{{-5, -5}}), 1u) << "outside the view: the topmost";
+  const auto& alt = *cockpit.find("alt", cockpit.window("MAIN_PANEL"));
+  const auto& com = *cockpit.find("com", cockpit.window("MAIN_PANEL"));
+  EXPECT_TRUE(bench::view::covered_from_above(view, 0, one, bench::view::gauge_rect(view[0], alt, one)));
+  EXPECT_FALSE(bench::view::covered_from_above(view, 0, one, bench::view::gauge_rect(view[0], com, one)));
+  EXPECT_FALSE(bench::view::covered_from_above(view, 1, one, bench::view::gauge_rect(view[0], alt, one)));
+}
+
 TEST(GaugePixels, WrittenPointsComeBackToTheSamePlacedPoint) {
   // placed size, pixel size
   const std::pair<Size, Size> sizes[] = {{{460, 129}, {1024, 288}}, {{130, 156}, {393, 473}}, {{480, 480}, {512, 512}},

@@ -34,14 +34,14 @@ wait_for_line "$work/viewer.log" \
   >/dev/null || fail "key 1 was not refused with its line"
 shot 2
 xdotool key 4
-wait_for_line "$work/viewer.log" "300 shown (key 4)" 120 >/dev/null || fail "key 4 did not open the airspeed window"
+wait_for_line "$work/viewer.log" "300 shown from menu (key 4)" 120 >/dev/null || fail "key 4 did not open the airspeed window"
 shot 3
 xdotool key Escape
 viewer_closed
 
 [ "$(grep -c "not opened (key 1)" "$work/viewer.log")" -eq 1 ] || fail "the refusal is not one line"
 ! grep -q "500 shown" "$work/viewer.log" || fail "the oil service window was shown"
-grep "not opened\|shown (key" "$work/viewer.log" | sed 's/^/  /'
+grep "not opened\|shown from menu (key" "$work/viewer.log" | sed 's/^/  /'
 
 changed() { # A B x y w h: the pixels of the box that differ
   "$DIFF" "$work/gauge-bench-view-00$1.png" "$work/gauge-bench-view-00$2.png" "$3" "$4" "$5" "$6" ||

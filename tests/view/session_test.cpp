@@ -9,6 +9,7 @@
 
 #include "bench/draw/flight_camera.h"
 #include "bench/sim/flight.h"
+#include "bench/sim/variable_values.h"
 #include "bench/view/session.h"
 #include "bench/view/tooltips.h"
 #include "frame/host_ids.h"
@@ -125,7 +126,7 @@ TEST_F(Sessions, PressesHoldsAndDragsReplayWithFlyToTheSameState) {
   EXPECT_NE(script.find("hold ignition 2 12\n"), std::string::npos) << script;
   EXPECT_NE(script.find("drag mixture "), std::string::npos) << script;
   EXPECT_NE(script.find("window 300 show\nclick asi 1 in 300\n"), std::string::npos) << script;
-  EXPECT_NE(script.find("pin airspeed\nset airspeed 42.5\ncontrol throttle 0.34999999999999998\nrun 5\nrelease airspeed\nrun 1\n"),
+  EXPECT_NE(script.find("pin airspeed\nset airspeed 42.5\ncontrol throttle 0.35\nrun 5\nrelease airspeed\nrun 1\n"),
             std::string::npos)
       << script;
   EXPECT_NE(script.find("expect event 65931\n"), std::string::npos) << "the starter";
@@ -223,12 +224,16 @@ TEST_F(Sessions, TheLogNamesEventsWindowsSoundsAndMissingFiles) {
   s.release();
   std::string all;
   for (const auto& l : s.log().lines()) all += std::string(bench::view::log_kind_name(l.kind)) + ": " + l.text + "\n";
-  EXPECT_NE(all.find("event: magneto_right (65929)\n"), std::string::npos) << all;
-  EXPECT_NE(all.find("window: 300 shown (toggled by a gauge)\n"), std::string::npos) << all;
+  // Each with its sender, named as every command names areas.
+  EXPECT_NE(all.find("event: magneto_right (65929) from ignition area 1.2 (click 2) handler\n"), std::string::npos) << all;
+  EXPECT_NE(all.find("window: 300 shown from asi area 1.1 (click 1) handler\n"), std::string::npos) << all;
   EXPECT_NE(all.find("sound: Quillfen\\sounds\\lightswitch.wav (no such file in the simulator folder: Windows would "
-                     "play its default sound)\n"),
+                     "play its default sound) from ignition area 1.2 (click 2) handler\n"),
             std::string::npos)
       << all;
+  EXPECT_NE(all.find(" from left update\n"), std::string::npos) << "the side panel's lights, sent as it updates";
+  s.show_window(300, false, "key 3");
+  EXPECT_EQ(s.log().lines().back().text, "300 hidden from menu (key 3)");
   EXPECT_NE(all.find("element list: update alt\n"), std::string::npos) << all;
   EXPECT_EQ(played, std::vector<std::string>{"Quillfen\\sounds\\lightswitch.wav missing"});
 }
@@ -385,6 +390,38 @@ TEST(ChangeWatch, ALoadWaitsTillTheFileStaysTheSame) {
   EXPECT_TRUE(w.changed(written, 2.0));
   w.loaded(written);
   EXPECT_FALSE(w.changed(written, 5));
+}
+
+// The variables' entry takes what options and scripts take.
+TEST_F(Sessions, TheEntryTakesDecimalHexAndFrequencies) {
+  Session s(options);
+  const struct {
+    uint32_t token;
+    const char* text;
+    double value;  // NAN: refused
+    const char* fault;
+  } cases[] = {
+      {TOKEN_NAV_FREQUENCY, "0x1080", 0x1080, ""},
+      {TOKEN_NAV_FREQUENCY, "4224", 0x1080, ""},
+      {TOKEN_NAV_FREQUENCY, "110.80", 0x1080, ""},
+      {TOKEN_NAV_FREQUENCY, "117.95", 0x1795, ""},
+      {TOKEN_NAV_FREQUENCY, "110.805", NAN, "nav_frequency: \"110.805\" is not a frequency in hundredths of a MHz"},
+      {TOKEN_NAV_FREQUENCY, "99.5", NAN, "nav_frequency: \"99.5\" is out of range (100 to 199.99)"},
+      {TOKEN_AIRSPEED, "0x40", 64, ""},
+      {TOKEN_AIRSPEED, "61.5", 61.5, ""},
+      {TOKEN_AIRSPEED, "fast", NAN, "airspeed: \"fast\" is not a number"},
+  };
+  for (const auto& c : cases) {
+    s.bench().set(c.token, -1);
+    const std::string fault = s.set_variable(c.token, c.text);
+    EXPECT_EQ(fault, c.fault) << c.text;
+    if (!std::isnan(c.value)) {
+      EXPECT_EQ(s.bench().get(c.token), c.value) << c.text;
+    }
+  }
+  EXPECT_EQ(bench::value_text(TOKEN_NAV_FREQUENCY, 0x1080), "0x1080 (110.80 MHz)");
+  EXPECT_EQ(bench::value_text(TOKEN_OIL_TEMPERATURE, (200 - 100) / 0.0125), "8000 (200 °F)");
+  EXPECT_EQ(bench::value_text(TOKEN_HEADING_RADIANS, 3.141592653589793 / 2), "1.5707963267948966 (90°)");
 }
 
 TEST_F(Sessions, EveryTooltipTheModulesCarryHasATextInTheTable) {

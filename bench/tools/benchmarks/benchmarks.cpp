@@ -7,6 +7,9 @@
 //   EmptyCallbacks         limit: the same number of calls through the same
 //                          kinds of callback pointers, to functions that do
 //                          nothing
+//   UpdateAllGaugesCovered the same with a session's coverage watching every
+//                          update, as the viewer's does; its limit is
+//                          UpdateAllGauges
 //   ModuleCallbacksOnly    the modules' own share of an update: the same
 //                          callbacks called directly on the bench's records
 //   RenderMainPanel/N      the sample aircraft's main panel window drawn at
@@ -40,6 +43,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/check/coverage.h"
 #include "bench/draw/render.h"
 #include "bench/draw/screen.h"
 #include "bench/host/bench.h"
@@ -110,8 +114,10 @@ struct AllGauges {
 };
 
 // One update of every placed gauge an iteration; items are gauges.
-void update_gauges(benchmark::State& state, int copies) {
+void update_gauges(benchmark::State& state, int copies, bool covered = false) {
   AllGauges all(copies);
+  // The viewer's session watches every update so.
+  const auto coverage = covered ? std::make_unique<bench::check::Coverage>(all.b) : nullptr;
   long frame = 0;
   for (auto _ : state) {
     cruise(all.b, ++frame);
@@ -124,6 +130,9 @@ void update_gauges(benchmark::State& state, int copies) {
 
 void UpdateAllGauges(benchmark::State& state) { update_gauges(state, 1); }
 BENCHMARK(UpdateAllGauges);
+
+void UpdateAllGaugesCovered(benchmark::State& state) { update_gauges(state, 1, true); }
+BENCHMARK(UpdateAllGaugesCovered);
 
 // Every gauge placed N times: the time per gauge is held to UpdateAllGauges's.
 void UpdateCopies(benchmark::State& state) { update_gauges(state, static_cast<int>(state.range(0))); }
@@ -529,6 +538,7 @@ struct Target {
 };
 constexpr Target TARGETS[] = {
     {"UpdateAllGauges", "EmptyCallbacks", 3.0},
+    {"UpdateAllGaugesCovered", "UpdateAllGauges", 1.25},
     {"UpdateCopies/copies:10", "UpdateAllGauges", 1.1, true},
     {"UpdateCopies/copies:100", "UpdateAllGauges", 1.1, true},
     {"RenderMainPanel/scale:0.5", "BlitPicture/scale:0.5", 2.5},

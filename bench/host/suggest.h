@@ -1,0 +1,18 @@
+// "Did you mean": the known word nearest to a mistyped one, when it is near
+// enough to be a slip (a letter wrong, missing, extra, or two swapped).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bench {
+
+// The nearest of `known` within a small edit distance of `word` (one edit
+// for words up to four letters, two beyond); "" when none is.
+std::string nearest(std::string_view word, const std::vector<std::string>& known);
+
+// " (did you mean \"inspect\"?)", or "" when no known word is near.
+std::string did_you_mean(std::string_view word, const std::vector<std::string>& known);
+
+}  // namespace bench
