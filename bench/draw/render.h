@@ -115,7 +115,7 @@ class Renderer {
     const Image* layer = nullptr;
     Box clip;
     std::vector<Box> painted;
-    std::vector<char> shown;  // whether each static image over moving elements was drawn
+    std::vector<char> shown;  // whether each static image over moving elements, and each mask, was drawn
   };
   LastFrame& last_frame(const void* owner) { return frames_[owner]; }
   // The gauge alone at its placed size on a transparent ground.

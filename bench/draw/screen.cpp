@@ -146,18 +146,20 @@ bool draw_over_layer(const Canvas& c, Renderer& renderer, const CockpitWindow& w
   // the layer is copied back where the last frame or this one paints them,
   // the rest of the picture already holds it.
   std::vector<Box> reach(w.gauges.size());
-  std::vector<char> shown;  // whether each static image over moving ones is drawn
+  std::vector<char> shown;  // whether each static image over moving ones, and each mask, is drawn
   for (std::size_t i = 0; i < w.gauges.size(); ++i) {
     const CockpitGauge& g = w.gauges[i];
     Canvas measure = c;
     measure.reach = &reach[i];
     renderer.frames_within = copied(i) ? &nowhere : nullptr;
     runs(i, [&](std::size_t a, std::size_t b, bool is_above) {
-      if (!is_above) {
-        renderer.draw(measure, *g.gauge, g.x, g.y, g.w, g.h, a, b);
-        return;
+      if (!is_above) renderer.draw(measure, *g.gauge, g.x, g.y, g.w, g.h, a, b);
+      // What is not measured appears or goes with its element: whether each
+      // is drawn is kept (a change draws the window anew).
+      for (std::size_t k = a; k < b && copied(i); ++k) {
+        const ElementState& e = g.gauge->elements()[k];
+        if (is_above || e.kind == ELEMENT_MOVING_IMAGE || e.kind == ELEMENT_SPRITE) shown.push_back(e.drawn ? 1 : 0);
       }
-      for (std::size_t k = a; k < b; ++k) shown.push_back(g.gauge->elements()[k].drawn ? 1 : 0);
     });
   }
   Renderer::LastFrame& last = renderer.last_frame(&w);

@@ -935,3 +935,49 @@ TEST(WindowLayers, DrawOntoTheLastFrameOnlyWhatChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each failure that hides an element drawn over the live view's kept
+// layer, set and cleared again: what the element painted in the last frame
+// goes, and comes back; the window still looks as one drawn whole.
+TEST(WindowLayers, HiddenElementsLeaveTheLastFrameAndComeBack) {
+  bench::Bench b;
+  bench::Cockpit cockpit(b, bench::read_panel_config(std::filesystem::path(SOURCE_DIR) / "aircraft/zeffo/panel/panel.cfg"),
+                         {MODULE_DIR});
+  bench::render::BitmapStore store({BITMAP_DIR});
+  const bench::CockpitWindow& main = cockpit.windows().front();
+  // Every failure that hides an element of the main panel past its layer.
+  std::vector<uint32_t> hiding;
+  for (const auto& g : main.gauges)
+    for (std::size_t k = Renderer::fixed_elements(*g.gauge); k < g.gauge->elements().size(); ++k)
+      if (const FAILURE_RECORD* f = g.gauge->elements()[k].record->failures)
+        for (; f->key != FAILURE_LIST_END; ++f)
+          if (f->action == FAILURE_HIDE && std::find(hiding.begin(), hiding.end(), f->key) == hiding.end())
+            hiding.push_back(f->key);
+  ASSERT_FALSE(hiding.empty());
+  Renderer live(store), whole(store);
+  live.keep_frames = true;
+  whole.keep_layers = false;
+  const auto view = bench::render::make_surface(bench::render::Format::rgb24, main.config->width, main.config->height);
+  int frame = 0;
+  const auto draw = [&](const std::string& when) {
+    b.set(74, 1000.0 * ++frame);
+    b.set(83, 30.0 * frame);
+    cockpit.update();
+    bench::render::draw_window(bench::render::Canvas(*view), live, main, 0, 0);
+    const auto fresh = bench::render::draw_window(whole, main);
+    EXPECT_EQ(differing(view.get(), fresh.get(), 0), 0) << when;
+  };
+  draw("before");
+  draw("before, onto the last frame");
+  for (const uint32_t key : hiding) {
+    b.set_failure(key);
+    draw("failure " + std::to_string(key) + " set");
+    draw("failure " + std::to_string(key) + " still set");
+    b.set_failure(key, false);
+    draw("failure " + std::to_string(key) + " cleared");
+  }
+}
+
+}  // namespace
