@@ -7,7 +7,7 @@
 # that is removed afterwards.
 #   scripts/compare-demo.sh [COMMIT] [RUNS]
 # Exits 1 when this tree's flight is not within two thirds of the other's
-# wall time or peaks above 64 MB.
+# wall time or peaks above 48 MB.
 set -eu
 cd "$(dirname "$0")/.."
 base=${1:-HEAD~1}
@@ -85,8 +85,8 @@ BEGIN {
   printf "\n| demo flight | wall time | peak resident memory |\n|---|---|---|\n"
   printf "| %s (before) | %.2f s | %.1f MB |\n", other, os, ok / 1024
   printf "| %s (this tree) | %.2f s | %.1f MB |\n", this, ts, tk / 1024
-  printf "| limit | %.2f s (two thirds) | 64 MB |\n", os * 2 / 3
-  printf "| ratio | %.2f (at most 0.67) | %.2f of the limit |\n", ts / os, tk / 1024 / 64
+  printf "| limit | %.2f s (two thirds) | 48 MB |\n", os * 2 / 3
+  printf "| ratio | %.2f (at most 0.67) | %.2f of the limit |\n", ts / os, tk / 1024 / 48
   printf "\nmedians of %d runs each, taken in turn\n", runs
-  exit !(ts <= os * 2 / 3 && tk <= 64 * 1024)
+  exit !(ts <= os * 2 / 3 && tk <= 48 * 1024)
 }'

@@ -10,7 +10,7 @@ set -eu
 # input tool its window tests run under.
 VIEW="libsdl2-dev libimgui-dev libgl-dev libopengl-dev libglx-mesa0 libgl1-mesa-dri xvfb xdotool"
 NATIVE="cmake ninja-build make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-  libcairo2-dev libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev libstb-dev unzip fonts-dseg fonts-dejavu-core
+  libcairo2-dev libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev libdeflate-dev libstb-dev unzip fonts-dseg fonts-dejavu-core
   fonts-b612 nlohmann-json3-dev $VIEW"
 FUZZ="clang libclang-rt-14-dev"
 EXTRA="g++-mingw-w64-i686 binutils-mingw-w64-i686 libz-mingw-w64-dev llvm $FUZZ"

@@ -5,12 +5,23 @@
 #include <string_view>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "bench/cli/commands.h"
 #include "bench/cli/usage.h"
 #include "bench/host/suggest.h"
 #include "bench/host/text.h"
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // Pictures and their scaled copies are large and short-lived: taken from
+  // the system and given back whole. Left to itself, glibc raises the size
+  // it maps from the system after each large free, and a flight's freed
+  // pictures then stay in the heap (a fifth of the demo flight's memory).
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   std::string command = "";
   try {

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
+
+#include <zlib.h>
 
 #include "bench/draw/resample.h"
 #include "bench/draw/screen.h"
@@ -45,6 +48,31 @@ Surface thumbnail(const Image& picture, int box_h) {
   return t;
 }
 
+// An RGB24 picture's rows deflated, and back.
+std::vector<unsigned char> pack(const Image& rgb24) {
+  const auto row = static_cast<uLong>(rgb24.width()) * 4;
+  std::vector<unsigned char> rows(row * static_cast<uLong>(rgb24.height()));
+  for (int y = 0; y < rgb24.height(); ++y) std::memcpy(&rows[row * static_cast<uLong>(y)], rgb24.row8(y), row);
+  uLongf size = compressBound(static_cast<uLong>(rows.size()));
+  std::vector<unsigned char> out(size);
+  if (compress2(out.data(), &size, rows.data(), static_cast<uLong>(rows.size()), 1) != Z_OK)
+    throw std::runtime_error("cannot keep a thumbnail (zlib failed)");
+  out.resize(size);
+  out.shrink_to_fit();
+  return out;
+}
+
+Surface unpack(int w, int h, const std::vector<unsigned char>& deflated) {
+  Surface s = make_surface(Format::rgb24, w, h);
+  const auto row = static_cast<uLong>(w) * 4;
+  std::vector<unsigned char> rows(row * static_cast<uLong>(h));
+  uLongf size = static_cast<uLongf>(rows.size());
+  if (uncompress(rows.data(), &size, deflated.data(), static_cast<uLong>(deflated.size())) != Z_OK || size != rows.size())
+    throw std::runtime_error("cannot read a kept thumbnail back (zlib failed)");
+  for (int y = 0; y < h; ++y) std::memcpy(s->row8(y), &rows[row * static_cast<uLong>(y)], row);
+  return s;
+}
+
 // Splits `text` into lines no wider than `width` at `size`.
 std::vector<std::string> wrap(const Font& f, double size, const std::string& text, double width) {
   std::vector<std::string> lines;
@@ -72,7 +100,8 @@ std::vector<std::string> wrap(const Font& f, double size, const std::string& tex
 void FlightCamera::snapshot(const CockpitWindow* window, const std::filesystem::path& file) {
   Surface picture = window == nullptr ? draw_screen(renderer_, cockpit_) : draw_shown_window(renderer_, cockpit_, *window);
   save_png(*picture, file);
-  thumbnails_[file] = thumbnail(*picture, thumb_height(cockpit_.screen_size()));
+  const Surface thumb = thumbnail(*picture, thumb_height(cockpit_.screen_size()));
+  thumbnails_[file] = {thumb->width(), thumb->height(), pack(*thumb)};
   // What the next picture does not draw again is not kept until the flight ends.
   renderer_.bitmaps().release_unused();
 }
@@ -93,13 +122,14 @@ std::filesystem::path FlightCamera::contact_sheet(const std::vector<Snapshot>& s
                                                  const std::filesystem::path& file) {
   // No gauge is drawn here: the bitmaps' memory is the sheet's.
   renderer_.bitmaps().release_all();
-  // Snapshots taken by this camera have their thumbnails; another's are read back.
-  std::vector<Surface> read_back;
-  std::vector<const Image*> pictures;
+  // Snapshots taken by this camera have their thumbnails; another's are
+  // read back. Each is unpacked only while it is copied onto the sheet.
+  std::vector<Packed> read_back;
+  std::vector<const Packed*> pictures;
   const int thumb_h = thumb_height(cockpit_.screen_size());
   for (const auto& s : snapshots) {
     if (auto it = thumbnails_.find(s.file); it != thumbnails_.end()) {
-      pictures.push_back(it->second.get());
+      pictures.push_back(&it->second);
       continue;
     }
     Surface p;
@@ -108,9 +138,11 @@ std::filesystem::path FlightCamera::contact_sheet(const std::vector<Snapshot>& s
     } catch (const std::runtime_error&) {
       throw std::runtime_error(s.file.string() + ": cannot be read back");
     }
-    read_back.push_back(thumbnail(*p, thumb_h));
-    pictures.push_back(read_back.back().get());
+    const Surface thumb = thumbnail(*p, thumb_h);
+    read_back.push_back({thumb->width(), thumb->height(), pack(*thumb)});
   }
+  for (std::size_t i = 0, k = 0; i < snapshots.size(); ++i)
+    if (!thumbnails_.contains(snapshots[i].file)) pictures.insert(pictures.begin() + static_cast<std::ptrdiff_t>(i), &read_back[k++]);
   const int count = static_cast<int>(pictures.size());
   if (const std::string fault = contact_sheet_fault(pictures.size()); !fault.empty()) throw std::runtime_error(fault);
   const Size size = sheet_size(pictures.size(), thumb_h);
@@ -123,7 +155,9 @@ std::filesystem::path FlightCamera::contact_sheet(const std::vector<Snapshot>& s
   f.draw(c, GAP, 38, 24, 24, title, ink_at);
   for (int i = 0; i < count; ++i) {
     const auto& s = snapshots[static_cast<std::size_t>(i)];
-    const Image& p = *pictures[static_cast<std::size_t>(i)];
+    const Packed& packed = *pictures[static_cast<std::size_t>(i)];
+    const Surface unpacked = unpack(packed.w, packed.h, packed.deflated);
+    const Image& p = *unpacked;
     const int x = GAP + (i % COLUMNS) * (THUMB_W + GAP);
     const int y = TITLE + (i / COLUMNS) * (thumb_h + CAPTION + GAP);
     fill(c, {static_cast<double>(x), static_cast<double>(y), static_cast<double>(THUMB_W), static_cast<double>(thumb_h)},

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include "bench/draw/render.h"
 #include "bench/sim/camera.h"
@@ -27,7 +28,13 @@ class FlightCamera : public Camera {
  private:
   Renderer& renderer_;
   const Cockpit& cockpit_;
-  std::map<std::filesystem::path, Surface> thumbnails_;  // by the snapshot's file
+  // A thumbnail's rows deflated: a flight of many snapshots keeps a tenth
+  // of their pixels' memory until its contact sheet.
+  struct Packed {
+    int w = 0, h = 0;
+    std::vector<unsigned char> deflated;
+  };
+  std::map<std::filesystem::path, Packed> thumbnails_;  // by the snapshot's file
 };
 
 }  // namespace bench::render

@@ -35,6 +35,12 @@ Box Box::meet(const Box& o) const {
   return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
 }
 
+Box Box::join(const Box& o) const {
+  if (o.empty()) return *this;
+  if (empty()) return o;
+  return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+}
+
 Canvas::Canvas(Image& picture) : target(&picture), clip{0, 0, picture.width(), picture.height()} {}
 
 Canvas Canvas::translated(double x, double y) const {
@@ -78,23 +84,6 @@ uint32_t colour(double r, double g, double b, double a) {
 }
 
 namespace {
-// Two channels (bits 0-7 and 16-23) times c/255, rounded.
-inline uint32_t scale_pair(uint32_t pair, uint32_t c) {
-  const uint32_t t = pair * c + 0x00800080u;
-  return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-}
-}  // namespace
-
-uint32_t times(uint32_t argb, uint32_t c) {
-  return scale_pair(argb & 0x00FF00FFu, c) | scale_pair((argb >> 8) & 0x00FF00FFu, c) << 8;
-}
-
-uint32_t over(uint32_t s, uint32_t d) {
-  const uint32_t rest = 255 - (s >> 24);
-  return s + times(d, rest);
-}
-
-namespace {
 
 // How much of pixel [i, i + 1) lies within [a, b).
 double share(int i, double a, double b) { return std::max(0.0, std::min(b, i + 1.0) - std::max(a, static_cast<double>(i))); }
@@ -117,6 +106,7 @@ void fill(const Canvas& canvas, const Rect& rect, uint32_t argb, const Rect& hol
   if (!(ax < bx && ay < by)) return;
   const Box box = canvas.clip.meet({whole(std::floor(ax)), whole(std::floor(ay)), whole(std::ceil(bx)), whole(std::ceil(by))})
                       .meet({0, 0, t.width(), t.height()});
+  if (canvas.measured(box)) return;
   for (int y = box.y0; y < box.y1; ++y) {
     const double cy = share(y, ay, by), hy = holed ? share(y, hay, hby) : 0.0;
     uint32_t* row = t.row32(y);
@@ -139,6 +129,7 @@ void line(const Canvas& canvas, double x0, double y0, double x1, double y1, doub
   const Box box = canvas.clip.meet({0, 0, t.width(), t.height()})
                       .meet({whole(std::floor(std::min(ax, bx) - half - 1)), whole(std::floor(std::min(ay, by) - half - 1)),
                              whole(std::ceil(std::max(ax, bx) + half + 1)), whole(std::ceil(std::max(ay, by) + half + 1))});
+  if (canvas.measured(box)) return;
   for (int y = box.y0; y < box.y1; ++y) {
     uint32_t* row = t.row32(y);
     for (int x = box.x0; x < box.x1; ++x) {
@@ -155,6 +146,7 @@ void line(const Canvas& canvas, double x0, double y0, double x1, double y1, doub
 void fill_clip(const Canvas& canvas, uint32_t argb) {
   Image& t = *canvas.target;
   const Box box = canvas.clip.meet({0, 0, t.width(), t.height()});
+  if (canvas.measured(box)) return;
   for (int y = box.y0; y < box.y1; ++y) {
     if (t.format() == Format::a8) {
       std::memset(t.row8(y) + box.x0, static_cast<int>(argb >> 24), static_cast<std::size_t>(std::max(0, box.x1 - box.x0)));
@@ -168,6 +160,7 @@ void copy(const Canvas& canvas, const Image& picture, int x, int y) {
   Image& t = *canvas.target;
   if ((t.format() == Format::a8) != (picture.format() == Format::a8)) return;
   const Box box = canvas.clip.meet({0, 0, t.width(), t.height()}).meet({x, y, x + picture.width(), y + picture.height()});
+  if (canvas.measured(box)) return;
   const int per = t.bytes_per_pixel();
   for (int ty = box.y0; ty < box.y1; ++ty)
     std::memcpy(t.row8(ty) + box.x0 * per, picture.row8(ty - y) + (box.x0 - x) * per,

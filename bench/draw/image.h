@@ -56,6 +56,9 @@ struct Box {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   bool empty() const { return x0 >= x1 || y0 >= y1; }
   Box meet(const Box& o) const;
+  // The smallest box holding both (an empty one adds nothing).
+  Box join(const Box& o) const;
+  bool operator==(const Box&) const = default;
 };
 
 // Where painters draw: a target picture, a clip box in its pixels, and the
@@ -65,6 +68,15 @@ struct Canvas {
   Image* target;
   Box clip;
   double x0 = 0, y0 = 0, sx = 1, sy = 1;
+  // When set, painters only add the box of pixels they would paint to it:
+  // what a frame is about to change, found before it changes anything.
+  Box* reach = nullptr;
+  // True (and the box added) when the painter is only to measure.
+  bool measured(const Box& box) const {
+    if (reach == nullptr) return false;
+    *reach = reach->join(box);
+    return true;
+  }
 
   double px(double x) const { return x * sx + x0; }
   double py(double y) const { return y * sy + y0; }
@@ -96,9 +108,17 @@ void fill_clip(const Canvas& canvas, uint32_t argb);
 // top-left corner at pixel (x, y), replacing what is there, within the clip.
 void copy(const Canvas& canvas, const Image& picture, int x, int y);
 
+// Each channel of `argb` times c/255, rounded (inline: painters call it
+// for every pixel).
+inline uint32_t times(uint32_t argb, uint32_t c) {
+  // Two channels at a time (bits 0-7 and 16-23).
+  const auto pair = [c](uint32_t p) {
+    const uint32_t t = p * c + 0x00800080u;
+    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  };
+  return pair(argb & 0x00FF00FFu) | pair((argb >> 8) & 0x00FF00FFu) << 8;
+}
 // Premultiplied `s` over `d` (the unused byte of RGB24 follows along).
-uint32_t over(uint32_t s, uint32_t d);
-// Each channel of `argb` times c/255, rounded.
-uint32_t times(uint32_t argb, uint32_t c);
+inline uint32_t over(uint32_t s, uint32_t d) { return s + times(d, 255 - (s >> 24)); }
 
 }  // namespace bench::render

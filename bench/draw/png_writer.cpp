@@ -1,7 +1,9 @@
 // PNG files written with zlib: the signature, IHDR, the rows filtered and
-// deflated into IDAT chunks as they come, IEND.
+// deflated band by band into IDAT chunks, IEND.
 #include <zlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +12,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "bench/draw/png.h"
@@ -56,18 +60,122 @@ class Writer {
 
 }  // namespace
 
-void write_png(const Image& picture, const std::filesystem::path& file) {
+namespace {
+
+// Row y as RGB or RGBA bytes (premultiplied alpha made straight).
+void row_bytes(const Image& picture, int y, bool alpha, uint8_t* o) {
+  const uint32_t* row = picture.row32(y);
+  const int w = picture.width();
+  if (!alpha) {
+    for (int x = 0; x < w; ++x) {
+      const uint32_t v = row[x];
+      *o++ = static_cast<uint8_t>(v >> 16), *o++ = static_cast<uint8_t>(v >> 8), *o++ = static_cast<uint8_t>(v);
+    }
+    return;
+  }
+  for (int x = 0; x < w; ++x) {
+    const uint32_t v = row[x], a = v >> 24;
+    for (const uint32_t k : {(v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF})
+      *o++ = static_cast<uint8_t>(a == 0 ? 0 : std::min<uint32_t>((k * 255 + a / 2) / a, 255));
+    *o++ = static_cast<uint8_t>(a);
+  }
+}
+
+// One band of rows filtered and deflated on its own: raw deflate, ended at
+// a byte boundary, or the end of the stream for the last band.
+struct Band {
+  std::vector<uint8_t> out;
+  uLong adler = 1;
+  uLong raw = 0;
+  bool ok = false;
+};
+
+// What one thread deflates with, kept from band to band: a huge picture's
+// hundreds of bands take no more memory than its first.
+struct Deflater {
+  std::vector<uint8_t> above, current, filtered, out;
+  z_stream z{};
+  bool ready = false;
+  explicit Deflater(const PngSettings& settings) {
+    ready = deflateInit2(&z, settings.level, Z_DEFLATED, -15, 8, settings.strategy) == Z_OK;
+  }
+  ~Deflater() {
+    if (ready) deflateEnd(&z);
+  }
+  Deflater(const Deflater&) = delete;
+  Deflater& operator=(const Deflater&) = delete;
+};
+
+void deflate_band(const Image& picture, bool alpha, const PngSettings& settings, int y0, int y1, bool last,
+                  Deflater& d, Band& band) {
+  const std::size_t line = static_cast<std::size_t>(picture.width()) * (alpha ? 4 : 3);
+  d.above.assign(line, 0);
+  d.current.resize(line);
+  if (settings.filter == 2 && y0 > 0) row_bytes(picture, y0 - 1, alpha, d.above.data());
+  d.filtered.resize((line + 1) * static_cast<std::size_t>(y1 - y0));
+  uint8_t* f = d.filtered.data();
+  for (int y = y0; y < y1; ++y) {
+    *f++ = static_cast<uint8_t>(settings.filter);
+    if (settings.filter == 2) {
+      row_bytes(picture, y, alpha, d.current.data());
+      for (std::size_t i = 0; i < line; ++i) f[i] = static_cast<uint8_t>(d.current[i] - d.above[i]);
+      d.above.swap(d.current);
+    } else {
+      row_bytes(picture, y, alpha, f);
+    }
+    f += line;
+  }
+  band.raw = static_cast<uLong>(d.filtered.size());
+  band.adler = adler32(1, d.filtered.data(), static_cast<uInt>(d.filtered.size()));
+  if (!d.ready || deflateReset(&d.z) != Z_OK) return;
+  d.out.resize(deflateBound(&d.z, band.raw) + 16);
+  d.z.next_in = d.filtered.data();
+  d.z.avail_in = static_cast<uInt>(d.filtered.size());
+  d.z.next_out = d.out.data();
+  d.z.avail_out = static_cast<uInt>(d.out.size());
+  const int r = deflate(&d.z, last ? Z_FINISH : Z_FULL_FLUSH);
+  band.ok = (last ? r == Z_STREAM_END : r == Z_OK) && d.z.avail_in == 0 && d.z.avail_out > 0;
+  band.out.assign(d.out.begin(), d.out.end() - d.z.avail_out);
+}
+
+}  // namespace
+
+void write_png(const Image& picture, const std::filesystem::path& file, const PngSettings& settings) {
   const auto fail = [&](const std::string& why) {
     return std::runtime_error(file.string() + ": cannot write the picture (" + why + ")");
   };
   if (picture.format() == Format::a8) throw fail("not a colour picture");
   const bool alpha = picture.format() == Format::argb32;
   const int w = picture.width(), h = picture.height();
-  const std::size_t line = static_cast<std::size_t>(w) * (alpha ? 4 : 3);
-
-  z_stream z{};
-  if (deflateInit(&z, PNG_SETTINGS.level) != Z_OK) throw fail("zlib cannot start");
-  const std::unique_ptr<z_stream, int (*)(z_stream*)> end(&z, deflateEnd);
+  const int per_band = std::max(settings.band_rows, 1);
+  const int count = (h + per_band - 1) / per_band;
+  const int workers = std::min({count, std::max(settings.threads, 1),
+                                static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))});
+  // A group of bands at a time, each written and dropped before the next
+  // group is deflated: a huge picture holds a few bands, not all of them.
+  const int group = 2 * workers;
+  std::vector<std::unique_ptr<Deflater>> deflaters;
+  for (int i = 0; i < workers; ++i) deflaters.push_back(std::make_unique<Deflater>(settings));
+  const auto deflate_group = [&](std::vector<Band>& bands, int first) {
+    const int end = std::min(count, first + group);
+    bands.assign(static_cast<std::size_t>(end - first), {});
+    std::atomic<int> next{first};
+    std::atomic<int> worker{0};
+    const auto work = [&] {
+      Deflater& d = *deflaters[static_cast<std::size_t>(worker.fetch_add(1))];
+      for (int b; (b = next.fetch_add(1)) < end;)
+        deflate_band(picture, alpha, settings, b * per_band, std::min(h, (b + 1) * per_band), b == count - 1, d,
+                     bands[static_cast<std::size_t>(b - first)]);
+    };
+    std::vector<std::thread> threads;
+    try {
+      for (int i = 1; i < std::min(workers, end - first); ++i) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      // No more threads to be had: the bands left are deflated here.
+    }
+    work();
+    for (auto& t : threads) t.join();
+  };
   File out{std::fopen(file.string().c_str(), "wb")};
   if (out.f == nullptr) throw fail(std::strerror(errno));
   Writer writer(out.f);
@@ -77,44 +185,27 @@ void write_png(const Image& picture, const std::filesystem::path& file) {
   put32(ihdr, static_cast<uint32_t>(h));
   ihdr.insert(ihdr.end(), {8, static_cast<uint8_t>(alpha ? 6 : 2), 0, 0, 0});
   bool ok = writer.write(signature, sizeof signature) && writer.chunk("IHDR", ihdr.data(), ihdr.size());
-
-  std::vector<uint8_t> previous(line, 0), current(line), filtered(line + 1);
-  std::vector<uint8_t> compressed(1 << 16);
-  const auto drain = [&](int flush) {
-    do {
-      z.next_out = compressed.data();
-      z.avail_out = static_cast<uInt>(compressed.size());
-      const int r = deflate(&z, flush);
-      if (r == Z_STREAM_ERROR) return false;
-      const std::size_t made = compressed.size() - z.avail_out;
-      if (made > 0 && !writer.chunk("IDAT", compressed.data(), made)) return false;
-    } while (z.avail_out == 0);
-    return true;
-  };
-  for (int y = 0; y < h && ok; ++y) {
-    const uint32_t* row = picture.row32(y);
-    uint8_t* o = current.data();
-    for (int x = 0; x < w; ++x) {
-      const uint32_t v = row[x];
-      const uint32_t c[3] = {(v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF};
-      if (!alpha) {
-        *o++ = static_cast<uint8_t>(c[0]), *o++ = static_cast<uint8_t>(c[1]), *o++ = static_cast<uint8_t>(c[2]);
-        continue;
-      }
-      // Premultiplied to straight alpha.
-      const uint32_t a = v >> 24;
-      for (uint32_t k : c) *o++ = static_cast<uint8_t>(a == 0 ? 0 : std::min<uint32_t>((k * 255 + a / 2) / a, 255));
-      *o++ = static_cast<uint8_t>(a);
+  // The zlib stream: its header (the fastest compression), the bands, and
+  // the checksum of all the rows.
+  const int level = settings.level;
+  const uint8_t cmf = 0x78, flg_level = level <= 1 ? 0 : level <= 5 ? 1 : level == 6 ? 2 : 3;
+  const auto flg = static_cast<uint8_t>(flg_level << 6);
+  const uint8_t header[2] = {cmf, static_cast<uint8_t>(flg + (31 - (cmf * 256 + flg) % 31))};
+  uLong adler = 1;
+  std::vector<Band> bands;
+  for (int first = 0; first < count && ok; first += group) {
+    deflate_group(bands, first);
+    for (std::size_t k = 0; k < bands.size() && ok; ++k) {
+      Band& band = bands[k];
+      const int b = first + static_cast<int>(k);
+      if (!band.ok) throw fail("zlib failed");
+      adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.raw));
+      if (b == 0) band.out.insert(band.out.begin(), header, header + 2);
+      if (b == count - 1) put32(band.out, static_cast<uint32_t>(adler));
+      ok = writer.chunk("IDAT", band.out.data(), band.out.size());
     }
-    filtered[0] = static_cast<uint8_t>(PNG_SETTINGS.filter);
-    for (std::size_t i = 0; i < line; ++i)
-      filtered[i + 1] = PNG_SETTINGS.filter == 2 ? static_cast<uint8_t>(current[i] - previous[i]) : current[i];
-    previous.swap(current);
-    z.next_in = filtered.data();
-    z.avail_in = static_cast<uInt>(filtered.size());
-    ok = drain(Z_NO_FLUSH);
   }
-  ok = ok && drain(Z_FINISH) && writer.chunk("IEND", nullptr, 0);
+  ok = ok && writer.chunk("IEND", nullptr, 0);
   const bool closed = std::fclose(out.f) == 0;
   out.f = nullptr;
   if (!ok) throw fail(std::strerror(errno != 0 ? errno : EIO));

@@ -67,11 +67,10 @@ const Font& Renderer::face_for(const std::string& face_name) {
 }
 
 Bitmap* Renderer::bitmap(const Gauge& gauge, int32_t id) {
-  const std::string module = gauge.module().name();
   // A picture the module does not carry is not drawn, even if a file has it.
   if (gauge.module().carries_bitmap(id) == false) return nullptr;
-  Bitmap* b = bitmaps_.find(gauge.module(), id);
-  if (b == nullptr) missing_.insert(module + ":" + std::to_string(id));
+  Bitmap* b = bitmaps_.find(gauge.module(), module_name_, id);
+  if (b == nullptr) missing_.insert(module_name_ + ":" + std::to_string(id));
   return b;
 }
 
@@ -160,10 +159,10 @@ std::size_t Renderer::steady_elements(const Gauge& gauge) {
     drawn_from(elements[i], tuning_selection, scratch_);
     Steady& s = seen[i];
     if (s.calls == 0 || s.drawn_from != scratch_) {
-      const bool changed = s.calls > 0;
+      const bool moved = s.calls > 0;
       s.drawn_from.swap(scratch_);
       s.calls = 1;
-      if (changed) break;
+      if (moved) break;
       continue;
     }
     s.calls = std::min(s.calls + 1, STEADY_FRAMES + 1);
@@ -196,6 +195,7 @@ void Renderer::draw(const Canvas& canvas, Gauge& gauge, double x, double y, doub
   // the clip: pre-scaling it whole would cost memory for pixels never seen.
   const Place place{dx, dy, dw / px.w, dh / px.h, dw * dh <= PRESCALED_PIXELS};
   const auto& elements = gauge.elements();
+  module_name_ = gauge.module().name();  // once a gauge, not once a bitmap
   for (std::size_t i = first; i < std::min(end, elements.size()); ++i)
     if (elements[i].drawn) draw_element(c, gauge, elements[i], place);
 }
@@ -378,6 +378,12 @@ void Renderer::draw_masked(const Canvas& c, const Gauge& gauge, const ElementSta
   // A mask's colours other than its window and black, drawn over the
   // picture it shows; most masks have none.
   if (!mask->has_frame()) return;
+  if (p.prescaled && frames_within != nullptr) {
+    Canvas within = c;
+    within.clip = c.clip.meet(*frames_within);
+    if (c.reach == nullptr && !within.clip.empty()) paint_fixed(within, mask, Variant::frame, light, at_x, at_y, p.sx, p.sy);
+    return;
+  }
   if (p.prescaled)
     paint_fixed(c, mask, Variant::frame, light, at_x, at_y, p.sx, p.sy);
   else

@@ -97,6 +97,30 @@ class Renderer {
   // The picture kept for `owner` if it was made for `key`, else null.
   Image* layer(const void* owner, const std::vector<long>& key);
   Image* keep_layer(const void* owner, std::vector<long> key, Surface picture);
+  // A live view that draws each window into a picture of its own, which
+  // keeps what the last frame drew: over a kept layer, only the pixels the
+  // gauges painted in the last frame or paint in this one are drawn again.
+  // The caller promises that nothing else drew over the window since.
+  bool keep_frames = false;
+  // When set, the frames of a pre-scaled gauge's masks (static, drawn over
+  // what the mask shows) are drawn only within this box and never measured:
+  // a live view draws them again only where what lies under them changed.
+  const Box* frames_within = nullptr;
+  // Gauges up to this many pixels keep pre-scaled bitmaps: their static
+  // images are copied at whole pixels, the same however they are clipped.
+  static constexpr double PRESCALED_PIXELS = 2048.0 * 2048.0;
+  // Where the last window drawn may differ from its previous frame, in the
+  // target's pixels (with keep_frames; else the whole window).
+  std::vector<Box> changed;
+  // What a window's last frame painted over its layer, one box a gauge.
+  struct LastFrame {
+    const Image* target = nullptr;
+    const Image* layer = nullptr;
+    Box clip;
+    std::vector<Box> painted;
+    std::vector<char> shown;  // whether each static image over moving elements, and each mask, was drawn
+  };
+  LastFrame& last_frame(const void* owner) { return frames_[owner]; }
   // The gauge alone at its placed size on a transparent ground.
   Surface render(Gauge& gauge);
   // The size of the gauge's pixel space: from the bench, else its root bitmap.
@@ -116,8 +140,6 @@ class Renderer {
     bool prescaled;
     bool uniform() const;
   };
-  // Gauges up to this many pixels keep pre-scaled bitmaps.
-  static constexpr double PRESCALED_PIXELS = 2048.0 * 2048.0;
   Bitmap* bitmap(const Gauge& gauge, int32_t id);
   void draw_element(const Canvas& c, const Gauge& gauge, const ElementState& e, const Place& place);
   void draw_picture(const Canvas& c, Bitmap* b, uint32_t flags, const Place& place, double gx, double gy, bool fixed);
@@ -132,6 +154,7 @@ class Renderer {
     Surface picture;
   };
   std::map<const void*, Layer> layers_;
+  std::map<const void*, LastFrame> frames_;
   // Each element's state when last seen, and for how many calls in a row.
   struct Steady {
     std::string drawn_from;
@@ -139,6 +162,7 @@ class Renderer {
   };
   std::map<const Gauge*, std::vector<Steady>> steady_;
   std::string scratch_;
+  std::string module_name_;  // of the gauge being drawn
 };
 
 }  // namespace bench::render

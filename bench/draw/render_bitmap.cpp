@@ -340,8 +340,9 @@ Bitmap* BitmapStore::find(const std::string& module, int32_t id) {
   return cache_.emplace(key, std::move(found)).first->second.get();
 }
 
-Bitmap* BitmapStore::find(const Module& module, int32_t id) {
-  const std::string name = module.name();
+Bitmap* BitmapStore::find(const Module& module, int32_t id) { return find(module, module.name(), id); }
+
+Bitmap* BitmapStore::find(const Module& module, const std::string& name, int32_t id) {
   if (Bitmap* b = find(name, id)) return b;
   auto file = module.bitmap_file(id);
   if (!file) return nullptr;

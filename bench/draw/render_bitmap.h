@@ -124,6 +124,8 @@ class BitmapStore {
   // The same, and where no file holds it, the bitmap the module carries as
   // a resource (a Windows module, on Windows).
   Bitmap* find(const Module& module, int32_t id);
+  // The same with the module's name already at hand.
+  Bitmap* find(const Module& module, const std::string& name, int32_t id);
   // Adds a bitmap directly (tests).
   void add(const std::string& module, int32_t id, Pixels pixels);
   const std::vector<std::filesystem::path>& directories() const { return directories_; }

@@ -67,6 +67,7 @@ void paint_runs(const Canvas& canvas, const Image& picture, const PictureRuns& r
   if (runs.first.size() != static_cast<std::size_t>(h) + 1) return;
   // The box where the clip, the target and the picture meet.
   const Box box = canvas.clip.meet({0, 0, target.width(), target.height()}).meet({x, y, x + w, y + h});
+  if (canvas.measured(box)) return;
   for (int ty = box.y0; ty < box.y1; ++ty) {
     const int py = ty - y;
     uint32_t* out = target.row32(ty);

@@ -83,35 +83,46 @@ Surface resample(const Image& src, const Scaling& s, int margin, Box region) {
   const auto columns = taps_for(src.width(), s.sx, s.phase_x, region.x0, region.x1, reach_on);
   const auto rows = taps_for(src.height(), s.sy, s.phase_y, region.y0, region.y1, reach_on);
   const int channels = src.format() == Format::a8 ? 1 : 4;
-  // The source rows the region needs, each scaled along its columns once.
-  int need0 = src.height(), need1 = 0;
-  for (const Taps& t : rows)
-    if (!t.weights.empty()) need0 = std::min(need0, t.first), need1 = std::max(need1, t.first + static_cast<int>(t.weights.size()));
-  if (need1 <= need0) return out;
   const std::size_t ow = columns.size();
-  std::vector<uint32_t> across(static_cast<std::size_t>(need1 - need0) * ow * channels);
-  for (int y = need0; y < need1; ++y) {
-    uint32_t* dst = &across[static_cast<std::size_t>(y - need0) * ow * channels];
-    const uint8_t* row = src.row8(y);
-    for (std::size_t i = 0; i < ow; ++i) {
-      const Taps& t = columns[i];
-      for (int c = 0; c < channels; ++c) {
-        uint32_t acc = 0;
-        for (std::size_t k = 0; k < t.weights.size(); ++k)
-          acc += static_cast<uint32_t>(t.weights[k]) * row[(static_cast<std::size_t>(t.first) + k) * channels + c];
-        dst[i * channels + c] = acc;
+  // In bands of output rows: each band's source rows scaled along their
+  // columns, then down the rows, so that the sums held stay a band's, not
+  // the picture's (a whole panel's would be four times its size).
+  constexpr std::size_t BAND = 32;
+  constexpr uint64_t HALF = uint64_t{1} << 27;
+  std::vector<uint32_t> across;
+  for (std::size_t j0 = 0; j0 < rows.size(); j0 += BAND) {
+    const std::size_t j1 = std::min(rows.size(), j0 + BAND);
+    int need0 = src.height(), need1 = 0;
+    for (std::size_t j = j0; j < j1; ++j) {
+      const Taps& t = rows[j];
+      if (!t.weights.empty())
+        need0 = std::min(need0, t.first), need1 = std::max(need1, t.first + static_cast<int>(t.weights.size()));
+    }
+    if (need1 <= need0) continue;
+    across.resize(static_cast<std::size_t>(need1 - need0) * ow * channels);
+    for (int y = need0; y < need1; ++y) {
+      uint32_t* dst = &across[static_cast<std::size_t>(y - need0) * ow * channels];
+      const uint8_t* row = src.row8(y);
+      for (std::size_t i = 0; i < ow; ++i) {
+        const Taps& t = columns[i];
+        for (int c = 0; c < channels; ++c) {
+          uint32_t acc = 0;
+          for (std::size_t k = 0; k < t.weights.size(); ++k)
+            acc += static_cast<uint32_t>(t.weights[k]) * row[(static_cast<std::size_t>(t.first) + k) * channels + c];
+          dst[i * channels + c] = acc;
+        }
       }
     }
-  }
-  constexpr uint64_t HALF = uint64_t{1} << 27;
-  for (std::size_t j = 0; j < rows.size(); ++j) {
-    const Taps& t = rows[j];
-    uint8_t* dst = out->row8(static_cast<int>(j));
-    for (std::size_t i = 0; i < ow * channels; ++i) {
-      uint64_t acc = 0;
-      for (std::size_t k = 0; k < t.weights.size(); ++k)
-        acc += static_cast<uint64_t>(t.weights[k]) * across[(static_cast<std::size_t>(t.first - need0) + k) * ow * channels + i];
-      dst[i] = static_cast<uint8_t>(std::min<uint64_t>((acc + HALF) >> 28, 255));
+    for (std::size_t j = j0; j < j1; ++j) {
+      const Taps& t = rows[j];
+      uint8_t* dst = out->row8(static_cast<int>(j));
+      for (std::size_t i = 0; i < ow * channels; ++i) {
+        uint64_t acc = 0;
+        for (std::size_t k = 0; k < t.weights.size(); ++k)
+          acc += static_cast<uint64_t>(t.weights[k]) *
+                 across[(static_cast<std::size_t>(t.first - need0) + k) * ow * channels + i];
+        dst[i] = static_cast<uint8_t>(std::min<uint64_t>((acc + HALF) >> 28, 255));
+      }
     }
   }
   return out;

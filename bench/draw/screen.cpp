@@ -85,7 +85,8 @@ bool draw_over_layer(const Canvas& c, Renderer& renderer, const CockpitWindow& w
     for (std::size_t k = 0; k < fixed[i]; ++k) key.push_back(g.gauge->elements()[k].drawn ? 1 : 0);
   }
   Image* layer = renderer.layer(&w, key);
-  if (layer == nullptr) {
+  const bool rebuilt = layer == nullptr;
+  if (rebuilt) {
     Surface picture = make_surface(Format::rgb24, static_cast<int>(dw), static_cast<int>(dh));
     const Canvas lc = Canvas(*picture).scaled(c.sx, c.sy);
     paint_ground(lc, pw, light_of(renderer.lighting));
@@ -95,11 +96,100 @@ bool draw_over_layer(const Canvas& c, Renderer& renderer, const CockpitWindow& w
     }
     layer = renderer.keep_layer(&w, std::move(key), std::move(picture));
   }
-  copy(c.in_pixels(), *layer, static_cast<int>(c.x0), static_cast<int>(c.y0));
+  const Canvas px = c.in_pixels();
+  const int lx = static_cast<int>(c.x0), ly = static_cast<int>(c.y0);
+  renderer.changed.clear();
+  if (!renderer.keep_frames) {
+    renderer.last_frame(&w) = {};
+    copy(px, *layer, lx, ly);
+    for (std::size_t i = 0; i < w.gauges.size(); ++i) {
+      const CockpitGauge& g = w.gauges[i];
+      renderer.draw(c, *g.gauge, g.x, g.y, g.w, g.h, fixed[i]);
+    }
+    renderer.changed.push_back(c.clip);
+    return true;
+  }
+  // Static images drawn over a gauge's moving elements (a bezel, a glass)
+  // change only where something under them does: with gauges apart, and
+  // each picture copied at whole pixels (pre-scaled), they are drawn again
+  // only within the box the moving elements change.
+  bool apart = true;
+  for (std::size_t i = 0; i < w.gauges.size() && apart; ++i)
+    for (std::size_t j = 0; j < i && apart; ++j) apart = !overlap(w.gauges[i], w.gauges[j]);
+  const auto copied = [&](std::size_t i) {
+    const CockpitGauge& g = w.gauges[i];
+    return apart && g.w * c.sx * g.h * c.sy <= Renderer::PRESCALED_PIXELS;
+  };
+  const auto above = [&](std::size_t i, std::size_t k) {
+    return copied(i) && w.gauges[i].gauge->elements()[k].kind == ELEMENT_STATIC_IMAGE;
+  };
+  // Masks' frames likewise (Renderer::frames_within), set for one gauge at
+  // a time and never left behind.
+  struct Frames {
+    Renderer& r;
+    ~Frames() { r.frames_within = nullptr; }
+  } frames{renderer};
+  const Box nowhere{};
+  // Each gauge's elements over the layer in runs of the same kind: static
+  // images over moving ones, or the rest.
+  const auto runs = [&](std::size_t i, const auto& each) {
+    const std::size_t n = w.gauges[i].gauge->elements().size();
+    for (std::size_t a = fixed[i]; a < n;) {
+      const bool is_above = above(i, a);
+      std::size_t b = a + 1;
+      while (b < n && above(i, b) == is_above) ++b;
+      each(a, b, is_above);
+      a = b;
+    }
+  };
+  // What each gauge's moving elements are about to paint, measured first:
+  // the layer is copied back where the last frame or this one paints them,
+  // the rest of the picture already holds it.
+  std::vector<Box> reach(w.gauges.size());
+  std::vector<char> shown;  // whether each static image over moving ones, and each mask, is drawn
   for (std::size_t i = 0; i < w.gauges.size(); ++i) {
     const CockpitGauge& g = w.gauges[i];
-    renderer.draw(c, *g.gauge, g.x, g.y, g.w, g.h, fixed[i]);
+    Canvas measure = c;
+    measure.reach = &reach[i];
+    renderer.frames_within = copied(i) ? &nowhere : nullptr;
+    runs(i, [&](std::size_t a, std::size_t b, bool is_above) {
+      if (!is_above) renderer.draw(measure, *g.gauge, g.x, g.y, g.w, g.h, a, b);
+      // What is not measured appears or goes with its element: whether each
+      // is drawn is kept (a change draws the window anew).
+      for (std::size_t k = a; k < b && copied(i); ++k) {
+        const ElementState& e = g.gauge->elements()[k];
+        if (is_above || e.kind == ELEMENT_MOVING_IMAGE || e.kind == ELEMENT_SPRITE) shown.push_back(e.drawn ? 1 : 0);
+      }
+    });
   }
+  Renderer::LastFrame& last = renderer.last_frame(&w);
+  const bool kept = !rebuilt && w.placeholders.empty() && last.target == c.target && last.layer == layer &&
+                    last.clip == c.clip && last.painted.size() == w.gauges.size() && last.shown == shown;
+  std::vector<Box> again(w.gauges.size());
+  if (!kept) {
+    copy(px, *layer, lx, ly);
+    renderer.changed.push_back(c.clip);
+    std::fill(again.begin(), again.end(), c.clip);
+  } else {
+    for (std::size_t i = 0; i < w.gauges.size(); ++i) {
+      again[i] = reach[i].join(last.painted[i]).meet(c.clip);
+      if (again[i].empty()) continue;
+      Canvas part = px;
+      part.clip = again[i];
+      copy(part, *layer, lx, ly);
+      renderer.changed.push_back(again[i]);
+    }
+  }
+  for (std::size_t i = 0; i < w.gauges.size(); ++i) {
+    const CockpitGauge& g = w.gauges[i];
+    renderer.frames_within = copied(i) ? &again[i] : nullptr;
+    runs(i, [&](std::size_t a, std::size_t b, bool is_above) {
+      Canvas to = c;
+      if (is_above) to.clip = c.clip.meet(again[i]);
+      if (!to.clip.empty()) renderer.draw(to, *g.gauge, g.x, g.y, g.w, g.h, a, b);
+    });
+  }
+  last = {c.target, layer, c.clip, std::move(reach), std::move(shown)};
   return true;
 }
 
@@ -195,6 +285,8 @@ void draw_window(const Canvas& canvas, Renderer& renderer, const CockpitWindow& 
   const Canvas c = canvas.translated(x, y).clipped(0, 0, pw.width, pw.height);
   if (c.clip.empty()) return;
   if (!draw_over_layer(c, renderer, w)) {
+    renderer.changed.assign(1, c.clip);
+    renderer.last_frame(&w) = {};
     paint_ground(c, pw, light_of(renderer.lighting));
     for (const auto& g : w.gauges) renderer.draw(c, *g.gauge, g.x, g.y, g.w, g.h);
   }

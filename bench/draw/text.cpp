@@ -127,6 +127,7 @@ void Font::draw(const Canvas& canvas, double x, double y, double size_x, double 
     if (g.coverage.empty()) continue;
     const uint32_t c = colour_at(start);
     const Box box = clip.meet({bx + g.x0, by + g.y0, bx + g.x0 + g.w, by + g.y0 + g.h});
+    if (canvas.measured(box)) continue;
     for (int py = box.y0; py < box.y1; ++py) {
       uint32_t* row = t.row32(py);
       const uint8_t* cover = &g.coverage[static_cast<std::size_t>(py - by - g.y0) * g.w] - (bx + g.x0);

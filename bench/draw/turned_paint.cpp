@@ -719,7 +719,7 @@ void paint_turned(const Canvas& canvas, const Image& source, const Affine& to_de
   const int by0 = within(std::max(static_cast<double>(r.y0), std::floor(y0)), dst.h);
   const int bx1 = within(std::min(static_cast<double>(r.x1), std::ceil(x1)), dst.w);
   const int by1 = within(std::min(static_cast<double>(r.y1), std::ceil(y1)), dst.h);
-  if (bx0 >= bx1 || by0 >= by1) return;
+  if (bx0 >= bx1 || by0 >= by1 || canvas.measured({bx0, by0, bx1, by1})) return;
   paint_box(dst, src, box, coverage, inv, bx0, by0, bx1, by1);
 }
 

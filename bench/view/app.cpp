@@ -168,8 +168,8 @@ App::App(const ViewOptions& options, const std::filesystem::path& started_in)
   glBindTexture(GL_TEXTURE_2D, texture_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
   cursors_[static_cast<int>(Cursor::arrow)] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   cursors_[static_cast<int>(Cursor::hand)] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
@@ -459,17 +459,24 @@ void App::draw_picture() {
   const double scale = picture_scale(fit.scale * ratio);
   if (dirty_ || state_.picture_changed || scale != picture_scale_ || session_->view() != picture_view_) {
     const double t0 = seconds();
-    render::Surface s = draw_view(session_->renderer(), session_->placed(), view, scale);
-    const int w = s->width(), h = s->height();
+    picture_.draw(session_->renderer(), session_->placed(), view, scale);
+    const render::Image& s = picture_.picture();
+    const int w = s.width(), h = s.height();
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(s->stride() / 4));
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(s.stride() / 4));
     if (w != texture_w_ || h != texture_h_) {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, s->row8(0));
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, s.row8(0));
       texture_w_ = w;
       texture_h_ = h;
     } else {
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, s->row8(0));
+      // Only what changed goes to the texture.
+      for (const render::Box& box : picture_.changed()) {
+        const render::Box b = box.meet({0, 0, w, h});
+        if (b.empty()) continue;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0, GL_BGRA, GL_UNSIGNED_BYTE,
+                        s.row8(b.y0) + static_cast<std::ptrdiff_t>(b.x0) * 4);
+      }
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     const double ms = (seconds() - t0) * 1000;
@@ -479,11 +486,23 @@ void App::draw_picture() {
     dirty_ = false;
     state_.picture_changed = false;
   }
+  // A picture shown at its own size needs no filtering: the software
+  // renderer fills the window several times faster taking the nearest texel.
+  const bool one_to_one = std::abs(fit.scale * ratio - scale) < 1e-9 && fit.x == std::floor(fit.x) &&
+                          fit.y == std::floor(fit.y);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  const GLint filter = one_to_one ? GL_NEAREST : GL_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   ImDrawList* list = ImGui::GetBackgroundDrawList();
   list->PushClipRect(ImVec2(panel_x, 0), ImVec2(panel_x + panel_w, static_cast<float>(wh)));
   const ImVec2 a(static_cast<float>(fit.x), static_cast<float>(fit.y));
   const ImVec2 b(static_cast<float>(fit.x + view.w * fit.scale), static_cast<float>(fit.y + view.h * fit.scale));
+  // The picture is opaque: drawn without blending, the software renderer
+  // does not read the window's pixels back for it.
+  list->AddCallback([](const ImDrawList*, const ImDrawCmd*) { glDisable(GL_BLEND); }, nullptr);
   list->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture_)), a, b);
+  list->AddCallback(ImDrawCallback_ResetRenderState, nullptr);
   list->PopClipRect();
 }
 

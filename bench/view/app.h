@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/view/inspector.h"
+#include "bench/view/panel_picture.h"
 #include "bench/view/session.h"
 #include "bench/view/sound.h"
 #include "bench/view/view_options.h"
@@ -68,6 +69,7 @@ class App {
   SDL_Window* window_ = nullptr;
   SDL_GLContext gl_ = nullptr;
   bool imgui_ = false;
+  ViewPicture picture_;  // the panel's picture, kept from frame to frame
   unsigned int texture_ = 0;
   int texture_w_ = 0, texture_h_ = 0;
   double picture_scale_ = 0;

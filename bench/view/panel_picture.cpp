@@ -74,4 +74,22 @@ render::Surface draw_view(render::Renderer& renderer, const std::vector<PlacedWi
   return s;
 }
 
+void ViewPicture::draw(render::Renderer& renderer, const std::vector<PlacedWindow>& view, Size size, double scale) {
+  const int w = std::max(1, static_cast<int>(std::lround(size.w * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(size.h * scale)));
+  const CockpitWindow* one = view.size() == 1 && view[0].window->placeholders.empty() ? view[0].window : nullptr;
+  if (one == nullptr || one != window_ || scale != scale_ || !picture_ || picture_->width() != w ||
+      picture_->height() != h) {
+    picture_ = draw_view(renderer, view, size, scale);
+    changed_.assign(1, {0, 0, w, h});
+    window_ = one;
+    scale_ = scale;
+    return;
+  }
+  renderer.keep_frames = true;
+  render::draw_window(render::Canvas(*picture_).scaled(scale, scale), renderer, *one, view[0].x, view[0].y);
+  renderer.keep_frames = false;
+  changed_ = renderer.changed;
+}
+
 }  // namespace bench::view

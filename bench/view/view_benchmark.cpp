@@ -1,5 +1,6 @@
 // gauge-bench-view-benchmarks: one frame of the viewer on the sample panel
-// at its pixel size with the inspector shown (Variables), as the window
+// at its pixel size and at twice it (scale:1, scale:2) with the inspector
+// shown (Variables), as the window
 // draws it: events, the update due, the panel drawn and uploaded, the
 // inspector, OpenGL (Mesa's software renderer where there is no GPU).
 //   ViewerFrameWithUpdate   a frame after an update: the panel drawn anew
@@ -11,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <memory>
 #include <random>
 
@@ -21,7 +23,7 @@ namespace {
 struct Viewer {
   std::filesystem::path sim;
   std::unique_ptr<bench::view::App> app;
-  Viewer() {
+  explicit Viewer(double scale) {
     std::random_device rd;
     sim = std::filesystem::temp_directory_path() / ("gauge-bench-view-benchmark-" + std::to_string(rd()));
     std::filesystem::create_directories(sim);
@@ -33,7 +35,7 @@ struct Viewer {
     o.sim = sim;
     o.modules = {MODULE_DIR};
     o.bitmaps = {BITMAP_DIR};
-    o.scale = 1.0;
+    o.scale = scale;
     o.mute = true;
     o.frames = 1;  // no pacing to 60 frames a second
     app = std::make_unique<bench::view::App>(o, sim);
@@ -50,33 +52,47 @@ struct Viewer {
   }
 };
 
-Viewer& viewer() {
-  static Viewer v;
-  return v;
+// The viewer at a scale, kept while the benchmarks ask for that scale (one
+// bench hosts the modules at a time).
+Viewer& viewer(int scale) {
+  static std::unique_ptr<Viewer> v;
+  static int at = 0;
+  if (!v || at != scale) {
+    v.reset();
+    v = std::make_unique<Viewer>(scale);
+    at = scale;
+  }
+  return *v;
+}
+
+std::string label(int scale) {
+  return "the panel at " + std::to_string(scale) + " times its size, inspector shown";
 }
 
 void ViewerFrameWithUpdate(benchmark::State& state) {
-  auto& app = *viewer().app;
+  const int scale = static_cast<int>(state.range(0));
+  auto& app = *viewer(scale).app;
   for (auto _ : state) {
     ++app.state().steps;
     app.frame();
     glFinish();  // the software renderer draws when asked to finish
   }
   state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.SetLabel("1840x770, inspector shown");
+  state.SetLabel(label(scale));
 }
-BENCHMARK(ViewerFrameWithUpdate)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ViewerFrameWithUpdate)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void ViewerFrameUnchanged(benchmark::State& state) {
-  auto& app = *viewer().app;
+  const int scale = static_cast<int>(state.range(0));
+  auto& app = *viewer(scale).app;
   for (auto _ : state) {
     app.frame();
     glFinish();
   }
   state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.SetLabel("1840x770, inspector shown");
+  state.SetLabel(label(scale));
 }
-BENCHMARK(ViewerFrameUnchanged)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ViewerFrameUnchanged)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -876,3 +876,108 @@ TEST(PictureRuns, GiveJustWhatCairoGives) {
 }
 
 }  // namespace
+
+namespace {
+
+// A live view draws each frame onto its last one: only where the gauges
+// painted in the last frame or paint in this one. Frame after frame it
+// looks as a window drawn whole, at each scale the viewer draws, through
+// moving needles, a failure, a lever joining the layer and leaving it, and
+// the lighting changed; the boxes it reports hold every pixel that changed,
+// and in a frame of moving needles (the layer kept) they leave most of the
+// window alone.
+TEST(WindowLayers, DrawOntoTheLastFrameOnlyWhatChanges) {
+  bench::Bench b;
+  bench::Cockpit cockpit(b, bench::read_panel_config(std::filesystem::path(SOURCE_DIR) / "aircraft/zeffo/panel/panel.cfg"),
+                         {MODULE_DIR});
+  bench::render::BitmapStore store({BITMAP_DIR});
+  const bench::CockpitWindow& main = cockpit.windows().front();
+  for (const double scale : {0.5, 1.0, 2.0}) {
+    SCOPED_TRACE(testing::Message() << "at " << scale << " times the size");
+    Renderer live(store), whole(store);
+    live.keep_frames = true;
+    whole.keep_layers = false;
+    const int w = static_cast<int>(main.config->width * scale), h = static_cast<int>(main.config->height * scale);
+    const auto view = bench::render::make_surface(bench::render::Format::rgb24, w, h);
+    const auto before = bench::render::make_surface(bench::render::Format::rgb24, w, h);
+    b.set(TOKEN_AVIONICS_MASTER, 1);
+    const int frames = Renderer::STEADY_FRAMES + 8;
+    for (int i = 0; i < frames; ++i) {
+      b.set(61, 40.0 + 10 * i);
+      b.set(74, 1000.0 * i);
+      b.set(83, 30.0 * i);
+      b.set(TOKEN_MIXTURE, i < frames - 4 ? 4000 : 12000);
+      if (i == frames - 3) b.set_failure(9);
+      if (i == frames - 2) live.lighting = whole.lighting = Lighting::night;
+      cockpit.update();
+      bench::render::copy(bench::render::Canvas(*before), *view, 0, 0);
+      bench::render::draw_window(bench::render::Canvas(*view).scaled(scale, scale), live, main, 0, 0);
+      const auto fresh = bench::render::make_surface(bench::render::Format::rgb24, w, h);
+      bench::render::draw_window(bench::render::Canvas(*fresh).scaled(scale, scale), whole, main, 0, 0);
+      ASSERT_EQ(differing(view.get(), fresh.get(), 0), 0) << "frame " << i;
+      // Outside the boxes reported, the picture is the last frame's.
+      long outside = 0, area = 0;
+      for (const auto& box : live.changed) area += static_cast<long>(box.x1 - box.x0) * (box.y1 - box.y0);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          if ((view->pixel(x, y) ^ before->pixel(x, y)) & 0xFFFFFF) {
+            bool in = false;
+            for (const auto& box : live.changed) in = in || (x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1);
+            outside += !in;
+          }
+        }
+      EXPECT_EQ(outside, 0) << "frame " << i;
+      if (i > 0 && i < Renderer::STEADY_FRAMES) {  // then steady elements join the layer, drawn anew
+        EXPECT_LT(area, static_cast<long>(w) * h * 3 / 4) << "frame " << i;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Each failure that hides an element drawn over the live view's kept
+// layer, set and cleared again: what the element painted in the last frame
+// goes, and comes back; the window still looks as one drawn whole.
+TEST(WindowLayers, HiddenElementsLeaveTheLastFrameAndComeBack) {
+  bench::Bench b;
+  bench::Cockpit cockpit(b, bench::read_panel_config(std::filesystem::path(SOURCE_DIR) / "aircraft/zeffo/panel/panel.cfg"),
+                         {MODULE_DIR});
+  bench::render::BitmapStore store({BITMAP_DIR});
+  const bench::CockpitWindow& main = cockpit.windows().front();
+  // Every failure that hides an element of the main panel past its layer.
+  std::vector<uint32_t> hiding;
+  for (const auto& g : main.gauges)
+    for (std::size_t k = Renderer::fixed_elements(*g.gauge); k < g.gauge->elements().size(); ++k)
+      if (const FAILURE_RECORD* f = g.gauge->elements()[k].record->failures)
+        for (; f->key != FAILURE_LIST_END; ++f)
+          if (f->action == FAILURE_HIDE && std::find(hiding.begin(), hiding.end(), f->key) == hiding.end())
+            hiding.push_back(f->key);
+  ASSERT_FALSE(hiding.empty());
+  Renderer live(store), whole(store);
+  live.keep_frames = true;
+  whole.keep_layers = false;
+  const auto view = bench::render::make_surface(bench::render::Format::rgb24, main.config->width, main.config->height);
+  int frame = 0;
+  const auto draw = [&](const std::string& when) {
+    b.set(74, 1000.0 * ++frame);
+    b.set(83, 30.0 * frame);
+    cockpit.update();
+    bench::render::draw_window(bench::render::Canvas(*view), live, main, 0, 0);
+    const auto fresh = bench::render::draw_window(whole, main);
+    EXPECT_EQ(differing(view.get(), fresh.get(), 0), 0) << when;
+  };
+  draw("before");
+  draw("before, onto the last frame");
+  for (const uint32_t key : hiding) {
+    b.set_failure(key);
+    draw("failure " + std::to_string(key) + " set");
+    draw("failure " + std::to_string(key) + " still set");
+    b.set_failure(key, false);
+    draw("failure " + std::to_string(key) + " cleared");
+  }
+}
+
+}  // namespace

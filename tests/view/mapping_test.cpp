@@ -216,6 +216,56 @@ TEST_F(SamplePanel, TooltipsComeFromTheInnermostParentAreaAtThePoint) {
 
 namespace {
 
+// The window's picture kept from frame to frame: at each scale it looks as
+// the view drawn anew, frame after frame as the needles move, and what
+// changed lies within the boxes it gives for the texture; a pop-up shown
+// draws the whole view again.
+TEST_F(SamplePanel, TheKeptPictureLooksAsTheViewDrawnAnewAndSaysWhereItChanged) {
+  bench::render::BitmapStore store({BITMAP_DIR});
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    bench::render::Renderer live(store), fresh(store);
+    bench::view::ViewPicture kept;
+    std::vector<uint32_t> before;
+    for (int i = 0; i < 5; ++i) {
+      b.set(74, 1000.0 * i);  // altitude: the altimeter's needles
+      b.set(61, 40.0 + 10 * i);
+      if (i == 3) b.show_window(WINDOW_RADIO_STACK);
+      cockpit.update();
+      const auto view = bench::view::screen_windows(cockpit);
+      kept.draw(live, view, cockpit.screen_size(), scale);
+      const auto anew = bench::view::draw_view(fresh, view, cockpit.screen_size(), scale);
+      const bench::render::Image& p = kept.picture();
+      ASSERT_EQ(p.width(), anew->width());
+      long differ = 0, outside = 0, area = 0;
+      for (const auto& box : kept.changed()) area += static_cast<long>(box.x1 - box.x0) * (box.y1 - box.y0);
+      for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x) {
+          differ += (p.pixel(x, y) & 0xFFFFFF) != (anew->pixel(x, y) & 0xFFFFFF);
+          const std::size_t k = static_cast<std::size_t>(y) * p.width() + x;
+          if (!before.empty() && (before[k] != (p.pixel(x, y) & 0xFFFFFF))) {
+            bool in = false;
+            for (const auto& box : kept.changed()) in = in || (x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1);
+            outside += !in;
+          }
+        }
+      EXPECT_EQ(differ, 0) << "frame " << i;
+      EXPECT_EQ(outside, 0) << "frame " << i;
+      const long all = static_cast<long>(p.width()) * p.height();
+      if (i == 2) {
+        EXPECT_LT(area, all / 2) << "the needles' frame";
+      }
+      if (i == 3) {
+        EXPECT_EQ(area, all) << "the pop-up's frame";
+      }
+      before.assign(static_cast<std::size_t>(all), 0);
+      for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x) before[static_cast<std::size_t>(y) * p.width() + x] = p.pixel(x, y) & 0xFFFFFF;
+    }
+    b.show_window(WINDOW_RADIO_STACK, false);
+  }
+}
+
 // A pop-up of 200x200 shown at window_size 0.25,0.5 of a 400x300 screen:
 // a box of 100x150 at (150, 75), its com radio (1024x288 pixels) placed at
 // 0,100,200,56 in the window's own pixels, shown at 100x42 from (150, 150).

@@ -13,17 +13,20 @@
 //   ModuleCallbacksOnly    the modules' own share of an update: the same
 //                          callbacks called directly on the bench's records
 //   RenderMainPanel/N      the sample aircraft's main panel window drawn at
-//                          N times its size, its needles moving
+//                          N (0.5, 1, 2) times its size, its needles moving
 //   BlitPicture/N          limit: a copy, row by row, of a picture of the same
 //                          size drawn beforehand
 //   WriteSnapshot          a snapshot of the screen written as a PNG file
-//   LibpngFast             limit: libpng writing the same pixels at
-//                          compression level 1 with the UP filter
+//   LibpngFast             libpng writing the same pixels at compression
+//                          level 1 with the None filter (its fastest)
+//   LibdeflateFast         libdeflate writing them at level 1, Up filter;
+//                          the faster of the two is WriteSnapshot's limit
 //   EngineStateSave        one save of the two engine-state files (the
 //                          heater's 300th-of-401 update), median of runs
 // After the run a table gives each figure, its limit and their ratio, from
 // the medians when the run has repetitions (--benchmark_repetitions=N).
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 #include <png.h>
 
 #include <chrono>
@@ -323,14 +326,16 @@ struct MainPanel {
   bench::render::BitmapStore store{{BITMAP_DIR}};
   bench::render::Renderer renderer{store};
   const bench::CockpitWindow& main = cockpit.windows().front();
-  int scale;
+  double scale;
   bench::render::Surface surface;
   long frame = 0;
 
-  explicit MainPanel(int s)
+  explicit MainPanel(double s)
       : scale(s),
-        surface(bench::render::make_surface(bench::render::Format::rgb24, main.config->width * s, main.config->height * s)) {
+        surface(bench::render::make_surface(bench::render::Format::rgb24, static_cast<int>(main.config->width * s),
+                                            static_cast<int>(main.config->height * s))) {
     b.log_element_lists = false;
+    renderer.keep_frames = true;  // as the viewer draws: onto its last frame
     for (int i = 0; i < 20; ++i) step();
     draw();  // bitmaps read and scaled
   }
@@ -341,13 +346,14 @@ struct MainPanel {
   void draw() {
     bench::render::draw_window(bench::render::Canvas(*surface).scaled(scale, scale), renderer, main, 0, 0);
   }
-  std::string label() const {
-    return std::to_string(main.config->width * scale) + "x" + std::to_string(main.config->height * scale);
-  }
+  std::string label() const { return std::to_string(surface->width()) + "x" + std::to_string(surface->height()); }
 };
 
-void RenderMainPanel(benchmark::State& state) {
-  MainPanel panel(static_cast<int>(state.range(0)));
+// The scales drawn: half, whole and twice the panel's size.
+constexpr std::pair<const char*, double> SCALES[] = {{"0.5", 0.5}, {"1", 1.0}, {"2", 2.0}};
+
+void RenderMainPanel(benchmark::State& state, double scale) {
+  MainPanel panel(scale);
   for (auto _ : state) {
     panel.step();
     panel.draw();
@@ -355,10 +361,9 @@ void RenderMainPanel(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   state.SetLabel(panel.label() + ", an update and a frame an iteration");
 }
-BENCHMARK(RenderMainPanel)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
-void BlitPicture(benchmark::State& state) {
-  MainPanel panel(static_cast<int>(state.range(0)));
+void BlitPicture(benchmark::State& state, double scale) {
+  MainPanel panel(scale);
   const bench::render::Image& from = *panel.surface;
   bench::render::Surface target = bench::render::make_surface(bench::render::Format::rgb24, from.width(), from.height());
   for (auto _ : state) {
@@ -370,7 +375,15 @@ void BlitPicture(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   state.SetLabel(panel.label());
 }
-BENCHMARK(BlitPicture)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void register_scaled() {
+  for (const auto& [name, scale] : SCALES) {
+    benchmark::RegisterBenchmark((std::string("RenderMainPanel/scale:") + name).c_str(), RenderMainPanel, scale)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((std::string("BlitPicture/scale:") + name).c_str(), BlitPicture, scale)
+        ->Unit(benchmark::kMicrosecond);
+  }
+}
 
 // A fresh folder for the files a benchmark writes, removed afterwards.
 struct Scratch {
@@ -399,7 +412,8 @@ void WriteSnapshot(benchmark::State& state) {
   for (auto _ : state) bench::render::write_png(*picture, file);
   state.SetLabel(std::to_string(std::filesystem::file_size(file) / 1024) + " KiB");
 }
-BENCHMARK(WriteSnapshot)->Unit(benchmark::kMicrosecond);
+// Wall time: the writer deflates bands of rows on several threads.
+BENCHMARK(WriteSnapshot)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // libpng alone, handed the picture's rows as the bench keeps them.
 void LibpngFast(benchmark::State& state) {
@@ -419,7 +433,7 @@ void LibpngFast(benchmark::State& state) {
     }
     png_init_io(png, out);
     png_set_compression_level(png, 1);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     png_write_info(png, info);
@@ -432,7 +446,61 @@ void LibpngFast(benchmark::State& state) {
   }
   state.SetLabel(std::to_string(std::filesystem::file_size(file) / 1024) + " KiB");
 }
-BENCHMARK(LibpngFast)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LibpngFast)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void put32(std::vector<uint8_t>& b, uint32_t v) {
+  for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<uint8_t>(v >> s));
+}
+
+// libdeflate alone at level 1, one thread: the rows as RGB with the Up
+// filter, deflated in one go and written as one IDAT chunk.
+void LibdeflateFast(benchmark::State& state) {
+  const auto picture = snapshot_picture();
+  Scratch scratch;
+  const auto file = scratch.dir / "libdeflate.png";
+  const int w = picture->width(), h = picture->height();
+  const std::size_t line = static_cast<std::size_t>(w) * 3;
+  libdeflate_compressor* compressor = libdeflate_alloc_compressor(1);
+  std::vector<uint8_t> rows((line + 1) * static_cast<std::size_t>(h)), above(line, 0), current(line);
+  std::vector<uint8_t> out(libdeflate_zlib_compress_bound(compressor, rows.size()) + 64);
+  for (auto _ : state) {
+    uint8_t* f = rows.data();
+    std::fill(above.begin(), above.end(), 0);
+    for (int y = 0; y < h; ++y) {
+      const uint32_t* px = picture->row32(y);
+      for (int x = 0; x < w; ++x) {
+        current[3 * x] = static_cast<uint8_t>(px[x] >> 16);
+        current[3 * x + 1] = static_cast<uint8_t>(px[x] >> 8);
+        current[3 * x + 2] = static_cast<uint8_t>(px[x]);
+      }
+      *f++ = 2;
+      for (std::size_t i = 0; i < line; ++i) *f++ = static_cast<uint8_t>(current[i] - above[i]);
+      above.swap(current);
+    }
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto chunk = [&](const char* type, const uint8_t* data, std::size_t size) {
+      put32(png, static_cast<uint32_t>(size));
+      const std::size_t from = png.size();
+      png.insert(png.end(), type, type + 4);
+      png.insert(png.end(), data, data + size);
+      put32(png, libdeflate_crc32(0, png.data() + from, size + 4));
+    };
+    std::vector<uint8_t> ihdr;
+    put32(ihdr, static_cast<uint32_t>(w));
+    put32(ihdr, static_cast<uint32_t>(h));
+    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
+    chunk("IHDR", ihdr.data(), ihdr.size());
+    const std::size_t made = libdeflate_zlib_compress(compressor, rows.data(), rows.size(), out.data(), out.size());
+    chunk("IDAT", out.data(), made);
+    chunk("IEND", nullptr, 0);
+    std::FILE* to = std::fopen(file.string().c_str(), "wb");
+    if (to == nullptr || std::fwrite(png.data(), 1, png.size(), to) != png.size()) state.SkipWithError("cannot write");
+    if (to != nullptr) std::fclose(to);
+  }
+  libdeflate_free_compressor(compressor);
+  state.SetLabel(std::to_string(std::filesystem::file_size(file) / 1024) + " KiB");
+}
+BENCHMARK(LibdeflateFast)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void EngineStateSave(benchmark::State& state) {
   Scratch scratch;
@@ -465,15 +533,18 @@ struct Target {
   const char* limit;
   double most;
   bool per_item = false;
+  const char* other_limit = nullptr;  // the faster of the two is the limit
+  bool wall = false;                  // wall time rather than CPU time
 };
 constexpr Target TARGETS[] = {
     {"UpdateAllGauges", "EmptyCallbacks", 3.0},
     {"UpdateAllGaugesCovered", "UpdateAllGauges", 1.25},
     {"UpdateCopies/copies:10", "UpdateAllGauges", 1.1, true},
     {"UpdateCopies/copies:100", "UpdateAllGauges", 1.1, true},
-    {"RenderMainPanel/scale:1", "BlitPicture/scale:1", 3.0},
-    {"RenderMainPanel/scale:2", "BlitPicture/scale:2", 3.0},
-    {"WriteSnapshot", "LibpngFast", 1.5},
+    {"RenderMainPanel/scale:0.5", "BlitPicture/scale:0.5", 2.5},
+    {"RenderMainPanel/scale:1", "BlitPicture/scale:1", 2.5},
+    {"RenderMainPanel/scale:2", "BlitPicture/scale:2", 2.5},
+    {"WriteSnapshot/real_time", "LibdeflateFast/real_time", 1.2, false, "LibpngFast/real_time", true},
 };
 
 // The console's report, keeping each benchmark's CPU time per iteration and
@@ -482,6 +553,7 @@ class TargetReporter : public benchmark::ConsoleReporter {
  public:
   struct Times {
     double iteration = 0;
+    double wall = 0;
     std::optional<double> item;
   };
   std::map<std::string, Times> median, single;
@@ -489,7 +561,8 @@ class TargetReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
       if (r.error_occurred) continue;
-      Times t{.iteration = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e9};
+      Times t{.iteration = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e9,
+              .wall = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e9};
       if (auto it = r.counters.find("items_per_second"); it != r.counters.end() && it->second.value > 0)
         t.item = 1e9 / it->second.value;
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
@@ -498,10 +571,10 @@ class TargetReporter : public benchmark::ConsoleReporter {
         single[r.run_name.str()] = t;
     }
   }
-  std::optional<double> ns(const std::string& name, bool per_item) const {
+  std::optional<double> ns(const std::string& name, bool per_item, bool wall = false) const {
     for (const auto* times : {&median, &single})
       if (auto it = times->find(name); it != times->end())
-        return per_item ? it->second.item : std::optional<double>(it->second.iteration);
+        return per_item ? it->second.item : std::optional<double>(wall ? it->second.wall : it->second.iteration);
     return std::nullopt;
   }
 };
@@ -520,6 +593,7 @@ std::string time_text(double ns) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  register_scaled();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   TargetReporter reporter;
@@ -528,15 +602,20 @@ int main(int argc, char** argv) {
   std::printf("\n| figure | time | limit | time | ratio | at most |\n|---|---|---|---|---|---|\n");
   int missed = 0;
   for (const Target& t : TARGETS) {
-    const auto figure = reporter.ns(t.figure, t.per_item), limit = reporter.ns(t.limit, t.per_item);
+    const auto figure = reporter.ns(t.figure, t.per_item, t.wall);
+    auto limit = reporter.ns(t.limit, t.per_item, t.wall);
+    const char* limit_name = t.limit;
+    if (t.other_limit != nullptr)
+      if (const auto other = reporter.ns(t.other_limit, t.per_item, t.wall); other && (!limit || *other < *limit))
+        limit = other, limit_name = t.other_limit;
     if (!figure || !limit) continue;
     const double ratio = *figure / *limit;
     if (ratio > t.most) ++missed;
-    const char* per = t.per_item ? " a gauge" : "";
-    std::printf("| %s | %s%s | %s | %s%s | %.2f | %.1f%s |\n", t.figure, time_text(*figure).c_str(), per, t.limit,
+    const char* per = t.per_item ? " a gauge" : t.wall ? " wall" : "";
+    std::printf("| %s | %s%s | %s | %s%s | %.2f | %.1f%s |\n", t.figure, time_text(*figure).c_str(), per, limit_name,
                 time_text(*limit).c_str(), per, ratio, t.most, ratio > t.most ? " (missed)" : "");
   }
-  std::printf("\nCPU time per iteration (or per gauge where it says so)%s.\n",
+  std::printf("\nCPU time per iteration (or per gauge, or wall time, where it says so)%s.\n",
               reporter.median.empty() ? "" : ", medians of the repetitions");
   return missed == 0 ? 0 : 3;
 }
