@@ -103,7 +103,7 @@ rest
 shot filtered
 differs "rows but airspeed's (filtered away)" start filtered 1408 345 420 400
 click 1817 324
-click 1720 324
+click 1650 324
 xdotool key ctrl+a
 xdotool type 100
 enter
@@ -164,7 +164,7 @@ differs "airspeed needle (back at 0)" why rewound 60 60 120 120
 echo "a key event from the inspector"
 type_in 1500 208 beacon_off
 click 1770 208
-logged "beacon_off (66060), from inspector"
+logged "event beacon_off (66060) from inspector"
 
 echo "a break, a watch chart, the starter held"
 type_in 1590 162 "rpm > 20"
