@@ -33,11 +33,11 @@ std::vector<Form> forms_of(const Command& c) {
   std::vector<Form> out;
 #if BENCH_VIEW
   if (std::string_view(c.name) == "view") {
-    for (const auto& s : bench::view::view_option_specs()) out.push_back({s.name, s.value != nullptr ? s.value : ""});
+    for (const auto& s : bench::view::view_option_descriptions()) out.push_back({s.name, s.value != nullptr ? s.value : ""});
     return out;
   }
 #endif
-  for (Opt o : c.options) out.push_back({spec(o).name, spec(o).value != nullptr ? spec(o).value : ""});
+  for (Opt o : c.options) out.push_back({description(o).name, description(o).value != nullptr ? description(o).value : ""});
   return out;
 }
 

@@ -19,7 +19,7 @@ namespace {
 constexpr int64_t MAX_SIDE = 16384;
 constexpr int64_t MAX_UPDATES = 100'000'000;
 
-const std::vector<OptionSpec> SPECS = {
+const std::vector<OptionDescription> OPTIONS = {
     {Opt::modules, "--modules", "DIR", "a folder of gauge modules (repeatable; default: the build's)"},
     {Opt::bitmaps, "--bitmaps", "DIR", "a folder of artwork bitmaps <id>.bmp (repeatable; default: the build's)"},
     {Opt::size, "--size", "WxH", "the size the gauge is placed at, in pixels (default: its own)"},
@@ -52,12 +52,12 @@ std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 }  // namespace
 
-const std::vector<OptionSpec>& option_specs() { return SPECS; }
+const std::vector<OptionDescription>& option_descriptions() { return OPTIONS; }
 
-const OptionSpec& spec(Opt opt) {
-  for (const auto& s : SPECS)
+const OptionDescription& description(Opt opt) {
+  for (const auto& s : OPTIONS)
     if (s.opt == opt) return s;
-  return SPECS.front();
+  return OPTIONS.front();
 }
 
 Options parse_options(const std::string& command, const std::vector<Opt>& accepted,
@@ -65,7 +65,7 @@ Options parse_options(const std::string& command, const std::vector<Opt>& accept
   Options o;
   o.command = command;
   std::set<Opt> seen;
-  const auto bad = [&](const OptionSpec& s, std::string_view value, const std::string& why) {
+  const auto bad = [&](const OptionDescription& s, std::string_view value, const std::string& why) {
     return UsageError(command, std::string(s.name) + ": " + quoted(value) + " " + why);
   };
   bool only_positional = false;
@@ -86,12 +86,12 @@ Options parse_options(const std::string& command, const std::vector<Opt>& accept
     }
     const auto eq = a.find('=');
     const std::string_view name = a.substr(0, eq);
-    const OptionSpec* s = nullptr;
-    for (const auto& candidate : SPECS)
+    const OptionDescription* s = nullptr;
+    for (const auto& candidate : OPTIONS)
       if (name == candidate.name) s = &candidate;
     if (s == nullptr) {
       std::vector<std::string> names;
-      for (const Opt opt : accepted) names.emplace_back(spec(opt).name);
+      for (const Opt opt : accepted) names.emplace_back(description(opt).name);
       names.emplace_back("--help");
       throw UsageError(command, "unknown option " + std::string(name) + bench::did_you_mean(name, names));
     }

@@ -36,14 +36,14 @@ enum class Opt {
   coverage, ignore, warnings_as_errors, watch, csv, csv_every,
 };
 
-struct OptionSpec {
+struct OptionDescription {
   Opt opt;
   const char* name;   // "--size"
   const char* value;  // "WxH", or null for a flag
   const char* help;
 };
-const std::vector<OptionSpec>& option_specs();
-const OptionSpec& spec(Opt opt);
+const std::vector<OptionDescription>& option_descriptions();
+const OptionDescription& description(Opt opt);
 
 struct Options {
   std::string command;

@@ -76,7 +76,7 @@ std::string usage(const Command& c) {
   if (!c.options.empty()) {
     out << "\nOptions:\n";
     for (Opt opt : c.options) {
-      const OptionSpec& s = spec(opt);
+      const OptionDescription& s = description(opt);
       const std::string form = s.value != nullptr ? std::string(s.name) + " " + s.value : s.name;
       if (form.size() > 24)
         out << "  " << form << "\n" << std::string(28, ' ') << s.help << "\n";

@@ -13,7 +13,7 @@ namespace bench::view {
 
 namespace {
 
-const std::vector<ViewOptionSpec> SPECS = {
+const std::vector<ViewOptionDescription> OPTIONS = {
     {"--sim", "DIR", "the simulator folder (default: the current one)"},
     {"--modules", "DIR", "a folder of gauge modules (repeatable)"},
     {"--bitmaps", "DIR", "a folder of artwork bitmaps <id>.bmp (repeatable)"},
@@ -67,13 +67,13 @@ double positive_number(const std::string& option, const std::string& text, doubl
 
 }  // namespace
 
-const std::vector<ViewOptionSpec>& view_option_specs() { return SPECS; }
+const std::vector<ViewOptionDescription>& view_option_descriptions() { return OPTIONS; }
 
 std::string view_usage() {
   std::string out = "usage: gauge-bench view PANEL.cfg [OPTIONS]\n\nShows the live panel in a window.\n\n";
   out += DETAILS;
   out += "\nOptions:\n";
-  for (const auto& s : SPECS) {
+  for (const auto& s : OPTIONS) {
     const std::string form = s.value != nullptr ? std::string(s.name) + " " + s.value : s.name;
     char line[160];
     if (form.size() > 24)
@@ -131,7 +131,7 @@ ViewOptions parse_view_options(const std::vector<std::string_view>& args, const 
       o.screenshot = value(i);
     } else if (a.size() > 1 && a[0] == '-') {
       std::vector<std::string> names = {"--help"};
-      for (const auto& s : SPECS) names.emplace_back(s.name);
+      for (const auto& s : OPTIONS) names.emplace_back(s.name);
       throw std::invalid_argument("unknown option " + a + did_you_mean(a, names));
     } else {
       positional.push_back(a);

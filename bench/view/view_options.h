@@ -32,12 +32,12 @@ ViewOptions parse_view_options(const std::vector<std::string_view>& args, const 
                                const std::filesystem::path& bitmaps);
 
 // Every option view takes, as its help and the completion list them.
-struct ViewOptionSpec {
+struct ViewOptionDescription {
   const char* name;   // "--scale"
   const char* value;  // "S", or null for a flag
   const char* help;
 };
-const std::vector<ViewOptionSpec>& view_option_specs();
+const std::vector<ViewOptionDescription>& view_option_descriptions();
 
 // `gauge-bench view --help`.
 std::string view_usage();
