@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "bench/host/suggest.h"
 #include "bench/host/text.h"
 
 namespace bench {
@@ -92,19 +93,6 @@ const std::vector<std::string_view> CODES = {
     "window-undefined",  "window-unreachable",
 };
 
-// Edits (insert, delete, change, swap of neighbours) from a to b.
-std::size_t edits(std::string_view a, std::string_view b) {
-  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
-  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i)
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-    }
-  return d[a.size()][b.size()];
-}
-
 }  // namespace
 
 const std::vector<std::string_view>& finding_codes() { return CODES; }
@@ -119,7 +107,7 @@ std::string nearest_finding_code(std::string_view code) {
   std::string best;
   std::size_t best_edits = most + 1;
   for (const std::string_view known : CODES) {
-    const std::size_t e = edits(plain, known);
+    const std::size_t e = edit_distance(plain, known);
     if (e < best_edits) best_edits = e, best = known;
   }
   return best;

@@ -5,10 +5,7 @@
 
 namespace bench {
 
-namespace {
-
-// Edits between the two, a swap of neighbours counting as one; case aside.
-std::size_t distance(std::string_view a, std::string_view b) {
+std::size_t edit_distance(std::string_view a, std::string_view b) {
   const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
   std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
   for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
@@ -23,8 +20,6 @@ std::size_t distance(std::string_view a, std::string_view b) {
   return d[a.size()][b.size()];
 }
 
-}  // namespace
-
 std::string nearest(std::string_view word, const std::vector<std::string>& known) {
   // Words from outside can be anything: a long one is no slip of a known name.
   if (word.empty() || word.size() > 64) return "";
@@ -33,7 +28,7 @@ std::string nearest(std::string_view word, const std::vector<std::string>& known
   std::size_t best_distance = most + 1;
   for (const auto& k : known) {
     if (k == word) continue;
-    const std::size_t d = distance(word, k);
+    const std::size_t d = edit_distance(word, k);
     if (d < best_distance) {
       best = k;
       best_distance = d;
