@@ -60,7 +60,7 @@ std::string Sender::text() const {
     case Kind::none: return "";
     case Kind::named: return name != nullptr ? name : "";
     case Kind::install: return gauge->name() + " install";
-    case Kind::update: return gauge->name() + " update";
+    case Kind::update: return gauge->update_sender();
     case Kind::kill: return gauge->name() + " kill";
     case Kind::area: return gauge->area_label(area);
     case Kind::handler: return gauge->area_label(area) + " handler";
@@ -163,9 +163,11 @@ std::vector<std::string> Bench::sounds() const {
 }
 
 void Bench::key_event(uint32_t id, uint32_t value, bool from_area) {
-  // Made in place: the side panels send events at every update.
-  LogEntry& entry = log_.emplace_back();
-  entry.kind = LogEntry::Kind::key_event;
+  // Copied from a blank one and filled in: a new entry is zeroed whole
+  // first, as slow as the rest together, and the side panels send events
+  // at every update.
+  static const LogEntry blank{.kind = LogEntry::Kind::key_event};
+  LogEntry& entry = log_.emplace_back(blank);
   entry.id = id;
   entry.value = value;
   entry.from_area = from_area;

@@ -34,7 +34,8 @@ void walk(ELEMENT_HEADER* e, std::vector<ELEMENT_HEADER*>& out) {
 }  // namespace
 
 Gauge::Gauge(Bench& bench, Module& module, GAUGEHDR* original, std::optional<Size> placed)
-    : header_(*original), bench_(bench), module_(module), original_(original) {
+    : header_(*original), bench_(bench), module_(module), original_(original),
+      update_sender_(std::string(original->name) + " update") {
   pixel_ = module.bitmap_size(original->elements[0]->bitmap_id);
   if (placed && !pixel_)
     throw std::invalid_argument(std::string("the pixel size of gauge \"") + original->name +
