@@ -76,21 +76,31 @@ Coverage::Tracked& Coverage::find(const Gauge& g) {
 }
 
 // After every update of every placed gauge, for the whole session: only
-// what has not changed yet is looked at.
+// what has not changed yet is looked at, in one pass that keeps the rest.
 void Coverage::updated(const Gauge& g) {
-  Tracked& t = track(g);
+  // The gauge that comes next in the order of the last round, found at the
+  // first look; anything else takes the slower way.
+  Tracked& t = placements_ == bench_.placements() && next_ < order_.size() && order_[next_].first == &g
+                   ? *order_[next_++].second
+                   : track(g);
   ++t.updates;
-  std::erase_if(t.watching, [&](std::size_t i) {
-    const ElementState& s = g.elements()[i];
+  const ElementState* const states = g.elements().data();
+  std::size_t kept = 0;
+  for (const std::size_t i : t.watching) {
+    const ElementState& s = states[i];
     Element& e = t.elements[i];
     if (!e.seen) {
       e = {.seen = true, .value = s.value, .x = s.x, .y = s.y, .rotation = s.rotation, .text = s.text};
-      return false;
+    } else {
+      e.changed = s.value != e.value || s.x != e.x || s.y != e.y || s.rotation != e.rotation || s.text != e.text;
+      if (e.changed) {
+        e.text = std::string();
+        continue;
+      }
     }
-    e.changed = s.value != e.value || s.x != e.x || s.y != e.y || s.rotation != e.rotation || s.text != e.text;
-    if (e.changed) e.text = std::string();
-    return e.changed;
-  });
+    t.watching[kept++] = i;
+  }
+  t.watching.resize(kept);
   if (t.set_keys.size() < t.keys.size() && bench_.any_failures())
     for (uint32_t key : t.keys)
       if (bench_.failed(key)) t.set_keys.insert(key);

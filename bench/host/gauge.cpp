@@ -199,7 +199,9 @@ int Gauge::failure_action(const ELEMENT_HEADER& header) const {
 template <bool shown>
 [[gnu::always_inline]] inline std::string_view Gauge::read_element(ElementState& s) {
   ELEMENT_HEADER* e = s.record;
-  switch (e->kind) {
+  // The kind read at placement, as the drawing and the trace read it: one
+  // load fewer before the branch, which mispredicts often.
+  switch (s.kind) {
     case ELEMENT_NEEDLE: {
       auto* n = reinterpret_cast<NEEDLE*>(e);
       bench_.fill(n->source);
@@ -286,8 +288,8 @@ template <bool shown>
 // A string's text kept, a needle turned, from the readings now shown.
 void Gauge::show_reading(ElementState& s, std::string_view text) {
   // Most updates leave a text as it was: nothing to copy then.
-  if (s.record->kind == ELEMENT_STRING && s.text != text) s.text.assign(text);
-  if (s.record->kind == ELEMENT_NEEDLE) turn_needle(s);
+  if (s.kind == ELEMENT_STRING && s.text != text) s.text.assign(text);
+  if (s.kind == ELEMENT_NEEDLE) turn_needle(s);
 }
 
 void Gauge::update() {
