@@ -1,6 +1,7 @@
 #include "bench/check/coverage.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "bench/check/gauge_records.h"
 #include "bench/host/element_kinds.h"
@@ -89,16 +90,20 @@ void Coverage::updated(const Gauge& g) {
   for (const std::size_t i : t.watching) {
     const ElementState& s = states[i];
     Element& e = t.elements[i];
-    if (!e.seen) {
+    if (!e.seen) [[unlikely]] {
       e = {.seen = true, .value = s.value, .x = s.x, .y = s.y, .rotation = s.rotation, .text = s.text};
-    } else {
-      e.changed = s.value != e.value || s.x != e.x || s.y != e.y || s.rotation != e.rotation || s.text != e.text;
-      if (e.changed) {
-        e.text = std::string();
-        continue;
-      }
+      t.watching[kept++] = i;
+      continue;
     }
-    t.watching[kept++] = i;
+    // Compared without a branch for each reading (which the processor
+    // cannot foresee), the text's bytes only where there are any.
+    bool changed = (s.value != e.value) | (s.x != e.x) | (s.y != e.y) | (s.rotation != e.rotation) |
+                   (s.text.size() != e.text.size());
+    if (!changed && !s.text.empty()) changed = std::memcmp(s.text.data(), e.text.data(), s.text.size()) != 0;
+    e.changed = changed;
+    t.watching[kept] = i;
+    kept += changed ? 0 : 1;
+    if (changed) e.text = std::string();
   }
   t.watching.resize(kept);
   if (t.set_keys.size() < t.keys.size() && bench_.any_failures())

@@ -22,11 +22,12 @@ int scaled(int v, int placed, int pixel) {
 }
 
 // Every element reachable from the root, in chain order.
-void walk(ELEMENT_HEADER* e, std::vector<ELEMENT_HEADER*>& out) {
+template <typename Visit>
+void walk(ELEMENT_HEADER* e, Visit& visit) {
   for (; e != nullptr;) {
-    out.push_back(e);
+    visit(e);
     if (e->next == nullptr || e->next[0] == nullptr) return;
-    for (std::size_t i = 1; e->next[i] != nullptr; ++i) walk(e->next[i], out);
+    for (std::size_t i = 1; e->next[i] != nullptr; ++i) walk(e->next[i], visit);
     e = e->next[0];
   }
 }
@@ -34,8 +35,7 @@ void walk(ELEMENT_HEADER* e, std::vector<ELEMENT_HEADER*>& out) {
 }  // namespace
 
 Gauge::Gauge(Bench& bench, Module& module, GAUGEHDR* original, std::optional<Size> placed)
-    : header_(*original), bench_(bench), module_(module), original_(original),
-      update_sender_(std::string(original->name) + " update") {
+    : header_(*original), bench_(bench), module_(module), original_(original) {
   pixel_ = module.bitmap_size(original->elements[0]->bitmap_id);
   if (placed && !pixel_)
     throw std::invalid_argument(std::string("the pixel size of gauge \"") + original->name +
@@ -50,26 +50,15 @@ Gauge::Gauge(Bench& bench, Module& module, GAUGEHDR* original, std::optional<Siz
                                 " pixels on a side, not " + std::to_string(placed_.w) + "x" +
                                 std::to_string(placed_.h));
 
-  if (original->mouse_rect != nullptr) {
-    for (std::size_t i = 0;; ++i) {
-      MOUSERECT r = original->mouse_rect[i];
-      if (pixel_ && placed) {
-        r.x = scaled(r.x, placed_.w, pixel_->w);
-        r.w = scaled(r.w, placed_.w, pixel_->w);
-        r.y = scaled(r.y, placed_.h, pixel_->h);
-        r.h = scaled(r.h, placed_.h, pixel_->h);
-      }
-      mouse_.push_back(r);
-      if (r.kind == MOUSE_END_OF_LIST) break;
-    }
-    header_.mouse_rect = mouse_.data();
-  }
-  build_areas();
-
-  std::vector<ELEMENT_HEADER*> chain;
-  walk(original->elements[0], chain);
+  // What an update reads is allocated first, each gauge's in one run and
+  // the runs in the order of placement (the order of updates): with many
+  // gauges placed it is read from memory in sequence.
+  std::size_t count = 0;
+  const auto counted = [&](ELEMENT_HEADER*) { ++count; };
+  walk(original->elements[0], counted);
+  elements_.reserve(count);
   std::size_t strings = 0;
-  for (ELEMENT_HEADER* e : chain) {
+  const auto add = [&](ELEMENT_HEADER* e) {
     elements_.push_back({.record = e, .kind = e->kind, .bitmap_id = e->bitmap_id});
     if (e->kind == ELEMENT_STRING) elements_.back().text_slot = static_cast<uint32_t>(strings++);
     if (e->kind == ELEMENT_NEEDLE) {
@@ -86,7 +75,29 @@ Gauge::Gauge(Bench& bench, Module& module, GAUGEHDR* original, std::optional<Siz
         elements_.back().table_ordered = rising || falling;
       }
     }
+  };
+  walk(original->elements[0], add);
+  text_buffers_.reserve(strings);
+  update_sender_ = std::string(original->name) + " update";
+
+  if (original->mouse_rect != nullptr) {
+    std::size_t rects = 1;
+    while (original->mouse_rect[rects - 1].kind != MOUSE_END_OF_LIST) ++rects;
+    mouse_.reserve(rects);
+    for (std::size_t i = 0;; ++i) {
+      MOUSERECT r = original->mouse_rect[i];
+      if (pixel_ && placed) {
+        r.x = scaled(r.x, placed_.w, pixel_->w);
+        r.w = scaled(r.w, placed_.w, pixel_->w);
+        r.y = scaled(r.y, placed_.h, pixel_->h);
+        r.h = scaled(r.h, placed_.h, pixel_->h);
+      }
+      mouse_.push_back(r);
+      if (r.kind == MOUSE_END_OF_LIST) break;
+    }
+    header_.mouse_rect = mouse_.data();
   }
+  build_areas();
 
   const Bench::Sending installing(bench_, {Sender::Kind::install, this});
   if (header_.query != nullptr) header_.query();
@@ -118,6 +129,7 @@ void Gauge::build_areas() {
     uint32_t tooltip;
   };
   std::vector<Parent> parents;
+  areas_.reserve(mouse_.size());
   for (std::size_t i = 0; i < mouse_.size(); ++i) {
     const MOUSERECT& r = mouse_[i];
     const int ox = parents.empty() ? 0 : parents.back().x;
