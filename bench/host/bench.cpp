@@ -139,6 +139,7 @@ void Bench::set_failure(uint32_t key, bool failed) {
     failures_.insert(key);
   else
     failures_.erase(key);
+  failures_changed();
 }
 
 std::vector<KeyEvent> Bench::key_events() const {

@@ -73,6 +73,7 @@ class Bench {
     vars_ = s.others;
     failures_ = s.failures;
     system_failures_ = s.system_failures;
+    failures_changed();
     windows_ = s.windows;
   }
 
@@ -121,9 +122,11 @@ class Bench {
       system_failures_.insert(key);
     else
       system_failures_.erase(key);
+    failures_changed();
   }
   bool failed(uint32_t key) const { return failures_.contains(key) || system_failures_.contains(key); }
-  bool any_failures() const { return !failures_.empty() || !system_failures_.empty(); }
+  // Asked for every element of every update: kept, not worked out.
+  bool any_failures() const { return any_failures_; }
 
   bool shown(uint32_t window) const { return windows_.contains(window); }
   // Sets a window's state as the panel configuration starts it; not logged.
@@ -197,6 +200,8 @@ class Bench {
   std::map<uint32_t, double> vars_;
   std::set<uint32_t> failures_;
   std::set<uint32_t> system_failures_;
+  bool any_failures_ = false;
+  void failures_changed() { any_failures_ = !failures_.empty() || !system_failures_.empty(); }
   std::set<uint32_t> windows_;
   std::vector<LogEntry> log_;
   bool aside_ = false;

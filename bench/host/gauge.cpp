@@ -224,7 +224,7 @@ template <bool shown>
     case ELEMENT_STRING: {
       auto* str = reinterpret_cast<STRING*>(e);
       for (auto& src : str->source) bench_.fill(src);
-      str->text = text_buffer(s.text_slot);
+      str->text = s.text_slot < text_buffers_.size() ? text_buffers_[s.text_slot].data() : text_buffer(s.text_slot);
       str->text_capacity = text_capacity_;
       if (str->callback != nullptr) s.value = str->callback(str);
       const std::string_view text(str->text, strnlen(str->text, text_capacity_));
