@@ -2,9 +2,9 @@
 // the mouse area's own event; its icon callback also keeps the engine-state
 // file schedule.
 #include "engine/engine_state_files.h"
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
-#include "frame/module_state.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
+#include "frame/zeffosmall/module_state.h"
 #include "frame/records.h"
 
 namespace {

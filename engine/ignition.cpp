@@ -1,9 +1,9 @@
 // The ignition key. It never moves itself: each click asks the host for a
 // move by one key event, chosen from the key's position as the host reports
 // it and the half clicked. The starter switch guards the start event.
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
-#include "frame/module_state.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
+#include "frame/zeffosmall/module_state.h"
 #include "frame/platform.h"
 #include "frame/records.h"
 

@@ -2,8 +2,8 @@
 // the mixture from the pointer's height in the lever's area, measured
 // against the host's copy of the header, which may be placed at another size.
 #include "frame/convert.h"
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
 #include "frame/records.h"
 
 namespace {

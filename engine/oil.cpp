@@ -3,9 +3,9 @@
 // but only with the engine stopped.
 #include "engine/oil_dial.h"
 #include "frame/convert.h"
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
-#include "frame/module_state.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
+#include "frame/zeffosmall/module_state.h"
 #include "frame/platform.h"
 #include "frame/records.h"
 

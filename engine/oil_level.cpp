@@ -1,8 +1,8 @@
 // The oil service window: the dipstick shows the staged amount, the bottle
 // fills it, OK makes it the engine's oil and CANCEL leaves without change.
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
-#include "frame/module_state.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
+#include "frame/zeffosmall/module_state.h"
 #include "frame/records.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The primer knob: a click sends the primer event and shows the knob pulled
 // out for the next 17 updates.
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
 #include "frame/records.h"
 
 namespace {

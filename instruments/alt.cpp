@@ -1,9 +1,9 @@
 // Altimeter: three pointers geared from the altitude, the pressure window
 // from the altimeter setting, and the setting knob's two key events.
 #include "instruments/alt_dial.h"
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
-#include "frame/module_state.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
+#include "frame/zeffosmall/module_state.h"
 #include "frame/records.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Airspeed indicator: the airspeed through the dial's table, limited to 160.
 #include "instruments/asi_dial.h"
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
 #include "frame/records.h"
 
 namespace {

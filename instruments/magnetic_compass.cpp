@@ -1,8 +1,8 @@
 // Magnetic compass: a card strip moved sideways by the magnetic heading.
 #include "instruments/magnetic_compass_card.h"
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
-#include "frame/module_state.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
+#include "frame/zeffosmall/module_state.h"
 #include "frame/records.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Vertical speed indicator: the vertical speed in the dial's units, within ±2000.
 #include "instruments/vsi_dial.h"
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
 #include "frame/records.h"
 
 namespace {

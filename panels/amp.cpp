@@ -1,7 +1,7 @@
 // Ammeter: the battery current within ±30 through the dial's table.
 #include "panels/amp_dial.h"
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
 #include "frame/records.h"
 
 namespace {

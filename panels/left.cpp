@@ -2,9 +2,9 @@
 // left tank's fuel sight gauge. A click only moves a switch; the light
 // callbacks bring the host into line on every update.
 #include "panels/fuel_sight.h"
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
-#include "frame/module_state.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
+#include "frame/zeffosmall/module_state.h"
 #include "frame/records.h"
 #include "panels/side_panels.h"
 

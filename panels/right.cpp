@@ -2,9 +2,9 @@
 // exists only here, two host-event switches, the large host switch, and the
 // right tank's fuel sight gauge.
 #include "panels/fuel_sight.h"
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
-#include "frame/module_state.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
+#include "frame/zeffosmall/module_state.h"
 #include "frame/records.h"
 #include "panels/side_panels.h"
 

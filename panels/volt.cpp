@@ -1,7 +1,7 @@
 // Voltmeter: the bus voltage within 0 to 30 through the dial's table.
 #include "panels/volt_dial.h"
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
 #include "frame/records.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <bit>
 
 #include "frame/convert.h"
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
-#include "frame/module_state.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
+#include "frame/zeffosmall/module_state.h"
 #include "frame/platform.h"
-#include "frame/records.h"
+#include "frame/zeffosmall/records.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Navigation receiver: frequency window, course card, deviation and
 // glideslope needles, NAV/TO/FROM and GS flags, and the three-position knob
 // (off, volume, ident) that the module keeps itself.
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
 #include "frame/platform.h"
-#include "frame/records.h"
+#include "frame/zeffosmall/records.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "vc/fuel_gauge.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The bench's own host behaviour: placement, variables, failures, clicks, log.
 #include <gtest/gtest.h>
 
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/support/bench_fixture.h"
 
 namespace {
