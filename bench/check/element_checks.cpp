@@ -6,7 +6,7 @@
 
 #include "bench/host/element_kinds.h"
 #include "bench/host/text.h"
-#include "resources/geometry.h"
+#include "geometry.h"
 
 namespace bench::check {
 

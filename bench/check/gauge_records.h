@@ -11,7 +11,7 @@
 #include "bench/check/findings.h"
 #include "bench/check/module_memory.h"
 #include "bench/host/area_names.h"
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
 namespace bench::check {
 

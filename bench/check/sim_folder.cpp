@@ -8,7 +8,6 @@
 #include <random>
 
 #include "bench/host/text.h"
-#include "frame/platform.h"
 
 namespace bench::check {
 
@@ -101,7 +100,9 @@ void check_sound(const fs::path& dir, const std::string& module_path, Findings& 
 }  // namespace
 
 const std::vector<std::string>& panel_sounds() {
-  static const std::vector<std::string> sounds{OUT_OF_OIL_SOUND, SWITCH_SOUND};
+  // As the sample panel's modules name them; a test holds the two lists
+  // together.
+  static const std::vector<std::string> sounds{"Quillfen\\sounds\\outofoil.wav", "Quillfen\\sounds\\lightswitch.wav"};
   return sounds;
 }
 

@@ -7,7 +7,7 @@
 #include "bench/cli/version.h"
 #include "bench/host/text.h"
 #include "bench/sim/aircraft.h"
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
 namespace cli {
 

@@ -13,7 +13,7 @@
 #include "bench/draw/resample.h"
 #include "bench/host/text.h"
 
-#include "resources/geometry.h"
+#include "geometry.h"
 
 #ifndef QUARTZ_FONT_FILE
 #define QUARTZ_FONT_FILE "/usr/share/fonts/truetype/dseg/DSEG7Classic-Regular.ttf"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
 namespace bench {
 

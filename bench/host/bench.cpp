@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "bench/host/module_records.h"
-#include "frame/convert.h"
 
 namespace bench {
 

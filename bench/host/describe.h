@@ -19,7 +19,7 @@
 #include "bench/host/element_kinds.h"
 #include "bench/host/gauge.h"
 #include "bench/host/module.h"
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
 namespace bench {
 

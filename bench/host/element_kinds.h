@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <iterator>
 
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
 namespace bench {
 

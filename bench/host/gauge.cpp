@@ -8,7 +8,7 @@
 
 #include "bench/host/area_names.h"
 #include "bench/host/bench.h"
-#include "resources/geometry.h"
+#include "geometry.h"
 
 namespace bench {
 

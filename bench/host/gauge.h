@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench/host/module.h"
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
 namespace bench {
 

@@ -14,7 +14,7 @@
 
 #include "bench/host/library.h"
 #include "bench/host/module_image.h"
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
 namespace bench {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench/host/module_image.h"
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
 namespace bench {
 

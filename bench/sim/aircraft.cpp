@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "bench/host/numbers.h"
 #include "bench/host/same_math.h"
 

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "bench/sim/aircraft.h"
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/support/bench_fixture.h"
 
 namespace {

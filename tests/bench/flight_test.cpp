@@ -12,7 +12,7 @@
 #include "bench/host/numbers.h"
 #include "bench/sim/flight.h"
 #include "bench/sim/text_camera.h"
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/bench/draw_support.h"
 
 namespace {

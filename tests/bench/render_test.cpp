@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "frame/host_ids.h"
-#include "resources/geometry.h"
+#include "host_ids.h"
+#include "geometry.h"
 #include "tests/bench/draw_support.h"
 #include "tests/support/bench_fixture.h"
 #include "tests/support/records.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "bench/sim/flight.h"
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/check/check_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {

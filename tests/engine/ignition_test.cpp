@@ -2,7 +2,7 @@
 // event for the key's position, gated by the starter switch at start.
 #include <gtest/gtest.h>
 
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/support/bench_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The bench's own host behaviour: placement, variables, failures, clicks, log.
 #include <gtest/gtest.h>
 
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/support/bench_fixture.h"
 
 namespace {
@@ -93,6 +93,25 @@ TEST_F(ZeffoSmall, ElementsWithoutFailureListsIgnoreFailures) {
 TEST(Bench, OnlyOneBenchIsTheHost) {
   bench::Bench b;
   EXPECT_THROW(bench::Bench(), std::logic_error);
+}
+
+// An integer host variable reaches the module as 32 bits whatever the
+// double behind it: toward zero, NaN as 0, beyond the range its nearest end.
+TEST(Bench, IntegerVariablesAreTruncatedAndSaturated) {
+  bench::Bench b;
+  const struct {
+    double value;
+    int32_t integer;
+  } cases[] = {
+      {2.9, 2},           {-2.9, -2},         {4660.0, 4660},        {std::nan(""), 0},
+      {1e12, INT32_MAX},  {-1e12, INT32_MIN}, {2147483647.5, INT32_MAX}, {-2147483648.5, INT32_MIN},
+  };
+  for (const auto& c : cases) {
+    b.set(TOKEN_NAV_FREQUENCY, c.value);
+    MODULE_VAR var{.id = TOKEN_NAV_FREQUENCY, .reserved = 0, .value = {.number = 123.0}};
+    b.fill(var);
+    EXPECT_EQ(var.value.integer, c.integer) << c.value;
+  }
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <sys/wait.h>
 #endif
 
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/support/bench_fixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "resources/bitmap_table.h"
 #include "tests/support/bench_fixture.h"
 #include "tests/support/records.h"

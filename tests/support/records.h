@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/host/gauge.h"
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
 namespace testing_support {
 

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "bench/view/session.h"
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/bench/draw_support.h"
 #include "tests/view/other_build.h"
 

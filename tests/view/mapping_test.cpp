@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "bench/draw/screen.h"
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "bench/view/mapping.h"
 #include "bench/view/panel_picture.h"
 #include "tests/bench/draw_support.h"

@@ -12,7 +12,7 @@
 #include "bench/sim/variable_values.h"
 #include "bench/view/session.h"
 #include "bench/view/tooltips.h"
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/bench/draw_support.h"
 
 namespace {

@@ -49,7 +49,7 @@
 #include "bench/host/bench.h"
 #include "bench/sim/aircraft.h"
 #include "bench/sim/cockpit.h"
-#include "frame/host_ids.h"
+#include "host_ids.h"
 
 namespace {
 
