@@ -85,14 +85,20 @@ void Coverage::updated(const Gauge& g) {
                    ? *order_[next_++].second
                    : track(g);
   ++t.updates;
+  // Held apart from the vectors, whose own pointers the stores below could
+  // otherwise be changing for all the compiler knows.
   const ElementState* const states = g.elements().data();
+  Element* const elements = t.elements.data();
+  std::size_t* const watching = t.watching.data();
+  const std::size_t count = t.watching.size();
   std::size_t kept = 0;
-  for (const std::size_t i : t.watching) {
+  for (std::size_t w = 0; w < count; ++w) {
+    const std::size_t i = watching[w];
     const ElementState& s = states[i];
-    Element& e = t.elements[i];
+    Element& e = elements[i];
     if (!e.seen) [[unlikely]] {
       e = {.seen = true, .value = s.value, .x = s.x, .y = s.y, .rotation = s.rotation, .text = s.text};
-      t.watching[kept++] = i;
+      watching[kept++] = i;
       continue;
     }
     // Compared without a branch for each reading (which the processor
@@ -100,10 +106,12 @@ void Coverage::updated(const Gauge& g) {
     bool changed = (s.value != e.value) | (s.x != e.x) | (s.y != e.y) | (s.rotation != e.rotation) |
                    (s.text.size() != e.text.size());
     if (!changed && !s.text.empty()) changed = std::memcmp(s.text.data(), e.text.data(), s.text.size()) != 0;
-    e.changed = changed;
-    t.watching[kept] = i;
+    watching[kept] = i;
     kept += changed ? 0 : 1;
-    if (changed) e.text = std::string();
+    if (changed) [[unlikely]] {
+      e.changed = true;
+      e.text = std::string();
+    }
   }
   t.watching.resize(kept);
   if (t.set_keys.size() < t.keys.size() && bench_.any_failures())
