@@ -5,8 +5,8 @@
 
 namespace bench::check {
 
-using bench::Finding;
-using bench::Findings;
-using bench::Severity;
+using bench::host::Finding;
+using bench::host::Findings;
+using bench::host::Severity;
 
 }  // namespace bench::check

@@ -5,7 +5,7 @@
 #include "bench/cli/modules.h"
 #include "bench/cli/outputs.h"
 
-namespace cli {
+namespace bench::cli {
 
 int check(const Options& o) {
   if (o.positional.empty() && !o.sim)
@@ -27,4 +27,4 @@ int check(const Options& o) {
   return bench::check::run_check(request, std::cout, std::cerr);
 }
 
-}  // namespace cli
+}  // namespace bench::cli

@@ -19,7 +19,7 @@
 #include "bench/host/module.h"
 #include "frame/convert.h"
 
-namespace bench {
+namespace bench::host {
 
 // Who is at work while the modules call the host: a gauge placing, updating
 // or removing itself, one of its areas (by event id or by its handler), or,
@@ -203,4 +203,4 @@ class Bench {
   Sender sender_;
 };
 
-}  // namespace bench
+}  // namespace bench::host
