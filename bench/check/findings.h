@@ -5,8 +5,8 @@
 
 namespace bench::check {
 
-using bench::host::Finding;
-using bench::host::Findings;
-using bench::host::Severity;
+using host::Finding;
+using host::Findings;
+using host::Severity;
 
 }  // namespace bench::check

@@ -12,13 +12,13 @@ namespace bench::cli {
 
 // Prints the reader's findings to stderr; throws ConfigError when any is an
 // error, after printing them all.
-bench::sim::PanelConfig read_config(const std::filesystem::path& file);
+sim::PanelConfig read_config(const std::filesystem::path& file);
 
 // The same for a cockpit made from it: what it could not place, then where
 // its gauges sit.
-void report_cockpit(const bench::sim::Cockpit& cockpit);
+void report_cockpit(const sim::Cockpit& cockpit);
 
 // Each finding a line on stderr.
-void print_findings(const bench::host::Findings& findings);
+void print_findings(const host::Findings& findings);
 
 }  // namespace bench::cli

@@ -5,7 +5,7 @@
 
 namespace bench::cli {
 
-void report_missing(const bench::draw::Renderer& r) {
+void report_missing(const draw::Renderer& r) {
   if (r.missing().empty()) return;
   std::string list;
   for (const auto& m : r.missing()) list += " " + m;

@@ -9,6 +9,6 @@
 namespace bench::cli {
 
 // A warning line naming the bitmaps no file held.
-void report_missing(const bench::draw::Renderer& r);
+void report_missing(const draw::Renderer& r);
 
 }  // namespace bench::cli

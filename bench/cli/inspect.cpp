@@ -30,8 +30,8 @@ int inspect(const Options& o) {
       gauge = o.positional[i];
     }
   }
-  bench::host::Bench b;
-  std::vector<bench::host::Module*> modules;
+  host::Bench b;
+  std::vector<host::Module*> modules;
   for (const auto& f : files) modules.push_back(&b.load(f));
   if (gauge_alone) {
     load_every_module(b, module_dirs(o));
@@ -45,7 +45,7 @@ int inspect(const Options& o) {
     }
     if (holders.empty())
       throw UsageError(o.command, not_module + ", and no module there has a gauge of that name" +
-                                      bench::host::did_you_mean(*gauge, names));
+                                      host::did_you_mean(*gauge, names));
     if (holders.size() > 1) {
       std::string list;
       for (const auto& h : holders) list += (list.empty() ? "" : " and ") + h;
@@ -53,28 +53,28 @@ int inspect(const Options& o) {
                                       holders[0] + " " + *gauge + ")");
     }
   }
-  if (gauge && std::none_of(modules.begin(), modules.end(), [&](bench::host::Module* m) { return m->gauge(*gauge); })) {
+  if (gauge && std::none_of(modules.begin(), modules.end(), [&](host::Module* m) { return m->gauge(*gauge); })) {
     std::string names;
-    for (const bench::host::Module* m : modules)
+    for (const host::Module* m : modules)
       for (GAUGEHDR* g : m->gauges()) names += (names.empty() ? "" : ", ") + std::string(g->name);
     throw UsageError(o.command, "no module given has a gauge \"" + *gauge + "\" (they have " + names + ")");
   }
   // The aircraft answers the events, so that a key pressed five times
   // walks through its positions. The probes run in a folder of their own:
   // a module may read and write files beside it.
-  bench::sim::Aircraft aircraft(b);
-  std::vector<bench::host::ModuleDescription> descriptions;
+  sim::Aircraft aircraft(b);
+  std::vector<host::ModuleDescription> descriptions;
   {
     const InFolder probing(make_temp_folder("gauge-bench-inspect"), true);
-    for (bench::host::Module* m : modules) descriptions.push_back(bench::host::describe(b, *m, {.step = [&] { aircraft.step(); }}));
+    for (host::Module* m : modules) descriptions.push_back(host::describe(b, *m, {.step = [&] { aircraft.step(); }}));
   }
-  const auto has_gauge = [&](const bench::host::ModuleDescription& d) {
+  const auto has_gauge = [&](const host::ModuleDescription& d) {
     return std::any_of(d.gauges.begin(), d.gauges.end(), [&](const auto& g) { return g.name == *gauge; });
   };
   if (o.format == "json") {
     if (gauge)
       for (auto& d : descriptions)
-        std::erase_if(d.gauges, [&](const bench::host::GaugeDescription& g) { return g.name != *gauge; });
+        std::erase_if(d.gauges, [&](const host::GaugeDescription& g) { return g.name != *gauge; });
     write_inspect_json(descriptions, std::cout);
   } else {
     // With a gauge named, only the module that has it is listed.

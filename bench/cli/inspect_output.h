@@ -11,9 +11,9 @@
 namespace bench::cli {
 
 // The modules line counts all its gauges; `only` lists one of them.
-void write_inspect_text(const bench::host::ModuleDescription& module, std::ostream& out,
+void write_inspect_text(const host::ModuleDescription& module, std::ostream& out,
                         const std::optional<std::string>& only = std::nullopt);
 // {"bench_version": …, "modules": [{…}, …]}
-void write_inspect_json(const std::vector<bench::host::ModuleDescription>& modules, std::ostream& out);
+void write_inspect_json(const std::vector<host::ModuleDescription>& modules, std::ostream& out);
 
 }  // namespace bench::cli

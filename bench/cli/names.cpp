@@ -23,8 +23,8 @@ const std::vector<NamedNumber> SELECTIONS = {
 std::optional<uint32_t> number_of(std::string_view text) {
   if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) != 0)) return std::nullopt;
   try {
-    return bench::host::parse_integer_as<uint32_t>(text, "");
-  } catch (const bench::host::NumberError&) {
+    return host::parse_integer_as<uint32_t>(text, "");
+  } catch (const host::NumberError&) {
     return std::nullopt;
   }
 }
@@ -33,7 +33,7 @@ Lookup by_table(std::string_view text, const std::vector<NamedNumber>& table, co
   for (const auto& n : table)
     if (text == n.name) return {n.number, ""};
   if (auto n = number_of(text)) return {n, ""};
-  return {std::nullopt, bench::host::strprintf("\"%.*s\" is neither a %s name nor a number", static_cast<int>(text.size()),
+  return {std::nullopt, host::strprintf("\"%.*s\" is neither a %s name nor a number", static_cast<int>(text.size()),
                                          text.data(), what)};
 }
 
@@ -65,27 +65,27 @@ std::string identifier(std::string_view text) {
 }
 
 Lookup variable(std::string_view text) {
-  if (auto token = bench::sim::Aircraft::token(std::string(text))) return {token, ""};
-  return {std::nullopt, bench::host::strprintf("\"%.*s\" is neither a variable name nor a token number",
+  if (auto token = sim::Aircraft::token(std::string(text))) return {token, ""};
+  return {std::nullopt, host::strprintf("\"%.*s\" is neither a variable name nor a token number",
                                          static_cast<int>(text.size()), text.data()) +
-                            bench::host::did_you_mean(text, bench::sim::Aircraft::variable_names())};
+                            host::did_you_mean(text, sim::Aircraft::variable_names())};
 }
 
 Lookup event(std::string_view text) {
-  if (auto id = bench::sim::Aircraft::event(std::string(text))) return {id, ""};
-  return {std::nullopt, bench::host::strprintf("\"%.*s\" is neither an event name nor an event number",
+  if (auto id = sim::Aircraft::event(std::string(text))) return {id, ""};
+  return {std::nullopt, host::strprintf("\"%.*s\" is neither an event name nor an event number",
                                          static_cast<int>(text.size()), text.data()) +
-                            bench::host::did_you_mean(text, bench::sim::Aircraft::event_names())};
+                            host::did_you_mean(text, sim::Aircraft::event_names())};
 }
 
 Lookup failure_key(std::string_view text) {
-  const auto key = bench::sim::Aircraft::failure(std::string(text));
+  const auto key = sim::Aircraft::failure(std::string(text));
   if (!key)
-    return {std::nullopt, bench::host::strprintf("\"%.*s\" is neither a failure key name nor a number",
+    return {std::nullopt, host::strprintf("\"%.*s\" is neither a failure key name nor a number",
                                            static_cast<int>(text.size()), text.data()) +
-                              bench::host::did_you_mean(text, bench::sim::Aircraft::failure_names())};
+                              host::did_you_mean(text, sim::Aircraft::failure_names())};
   if (failure_name(*key).empty())
-    return {std::nullopt, bench::host::strprintf("the host has no failure key %u (gauge-bench aircraft lists them)", *key)};
+    return {std::nullopt, host::strprintf("the host has no failure key %u (gauge-bench aircraft lists them)", *key)};
   return {key, ""};
 }
 
@@ -93,24 +93,24 @@ Lookup selection(std::string_view text) {
   auto l = by_table(text, SELECTIONS, "tuning selection");
   if (l.number && *l.number != 0 && name_in(*l.number, SELECTIONS).empty())
     return {std::nullopt,
-            bench::host::strprintf("the host has no tuning selection %u (0 for none; gauge-bench aircraft lists them)", *l.number)};
+            host::strprintf("the host has no tuning selection %u (0 for none; gauge-bench aircraft lists them)", *l.number)};
   return l;
 }
 
 std::string variable_name(uint32_t token) {
-  for (const auto& v : bench::sim::Aircraft::variables())
+  for (const auto& v : sim::Aircraft::variables())
     if (v.token == token) return v.name;
   return "";
 }
 
 std::string event_name(uint32_t id) {
-  for (const auto& e : bench::sim::Aircraft::events())
+  for (const auto& e : sim::Aircraft::events())
     if (e.id == id) return identifier(e.name);
   return "";
 }
 
 std::string failure_name(uint32_t key) {
-  for (const auto& f : bench::sim::Aircraft::failures())
+  for (const auto& f : sim::Aircraft::failures())
     if (f.key == key) return f.name;
   return "";
 }

@@ -49,7 +49,7 @@ struct Options {
   std::string command;
   std::vector<std::string> positional;
   std::vector<std::filesystem::path> modules, bitmaps;
-  std::optional<bench::host::Size> size;
+  std::optional<host::Size> size;
   // Variables and failures as written; names are checked against the
   // loaded modules once they are there (numbers and syntax at once).
   std::vector<std::pair<uint32_t, double>> sets;

@@ -6,9 +6,9 @@
 
 namespace bench::cli {
 
-TraceFile::TraceFile(bench::host::Bench& bench, const std::filesystem::path& file, std::function<double()> seconds)
+TraceFile::TraceFile(host::Bench& bench, const std::filesystem::path& file, std::function<double()> seconds)
     : bench_(bench), out_(file), trace_(out_.stream(), event_name) {
-  bench_.on_log = [this, seconds = std::move(seconds)](const bench::host::LogEntry& e) { trace_.record(e, seconds()); };
+  bench_.on_log = [this, seconds = std::move(seconds)](const host::LogEntry& e) { trace_.record(e, seconds()); };
 }
 
 void TraceFile::close() {

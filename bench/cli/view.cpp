@@ -4,7 +4,7 @@
 namespace bench::cli {
 
 int view(const std::vector<std::string_view>& args) {
-  return bench::view::view_main(args, DEFAULT_MODULE_DIR, DEFAULT_BITMAP_DIR);
+  return view::view_main(args, DEFAULT_MODULE_DIR, DEFAULT_BITMAP_DIR);
 }
 
 }  // namespace bench::cli

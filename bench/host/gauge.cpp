@@ -102,7 +102,7 @@ Gauge::~Gauge() {
 
 std::string Gauge::area_label(std::size_t area) const {
   const Area& a = areas_.at(area);
-  return bench::host::area_label(original_->name, a.name, a.click);
+  return host::area_label(original_->name, a.name, a.click);
 }
 
 void Gauge::build_areas() {
