@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace bench {
+namespace bench::host {
 
 class Library {
  public:
@@ -52,4 +52,4 @@ class Library {
   void* handle_ = nullptr;
 };
 
-}  // namespace bench
+}  // namespace bench::host

@@ -110,7 +110,7 @@ ViewOptions parse_view_options(const std::vector<std::string_view>& args, const 
     } else if (a == "--scale") {
       o.scale = positive_number(a, value(i), 8);
     } else if (a == "--lighting") {
-      o.lighting = render::parse_lighting(value(i));
+      o.lighting = draw::parse_lighting(value(i));
     } else if (a == "--mute") {
       o.mute = true;
     } else if (a == "--log-stdout") {
@@ -132,7 +132,7 @@ ViewOptions parse_view_options(const std::vector<std::string_view>& args, const 
     } else if (a.size() > 1 && a[0] == '-') {
       std::vector<std::string> names = {"--help"};
       for (const auto& s : OPTIONS) names.emplace_back(s.name);
-      throw std::invalid_argument("unknown option " + a + did_you_mean(a, names));
+      throw std::invalid_argument("unknown option " + a + host::did_you_mean(a, names));
     } else {
       positional.push_back(a);
     }
@@ -143,7 +143,7 @@ ViewOptions parse_view_options(const std::vector<std::string_view>& args, const 
   if (!o.screenshot.empty() && o.frames == 0)
     throw std::invalid_argument("--screenshot is written after --frames N frames");
   o.config = positional[0];
-  o.modules = panel_module_dirs(o.config, o.modules, {modules});
+  o.modules = sim::panel_module_dirs(o.config, o.modules, {modules});
   if (o.bitmaps.empty()) o.bitmaps.push_back(bitmaps);
   return o;
 }
