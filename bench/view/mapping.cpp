@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+
+#include "bench/host/numbers.h"
 
 namespace bench::view {
 
@@ -86,7 +87,7 @@ std::string gauge_pixel_text(PIXPOINT placed, host::Size placed_size, host::Size
     for (int decimals = 0; decimals <= 6; ++decimals) {
       char text[64];
       std::snprintf(text, sizeof text, "%.*f", decimals, exact);
-      const double back = std::strtod(text, nullptr);
+      const double back = host::read_decimal(text).value_or(exact);
       if (std::lround(back * placed_units / pixels) == target) {
         std::string s = text;
         if (s == "-0") s = "0";

@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
+#include "bench/host/numbers.h"
 #include "bench/host/suggest.h"
 #include "bench/sim/module_lookup.h"
 
@@ -57,12 +57,11 @@ constexpr const char* EXIT_CODES =
     "display, or a file that cannot be read or written).\n";
 
 double positive_number(const std::string& option, const std::string& text, double most) {
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !std::isfinite(v) || v <= 0 || v > most)
+  const auto v = host::read_decimal(text);
+  if (!v || *v <= 0 || *v > most)
     throw std::invalid_argument(option + " takes a number above 0 and at most " + std::to_string(static_cast<int>(most)) +
                                 ", not \"" + text + "\"");
-  return v;
+  return *v;
 }
 
 }  // namespace
