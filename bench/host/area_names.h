@@ -13,7 +13,7 @@
 
 #include "gauge_abi.h"
 
-namespace bench {
+namespace bench::host {
 
 struct MouseNode {
   std::size_t record = 0;  // index in the list
@@ -34,4 +34,4 @@ std::string area_label(std::string_view gauge, std::string_view tree_name, std::
 // "oil element 3", with `number` counted from 1.
 std::string element_label(std::string_view gauge, std::size_t number);
 
-}  // namespace bench
+}  // namespace bench::host

@@ -5,7 +5,7 @@
 
 #include "bench/host/module_records.h"
 
-namespace bench {
+namespace bench::host {
 
 namespace {
 
@@ -211,4 +211,4 @@ void Bench::sound(const char* path, uint32_t flags) {
   if (on_log) on_log(log_.back());
 }
 
-}  // namespace bench
+}  // namespace bench::host

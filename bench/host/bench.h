@@ -19,7 +19,7 @@
 #include "bench/host/log.h"
 #include "bench/host/module.h"
 
-namespace bench {
+namespace bench::host {
 
 // Who is at work while the modules call the host: a gauge placing, updating
 // or removing itself, one of its areas (by event id or by its handler), or,
@@ -211,4 +211,4 @@ class Bench {
   Sender sender_;
 };
 
-}  // namespace bench
+}  // namespace bench::host

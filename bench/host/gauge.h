@@ -11,7 +11,7 @@
 #include "bench/host/module.h"
 #include "gauge_abi.h"
 
-namespace bench {
+namespace bench::host {
 
 class Bench;
 
@@ -161,4 +161,4 @@ class alignas(64) Gauge {
   std::string update_sender_;
 };
 
-}  // namespace bench
+}  // namespace bench::host

@@ -16,7 +16,7 @@
 #include "bench/host/module_image.h"
 #include "gauge_abi.h"
 
-namespace bench {
+namespace bench::host {
 
 // "<file>: <fault>", one line.
 // what(): "<file>: <fault>"; each part also on its own, for findings.
@@ -101,4 +101,4 @@ class Module {
   void read_bitmap_folder();
 };
 
-}  // namespace bench
+}  // namespace bench::host

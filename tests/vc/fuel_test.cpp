@@ -58,7 +58,7 @@ TEST_P(Fuel, RecordsMatchTheTable) {
   EXPECT_EQ(m.y_max, 75.0);
   expect_mouse(g, {parent(0, 0, 0, 0, TOOLTIP_FUEL_QUANTITY), parent(0, 0, 93, 410, TOOLTIP_FUEL_QUANTITY),
                    end_parent(), end_parent(), end_list()});
-  EXPECT_EQ(g.pixel_size(), (bench::Size{93, 410}));
+  EXPECT_EQ(g.pixel_size(), (bench::host::Size{93, 410}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Gauges, Fuel,
