@@ -353,6 +353,7 @@ Bitmap* BitmapStore::find(const Module& module, const std::string& name, int32_t
 
 void BitmapStore::add(const std::string& module, int32_t id, Pixels pixels) {
   cache_[{module, id}] = std::make_unique<Bitmap>(std::move(pixels));
+  ++generation_;
 }
 
 void BitmapStore::release_unused() {
