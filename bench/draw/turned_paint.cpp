@@ -508,7 +508,10 @@ void shifted_run(const uint32_t* p, std::ptrdiff_t stride, uint32_t fu, uint32_t
 #endif
 
 // Pixels [first, end) of a row; `cover` (null: all covered) indexed by x.
-void paint_span(const Texels& src, uint32_t* row, const uint8_t* cover, Walk w, int first, int end) {
+// (The walk by reference: a copy passed on the stack is read back whole
+// before its halves are stored, which stalls.)
+void paint_span(const Texels& src, uint32_t* row, const uint8_t* cover, const Walk& start, int first, int end) {
+  Walk w = start;
   int x = first;
 #if defined(__SSE2__)
   const auto inside = [&](int64_t pu, int64_t pv) { return src.holds(pu >> 16, pv >> 16); };
