@@ -111,7 +111,7 @@ class Bitmap {
   };
   Kept& kept(Variant variant, Light light, double sx, double sy, int qx, int qy);
   std::map<std::pair<int, Light>, Surface> surfaces_;
-  std::map<std::tuple<int, Light, long, long, int, int>, Kept> scaled_;
+  std::map<std::tuple<int, Light, int64_t, int64_t, int, int>, Kept> scaled_;
 };
 
 // Bitmap files by module and id: `<dir>/<module>/<id>.bmp` or `<dir>/<id>.bmp`
