@@ -6,16 +6,16 @@
 #include "bench/host/text.h"
 #include "bench/sim/flight_trace.h"
 
-namespace cli {
+namespace bench::cli {
 
 int compare(const Options& o) {
   check_input_file(o, "TRACE_A", o.positional[0]);
   check_input_file(o, "TRACE_B", o.positional[1]);
-  bench::TraceComparison c;
+  sim::TraceComparison c;
   try {
-    c = bench::compare_traces(o.positional[0], o.positional[1], o.tolerance);
+    c = sim::compare_traces(o.positional[0], o.positional[1], o.tolerance);
   } catch (const std::runtime_error& e) {
-    std::fprintf(stderr, "gauge-bench compare: %s\n", bench::printable(e.what()).c_str());
+    std::fprintf(stderr, "gauge-bench compare: %s\n", host::printable(e.what()).c_str());
     return EXIT_BAD_INPUT;
   }
   for (const auto& d : c.differences) std::printf("update %ld: %s\n", d.update, d.what.c_str());
@@ -30,4 +30,4 @@ int compare(const Options& o) {
   return c.differing_updates == 0 ? EXIT_OK : EXIT_EXPECTATION;
 }
 
-}  // namespace cli
+}  // namespace bench::cli

@@ -19,7 +19,7 @@
 #include "bench/draw/turned_paint.h"
 #include "bench/host/module.h"
 
-namespace bench::render {
+namespace bench::draw {
 
 class BitmapError : public std::runtime_error {
  public:
@@ -123,9 +123,9 @@ class BitmapStore {
   Bitmap* find(const std::string& module, int32_t id);
   // The same, and where no file holds it, the bitmap the module carries as
   // a resource (a Windows module, on Windows).
-  Bitmap* find(const Module& module, int32_t id);
+  Bitmap* find(const host::Module& module, int32_t id);
   // The same with the module's name already at hand.
-  Bitmap* find(const Module& module, const std::string& name, int32_t id);
+  Bitmap* find(const host::Module& module, const std::string& name, int32_t id);
   // Adds a bitmap directly (tests).
   void add(const std::string& module, int32_t id, Pixels pixels);
   // Counts the calls to add: a bitmap found before may have been replaced.
@@ -143,4 +143,4 @@ class BitmapStore {
   std::size_t generation_ = 0;
 };
 
-}  // namespace bench::render
+}  // namespace bench::draw

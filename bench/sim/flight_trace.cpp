@@ -11,7 +11,7 @@
 #include "bench/host/numbers.h"
 #include "bench/host/text.h"
 
-namespace bench {
+namespace bench::sim {
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr const char* HEADER = "gauge-bench trace 2";
 constexpr const char* HEADER_1 = "gauge-bench trace 1";
 constexpr std::size_t MAX_DIFFERENCES = 20;
 
-std::string number(double v) { return number_text(v); }
+std::string number(double v) { return host::number_text(v); }
 
 std::string escape(const std::string& s) {
   std::string out;
@@ -35,13 +35,13 @@ std::string escape(const std::string& s) {
 }
 
 // The sender after a tab: the line before it is as version 1 wrote it.
-std::string from(const LogEntry& e) { return e.sender.empty() ? std::string() : "\tfrom " + e.sender; }
+std::string from(const host::LogEntry& e) { return e.sender.empty() ? std::string() : "\tfrom " + e.sender; }
 
 bool same_bits(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
 }  // namespace
 
-FlightTrace::FlightTrace(Bench& bench, Cockpit& cockpit, const std::filesystem::path& file)
+FlightTrace::FlightTrace(host::Bench& bench, Cockpit& cockpit, const std::filesystem::path& file)
     : bench_(bench), cockpit_(cockpit), file_(file), out_(file_.stream()) {
   out_ << HEADER << "\n";
   for (auto& w : cockpit_.windows())
@@ -54,7 +54,7 @@ FlightTrace::FlightTrace(Bench& bench, Cockpit& cockpit, const std::filesystem::
   // Another observer (a --trace file) keeps its calls, ahead of ours.
   previous_log_ = std::move(bench_.on_log);
   previous_update_ = std::move(cockpit_.on_update);
-  bench_.on_log = [this](const LogEntry& e) {
+  bench_.on_log = [this](const host::LogEntry& e) {
     if (previous_log_) previous_log_(e);
     entry(e);
   };
@@ -74,18 +74,18 @@ void FlightTrace::finish() {
   file_.commit();
 }
 
-void FlightTrace::entry(const LogEntry& e) {
+void FlightTrace::entry(const host::LogEntry& e) {
   switch (e.kind) {
-    case LogEntry::Kind::key_event:
+    case host::LogEntry::Kind::key_event:
       out_ << "k " << e.id << " " << e.value << (e.from_area ? " a" : "") << from(e) << "\n";
       break;
-    case LogEntry::Kind::window_toggle:
+    case host::LogEntry::Kind::window_toggle:
       out_ << "w " << e.id << " " << (e.shown ? 1 : 0) << from(e) << "\n";
       break;
-    case LogEntry::Kind::sound:
+    case host::LogEntry::Kind::sound:
       out_ << "s " << e.value << " " << escape(e.text) << from(e) << "\n";
       break;
-    case LogEntry::Kind::element_list:
+    case host::LogEntry::Kind::element_list:
       out_ << "l " << e.text << " " << (e.gauge.empty() ? "-" : e.gauge) << " " << e.id << "\n";
       break;
   }
@@ -100,7 +100,7 @@ void FlightTrace::update() {
     const bool first = seen.size() != elements.size();
     if (first) seen.assign(elements.size(), Seen{});
     for (std::size_t i = 0; i < elements.size(); ++i) {
-      const ElementState& e = elements[i];
+      const host::ElementState& e = elements[i];
       Seen& s = seen[i];
       const std::size_t n = i + 1;
       if (first || !same_bits(s.value, e.value)) out_ << "v " << g << " " << n << " " << number(e.value) << "\n";
@@ -205,7 +205,7 @@ class TraceReader {
 
  private:
   [[noreturn]] void fail(const std::string& what) const {
-    throw std::runtime_error(strprintf("%s:%ld: %s", file_.string().c_str(), line_no_, what.c_str()));
+    throw std::runtime_error(host::strprintf("%s:%ld: %s", file_.string().c_str(), line_no_, what.c_str()));
   }
   // The next line without its end; false at the end of the file. A line
   // longer than MAX_LINE is a fault, found without reading it whole.
@@ -216,7 +216,7 @@ class TraceReader {
     if (got == 0 && in_.eof()) return false;
     ++line_no_;
     if (in_.bad()) fail("cannot be read");
-    if (in_.fail() && !in_.eof()) fail(strprintf("a line longer than %zu bytes", MAX_LINE));
+    if (in_.fail() && !in_.eof()) fail(host::strprintf("a line longer than %zu bytes", MAX_LINE));
     // The line's end was read too, unless the file ended first.
     line.assign(buffer_.data(), in_.eof() ? got : got - 1);
     return true;
@@ -302,9 +302,9 @@ TraceComparison compare_traces(const std::filesystem::path& a_file, const std::f
     if (both && a.gauges[g].name == b.gauges[g].name && a.gauges[g].elements == b.gauges[g].elements) continue;
     differ(0, !both ? "the traces place different gauges"
                     : a.gauges[g].name != b.gauges[g].name
-                        ? strprintf("the traces place different gauges: gauge %zu is %s in one, %s in the other", g,
+                        ? host::strprintf("the traces place different gauges: gauge %zu is %s in one, %s in the other", g,
                                     a.gauges[g].name.c_str(), b.gauges[g].name.c_str())
-                        : strprintf("the traces place different gauges: gauge %zu %s has %zu elements in one, %zu in "
+                        : host::strprintf("the traces place different gauges: gauge %zu %s has %zu elements in one, %zu in "
                                     "the other",
                                     g, a.gauges[g].name.c_str(), a.gauges[g].elements, b.gauges[g].elements));
     result.differing_updates = 1;
@@ -315,7 +315,7 @@ TraceComparison compare_traces(const std::filesystem::path& a_file, const std::f
     if (!more_a && !more_b) break;
     if (more_a != more_b || a.update != b.update) {
       const long last = more_a && more_b ? std::min(a.update, b.update) : more_a ? b.update : a.update;
-      differ(last + 1, strprintf("one trace ends after update %ld, the other goes on", last));
+      differ(last + 1, host::strprintf("one trace ends after update %ld, the other goes on", last));
       ++result.differing_updates;
       break;
     }
@@ -345,17 +345,17 @@ TraceComparison compare_traces(const std::filesystem::path& a_file, const std::f
         const Element &x = in_a ? ia->second : unset, &y = in_b ? ib->second : unset;
         if (in_a) ++ia;
         if (in_b) ++ib;
-        const std::string where = element_label(a.gauges[g].name, e + 1);
+        const std::string where = host::element_label(a.gauges[g].name, e + 1);
         const auto near = [&](double p, double q, const char* what) {
           if (same_bits(p, q)) return;
           const double rel = std::abs(p - q) / std::max({std::abs(p), std::abs(q), 1.0});
           if (!(rel <= result.largest_relative)) {
             result.largest_relative = std::isnan(rel) ? INFINITY : rel;
-            result.largest_where = strprintf("%s %s at update %ld", where.c_str(), what, u);
+            result.largest_where = host::strprintf("%s %s at update %ld", where.c_str(), what, u);
           }
           if (!(rel <= tolerance)) {
             differs = true;
-            differ(u, strprintf("%s %s: %s against %s", where.c_str(), what, number(p).c_str(), number(q).c_str()));
+            differ(u, host::strprintf("%s %s: %s against %s", where.c_str(), what, number(p).c_str(), number(q).c_str()));
           }
         };
         near(x.value, y.value, "result");
@@ -377,4 +377,4 @@ TraceComparison compare_traces(const std::filesystem::path& a_file, const std::f
   return result;
 }
 
-}  // namespace bench
+}  // namespace bench::sim

@@ -34,12 +34,12 @@
 #include "bench/host/output_file.h"
 #include "bench/sim/cockpit.h"
 
-namespace bench {
+namespace bench::sim {
 
 class FlightTrace {
  public:
   // Starts writing at once; throws std::runtime_error naming the file.
-  FlightTrace(Bench& bench, Cockpit& cockpit, const std::filesystem::path& file);
+  FlightTrace(host::Bench& bench, Cockpit& cockpit, const std::filesystem::path& file);
   ~FlightTrace();
   FlightTrace(const FlightTrace&) = delete;
   FlightTrace& operator=(const FlightTrace&) = delete;
@@ -54,17 +54,17 @@ class FlightTrace {
     std::string text;
     bool drawn;
   };
-  void entry(const LogEntry& e);
+  void entry(const host::LogEntry& e);
   void update();
 
-  Bench& bench_;
+  host::Bench& bench_;
   Cockpit& cockpit_;
-  OutputFile file_;
+  host::OutputFile file_;
   std::ostream& out_;
-  std::vector<Gauge*> gauges_;
+  std::vector<host::Gauge*> gauges_;
   std::vector<std::vector<Seen>> seen_;
   long updates_ = 0;
-  std::function<void(const LogEntry&)> previous_log_;
+  std::function<void(const host::LogEntry&)> previous_log_;
   std::function<void()> previous_update_;
 };
 
@@ -88,4 +88,4 @@ struct TraceComparison {
 // Throws std::runtime_error for a file that is not a trace.
 TraceComparison compare_traces(const std::filesystem::path& a, const std::filesystem::path& b, double tolerance);
 
-}  // namespace bench
+}  // namespace bench::sim

@@ -28,12 +28,12 @@ void fly_traced(const TempDir& dir, const std::filesystem::path& file, const std
   const auto here = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
   {
-    bench::Bench b;
-    bench::Aircraft aircraft{b};
-    bench::Cockpit cockpit{b, bench::read_panel_config(AIRCRAFT / "panel/panel.cfg"), {MODULE_DIR}};
-    bench::TextCamera camera{cockpit};
-    bench::FlightTrace trace{b, cockpit, file};
-    bench::Flight flight{cockpit, aircraft, camera, dir.path(), dir / "out"};
+    bench::host::Bench b;
+    bench::sim::Aircraft aircraft{b};
+    bench::sim::Cockpit cockpit{b, bench::sim::read_panel_config(AIRCRAFT / "panel/panel.cfg"), {MODULE_DIR}};
+    bench::sim::TextCamera camera{cockpit};
+    bench::sim::FlightTrace trace{b, cockpit, file};
+    bench::sim::Flight flight{cockpit, aircraft, camera, dir.path(), dir / "out"};
     std::ofstream(dir / "t.flight") << "run 5\nclick right 2\nrun 3\nclick panelswitch 2\nrun 2\n" << extra
                                     << "snapshot end\n";
     flight.run(dir / "t.flight");
@@ -71,7 +71,7 @@ TEST(FlightTraces, TheSameFlightTwiceIsTheSameTrace) {
   TempDir one, two;
   fly_traced(one, one / "a.trace");
   fly_traced(two, two / "b.trace");
-  const auto c = bench::compare_traces(one / "a.trace", two / "b.trace", 0);
+  const auto c = bench::sim::compare_traces(one / "a.trace", two / "b.trace", 0);
   EXPECT_TRUE(c.differences.empty()) << c.differences.front().what;
   EXPECT_EQ(c.updates, 10);
   EXPECT_EQ(c.largest_relative, 0);
@@ -81,7 +81,7 @@ TEST(FlightTraces, AnotherClickIsFoundAtItsUpdate) {
   TempDir one, two;
   fly_traced(one, one / "a.trace");
   fly_traced(two, two / "b.trace", "click right 2\nrun 1\n");
-  const auto c = bench::compare_traces(one / "a.trace", two / "b.trace", 1e-6);
+  const auto c = bench::sim::compare_traces(one / "a.trace", two / "b.trace", 1e-6);
   ASSERT_FALSE(c.differences.empty());
   EXPECT_EQ(c.differences.front().update, 11) << c.differences.front().what;
 }
@@ -105,7 +105,7 @@ TEST_P(CompareTraces, FindTheFirstUpdateThatDiffers) {
   TempDir dir;
   std::ofstream(dir / "a") << HEAD << c.a;
   std::ofstream(dir / "b") << HEAD << c.b;
-  const auto r = bench::compare_traces(dir / "a", dir / "b", c.tolerance);
+  const auto r = bench::sim::compare_traces(dir / "a", dir / "b", c.tolerance);
   if (c.first_update < 0) {
     EXPECT_TRUE(r.differences.empty()) << r.differences.front().what;
     return;
@@ -137,24 +137,24 @@ TEST(CompareTraces, ReadsBothVersionsAndComparesSendersWhereBothHaveThem) {
   std::ofstream(dir / "v1") << HEAD << "u 1\nk 65707 0\nv 0 1 5\n";
   std::ofstream(dir / "v2") << "gauge-bench trace 2\ngauge 0 m!g 2\nu 1\nk 65707 0\tfrom g area 1.1 (click 1)\nv 0 2 5\n";
   std::ofstream(dir / "v2b") << "gauge-bench trace 2\ngauge 0 m!g 2\nu 1\nk 65707 0\tfrom script\nv 0 2 6\n";
-  EXPECT_TRUE(bench::compare_traces(dir / "v1", dir / "v2", 0).differences.empty());
-  const auto r = bench::compare_traces(dir / "v2", dir / "v2b", 0);
+  EXPECT_TRUE(bench::sim::compare_traces(dir / "v1", dir / "v2", 0).differences.empty());
+  const auto r = bench::sim::compare_traces(dir / "v2", dir / "v2b", 0);
   ASSERT_EQ(r.differences.size(), 2u);
   EXPECT_NE(r.differences[0].what.find("from g area 1.1 (click 1)\" against \"k 65707 0\tfrom script"), std::string::npos)
       << r.differences[0].what;
   EXPECT_NE(r.differences[1].what.find("m!g element 2 result: 5 against 6"), std::string::npos) << r.differences[1].what;
   std::ofstream(dir / "v2c") << "gauge-bench trace 2\ngauge 0 m!g 2\nu 1\nv 0 0 5\n";
-  EXPECT_THROW(bench::compare_traces(dir / "v2c", dir / "v2", 0), std::runtime_error) << "no element 0 in version 2";
+  EXPECT_THROW(bench::sim::compare_traces(dir / "v2c", dir / "v2", 0), std::runtime_error) << "no element 0 in version 2";
 }
 
 TEST(CompareTraces, RefusesAFileThatIsNotATrace) {
   TempDir dir;
   std::ofstream(dir / "a") << "hello\n";
   std::ofstream(dir / "b") << HEAD;
-  EXPECT_THROW(bench::compare_traces(dir / "a", dir / "b", 0), std::runtime_error);
-  EXPECT_THROW(bench::compare_traces(dir / "missing", dir / "b", 0), std::runtime_error);
+  EXPECT_THROW(bench::sim::compare_traces(dir / "a", dir / "b", 0), std::runtime_error);
+  EXPECT_THROW(bench::sim::compare_traces(dir / "missing", dir / "b", 0), std::runtime_error);
   std::ofstream(dir / "c") << HEAD << "v 5 0 1\n";
-  EXPECT_THROW(bench::compare_traces(dir / "c", dir / "b", 0), std::runtime_error) << "a gauge the trace has not";
+  EXPECT_THROW(bench::sim::compare_traces(dir / "c", dir / "b", 0), std::runtime_error) << "a gauge the trace has not";
 }
 
 // A malformed record is named by its own line, after the two of HEAD (the
@@ -180,7 +180,7 @@ TEST(CompareTraces, NamesTheLineOfAMalformedRecord) {
     std::ofstream(dir / "a") << HEAD << (long_line ? std::string(1 << 20, '0') + "\n" : "") << body;
     std::ofstream(dir / "b") << HEAD << body;
     try {
-      bench::compare_traces(dir / "a", dir / "b", 0);
+      bench::sim::compare_traces(dir / "a", dir / "b", 0);
       ADD_FAILURE() << body << ": read as a trace";
     } catch (const std::runtime_error& e) {
       const std::string what = e.what();
@@ -197,14 +197,14 @@ TEST(CompareTraces, ElementCountsAreComparedAndNotTakenOnTrust) {
   std::ofstream(dir / "five") << "gauge-bench trace 1\ngauge 0 m!g 5\nu 1\nv 0 4 1\n";
   std::ofstream(dir / "two") << "gauge-bench trace 1\ngauge 0 m!g 2\nu 1\nv 0 1 1\n";
   for (const auto& [a, b] : {std::pair{"five", "two"}, std::pair{"two", "five"}}) {
-    const auto r = bench::compare_traces(dir / a, dir / b, 0);
+    const auto r = bench::sim::compare_traces(dir / a, dir / b, 0);
     ASSERT_EQ(r.differences.size(), 1u);
     EXPECT_EQ(r.differences[0].update, 0);
     EXPECT_NE(r.differences[0].what.find("gauge 0 m!g has"), std::string::npos) << r.differences[0].what;
   }
   // A few bytes claiming a hundred billion elements, against itself.
   std::ofstream(dir / "huge") << "gauge-bench trace 1\ngauge 0 m!g 100000000000\nu 1\nv 0 99999999999 1\nu 2\n";
-  const auto r = bench::compare_traces(dir / "huge", dir / "huge", 0);
+  const auto r = bench::sim::compare_traces(dir / "huge", dir / "huge", 0);
   EXPECT_TRUE(r.differences.empty());
   EXPECT_EQ(r.updates, 2);
 }

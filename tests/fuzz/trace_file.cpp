@@ -15,7 +15,7 @@ void fuzz::trace_file(const uint8_t* data, std::size_t size) {
                                              "v 0 0 1.5\nm 0 1 2 3 90\nt 0 2 ab\\nc\nd 1 0 0\nu 2\nv 0 0 1.75\n";
   for (const auto& [a, b] : {std::pair{input, input}, std::pair{input, sample}, std::pair{sample, input}}) {
     try {
-      bench::compare_traces(a, b, 1e-9);
+      bench::sim::compare_traces(a, b, 1e-9);
     } catch (const std::runtime_error&) {
       // Refused as no trace, with its line: what a hostile file should get.
     }
