@@ -361,13 +361,12 @@ AVX2 int turned_eights(const Texels& src, uint32_t* row, const uint8_t* cover, W
   return x;
 }
 
-// The last one to eight pixels [x, end) of a turned span with nothing
-// masked, at once: the lanes past the end read the first pixel's texels,
-// cover nothing and are neither read nor written. Returns end, or x,
-// painting nothing, when a texel lies outside. A needle's rows are a few
-// pixels each at small scales: one step instead of the four-, two- and
-// one-pixel code's.
-AVX2 int turned_tail(const Texels& src, uint32_t* row, const Walk& w, int x, int end) {
+// The last one to eight pixels [x, end) of a turned span at once: the
+// lanes past the end read the first pixel's texels, cover nothing and are
+// neither read nor written. Returns end, or x, painting nothing, when a
+// texel lies outside. A needle's rows are a few pixels each at small
+// scales: one step instead of the four-, two- and one-pixel code's.
+AVX2 int turned_tail(const Texels& src, uint32_t* row, const uint8_t* cover, const Walk& w, int x, int end) {
   const int n = end - x;
   const __m256i steps = _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0);
   const __m256i shown = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), steps);
@@ -376,7 +375,13 @@ AVX2 int turned_tail(const Texels& src, uint32_t* row, const Walk& w, int x, int
       u0, _mm256_add_epi32(u0, _mm256_mullo_epi32(steps, _mm256_set1_epi32(static_cast<int>(w.du)))), shown);
   const __m256i v = _mm256_blendv_epi8(
       v0, _mm256_add_epi32(v0, _mm256_mullo_epi32(steps, _mm256_set1_epi32(static_cast<int>(w.dv)))), shown);
-  const uint64_t cover8 = n >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * n)) - 1;
+  uint64_t cover8 = n >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * n)) - 1;
+  if (cover != nullptr) {
+    uint8_t covers[8] = {};
+    for (int k = 0; k < n; ++k) covers[k] = cover[x + k];
+    std::memcpy(&cover8, covers, 8);
+    if (cover8 == 0) return end;
+  }
   alignas(32) uint32_t d[8];
   int* at = reinterpret_cast<int*>(row + x);
   _mm256_store_si256(reinterpret_cast<__m256i*>(d), _mm256_maskload_epi32(at, shown));
@@ -584,7 +589,7 @@ void paint_span(const Texels& src, uint32_t* row, const uint8_t* cover, const Wa
 #if defined(EIGHT_AT_A_TIME)
     if (HAS_AVX2) {
       if (end - x >= 8) x = turned_eights(src, row, cover, w, x, end);
-      if (cover == nullptr && x < end && end - x <= 8) x = turned_tail(src, row, w, x, end);
+      if (x < end && end - x <= 8) x = turned_tail(src, row, cover, w, x, end);
     }
 #endif
     if (end - x >= 4) x = turned_fours(src, row, cover, w, x, end);
