@@ -19,6 +19,7 @@ using bench::view::Fit;
 using bench::view::PanelMark;
 using bench::view::Session;
 using testing_support::other_build;
+using testing_support::InFolder;
 using testing_support::TempDir;
 
 const std::filesystem::path AIRCRAFT = std::filesystem::path(SOURCE_DIR) / "aircraft/zeffo";
@@ -26,19 +27,6 @@ const Fit ONE{1, 0, 0};
 // Window points of the sample panel at scale 1.
 constexpr double IGNITION_UP[] = {543, 556};
 constexpr double ASI_FACE[] = {125, 125};
-
-class InFolder {
- public:
-  explicit InFolder(const std::filesystem::path& dir) : before_(std::filesystem::current_path()) {
-    std::filesystem::current_path(dir);
-  }
-  ~InFolder() { std::filesystem::current_path(before_); }
-  InFolder(const InFolder&) = delete;
-  InFolder& operator=(const InFolder&) = delete;
-
- private:
-  std::filesystem::path before_;
-};
 
 // A simulator folder with the aircraft's sounds.
 std::filesystem::path sim_folder(const TempDir& dir, const std::string& name) {

@@ -17,25 +17,13 @@
 
 namespace {
 
+using testing_support::InFolder;
 using testing_support::TempDir;
 using bench::view::Fit;
 using bench::view::Session;
 
 const std::filesystem::path AIRCRAFT = std::filesystem::path(SOURCE_DIR) / "aircraft/zeffo";
 const Fit ONE{1, 0, 0};
-
-class InFolder {
- public:
-  explicit InFolder(const std::filesystem::path& dir) : before_(std::filesystem::current_path()) {
-    std::filesystem::current_path(dir);
-  }
-  ~InFolder() { std::filesystem::current_path(before_); }
-  InFolder(const InFolder&) = delete;
-  InFolder& operator=(const InFolder&) = delete;
-
- private:
-  std::filesystem::path before_;
-};
 
 // What a replay must come back to.
 struct EndState {
