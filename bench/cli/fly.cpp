@@ -126,7 +126,11 @@ int fly(const Options& o) {
         b, *trace_path, [&] { return static_cast<double>(flight.result().updates) * bench::Aircraft::UPDATE_SECONDS; });
   // After the --trace file, and gone before it: it calls that file's hooks too.
   std::unique_ptr<bench::FlightTrace> whole;
-  if (trace_all_path) whole = std::make_unique<bench::FlightTrace>(b, cockpit, *trace_all_path);
+  // A person reads a .txt file; any other name gets the compact form.
+  if (trace_all_path)
+    whole = std::make_unique<bench::FlightTrace>(
+        b, cockpit, *trace_all_path,
+        trace_all_path->extension() == ".txt" ? bench::TraceForm::text : bench::TraceForm::compact);
   std::unique_ptr<bench::OutputFile> csv_file;
   std::optional<bench::WatchCsv> csv;
   if (o.csv) {

@@ -4,12 +4,14 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
 #include "bench/host/area_names.h"
 #include "bench/host/numbers.h"
 #include "bench/host/text.h"
+#include "bench/sim/compact_trace.h"
 
 namespace bench {
 
@@ -39,24 +41,133 @@ std::string from(const LogEntry& e) { return e.sender.empty() ? std::string() : 
 
 bool same_bits(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
+
+// A call's line in the text form; the line before the tab is as version 1
+// wrote it.
+std::string call_line(const LogEntry& e) {
+  std::string line;
+  switch (e.kind) {
+    case LogEntry::Kind::key_event:
+      line = strprintf("k %u %u%s", e.id, e.value, e.from_area ? " a" : "");
+      break;
+    case LogEntry::Kind::window_toggle:
+      line = strprintf("w %u %d", e.id, e.shown ? 1 : 0);
+      break;
+    case LogEntry::Kind::sound:
+      line = strprintf("s %u ", e.value) + escape(e.text);
+      break;
+    case LogEntry::Kind::element_list:
+      return "l " + e.text + " " + (e.gauge.empty() ? "-" : e.gauge) + " " + std::to_string(e.id);
+  }
+  return line + from(e);
+}
+
+// The text form's lines, from a flight or from a compact trace.
+class TextLines {
+ public:
+  explicit TextLines(std::ostream& out) : out_(out) {}
+  void header() { out_ << HEADER << "\n"; }
+  void gauge(std::size_t g, const std::string& name, std::size_t elements) {
+    out_ << "gauge " << g << " " << name << " " << elements << "\n";
+  }
+  void line(const std::string& l) { out_ << l << "\n"; }
+  void update(long n) { out_ << "u " << n << "\n"; }
+  void value(std::size_t g, std::size_t n, double v) { out_ << "v " << g << " " << n << " " << number(v) << "\n"; }
+  void move(std::size_t g, std::size_t n, const double m[3]) {
+    out_ << "m " << g << " " << n << " " << number(m[0]) << " " << number(m[1]) << " " << number(m[2]) << "\n";
+  }
+  void text(std::size_t g, std::size_t n, const std::string& t) {
+    out_ << "t " << g << " " << n << " " << escape(t) << "\n";
+  }
+  void drawn(std::size_t g, std::size_t n, bool d) { out_ << "d " << g << " " << n << " " << (d ? 1 : 0) << "\n"; }
+  bool flush() { return static_cast<bool>(out_.flush()); }
+
+ private:
+  std::ostream& out_;
+};
+
 }  // namespace
 
-FlightTrace::FlightTrace(Bench& bench, Cockpit& cockpit, const std::filesystem::path& file)
-    : bench_(bench), cockpit_(cockpit), file_(file), out_(file_.stream()) {
-  out_ << HEADER << "\n";
+// Where a flight's records go: G and N number a gauge and its element as
+// the text form does, the slot counts elements across gauges.
+class FlightTrace::Writer {
+ public:
+  virtual ~Writer() = default;
+  virtual void call(const LogEntry& e) = 0;
+  virtual void update(long n) = 0;
+  virtual void value(std::size_t g, std::size_t n, std::size_t slot, double before, double now) = 0;
+  virtual void move(std::size_t g, std::size_t n, std::size_t slot, const double before[3], const double now[3]) = 0;
+  virtual void text(std::size_t g, std::size_t n, std::size_t slot, const std::string& text) = 0;
+  virtual void drawn(std::size_t g, std::size_t n, std::size_t slot, bool drawn) = 0;
+  virtual bool flush() = 0;
+};
+
+class FlightTrace::TextWriter final : public Writer {
+ public:
+  TextWriter(std::ostream& out, const std::vector<Gauge*>& gauges) : lines_(out) {
+    lines_.header();
+    for (std::size_t g = 0; g < gauges.size(); ++g)
+      lines_.gauge(g, gauges[g]->module().name() + "!" + gauges[g]->name(), gauges[g]->elements().size());
+  }
+  void call(const LogEntry& e) override { lines_.line(call_line(e)); }
+  void update(long n) override { lines_.update(n); }
+  void value(std::size_t g, std::size_t n, std::size_t, double, double now) override { lines_.value(g, n, now); }
+  void move(std::size_t g, std::size_t n, std::size_t, const double*, const double now[3]) override {
+    lines_.move(g, n, now);
+  }
+  void text(std::size_t g, std::size_t n, std::size_t, const std::string& text) override { lines_.text(g, n, text); }
+  void drawn(std::size_t g, std::size_t n, std::size_t, bool drawn) override { lines_.drawn(g, n, drawn); }
+  bool flush() override { return lines_.flush(); }
+
+ private:
+  TextLines lines_;
+};
+
+class FlightTrace::CompactWriter final : public Writer {
+ public:
+  CompactWriter(std::ostream& out, const std::vector<Gauge*>& gauges) : encoder_(out) {
+    std::vector<std::pair<std::string, std::size_t>> named;
+    for (const Gauge* g : gauges) named.emplace_back(g->module().name() + "!" + g->name(), g->elements().size());
+    encoder_.gauges(named);
+  }
+  void call(const LogEntry& e) override { encoder_.call(e, call_line); }
+  void update(long) override { encoder_.update(); }
+  void value(std::size_t, std::size_t, std::size_t slot, double before, double now) override {
+    encoder_.value(slot, before, now);
+  }
+  void move(std::size_t, std::size_t, std::size_t slot, const double before[3], const double now[3]) override {
+    encoder_.move(slot, before, now);
+  }
+  void text(std::size_t, std::size_t, std::size_t slot, const std::string& text) override {
+    encoder_.text(slot, text);
+  }
+  void drawn(std::size_t, std::size_t, std::size_t slot, bool drawn) override { encoder_.drawn(slot, drawn); }
+  bool flush() override { return encoder_.flush(); }
+
+ private:
+  compact::Encoder encoder_;
+};
+
+FlightTrace::FlightTrace(Bench& bench, Cockpit& cockpit, const std::filesystem::path& file, TraceForm form)
+    : bench_(bench), cockpit_(cockpit), file_(file) {
+  std::size_t slots = 0;
   for (auto& w : cockpit_.windows())
     for (auto& g : w.gauges) {
-      out_ << "gauge " << gauges_.size() << " " << g.gauge->module().name() << "!" << g.gauge->name() << " "
-           << g.gauge->elements().size() << "\n";
       gauges_.push_back(g.gauge);
+      first_slot_.push_back(slots);
+      slots += g.gauge->elements().size();
     }
+  if (form == TraceForm::text)
+    writer_ = std::make_unique<TextWriter>(file_.stream(), gauges_);
+  else
+    writer_ = std::make_unique<CompactWriter>(file_.stream(), gauges_);
   seen_.resize(gauges_.size());
   // Another observer (a --trace file) keeps its calls, ahead of ours.
   previous_log_ = std::move(bench_.on_log);
   previous_update_ = std::move(cockpit_.on_update);
   bench_.on_log = [this](const LogEntry& e) {
     if (previous_log_) previous_log_(e);
-    entry(e);
+    writer_->call(e);
   };
   cockpit_.on_update = [this] {
     if (previous_update_) previous_update_();
@@ -70,30 +181,13 @@ FlightTrace::~FlightTrace() {
 }
 
 void FlightTrace::finish() {
-  if (!out_.flush()) throw std::runtime_error(file_.target().string() + ": could not be written in full");
+  if (!writer_->flush()) throw std::runtime_error(file_.target().string() + ": could not be written in full");
   file_.commit();
-}
-
-void FlightTrace::entry(const LogEntry& e) {
-  switch (e.kind) {
-    case LogEntry::Kind::key_event:
-      out_ << "k " << e.id << " " << e.value << (e.from_area ? " a" : "") << from(e) << "\n";
-      break;
-    case LogEntry::Kind::window_toggle:
-      out_ << "w " << e.id << " " << (e.shown ? 1 : 0) << from(e) << "\n";
-      break;
-    case LogEntry::Kind::sound:
-      out_ << "s " << e.value << " " << escape(e.text) << from(e) << "\n";
-      break;
-    case LogEntry::Kind::element_list:
-      out_ << "l " << e.text << " " << (e.gauge.empty() ? "-" : e.gauge) << " " << e.id << "\n";
-      break;
-  }
 }
 
 void FlightTrace::update() {
   ++updates_;
-  out_ << "u " << updates_ << "\n";
+  writer_->update(updates_);
   for (std::size_t g = 0; g < gauges_.size(); ++g) {
     const auto& elements = gauges_[g]->elements();
     auto& seen = seen_[g];
@@ -102,13 +196,27 @@ void FlightTrace::update() {
     for (std::size_t i = 0; i < elements.size(); ++i) {
       const ElementState& e = elements[i];
       Seen& s = seen[i];
-      const std::size_t n = i + 1;
-      if (first || !same_bits(s.value, e.value)) out_ << "v " << g << " " << n << " " << number(e.value) << "\n";
-      if (first || !same_bits(s.x, e.x) || !same_bits(s.y, e.y) || !same_bits(s.rotation, e.rotation))
-        out_ << "m " << g << " " << n << " " << number(e.x) << " " << number(e.y) << " " << number(e.rotation) << "\n";
-      if (first || s.text != e.text) out_ << "t " << g << " " << n << " " << escape(e.text) << "\n";
-      if (first || s.drawn != e.drawn) out_ << "d " << g << " " << n << " " << (e.drawn ? 1 : 0) << "\n";
-      s = {e.value, e.x, e.y, e.rotation, e.text, e.drawn};
+      const std::size_t n = i + 1, slot = first_slot_[g] + i;
+      // Only what is written is kept: an unwritten change is one that
+      // same_bits does not see (-0 for 0, another NaN), and the compact
+      // form codes each value against the one written before it.
+      if (first || !same_bits(s.value, e.value)) {
+        writer_->value(g, n, slot, s.value, e.value);
+        s.value = e.value;
+      }
+      if (first || !same_bits(s.move[0], e.x) || !same_bits(s.move[1], e.y) || !same_bits(s.move[2], e.rotation)) {
+        const double now[3] = {e.x, e.y, e.rotation};
+        writer_->move(g, n, slot, s.move, now);
+        std::copy(now, now + 3, s.move);
+      }
+      if (first || s.text != e.text) {
+        writer_->text(g, n, slot, e.text);
+        s.text = e.text;
+      }
+      if (first || s.drawn != e.drawn) {
+        writer_->drawn(g, n, slot, e.drawn);
+        s.drawn = e.drawn;
+      }
     }
   }
 }
@@ -140,7 +248,13 @@ constexpr std::size_t MAX_LINE = 64 * 1024;
 // after it.
 class TraceReader {
  public:
-  explicit TraceReader(const std::filesystem::path& file) : file_(file), in_(file, std::ios::binary) {
+  explicit TraceReader(const std::filesystem::path& file) : file_(file), compact_(std::in_place, file) {
+    if (compact_->is_compact()) {
+      for (auto& g : compact_->gauges) gauges.push_back({std::move(g.name), g.elements, {}});
+      return;
+    }
+    compact_.reset();
+    in_.open(file, std::ios::binary);
     if (!in_) throw std::runtime_error(file.string() + ": cannot be read");
     std::string line;
     if (!read_line(line) || (line != HEADER && line != HEADER_1))
@@ -167,6 +281,7 @@ class TraceReader {
   bool next() {
     events.clear();
     if (done_) return false;
+    if (compact_) return next_compact();
     std::string line;
     bool have = !pending_.empty();
     if (have) line = std::move(pending_);
@@ -204,6 +319,43 @@ class TraceReader {
   }
 
  private:
+  bool next_compact() {
+    bool in_update = false;
+    for (;;) {
+      if (in_update && compact_->block_next()) return true;
+      const auto r = compact_->next();
+      switch (r.kind) {
+        case compact::Decoder::Kind::end:
+          done_ = true;
+          return in_update || !events.empty();
+        case compact::Decoder::Kind::update:
+          ++update;
+          in_update = true;
+          break;
+        case compact::Decoder::Kind::call:
+          events.push_back(keep_senders ? *r.text : r.text->substr(0, r.text->find('\t')));
+          break;
+        case compact::Decoder::Kind::element: {
+          Element& el = gauges[r.gauge].state[r.index];
+          switch (r.element) {
+            case compact::VALUE:
+              el.value = r.values[0];
+              break;
+            case compact::MOVE:
+              el.x = r.values[0], el.y = r.values[1], el.rotation = r.values[2];
+              break;
+            case compact::TEXT:
+              el.text = escape(*r.text);  // as the text form holds it
+              break;
+            case compact::DRAWN:
+              el.drawn = r.drawn;
+              break;
+          }
+          break;
+        }
+      }
+    }
+  }
   [[noreturn]] void fail(const std::string& what) const {
     throw std::runtime_error(strprintf("%s:%ld: %s", file_.string().c_str(), line_no_, what.c_str()));
   }
@@ -275,6 +427,7 @@ class TraceReader {
   }
 
   std::filesystem::path file_;
+  std::optional<compact::Decoder> compact_;
   std::ifstream in_;
   std::vector<char> buffer_;
   std::string pending_;
@@ -288,6 +441,53 @@ class TraceReader {
 };
 
 }  // namespace
+
+void print_trace(const std::filesystem::path& file, std::ostream& out) {
+  compact::Decoder in(file);
+  if (!in.is_compact()) {
+    // Already text: checked by its first line, then as it is.
+    std::ifstream text(file, std::ios::binary);
+    std::string first;
+    if (!std::getline(text, first) || (first != HEADER && first != HEADER_1))
+      throw std::runtime_error(file.string() + ": not a gauge-bench trace");
+    out << first << "\n";
+    if (text.peek() != std::char_traits<char>::eof()) out << text.rdbuf();
+    return;
+  }
+  TextLines lines(out);
+  lines.header();
+  for (std::size_t g = 0; g < in.gauges.size(); ++g) lines.gauge(g, in.gauges[g].name, in.gauges[g].elements);
+  long update = 0;
+  for (;;) {
+    const auto r = in.next();
+    switch (r.kind) {
+      case compact::Decoder::Kind::end:
+        return;
+      case compact::Decoder::Kind::update:
+        lines.update(++update);
+        break;
+      case compact::Decoder::Kind::call:
+        lines.line(*r.text);
+        break;
+      case compact::Decoder::Kind::element:
+        switch (r.element) {
+          case compact::VALUE:
+            lines.value(r.gauge, r.index + 1, r.values[0]);
+            break;
+          case compact::MOVE:
+            lines.move(r.gauge, r.index + 1, r.values);
+            break;
+          case compact::TEXT:
+            lines.text(r.gauge, r.index + 1, *r.text);
+            break;
+          case compact::DRAWN:
+            lines.drawn(r.gauge, r.index + 1, r.drawn);
+            break;
+        }
+        break;
+    }
+  }
+}
 
 TraceComparison compare_traces(const std::filesystem::path& a_file, const std::filesystem::path& b_file,
                                double tolerance) {

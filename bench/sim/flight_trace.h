@@ -22,11 +22,14 @@
 // Element records appear for update 1 in full, then only when they change.
 // SENDER names who caused the call, as Bench::Sending does. Version 1 files
 // (elements from 0, no senders) are still compared, without senders.
+// The compact form (compact_trace.h) holds the same records in a tenth of
+// the bytes; compare reads either, and print_trace turns it into this text.
 #pragma once
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,10 +39,13 @@
 
 namespace bench {
 
+enum class TraceForm { compact, text };
+
 class FlightTrace {
  public:
   // Starts writing at once; throws std::runtime_error naming the file.
-  FlightTrace(Bench& bench, Cockpit& cockpit, const std::filesystem::path& file);
+  FlightTrace(Bench& bench, Cockpit& cockpit, const std::filesystem::path& file,
+              TraceForm form = TraceForm::compact);
   ~FlightTrace();
   FlightTrace(const FlightTrace&) = delete;
   FlightTrace& operator=(const FlightTrace&) = delete;
@@ -49,19 +55,23 @@ class FlightTrace {
   void finish();
 
  private:
+  // What the trace last wrote of an element.
   struct Seen {
-    double value, x, y, rotation;
+    double value = 0, move[3] = {0, 0, 0};
     std::string text;
-    bool drawn;
+    bool drawn = false;
   };
-  void entry(const LogEntry& e);
+  class Writer;
+  class TextWriter;
+  class CompactWriter;
   void update();
 
   Bench& bench_;
   Cockpit& cockpit_;
   OutputFile file_;
-  std::ostream& out_;
+  std::unique_ptr<Writer> writer_;
   std::vector<Gauge*> gauges_;
+  std::vector<std::size_t> first_slot_;  // per gauge: its first element's place among all
   std::vector<std::vector<Seen>> seen_;
   long updates_ = 0;
   std::function<void(const LogEntry&)> previous_log_;
@@ -82,6 +92,11 @@ struct TraceComparison {
   double largest_relative = 0;  // of numbers within the tolerance too
   std::string largest_where;
 };
+
+// Writes the trace in `file` (either form) to `out` as text: a compact trace
+// as the text form would have held it, byte for byte. Throws
+// std::runtime_error for a file that is not a trace.
+void print_trace(const std::filesystem::path& file, std::ostream& out);
 
 // Numbers a, b agree when |a - b| <= tolerance * max(|a|, |b|, 1); events,
 // toggles, sounds, element-list calls, texts and drawn flags must be equal.
