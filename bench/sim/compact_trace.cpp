@@ -155,8 +155,10 @@ void Encoder::spill() {
   used_ = 0;
 }
 
-bool Encoder::flush() {
+bool Encoder::finish() {
   end_repeats();
+  room(1);
+  buffer_[used_++] = END;
   spill();
   return static_cast<bool>(out_.flush());
 }
@@ -274,9 +276,15 @@ Decoder::Record Decoder::next() {
     r.text = &lines_[block_.back()];
     return r;
   }
+  if (ended_) return r;
   record_ = offset_ + at_;
   const int tag = byte();
-  if (tag < 0) return r;
+  if (tag < 0) fail("the file ends before its end record: cut short");
+  if (tag == END) {
+    if (peek() >= 0) fail("more after the end record");
+    ended_ = true;
+    return r;
+  }
   if (tag == UPDATE) {
     previous_.swap(block_);
     block_.clear();

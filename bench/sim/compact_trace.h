@@ -13,6 +13,8 @@
 //     0x03 ID [LEN TEXT]   a host call, by its line's number among the lines
 //                          so far; the next new number brings its line
 //                          (the text form's, sender after a tab)
+//     0x04                 the end: the last record, so that a file cut
+//                          short between records is told from a whole one
 //     0x80 | K<<5 | A      element record of kind K (0 v, 1 m, 2 t, 3 d), at
 //                          slot A past the previous record's slot in this
 //                          update (the first from slot 0; A = 31: the
@@ -39,7 +41,7 @@
 namespace bench::compact {
 
 inline constexpr char MAGIC[] = "gauge-bench compact trace 1\n";
-enum : uint8_t { UPDATE = 0x01, REPEAT = 0x02, CALL = 0x03, ELEMENT = 0x80 };
+enum : uint8_t { UPDATE = 0x01, REPEAT = 0x02, CALL = 0x03, END = 0x04, ELEMENT = 0x80 };
 enum ElementKind : uint8_t { VALUE = 0, MOVE = 1, TEXT = 2, DRAWN = 3 };
 
 // Writes the form to a stream in large pieces.
@@ -63,8 +65,8 @@ class Encoder {
   void move(std::size_t slot, const double before[3], const double now[3]);
   void text(std::size_t slot, const std::string& text);
   void drawn(std::size_t slot, bool drawn);
-  // Writes what is held; false when the stream failed.
-  bool flush();
+  // Writes the end and what is held; false when the stream failed. Last.
+  bool finish();
 
  private:
   static bool same_call(const LogEntry& a, const LogEntry& b);
@@ -115,7 +117,7 @@ class Decoder {
     const std::string* text = nullptr;  // a call's line, a t record's text
     bool drawn = false;
   };
-  // The next record; kind end at the end of the file.
+  // The next record; kind end at the end record, which must end the file.
   Record next();
   // Whether the next record is a host call or an update, which begin the
   // next block of the text form's reader (without reading it).
@@ -138,7 +140,7 @@ class Decoder {
   uint64_t offset_ = 0;           // of buffer_[0] in the file
   uint64_t size_ = 0;             // of the file
   uint64_t record_ = 0;           // where the record being read began
-  bool compact_ = false;
+  bool compact_ = false, ended_ = false;
   std::vector<uint64_t> first_slot_;  // per gauge, and the total last
   std::vector<std::string> lines_, texts_;
   std::vector<uint32_t> previous_, block_;

@@ -99,7 +99,7 @@ class FlightTrace::Writer {
   virtual void move(std::size_t g, std::size_t n, std::size_t slot, const double before[3], const double now[3]) = 0;
   virtual void text(std::size_t g, std::size_t n, std::size_t slot, const std::string& text) = 0;
   virtual void drawn(std::size_t g, std::size_t n, std::size_t slot, bool drawn) = 0;
-  virtual bool flush() = 0;
+  virtual bool finish() = 0;  // last; false when the file failed
 };
 
 class FlightTrace::TextWriter final : public Writer {
@@ -117,7 +117,7 @@ class FlightTrace::TextWriter final : public Writer {
   }
   void text(std::size_t g, std::size_t n, std::size_t, const std::string& text) override { lines_.text(g, n, text); }
   void drawn(std::size_t g, std::size_t n, std::size_t, bool drawn) override { lines_.drawn(g, n, drawn); }
-  bool flush() override { return lines_.flush(); }
+  bool finish() override { return lines_.flush(); }
 
  private:
   TextLines lines_;
@@ -142,7 +142,7 @@ class FlightTrace::CompactWriter final : public Writer {
     encoder_.text(slot, text);
   }
   void drawn(std::size_t, std::size_t, std::size_t slot, bool drawn) override { encoder_.drawn(slot, drawn); }
-  bool flush() override { return encoder_.flush(); }
+  bool finish() override { return encoder_.finish(); }
 
  private:
   compact::Encoder encoder_;
@@ -181,7 +181,7 @@ FlightTrace::~FlightTrace() {
 }
 
 void FlightTrace::finish() {
-  if (!writer_->flush()) throw std::runtime_error(file_.target().string() + ": could not be written in full");
+  if (!writer_->finish()) throw std::runtime_error(file_.target().string() + ": could not be written in full");
   file_.commit();
 }
 
