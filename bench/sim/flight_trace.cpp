@@ -1,6 +1,7 @@
 #include "bench/sim/flight_trace.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -40,6 +41,7 @@ std::string escape(const std::string& s) {
 std::string from(const LogEntry& e) { return e.sender.empty() ? std::string() : "\tfrom " + e.sender; }
 
 bool same_bits(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
 
 
 // A call's line in the text form; the line before the tab is as version 1
@@ -161,7 +163,7 @@ FlightTrace::FlightTrace(Bench& bench, Cockpit& cockpit, const std::filesystem::
     writer_ = std::make_unique<TextWriter>(file_.stream(), gauges_);
   else
     writer_ = std::make_unique<CompactWriter>(file_.stream(), gauges_);
-  seen_.resize(gauges_.size());
+  seen_.resize(slots);
   // Another observer (a --trace file) keeps its calls, ahead of ours.
   previous_log_ = std::move(bench_.on_log);
   previous_update_ = std::move(cockpit_.on_update);
@@ -188,15 +190,22 @@ void FlightTrace::finish() {
 void FlightTrace::update() {
   ++updates_;
   writer_->update(updates_);
+  const bool first = updates_ == 1;
   for (std::size_t g = 0; g < gauges_.size(); ++g) {
-    const auto& elements = gauges_[g]->elements();
-    auto& seen = seen_[g];
-    const bool first = seen.size() != elements.size();
-    if (first) seen.assign(elements.size(), Seen{});
-    for (std::size_t i = 0; i < elements.size(); ++i) {
+    const ElementState* const elements = gauges_[g]->elements().data();
+    const std::size_t count = gauges_[g]->elements().size(), from = first_slot_[g];
+    Seen* const seen = seen_.data() + from;
+    for (std::size_t i = 0; i < count; ++i) {
       const ElementState& e = elements[i];
       Seen& s = seen[i];
-      const std::size_t n = i + 1, slot = first_slot_[g] + i;
+      // An element changes only as it updates (gauges of hidden windows do
+      // not), and most that do are as they were: told by bits alone.
+      if (e.updates == s.updates && !first) continue;
+      s.updates = e.updates;
+      const bool numbers_alike = (bits(s.value) == bits(e.value)) & (bits(s.move[0]) == bits(e.x)) &
+                                 (bits(s.move[1]) == bits(e.y)) & (bits(s.move[2]) == bits(e.rotation));
+      if (numbers_alike && s.drawn == e.drawn && s.text == e.text && !first) continue;
+      const std::size_t n = i + 1, slot = from + i;
       // Only what is written is kept: an unwritten change is one that
       // same_bits does not see (-0 for 0, another NaN), and the compact
       // form codes each value against the one written before it.

@@ -55,10 +55,11 @@ class FlightTrace {
   void finish();
 
  private:
-  // What the trace last wrote of an element.
+  // What the trace last wrote of an element, and its update count then.
   struct Seen {
     double value = 0, move[3] = {0, 0, 0};
     std::string text;
+    int updates = -1;
     bool drawn = false;
   };
   class Writer;
@@ -72,7 +73,7 @@ class FlightTrace {
   std::unique_ptr<Writer> writer_;
   std::vector<Gauge*> gauges_;
   std::vector<std::size_t> first_slot_;  // per gauge: its first element's place among all
-  std::vector<std::vector<Seen>> seen_;
+  std::vector<Seen> seen_;  // by slot
   long updates_ = 0;
   std::function<void(const LogEntry&)> previous_log_;
   std::function<void()> previous_update_;
