@@ -175,11 +175,14 @@ FlightTrace::FlightTrace(Bench& bench, Cockpit& cockpit, const std::filesystem::
     if (previous_update_) previous_update_();
     update();
   };
+  previous_gauge_update_ = std::move(bench_.on_gauge_update);
+  bench_.on_gauge_update = MarkUpdated{this};
 }
 
 FlightTrace::~FlightTrace() {
   bench_.on_log = std::move(previous_log_);
   cockpit_.on_update = std::move(previous_update_);
+  bench_.on_gauge_update = std::move(previous_gauge_update_);
 }
 
 void FlightTrace::finish() {
@@ -187,47 +190,82 @@ void FlightTrace::finish() {
   file_.commit();
 }
 
+namespace {
+
+// Whether the trace's record of an element is as the element now is; bits
+// alone tell most.
+bool alike(const FlightTraceSeen& s, const ElementState& e) {
+  return (bits(s.value) == bits(e.value)) & (bits(s.move[0]) == bits(e.x)) & (bits(s.move[1]) == bits(e.y)) &
+         (bits(s.move[2]) == bits(e.rotation)) & (s.drawn == e.drawn) && s.text == e.text;
+}
+
+}  // namespace
+
+// An element changes only as its gauge updates it: as each gauge updates,
+// while its elements are at hand, those unlike the trace's record are
+// noted; the trace's update writes what they have become. The cockpit
+// updates its gauges in the trace's order, so the next one is found where
+// the last one was.
+void FlightTrace::MarkUpdated::operator()(const Gauge& g) const {
+  FlightTrace& t = *trace;
+  if (t.previous_gauge_update_) t.previous_gauge_update_(g);
+  const std::size_t count = t.gauges_.size();
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t i = (t.next_gauge_ + k) % count;
+    if (t.gauges_[i] != &g) continue;
+    if (i < t.next_gauge_) t.unordered_ = true;  // back or again: sorted at the update
+    t.next_gauge_ = i + 1;
+    const ElementState* const elements = g.elements().data();
+    const std::size_t n = g.elements().size(), from = t.first_slot_[i];
+    for (std::size_t e = 0; e < n; ++e)
+      if (!alike(t.seen_[from + e], elements[e])) t.changed_.push_back(from + e);
+    return;
+  }
+}
+
 void FlightTrace::update() {
   ++updates_;
   writer_->update(updates_);
   const bool first = updates_ == 1;
-  for (std::size_t g = 0; g < gauges_.size(); ++g) {
-    const ElementState* const elements = gauges_[g]->elements().data();
-    const std::size_t count = gauges_[g]->elements().size(), from = first_slot_[g];
-    Seen* const seen = seen_.data() + from;
-    for (std::size_t i = 0; i < count; ++i) {
-      const ElementState& e = elements[i];
-      Seen& s = seen[i];
-      // An element changes only as it updates (gauges of hidden windows do
-      // not), and most that do are as they were: told by bits alone.
-      if (e.updates == s.updates && !first) continue;
-      s.updates = e.updates;
-      const bool numbers_alike = (bits(s.value) == bits(e.value)) & (bits(s.move[0]) == bits(e.x)) &
-                                 (bits(s.move[1]) == bits(e.y)) & (bits(s.move[2]) == bits(e.rotation));
-      if (numbers_alike && s.drawn == e.drawn && s.text == e.text && !first) continue;
-      const std::size_t n = i + 1, slot = from + i;
-      // Only what is written is kept: an unwritten change is one that
-      // same_bits does not see (-0 for 0, another NaN), and the compact
-      // form codes each value against the one written before it.
-      if (first || !same_bits(s.value, e.value)) {
-        writer_->value(g, n, slot, s.value, e.value);
-        s.value = e.value;
-      }
-      if (first || !same_bits(s.move[0], e.x) || !same_bits(s.move[1], e.y) || !same_bits(s.move[2], e.rotation)) {
-        const double now[3] = {e.x, e.y, e.rotation};
-        writer_->move(g, n, slot, s.move, now);
-        std::copy(now, now + 3, s.move);
-      }
-      if (first || s.text != e.text) {
-        writer_->text(g, n, slot, e.text);
-        s.text = e.text;
-      }
-      if (first || s.drawn != e.drawn) {
-        writer_->drawn(g, n, slot, e.drawn);
-        s.drawn = e.drawn;
-      }
+  // Should another observer have taken the gauge hook, every element is
+  // looked at.
+  if (first || bench_.on_gauge_update.target<MarkUpdated>() == nullptr) {
+    changed_.resize(seen_.size());
+    for (std::size_t slot = 0; slot < seen_.size(); ++slot) changed_[slot] = slot;
+  } else if (unordered_) {
+    std::sort(changed_.begin(), changed_.end());
+    changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
+  }
+  std::size_t g = 0;
+  for (const std::size_t slot : changed_) {
+    while (slot >= first_slot_[g] + gauges_[g]->elements().size()) ++g;
+    const std::size_t i = slot - first_slot_[g], n = i + 1;
+    const ElementState& e = gauges_[g]->elements()[i];
+    Seen& s = seen_[slot];
+    // Only what is written is kept: an unwritten change is one that
+    // same_bits does not see (-0 for 0, another NaN), and the compact form
+    // codes each value against the one written before it.
+    if (first || !same_bits(s.value, e.value)) {
+      writer_->value(g, n, slot, s.value, e.value);
+      s.value = e.value;
+    }
+    if (first || !same_bits(s.move[0], e.x) || !same_bits(s.move[1], e.y) || !same_bits(s.move[2], e.rotation)) {
+      const double now[3] = {e.x, e.y, e.rotation};
+      writer_->move(g, n, slot, s.move, now);
+      std::copy(now, now + 3, s.move);
+    }
+    if (first || s.text != e.text) {
+      writer_->text(g, n, slot, e.text);
+      s.text = e.text;
+    }
+    if (first || s.drawn != e.drawn) {
+      writer_->drawn(g, n, slot, e.drawn);
+      s.drawn = e.drawn;
     }
   }
+  changed_.clear();
+  unordered_ = false;
+  next_gauge_ = 0;
 }
 
 // Comparing ------------------------------------------------------------------

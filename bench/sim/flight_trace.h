@@ -41,6 +41,13 @@ namespace bench {
 
 enum class TraceForm { compact, text };
 
+// What a trace last wrote of an element.
+struct FlightTraceSeen {
+  double value = 0, move[3] = {0, 0, 0};
+  std::string text;
+  bool drawn = false;
+};
+
 class FlightTrace {
  public:
   // Starts writing at once; throws std::runtime_error naming the file.
@@ -55,13 +62,7 @@ class FlightTrace {
   void finish();
 
  private:
-  // What the trace last wrote of an element, and its update count then.
-  struct Seen {
-    double value = 0, move[3] = {0, 0, 0};
-    std::string text;
-    int updates = -1;
-    bool drawn = false;
-  };
+  using Seen = FlightTraceSeen;
   class Writer;
   class TextWriter;
   class CompactWriter;
@@ -77,6 +78,16 @@ class FlightTrace {
   long updates_ = 0;
   std::function<void(const LogEntry&)> previous_log_;
   std::function<void()> previous_update_;
+  // The elements that may have changed since the trace's last update, by
+  // slot, noted by the bench's gauge hook as each gauge updates.
+  struct MarkUpdated {
+    FlightTrace* trace;
+    void operator()(const Gauge& g) const;
+  };
+  std::function<void(const Gauge&)> previous_gauge_update_;
+  std::vector<std::size_t> changed_;
+  std::size_t next_gauge_ = 0;  // where the next gauge to update is looked for first
+  bool unordered_ = false;      // a gauge updated out of the trace's order, or twice
 };
 
 struct TraceDifference {
