@@ -37,21 +37,6 @@ void Encoder::gauges(const std::vector<std::pair<std::string, std::size_t>>& gau
   }
 }
 
-bool Encoder::same_call(const LogEntry& a, const LogEntry& b) {
-  if (a.kind != b.kind) return false;
-  switch (a.kind) {
-    case LogEntry::Kind::key_event:
-      return a.id == b.id && a.value == b.value && a.from_area == b.from_area && a.sender == b.sender;
-    case LogEntry::Kind::window_toggle:
-      return a.id == b.id && a.shown == b.shown && a.sender == b.sender;
-    case LogEntry::Kind::sound:
-      return a.value == b.value && a.text == b.text && a.sender == b.sender;
-    case LogEntry::Kind::element_list:
-      return a.id == b.id && a.text == b.text && a.gauge == b.gauge;
-  }
-  return false;
-}
-
 void Encoder::new_call(const LogEntry& e, const std::string& line) {
   end_repeats();
   const auto [it, added] = lines_.try_emplace(line, static_cast<uint32_t>(calls_.size()));

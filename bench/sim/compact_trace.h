@@ -69,7 +69,21 @@ class Encoder {
   bool finish();
 
  private:
-  static bool same_call(const LogEntry& a, const LogEntry& b);
+  // Whether two calls have one line: what their kind writes is equal.
+  static bool same_call(const LogEntry& a, const LogEntry& b) {
+    if (a.kind != b.kind || a.id != b.id) return false;
+    switch (a.kind) {
+      case LogEntry::Kind::key_event:
+        return a.value == b.value && a.from_area == b.from_area && a.sender == b.sender;
+      case LogEntry::Kind::window_toggle:
+        return a.shown == b.shown && a.sender == b.sender;
+      case LogEntry::Kind::sound:
+        return a.value == b.value && a.text == b.text && a.sender == b.sender;
+      case LogEntry::Kind::element_list:
+        return a.text == b.text && a.gauge == b.gauge;
+    }
+    return false;
+  }
   void new_call(const LogEntry& e, const std::string& line);
   void end_repeats();
   void element(ElementKind kind, std::size_t slot);

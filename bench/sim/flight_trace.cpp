@@ -210,17 +210,18 @@ void FlightTrace::MarkUpdated::operator()(const Gauge& g) const {
   FlightTrace& t = *trace;
   if (t.previous_gauge_update_) t.previous_gauge_update_(g);
   const std::size_t count = t.gauges_.size();
-  for (std::size_t k = 0; k < count; ++k) {
-    const std::size_t i = (t.next_gauge_ + k) % count;
-    if (t.gauges_[i] != &g) continue;
-    if (i < t.next_gauge_) t.unordered_ = true;  // back or again: sorted at the update
-    t.next_gauge_ = i + 1;
-    const ElementState* const elements = g.elements().data();
-    const std::size_t n = g.elements().size(), from = t.first_slot_[i];
-    for (std::size_t e = 0; e < n; ++e)
-      if (!alike(t.seen_[from + e], elements[e])) t.changed_.push_back(from + e);
-    return;
+  std::size_t i = t.next_gauge_;
+  while (i < count && t.gauges_[i] != &g) ++i;
+  if (i == count) {  // back or again: sorted at the update
+    i = static_cast<std::size_t>(std::find(t.gauges_.begin(), t.gauges_.end(), &g) - t.gauges_.begin());
+    if (i == count) return;  // not the cockpit's
+    t.unordered_ = true;
   }
+  t.next_gauge_ = i + 1;
+  const ElementState* const elements = g.elements().data();
+  const std::size_t n = g.elements().size(), from = t.first_slot_[i];
+  for (std::size_t e = 0; e < n; ++e)
+    if (!alike(t.seen_[from + e], elements[e])) t.changed_.push_back(from + e);
 }
 
 void FlightTrace::update() {
