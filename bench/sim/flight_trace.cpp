@@ -159,18 +159,26 @@ FlightTrace::FlightTrace(Bench& bench, Cockpit& cockpit, const std::filesystem::
       first_slot_.push_back(slots);
       slots += g.gauge->elements().size();
     }
+  first_slot_.push_back(slots);
+  CompactWriter* compact = nullptr;
   if (form == TraceForm::text)
     writer_ = std::make_unique<TextWriter>(file_.stream(), gauges_);
   else
-    writer_ = std::make_unique<CompactWriter>(file_.stream(), gauges_);
+    writer_ = std::unique_ptr<Writer>(compact = new CompactWriter(file_.stream(), gauges_));
   seen_.resize(slots);
   // Another observer (a --trace file) keeps its calls, ahead of ours.
   previous_log_ = std::move(bench_.on_log);
   previous_update_ = std::move(cockpit_.on_update);
-  bench_.on_log = [this](const LogEntry& e) {
-    if (previous_log_) previous_log_(e);
-    writer_->call(e);
-  };
+  if (compact != nullptr)  // a call an element list makes on every update: called directly
+    bench_.on_log = [this, compact](const LogEntry& e) {
+      if (previous_log_) previous_log_(e);
+      compact->call(e);
+    };
+  else
+    bench_.on_log = [this](const LogEntry& e) {
+      if (previous_log_) previous_log_(e);
+      writer_->call(e);
+    };
   cockpit_.on_update = [this] {
     if (previous_update_) previous_update_();
     update();
@@ -239,7 +247,7 @@ void FlightTrace::update() {
   }
   std::size_t g = 0;
   for (const std::size_t slot : changed_) {
-    while (slot >= first_slot_[g] + gauges_[g]->elements().size()) ++g;
+    while (slot >= first_slot_[g + 1]) ++g;
     const std::size_t i = slot - first_slot_[g], n = i + 1;
     const ElementState& e = gauges_[g]->elements()[i];
     Seen& s = seen_[slot];

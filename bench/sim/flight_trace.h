@@ -73,7 +73,7 @@ class FlightTrace {
   OutputFile file_;
   std::unique_ptr<Writer> writer_;
   std::vector<Gauge*> gauges_;
-  std::vector<std::size_t> first_slot_;  // per gauge: its first element's place among all
+  std::vector<std::size_t> first_slot_;  // per gauge: its first element's place among all; then their count
   std::vector<Seen> seen_;  // by slot
   long updates_ = 0;
   std::function<void(const LogEntry&)> previous_log_;
