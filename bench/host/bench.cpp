@@ -199,6 +199,7 @@ void Bench::element_list(const char* operation, ELEMENT_HEADER* root, uint32_t a
   // time leads to the same name while its records and the name's bytes are
   // as they were, all in memory found readable then.
   ListRoot& last = list_root_;
+  LogEntry& entry = list_entry_;
   if (last.root == nullptr || root != last.root || root->gauge != last.gauge || root->gauge->name != last.name ||
       std::memcmp(last.name, last.text.c_str(), last.text.size() + 1) != 0) {
     // The module passes any pointer it likes: the name is read only where
@@ -211,11 +212,10 @@ void Bench::element_list(const char* operation, ELEMENT_HEADER* root, uint32_t a
         last = {root, root->gauge, root->gauge->name, std::string(*name)};
       break;
     }
+    entry.gauge.assign(last.text);
   }
-  LogEntry& entry = list_entry_;
   entry.id = argument;
-  entry.text.assign(operation);
-  entry.gauge.assign(last.text);
+  if (operation != list_operation_) entry.text.assign(list_operation_ = operation);  // the callers' literals
   if (on_log) on_log(entry);
   if (log_element_lists) log_.push_back(entry);
 }

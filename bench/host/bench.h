@@ -198,6 +198,7 @@ class Bench {
     std::string text;
   } list_root_;
   LogEntry list_entry_{.kind = LogEntry::Kind::element_list};
+  const char* list_operation_ = nullptr;  // the entry's text
   uint64_t placements_ = 0;
   double get_other(uint32_t token) const;
   // Every token the modules use is below this: looked up directly.

@@ -166,6 +166,7 @@ FlightTrace::FlightTrace(Bench& bench, Cockpit& cockpit, const std::filesystem::
   else
     writer_ = std::unique_ptr<Writer>(compact = new CompactWriter(file_.stream(), gauges_));
   seen_.resize(slots);
+  texts_.resize(slots);
   // Another observer (a --trace file) keeps its calls, ahead of ours.
   previous_log_ = std::move(bench_.on_log);
   previous_update_ = std::move(cockpit_.on_update);
@@ -202,9 +203,10 @@ namespace {
 
 // Whether the trace's record of an element is as the element now is; bits
 // alone tell most.
-bool alike(const FlightTraceSeen& s, const ElementState& e) {
+bool alike(const FlightTraceSeen& s, const std::string& text, const ElementState& e) {
   return (bits(s.value) == bits(e.value)) & (bits(s.move[0]) == bits(e.x)) & (bits(s.move[1]) == bits(e.y)) &
-         (bits(s.move[2]) == bits(e.rotation)) & (s.drawn == e.drawn) && s.text == e.text;
+         (bits(s.move[2]) == bits(e.rotation)) & (s.drawn == e.drawn) & (s.text_size == e.text.size()) &&
+         (s.text_size == 0 || text == e.text);
 }
 
 }  // namespace
@@ -229,7 +231,7 @@ void FlightTrace::MarkUpdated::operator()(const Gauge& g) const {
   const ElementState* const elements = g.elements().data();
   const std::size_t n = g.elements().size(), from = t.first_slot_[i];
   for (std::size_t e = 0; e < n; ++e)
-    if (!alike(t.seen_[from + e], elements[e])) t.changed_.push_back(from + e);
+    if (!alike(t.seen_[from + e], t.texts_[from + e], elements[e])) t.changed_.push_back(from + e);
 }
 
 void FlightTrace::update() {
@@ -263,9 +265,10 @@ void FlightTrace::update() {
       writer_->move(g, n, slot, s.move, now);
       std::copy(now, now + 3, s.move);
     }
-    if (first || s.text != e.text) {
+    if (first || texts_[slot] != e.text) {
       writer_->text(g, n, slot, e.text);
-      s.text = e.text;
+      texts_[slot] = e.text;
+      s.text_size = e.text.size();
     }
     if (first || s.drawn != e.drawn) {
       writer_->drawn(g, n, slot, e.drawn);

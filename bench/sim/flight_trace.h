@@ -41,10 +41,10 @@ namespace bench {
 
 enum class TraceForm { compact, text };
 
-// What a trace last wrote of an element.
+// What a trace last wrote of an element (its text beside, by slot).
 struct FlightTraceSeen {
   double value = 0, move[3] = {0, 0, 0};
-  std::string text;
+  std::size_t text_size = 0;
   bool drawn = false;
 };
 
@@ -74,7 +74,8 @@ class FlightTrace {
   std::unique_ptr<Writer> writer_;
   std::vector<Gauge*> gauges_;
   std::vector<std::size_t> first_slot_;  // per gauge: its first element's place among all; then their count
-  std::vector<Seen> seen_;  // by slot
+  std::vector<Seen> seen_;         // by slot
+  std::vector<std::string> texts_;  // by slot
   long updates_ = 0;
   std::function<void(const LogEntry&)> previous_log_;
   std::function<void()> previous_update_;

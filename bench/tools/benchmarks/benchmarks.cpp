@@ -557,6 +557,9 @@ void fly_stretch(benchmark::State& state, bool traced) {
     state.PauseTiming();
     const auto sim = scratch.dir / "sim";
     std::filesystem::remove_all(sim);
+    // A fresh name, as a flight's trace usually has: a file renamed over an
+    // old one is written out at once by some file systems (ext4).
+    std::filesystem::remove(scratch.dir / "stretch.trace");
     std::filesystem::create_directories(sim / "Quillfen/marlowen");
     {
       bench::Bench b;
