@@ -238,7 +238,7 @@ std::string Decoder::read_string(const char* what) {
 }
 
 // A line or text by its number; the next number brings its text.
-uint32_t Decoder::interned(std::vector<std::string>& table, const char* what) {
+uint32_t Decoder::interned(std::deque<std::string>& table, const char* what) {
   const uint64_t id = number();
   if (id > table.size())
     fail(strprintf("%s %llu before %s %zu", what, static_cast<unsigned long long>(id), what, table.size()));
@@ -278,8 +278,12 @@ Decoder::Record Decoder::next() {
     r.kind = Kind::update;
     return r;
   }
+  if (tag == CALL || tag == REPEAT)
+    if (block_.size() >= MAX_BLOCK_CALLS) fail(strprintf("an update with more than %zu host calls", MAX_BLOCK_CALLS));
   if (tag == REPEAT) {
     const uint64_t n = number();
+    if (n > MAX_BLOCK_CALLS - block_.size())
+      fail(strprintf("an update with more than %zu host calls", MAX_BLOCK_CALLS));
     if (n == 0 || n > previous_.size() - cursor_)
       fail(strprintf("%llu calls repeated where the previous update had %zu more", static_cast<unsigned long long>(n),
                      previous_.size() - cursor_));

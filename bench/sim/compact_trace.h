@@ -29,6 +29,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -43,6 +44,9 @@ namespace bench::compact {
 inline constexpr char MAGIC[] = "gauge-bench compact trace 1\n";
 enum : uint8_t { UPDATE = 0x01, REPEAT = 0x02, CALL = 0x03, END = 0x04, ELEMENT = 0x80 };
 enum ElementKind : uint8_t { VALUE = 0, MOVE = 1, TEXT = 2, DRAWN = 3 };
+// More than a flight's script can make between two updates; a block
+// repeated costs a reader what the file is worth, not more.
+inline constexpr std::size_t MAX_BLOCK_CALLS = std::size_t{1} << 20;
 
 // Writes the form to a stream in large pieces.
 class Encoder {
@@ -132,6 +136,7 @@ class Decoder {
     bool drawn = false;
   };
   // The next record; kind end at the end record, which must end the file.
+  // An update's block holds at most MAX_BLOCK_CALLS host calls.
   Record next();
   // Whether the next record is a host call or an update, which begin the
   // next block of the text form's reader (without reading it).
@@ -145,7 +150,7 @@ class Decoder {
   uint64_t number();
   double bits(double before);
   std::string read_string(const char* what);
-  uint32_t interned(std::vector<std::string>& table, const char* what);
+  uint32_t interned(std::deque<std::string>& table, const char* what);
 
   std::filesystem::path file_;
   std::ifstream in_;
@@ -156,7 +161,7 @@ class Decoder {
   uint64_t record_ = 0;           // where the record being read began
   bool compact_ = false, ended_ = false;
   std::vector<uint64_t> first_slot_;  // per gauge, and the total last
-  std::vector<std::string> lines_, texts_;
+  std::deque<std::string> lines_, texts_;  // where records' texts point
   std::vector<uint32_t> previous_, block_;
   std::size_t cursor_ = 0;
   uint64_t repeats_ = 0;  // calls of a REPEAT still to give

@@ -4,6 +4,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -240,7 +241,7 @@ void FlightTrace::update() {
   const bool first = updates_ == 1;
   // Should another observer have taken the gauge hook, every element is
   // looked at.
-  if (first || bench_.on_gauge_update.target<MarkUpdated>() == nullptr) {
+  if (const auto* mark = bench_.on_gauge_update.target<MarkUpdated>(); first || mark == nullptr || mark->trace != this) {
     changed_.resize(seen_.size());
     for (std::size_t slot = 0; slot < seen_.size(); ++slot) changed_[slot] = slot;
   } else if (unordered_) {
@@ -333,12 +334,15 @@ class TraceReader {
   }
 
   std::vector<TraceGauge> gauges;
-  std::vector<std::string> events;  // of the block just read
+  // Of the block just read: a compact trace's in its table of lines, a text
+  // trace's in held_, so that a block costs what the file holds for it.
+  std::vector<std::string_view> events;
   long update = 0;                  // the block's update number; 0 before the first
 
   // Reads the events before the next "u" and the state records after it.
   bool next() {
     events.clear();
+    held_.clear();
     if (done_) return false;
     if (compact_) return next_compact();
     std::string line;
@@ -370,7 +374,7 @@ class TraceReader {
         }
         // Senders are compared when both traces name them.
         if (!keep_senders) line = line.substr(0, line.find('\t'));
-        events.push_back(line);
+        events.push_back(held_.emplace_back(std::move(line)));
         continue;
       }
       element(line);
@@ -392,7 +396,8 @@ class TraceReader {
           in_update = true;
           break;
         case compact::Decoder::Kind::call:
-          events.push_back(keep_senders ? *r.text : r.text->substr(0, r.text->find('\t')));
+          events.push_back(keep_senders ? std::string_view(*r.text)
+                                        : std::string_view(*r.text).substr(0, r.text->find('\t')));
           break;
         case compact::Decoder::Kind::element: {
           Element& el = gauges[r.gauge].state[r.index];
@@ -487,6 +492,7 @@ class TraceReader {
 
   std::filesystem::path file_;
   std::optional<compact::Decoder> compact_;
+  std::deque<std::string> held_;
   std::ifstream in_;
   std::vector<char> buffer_;
   std::string pending_;
@@ -585,8 +591,8 @@ TraceComparison compare_traces(const std::filesystem::path& a_file, const std::f
       differs = true;
       const std::size_t n = std::max(a.events.size(), b.events.size());
       for (std::size_t i = 0; i < n; ++i) {
-        const std::string ea = i < a.events.size() ? a.events[i] : "(nothing)";
-        const std::string eb = i < b.events.size() ? b.events[i] : "(nothing)";
+        const std::string ea(i < a.events.size() ? a.events[i] : "(nothing)");
+        const std::string eb(i < b.events.size() ? b.events[i] : "(nothing)");
         if (ea != eb) {
           differ(u, "host call \"" + ea + "\" against \"" + eb + "\"");
           break;
