@@ -266,7 +266,10 @@ Decoder::Record Decoder::next() {
   const int tag = byte();
   if (tag < 0) fail("the file ends before its end record: cut short");
   if (tag == END) {
-    if (peek() >= 0) fail("more after the end record");
+    if (peek() >= 0) {
+      record_ = offset_ + at_;
+      fail("more after the end record");
+    }
     ended_ = true;
     return r;
   }
