@@ -587,7 +587,12 @@ TraceComparison compare_traces(const std::filesystem::path& a_file, const std::f
     const long u = a.update;
     result.updates = u;
     bool differs = false;
-    if (a.events != b.events) {
+    // Calls a compact trace repeats are the same lines of its table: told
+    // alike without reading them again.
+    const auto same_line = [](std::string_view x, std::string_view y) {
+      return x.size() == y.size() && (x.data() == y.data() || x == y);
+    };
+    if (!std::equal(a.events.begin(), a.events.end(), b.events.begin(), b.events.end(), same_line)) {
       differs = true;
       const std::size_t n = std::max(a.events.size(), b.events.size());
       for (std::size_t i = 0; i < n; ++i) {
