@@ -2,19 +2,15 @@
 # file (modules/zeffosmall.so, modules/zeffosmall/<id>.bmp), as a Windows
 # module keeps them as resources: the bench finds them by module, not by a
 # list of our module names.
-set(_table ${PROJECT_SOURCE_DIR}/resources/bitmap_table.h)
-file(STRINGS ${_table} _rows REGEX "^ *{Module::[a-z]+, *[0-9]+,")
+include(${PROJECT_SOURCE_DIR}/resources/bitmap_table.cmake)
 foreach(_module IN ITEMS zeffosmall zeffoVC)
   string(TOLOWER ${_module} _kind)
   set(_outputs)
   set(_commands)
-  foreach(_row IN LISTS _rows)
-    string(REGEX MATCH "Module::([a-z]+), *([0-9]+)," _ ${_row})
-    if(CMAKE_MATCH_1 STREQUAL _kind)
-      list(APPEND _outputs ${MODULE_OUTPUT_DIR}/${_module}/${CMAKE_MATCH_2}.bmp)
-      list(APPEND _commands COMMAND ${CMAKE_COMMAND} -E copy_if_different
-           ${BITMAP_DIR}/${CMAKE_MATCH_2}.bmp ${MODULE_OUTPUT_DIR}/${_module}/${CMAKE_MATCH_2}.bmp)
-    endif()
+  foreach(_id IN LISTS BITMAP_IDS_${_kind})
+    list(APPEND _outputs ${MODULE_OUTPUT_DIR}/${_module}/${_id}.bmp)
+    list(APPEND _commands COMMAND ${CMAKE_COMMAND} -E copy_if_different
+         ${BITMAP_DIR}/${_id}.bmp ${MODULE_OUTPUT_DIR}/${_module}/${_id}.bmp)
   endforeach()
   add_custom_command(OUTPUT ${_outputs}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${MODULE_OUTPUT_DIR}/${_module}

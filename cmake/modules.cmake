@@ -1,5 +1,8 @@
 # The two gauge modules. Each folder adds its sources to them.
 set(MODULE_OUTPUT_DIR ${CMAKE_BINARY_DIR}/modules)
+# The host interface, included by name ("gauge_abi.h") by every module, the
+# bench and the tests alike.
+set(INTERFACE_DIR ${PROJECT_SOURCE_DIR}/frame/interface)
 
 function(add_gauge_module target)
   add_library(${target} MODULE)
@@ -9,7 +12,7 @@ function(add_gauge_module target)
     RUNTIME_OUTPUT_DIRECTORY ${MODULE_OUTPUT_DIR}
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_include_directories(${target} PRIVATE ${INTERFACE_DIR})
   # No library constructors, no exception tables in a gauge module.
   target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)
   if(WIN32)
@@ -28,3 +31,7 @@ endfunction()
 
 add_gauge_module(zeffosmall)
 add_gauge_module(zeffoVC)
+# Their own sources by path from the root; a module beside them (the bench's
+# stand-in) sees the host interface alone.
+target_include_directories(zeffosmall PRIVATE ${PROJECT_SOURCE_DIR})
+target_include_directories(zeffoVC PRIVATE ${PROJECT_SOURCE_DIR})

@@ -2,7 +2,7 @@
 
 #include "engine/engine_number_text.h"
 #include "frame/convert.h"
-#include "frame/module_state.h"
+#include "frame/zeffosmall/module_state.h"
 #include "frame/platform.h"
 
 namespace {

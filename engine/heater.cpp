@@ -2,10 +2,11 @@
 // the mouse area's own event; its icon callback also keeps the engine-state
 // file schedule.
 #include "engine/engine_state_files.h"
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
-#include "frame/module_state.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
+#include "frame/zeffosmall/module_state.h"
 #include "frame/records.h"
+#include "resources/bitmap_ids.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ double GAUGE_CALL heater_knob_cb(ICON* icon) {
 }
 
 constinit ICON heater_knob{
-    .header = {.kind = ELEMENT_ICON, .bitmap_id = 1520, .position = {0, 0}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_ICON, .bitmap_id = bitmaps::HEATER_KNOB, .position = {0, 0}, .offset = {0, 0},
                .gauge = &heater_gauge, .next = nullptr, .failures = nullptr,
                .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .source = token(TOKEN_CABIN_HEAT),
@@ -44,7 +45,7 @@ constinit ICON heater_knob{
 constinit ELEMENT_HEADER* heater_panel_next[] = {&heater_knob.header, nullptr};
 
 constinit STATIC_IMAGE heater_panel{
-    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1510, .position = {0, 0}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = bitmaps::HEATER_PANEL, .position = {0, 0}, .offset = {0, 0},
                .gauge = &heater_gauge, .next = heater_panel_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 

@@ -1,11 +1,12 @@
 // The ignition key. It never moves itself: each click asks the host for a
 // move by one key event, chosen from the key's position as the host reports
 // it and the half clicked. The starter switch guards the start event.
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
-#include "frame/module_state.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
+#include "frame/zeffosmall/module_state.h"
 #include "frame/platform.h"
 #include "frame/records.h"
+#include "resources/bitmap_ids.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ int32_t GAUGE_CALL ignition_turn_up_click(PIXPOINT*, uint32_t) {
 }
 
 constinit ICON ignition_key{
-    .header = {.kind = ELEMENT_ICON, .bitmap_id = 1710, .position = {0, 0}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_ICON, .bitmap_id = bitmaps::IGNITION_KEY, .position = {0, 0}, .offset = {0, 0},
                .gauge = &ignition_gauge, .next = nullptr, .failures = nullptr,
                .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .source = token(TOKEN_IGNITION_KEY),
@@ -67,7 +68,7 @@ constinit ICON ignition_key{
 constinit ELEMENT_HEADER* ignition_lock_next[] = {&ignition_key.header, nullptr};
 
 constinit STATIC_IMAGE ignition_lock{
-    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1700, .position = {0, 0}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = bitmaps::IGNITION_LOCK, .position = {0, 0}, .offset = {0, 0},
                .gauge = &ignition_gauge, .next = ignition_lock_next, .failures = nullptr,
                .draw_flags = DRAW_TRANSPARENT | DRAW_HOST_OPTION_10},
 };

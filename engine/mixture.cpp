@@ -2,9 +2,10 @@
 // the mixture from the pointer's height in the lever's area, measured
 // against the host's copy of the header, which may be placed at another size.
 #include "frame/convert.h"
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
 #include "frame/records.h"
+#include "resources/bitmap_ids.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ int32_t GAUGE_CALL mixture_click(PIXPOINT* relative_point, uint32_t) {
 }
 
 constinit SLIDER mixture_lever{
-    .header = {.kind = ELEMENT_SLIDER, .bitmap_id = 1640, .position = {35, 120}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_SLIDER, .bitmap_id = bitmaps::MIXTURE_LEVER, .position = {35, 120}, .offset = {0, 0},
                .gauge = &mixture_gauge, .next = nullptr, .failures = nullptr,
                .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .x_source = token(TOKEN_MIXTURE),
@@ -40,7 +41,7 @@ constinit SLIDER mixture_lever{
 constinit ELEMENT_HEADER* mixture_opening_next[] = {&mixture_lever.header, nullptr};
 
 constinit STATIC_IMAGE mixture_opening{
-    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1630, .position = {0, 0}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = bitmaps::MIXTURE_OPENING, .position = {0, 0}, .offset = {0, 0},
                .gauge = &mixture_gauge, .next = mixture_opening_next, .failures = nullptr,
                .draw_flags = DRAW_TRANSPARENT | DRAW_HOST_OPTION_10},
 };

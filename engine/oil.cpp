@@ -3,11 +3,12 @@
 // but only with the engine stopped.
 #include "engine/oil_dial.h"
 #include "frame/convert.h"
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
-#include "frame/module_state.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
+#include "frame/zeffosmall/module_state.h"
 #include "frame/platform.h"
 #include "frame/records.h"
+#include "resources/bitmap_ids.h"
 
 namespace {
 
@@ -56,14 +57,14 @@ int32_t GAUGE_CALL oil_window_click(PIXPOINT*, uint32_t) {
 }
 
 constinit STATIC_IMAGE oil_overlay{
-    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1730, .position = {0, 0}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = bitmaps::OIL_OVERLAY, .position = {0, 0}, .offset = {0, 0},
                .gauge = &oil_gauge, .next = nullptr, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 
 constinit ELEMENT_HEADER* oil_temperature_next[] = {&oil_overlay.header, nullptr};
 
 constinit NEEDLE oil_temperature_needle{
-    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 810, .position = oil_temperature_needle_position, .offset = {0, 6},
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = bitmaps::OIL_NEEDLE, .position = oil_temperature_needle_position, .offset = {0, 6},
                .gauge = &oil_gauge, .next = oil_temperature_next, .failures = nullptr,
                .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE | DRAW_HOST_OPTION_80},
     .source = token(TOKEN_OIL_TEMPERATURE),
@@ -76,7 +77,7 @@ constinit NEEDLE oil_temperature_needle{
 constinit ELEMENT_HEADER* oil_pressure_next[] = {&oil_temperature_needle.header, nullptr};
 
 constinit NEEDLE oil_pressure_needle{
-    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 810, .position = oil_pressure_needle_position, .offset = {0, 6},
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = bitmaps::OIL_NEEDLE, .position = oil_pressure_needle_position, .offset = {0, 6},
                .gauge = &oil_gauge, .next = oil_pressure_next, .failures = nullptr,
                .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE | DRAW_HOST_OPTION_80},
     .source = token(TOKEN_OIL_PRESSURE),
@@ -89,7 +90,7 @@ constinit NEEDLE oil_pressure_needle{
 constinit ELEMENT_HEADER* oil_face_next[] = {&oil_pressure_needle.header, nullptr};
 
 constinit STATIC_IMAGE oil_face{
-    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 800, .position = {0, 0}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = bitmaps::OIL_FACE, .position = {0, 0}, .offset = {0, 0},
                .gauge = &oil_gauge, .next = oil_face_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 

@@ -1,7 +1,7 @@
 // The oil pressure and temperature needles, shared with the artwork.
 #pragma once
 
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
 inline constexpr PIXPOINT oil_pressure_needle_position{256, 224};
 inline constexpr NONLINEARITY oil_pressure_table[] = {

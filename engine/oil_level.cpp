@@ -1,9 +1,10 @@
 // The oil service window: the dipstick shows the staged amount, the bottle
 // fills it, OK makes it the engine's oil and CANCEL leaves without change.
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
-#include "frame/module_state.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
+#include "frame/zeffosmall/module_state.h"
 #include "frame/records.h"
+#include "resources/bitmap_ids.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ int32_t GAUGE_CALL oil_level_add_click(PIXPOINT*, uint32_t) {
 }
 
 constinit ICON oil_level_dipstick{
-    .header = {.kind = ELEMENT_ICON, .bitmap_id = 200, .position = {372, 367}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_ICON, .bitmap_id = bitmaps::OIL_DIPSTICK, .position = {372, 367}, .offset = {0, 0},
                .gauge = &oil_level_gauge, .next = nullptr, .failures = nullptr,
                .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE | DRAW_BRIGHT},
     .source = token(TOKEN_OIL_LEVEL_ICONS),
@@ -63,7 +64,7 @@ constinit ICON oil_level_dipstick{
 constinit ELEMENT_HEADER* oil_level_view_next[] = {&oil_level_dipstick.header, nullptr};
 
 constinit ICON oil_level_view{
-    .header = {.kind = ELEMENT_ICON, .bitmap_id = 5000, .position = {0, 0}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_ICON, .bitmap_id = bitmaps::OIL_BAY, .position = {0, 0}, .offset = {0, 0},
                .gauge = &oil_level_gauge, .next = oil_level_view_next, .failures = nullptr,
                .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE | DRAW_BRIGHT},
     .source = token(TOKEN_OIL_LEVEL_ICONS),
@@ -77,7 +78,7 @@ constinit ICON oil_level_view{
 constinit ELEMENT_HEADER* oil_level_bay_next[] = {&oil_level_view.header, nullptr};
 
 constinit STATIC_IMAGE oil_level_bay{
-    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 5000, .position = {0, 0}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = bitmaps::OIL_BAY, .position = {0, 0}, .offset = {0, 0},
                .gauge = &oil_level_gauge, .next = oil_level_bay_next, .failures = nullptr,
                .draw_flags = DRAW_TRANSPARENT | DRAW_BRIGHT | DRAW_HOST_OPTION_10},
 };

@@ -1,8 +1,9 @@
 // The primer knob: a click sends the primer event and shows the knob pulled
 // out for the next 17 updates.
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
 #include "frame/records.h"
+#include "resources/bitmap_ids.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ int32_t GAUGE_CALL primer_click(PIXPOINT*, uint32_t) {
 }
 
 constinit ICON primer_knob{
-    .header = {.kind = ELEMENT_ICON, .bitmap_id = 1540, .position = {0, 0}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_ICON, .bitmap_id = bitmaps::PRIMER_KNOB, .position = {0, 0}, .offset = {0, 0},
                .gauge = &primer_gauge, .next = nullptr, .failures = nullptr,
                .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .source = token(TOKEN_PRIMER),
@@ -36,7 +37,7 @@ constinit ICON primer_knob{
 constinit ELEMENT_HEADER* primer_panel_next[] = {&primer_knob.header, nullptr};
 
 constinit STATIC_IMAGE primer_panel{
-    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1530, .position = {0, 0}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = bitmaps::PRIMER_PANEL, .position = {0, 0}, .offset = {0, 0},
                .gauge = &primer_gauge, .next = primer_panel_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 

@@ -5,10 +5,11 @@
 #include <cmath>
 
 #include "frame/convert.h"
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
-#include "frame/module_state.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
+#include "frame/zeffosmall/module_state.h"
 #include "frame/records.h"
+#include "resources/bitmap_ids.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ int32_t GAUGE_CALL rpm_window_click(PIXPOINT*, uint32_t) {
 }
 
 constinit NEEDLE rpm_needle{
-    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 740, .position = rpm_needle_position, .offset = {73, 14},
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = bitmaps::RPM_NEEDLE, .position = rpm_needle_position, .offset = {73, 14},
                .gauge = &rpm_gauge, .next = nullptr, .failures = nullptr,
                .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE | DRAW_HOST_OPTION_80},
     .source = token(TOKEN_ENGINE_RPM),
@@ -104,22 +105,22 @@ constexpr MOVING_IMAGE drum(int32_t bitmap, int32_t x, ELEMENT_HEADER** next, MO
 }
 
 constinit ELEMENT_HEADER* rpm_digit5_next[] = {&rpm_needle.header, nullptr};
-constinit MOVING_IMAGE rpm_digit5 = drum(720, rpm_drum_x[0], rpm_digit5_next, rpm_digit5_cb);
+constinit MOVING_IMAGE rpm_digit5 = drum(bitmaps::RPM_DRUM, rpm_drum_x[0], rpm_digit5_next, rpm_digit5_cb);
 constinit ELEMENT_HEADER* rpm_digit4_next[] = {&rpm_digit5.header, nullptr};
-constinit MOVING_IMAGE rpm_digit4 = drum(720, rpm_drum_x[1], rpm_digit4_next, rpm_digit4_cb);
+constinit MOVING_IMAGE rpm_digit4 = drum(bitmaps::RPM_DRUM, rpm_drum_x[1], rpm_digit4_next, rpm_digit4_cb);
 constinit ELEMENT_HEADER* rpm_digit3_next[] = {&rpm_digit4.header, nullptr};
-constinit MOVING_IMAGE rpm_digit3 = drum(720, rpm_drum_x[2], rpm_digit3_next, rpm_digit3_cb);
+constinit MOVING_IMAGE rpm_digit3 = drum(bitmaps::RPM_DRUM, rpm_drum_x[2], rpm_digit3_next, rpm_digit3_cb);
 constinit ELEMENT_HEADER* rpm_digit2_next[] = {&rpm_digit3.header, nullptr};
-constinit MOVING_IMAGE rpm_digit2 = drum(720, rpm_drum_x[3], rpm_digit2_next, rpm_digit2_cb);
+constinit MOVING_IMAGE rpm_digit2 = drum(bitmaps::RPM_DRUM, rpm_drum_x[3], rpm_digit2_next, rpm_digit2_cb);
 constinit ELEMENT_HEADER* rpm_digit1_next[] = {&rpm_digit2.header, nullptr};
-constinit MOVING_IMAGE rpm_digit1 = drum(730, rpm_drum_x[4], rpm_digit1_next, rpm_digit1_cb);
+constinit MOVING_IMAGE rpm_digit1 = drum(bitmaps::RPM_RED_DRUM, rpm_drum_x[4], rpm_digit1_next, rpm_digit1_cb);
 constinit ELEMENT_HEADER* rpm_digit0_next[] = {&rpm_digit1.header, nullptr};
-constinit MOVING_IMAGE rpm_digit0 = drum(730, rpm_drum_x[5], rpm_digit0_next, rpm_digit0_cb);
+constinit MOVING_IMAGE rpm_digit0 = drum(bitmaps::RPM_RED_DRUM, rpm_drum_x[5], rpm_digit0_next, rpm_digit0_cb);
 
 constinit ELEMENT_HEADER* rpm_face_next[] = {&rpm_digit0.header, nullptr};
 
 constinit STATIC_IMAGE rpm_face{
-    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 710, .position = {0, 0}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = bitmaps::RPM_FACE, .position = {0, 0}, .offset = {0, 0},
                .gauge = &rpm_gauge, .next = rpm_face_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 

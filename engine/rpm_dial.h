@@ -1,7 +1,7 @@
 // The tachometer's needle and hour-counter drums, shared with the artwork.
 #pragma once
 
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
 inline constexpr PIXPOINT rpm_needle_position{256, 256};
 inline constexpr NONLINEARITY rpm_table[] = {

@@ -3,7 +3,7 @@
 // init routine.
 #pragma once
 
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
 #if defined(_WIN32)
 #define GAUGE_EXPORT __declspec(dllexport)

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
 // Plays a wav file (relative path, backslashes) asynchronously; the result
 // is of no interest.

@@ -1,10 +1,11 @@
 // Altimeter: three pointers geared from the altitude, the pressure window
 // from the altimeter setting, and the setting knob's two key events.
 #include "instruments/alt_dial.h"
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
-#include "frame/module_state.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
+#include "frame/zeffosmall/module_state.h"
 #include "frame/records.h"
+#include "resources/bitmap_ids.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ constexpr FAILURE_RECORD alt_ten_thousands_failures[] = {
 };
 
 constinit NEEDLE alt_ten_thousands_needle{
-    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 223, .position = alt_needle_position, .offset = {0, 20},
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = bitmaps::ALT_TEN_THOUSANDS_NEEDLE, .position = alt_needle_position, .offset = {0, 20},
                .gauge = &alt_gauge, .next = nullptr, .failures = alt_ten_thousands_failures,
                .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .source = token(TOKEN_ALTITUDE),
@@ -51,7 +52,7 @@ constinit NEEDLE alt_ten_thousands_needle{
 constinit ELEMENT_HEADER* alt_thousands_next[] = {&alt_ten_thousands_needle.header, nullptr};
 
 constinit NEEDLE alt_thousands_needle{
-    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 222, .position = alt_needle_position, .offset = {72, 22},
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = bitmaps::ALT_THOUSANDS_NEEDLE, .position = alt_needle_position, .offset = {72, 22},
                .gauge = &alt_gauge, .next = alt_thousands_next, .failures = nullptr,
                .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .source = token(TOKEN_ALTITUDE),
@@ -64,7 +65,7 @@ constinit NEEDLE alt_thousands_needle{
 constinit ELEMENT_HEADER* alt_hundreds_next[] = {&alt_thousands_needle.header, nullptr};
 
 constinit NEEDLE alt_hundreds_needle{
-    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 221, .position = alt_needle_position, .offset = {71, 24},
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = bitmaps::ALT_HUNDREDS_NEEDLE, .position = alt_needle_position, .offset = {71, 24},
                .gauge = &alt_gauge, .next = alt_hundreds_next, .failures = nullptr,
                .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .source = token(TOKEN_ALTITUDE),
@@ -77,7 +78,7 @@ constinit NEEDLE alt_hundreds_needle{
 constinit ELEMENT_HEADER* alt_pressure_next[] = {&alt_hundreds_needle.header, nullptr};
 
 constinit MOVING_IMAGE alt_pressure_window{
-    .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 230, .position = alt_pressure_position, .offset = {0, 0},
+    .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = bitmaps::ALT_PRESSURE_STRIP, .position = alt_pressure_position, .offset = {0, 0},
                .gauge = &alt_gauge, .next = alt_pressure_next, .failures = nullptr,
                .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .x_source = token(TOKEN_NONE),
@@ -93,7 +94,7 @@ constinit MOVING_IMAGE alt_pressure_window{
 constinit ELEMENT_HEADER* alt_dial_next[] = {&alt_pressure_window.header, nullptr};
 
 constinit STATIC_IMAGE alt_dial{
-    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 220, .position = {0, 0}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = bitmaps::ALT_DIAL, .position = {0, 0}, .offset = {0, 0},
                .gauge = &alt_gauge, .next = alt_dial_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 

@@ -2,7 +2,7 @@
 // shared with the artwork.
 #pragma once
 
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
 inline constexpr PIXPOINT alt_needle_position{257, 256};
 inline constexpr PIXPOINT alt_pressure_position{393, 217};

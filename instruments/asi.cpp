@@ -1,8 +1,9 @@
 // Airspeed indicator: the airspeed through the dial's table, limited to 160.
 #include "instruments/asi_dial.h"
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
 #include "frame/records.h"
+#include "resources/bitmap_ids.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ constexpr FAILURE_RECORD asi_failures[] = {
 };
 
 constinit NEEDLE asi_needle{
-    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 421, .position = asi_needle_position, .offset = {71, 14},
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = bitmaps::ASI_NEEDLE, .position = asi_needle_position, .offset = {71, 14},
                .gauge = &asi_gauge, .next = nullptr, .failures = asi_failures,
                .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE | DRAW_HOST_OPTION_80},
     .source = token(TOKEN_AIRSPEED),
@@ -36,7 +37,7 @@ constinit NEEDLE asi_needle{
 constinit ELEMENT_HEADER* asi_dial_next[] = {&asi_needle.header, nullptr};
 
 constinit STATIC_IMAGE asi_dial{
-    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 420, .position = {0, 0}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = bitmaps::ASI_DIAL, .position = {0, 0}, .offset = {0, 0},
                .gauge = &asi_gauge, .next = asi_dial_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 

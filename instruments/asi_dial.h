@@ -2,7 +2,7 @@
 // draws the scale from the same numbers.
 #pragma once
 
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
 inline constexpr PIXPOINT asi_needle_position{256, 256};
 inline constexpr NONLINEARITY asi_table[] = {

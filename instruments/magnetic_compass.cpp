@@ -1,9 +1,10 @@
 // Magnetic compass: a card strip moved sideways by the magnetic heading.
 #include "instruments/magnetic_compass_card.h"
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
-#include "frame/module_state.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
+#include "frame/zeffosmall/module_state.h"
 #include "frame/records.h"
+#include "resources/bitmap_ids.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ constexpr FAILURE_RECORD magnetic_compass_card_failures[] = {
 };
 
 constinit MOVING_IMAGE magnetic_compass_card{
-    .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 830, .position = magnetic_compass_card_position, .offset = {0, 0},
+    .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = bitmaps::COMPASS_CARD, .position = magnetic_compass_card_position, .offset = {0, 0},
                .gauge = &magnetic_compass_gauge, .next = nullptr, .failures = magnetic_compass_card_failures,
                .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .x_source = token(TOKEN_MAGNETIC_HEADING),
@@ -41,7 +42,7 @@ constinit MOVING_IMAGE magnetic_compass_card{
 constinit ELEMENT_HEADER* magnetic_compass_housing_next[] = {&magnetic_compass_card.header, nullptr};
 
 constinit STATIC_IMAGE magnetic_compass_housing{
-    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 820, .position = {0, 0}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = bitmaps::COMPASS_HOUSING, .position = {0, 0}, .offset = {0, 0},
                .gauge = &magnetic_compass_gauge, .next = magnetic_compass_housing_next, .failures = nullptr,
                .draw_flags = DRAW_TRANSPARENT},
 };

@@ -1,8 +1,9 @@
 // Vertical speed indicator: the vertical speed in the dial's units, within ±2000.
 #include "instruments/vsi_dial.h"
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
 #include "frame/records.h"
+#include "resources/bitmap_ids.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ constexpr FAILURE_RECORD vsi_failures[] = {
 };
 
 constinit NEEDLE vsi_needle{
-    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 530, .position = vsi_needle_position, .offset = {71, 14},
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = bitmaps::VSI_NEEDLE, .position = vsi_needle_position, .offset = {71, 14},
                .gauge = &vsi_gauge, .next = nullptr, .failures = vsi_failures,
                .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE | DRAW_HOST_OPTION_80},
     .source = token(TOKEN_VERTICAL_SPEED),
@@ -40,7 +41,7 @@ constinit NEEDLE vsi_needle{
 constinit ELEMENT_HEADER* vsi_dial_next[] = {&vsi_needle.header, nullptr};
 
 constinit STATIC_IMAGE vsi_dial{
-    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 520, .position = {0, 0}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = bitmaps::VSI_DIAL, .position = {0, 0}, .offset = {0, 0},
                .gauge = &vsi_gauge, .next = vsi_dial_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 

@@ -2,7 +2,7 @@
 // artwork draws the scale from the same numbers.
 #pragma once
 
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
 inline constexpr PIXPOINT vsi_needle_position{256, 256};
 inline constexpr NONLINEARITY vsi_table[] = {

@@ -1,8 +1,9 @@
 // Ammeter: the battery current within ±30 through the dial's table.
 #include "panels/amp_dial.h"
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
 #include "frame/records.h"
+#include "resources/bitmap_ids.h"
 
 namespace {
 
@@ -20,14 +21,14 @@ int32_t GAUGE_CALL amp_click(PIXPOINT*, uint32_t) {
 
 // Drawn after the needle so that it covers the pivot.
 constinit STATIC_IMAGE amp_pivot_cover{
-    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1430, .position = amp_pivot_cover_position, .offset = {0, 0},
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = bitmaps::AMP_PIVOT_COVER, .position = amp_pivot_cover_position, .offset = {0, 0},
                .gauge = &amp_gauge, .next = nullptr, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 
 constinit ELEMENT_HEADER* amp_needle_next[] = {&amp_pivot_cover.header, nullptr};
 
 constinit NEEDLE amp_needle{
-    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 1420, .position = amp_needle_position, .offset = {0, 8},
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = bitmaps::AMP_NEEDLE, .position = amp_needle_position, .offset = {0, 8},
                .gauge = &amp_gauge, .next = amp_needle_next, .failures = nullptr,
                .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE | DRAW_HOST_OPTION_80},
     .source = token(TOKEN_BATTERY_CURRENT),
@@ -40,7 +41,7 @@ constinit NEEDLE amp_needle{
 constinit ELEMENT_HEADER* amp_dial_next[] = {&amp_needle.header, nullptr};
 
 constinit STATIC_IMAGE amp_dial{
-    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 6000, .position = {0, 0}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = bitmaps::AMP_DIAL, .position = {0, 0}, .offset = {0, 0},
                .gauge = &amp_gauge, .next = amp_dial_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 

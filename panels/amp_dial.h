@@ -1,7 +1,7 @@
 // The ammeter needle, shared with the artwork.
 #pragma once
 
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
 inline constexpr PIXPOINT amp_needle_position{196, 256};
 inline constexpr NONLINEARITY amp_table[] = {

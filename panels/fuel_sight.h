@@ -2,7 +2,7 @@
 // the fuel picture travels, shared with the artwork.
 #pragma once
 
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
 inline constexpr PIXPOINT left_fuel_position{756, 50};
 inline constexpr double left_fuel_x_min = 14.0;

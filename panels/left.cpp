@@ -2,11 +2,12 @@
 // left tank's fuel sight gauge. A click only moves a switch; the light
 // callbacks bring the host into line on every update.
 #include "panels/fuel_sight.h"
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
-#include "frame/module_state.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
+#include "frame/zeffosmall/module_state.h"
 #include "frame/records.h"
 #include "panels/side_panels.h"
+#include "resources/bitmap_ids.h"
 
 namespace {
 
@@ -57,11 +58,11 @@ int32_t GAUGE_CALL left_light4_click(PIXPOINT*, uint32_t) { return flip_with_sou
 
 // The four light switches sit side by side.
 constexpr ICON light_icon(int32_t x, uint32_t source, ICON_CALLBACK callback, ELEMENT_HEADER** next) {
-  return switch_icon(&left_gauge, 1140, {x, 372}, source, callback, next);
+  return switch_icon(&left_gauge, bitmaps::LEFT_SWITCH, {x, 372}, source, callback, next);
 }
 
 constinit MOVING_IMAGE left_fuel{
-    .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 1130, .position = left_fuel_position, .offset = {0, 0},
+    .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = bitmaps::LEFT_FUEL, .position = left_fuel_position, .offset = {0, 0},
                .gauge = &left_gauge, .next = nullptr, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .x_source = token(TOKEN_FUEL_LEFT),
     .x_min = left_fuel_x_min,
@@ -84,7 +85,7 @@ constinit ICON left_light1 = light_icon(95, TOKEN_NAV_LIGHTS, left_light1_cb, le
 constinit ELEMENT_HEADER* left_panel_next[] = {&left_light1.header, nullptr};
 
 constinit STATIC_IMAGE left_panel{
-    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1120, .position = {0, 0}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = bitmaps::LEFT_PANEL, .position = {0, 0}, .offset = {0, 0},
                .gauge = &left_gauge, .next = left_panel_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 

@@ -1,8 +1,9 @@
 // Panel-window selector: five buttons, each opening or closing one window.
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
-#include "frame/module_state.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
+#include "frame/zeffosmall/module_state.h"
 #include "frame/records.h"
+#include "resources/bitmap_ids.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ int32_t GAUGE_CALL panelswitch_1800_click(PIXPOINT*, uint32_t) {
 }
 
 constinit STATIC_IMAGE panelswitch_face{
-    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1900, .position = {0, 0}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = bitmaps::PANELSWITCH_FACE, .position = {0, 0}, .offset = {0, 0},
                .gauge = &panelswitch_gauge, .next = nullptr, .failures = nullptr,
                .draw_flags = DRAW_TRANSPARENT | DRAW_HOST_OPTION_10},
 };

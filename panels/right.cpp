@@ -2,11 +2,12 @@
 // exists only here, two host-event switches, the large host switch, and the
 // right tank's fuel sight gauge.
 #include "panels/fuel_sight.h"
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
-#include "frame/module_state.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
+#include "frame/zeffosmall/module_state.h"
 #include "frame/records.h"
 #include "panels/side_panels.h"
+#include "resources/bitmap_ids.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ int32_t GAUGE_CALL right_starter_enable_click(PIXPOINT*, uint32_t) {
 }
 
 constinit MOVING_IMAGE right_fuel{
-    .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = 1300, .position = right_fuel_position, .offset = {0, 0},
+    .header = {.kind = ELEMENT_MOVING_IMAGE, .bitmap_id = bitmaps::RIGHT_FUEL, .position = right_fuel_position, .offset = {0, 0},
                .gauge = &right_gauge, .next = nullptr, .failures = nullptr,
                .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .x_source = token(TOKEN_FUEL_RIGHT),
@@ -80,24 +81,24 @@ constinit MOVING_IMAGE right_fuel{
 // The icons on TOKEN_BEACON read module switches, not the variable.
 constinit ELEMENT_HEADER* right_starter_next[] = {&right_fuel.header, nullptr};
 constinit ICON right_starter =
-    switch_icon(&right_gauge, 1240, {800, 239}, TOKEN_BEACON, right_starter_enable_cb, right_starter_next);
+    switch_icon(&right_gauge, bitmaps::RIGHT_STARTER_SWITCH, {800, 239}, TOKEN_BEACON, right_starter_enable_cb, right_starter_next);
 constinit ELEMENT_HEADER* right_lower_left_next[] = {&right_starter.header, nullptr};
 constinit ICON right_lower_left =
-    switch_icon(&right_gauge, 1230, {674, 239}, TOKEN_PITOT_HEAT, right_host_switch_cb, right_lower_left_next);
+    switch_icon(&right_gauge, bitmaps::RIGHT_PITOT_SWITCH, {674, 239}, TOKEN_PITOT_HEAT, right_host_switch_cb, right_lower_left_next);
 constinit ELEMENT_HEADER* right_upper_right_next[] = {&right_lower_left.header, nullptr};
 constinit ICON right_upper_right =
-    switch_icon(&right_gauge, 1210, {822, 134}, TOKEN_BEACON, right_upper_right_cb, right_upper_right_next);
+    switch_icon(&right_gauge, bitmaps::RIGHT_RED_SWITCH, {822, 134}, TOKEN_BEACON, right_upper_right_cb, right_upper_right_next);
 constinit ELEMENT_HEADER* right_upper_middle_next[] = {&right_upper_right.header, nullptr};
 constinit ICON right_upper_middle =
-    switch_icon(&right_gauge, 1220, {739, 134}, TOKEN_AVIONICS_MASTER, right_host_switch_cb, right_upper_middle_next);
+    switch_icon(&right_gauge, bitmaps::RIGHT_AVIONICS_SWITCH, {739, 134}, TOKEN_AVIONICS_MASTER, right_host_switch_cb, right_upper_middle_next);
 constinit ELEMENT_HEADER* right_master_next[] = {&right_upper_middle.header, nullptr};
-constinit ICON right_master = switch_icon(&right_gauge, 1210, {653, 134}, TOKEN_BEACON, right_master_cb, right_master_next);
+constinit ICON right_master = switch_icon(&right_gauge, bitmaps::RIGHT_RED_SWITCH, {653, 134}, TOKEN_BEACON, right_master_cb, right_master_next);
 constinit ELEMENT_HEADER* right_large_next[] = {&right_master.header, nullptr};
-constinit ICON right_large = switch_icon(&right_gauge, 1400, {932, 305}, TOKEN_FUEL_PUMP, right_host_switch_cb, right_large_next);
+constinit ICON right_large = switch_icon(&right_gauge, bitmaps::RIGHT_FUEL_PUMP_SWITCH, {932, 305}, TOKEN_FUEL_PUMP, right_host_switch_cb, right_large_next);
 constinit ELEMENT_HEADER* right_panel_next[] = {&right_large.header, nullptr};
 
 constinit STATIC_IMAGE right_panel{
-    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1200, .position = {0, 0}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = bitmaps::RIGHT_PANEL, .position = {0, 0}, .offset = {0, 0},
                .gauge = &right_gauge, .next = right_panel_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 

@@ -1,4 +1,4 @@
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "panels/side_panels.h"
 
 #include "frame/module.h"

@@ -2,7 +2,7 @@
 // switch sound, the fuel sight level and the records of their switch icons.
 #pragma once
 
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 #include "frame/records.h"
 
 // Module-level records, refreshed with lookup_var immediately before each read.

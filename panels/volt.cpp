@@ -1,8 +1,9 @@
 // Voltmeter: the bus voltage within 0 to 30 through the dial's table.
 #include "panels/volt_dial.h"
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
 #include "frame/records.h"
+#include "resources/bitmap_ids.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ int32_t GAUGE_CALL volt_click(PIXPOINT*, uint32_t) {
 }
 
 constinit NEEDLE volt_needle{
-    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 1500, .position = volt_needle_position, .offset = {0, 11},
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = bitmaps::VOLT_NEEDLE, .position = volt_needle_position, .offset = {0, 11},
                .gauge = &volt_gauge, .next = nullptr, .failures = nullptr,
                .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE | DRAW_HOST_OPTION_80},
     .source = token(TOKEN_BUS_VOLTAGE),
@@ -32,7 +33,7 @@ constinit NEEDLE volt_needle{
 constinit ELEMENT_HEADER* volt_dial_next[] = {&volt_needle.header, nullptr};
 
 constinit STATIC_IMAGE volt_dial{
-    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1440, .position = {0, 0}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = bitmaps::VOLT_DIAL, .position = {0, 0}, .offset = {0, 0},
                .gauge = &volt_gauge, .next = volt_dial_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 

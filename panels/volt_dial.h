@@ -1,7 +1,7 @@
 // The voltmeter needle, shared with the artwork.
 #pragma once
 
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
 inline constexpr PIXPOINT volt_needle_position{256, 322};
 inline constexpr NONLINEARITY volt_table[] = {

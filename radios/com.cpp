@@ -4,11 +4,12 @@
 #include <bit>
 
 #include "frame/convert.h"
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
-#include "frame/module_state.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
+#include "frame/zeffosmall/module_state.h"
 #include "frame/platform.h"
-#include "frame/records.h"
+#include "frame/zeffosmall/records.h"
+#include "resources/bitmap_ids.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ constexpr FAILURE_RECORD com_failures[] = {
 constexpr HIGHLIGHT com_active_highlights[] = {{4, 0, 2}, {5, 4, 5}, {HIGHLIGHT_LIST_END, 0, 0}};
 
 constinit ICON com_arrow{
-    .header = {.kind = ELEMENT_ICON, .bitmap_id = 1740, .position = {324, 112}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_ICON, .bitmap_id = bitmaps::COM_ARROW, .position = {324, 112}, .offset = {0, 0},
                .gauge = &com_gauge, .next = nullptr, .failures = com_failures,
                .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE | DRAW_BRIGHT},
     .source = token(TOKEN_NAV_GLIDESLOPE_FLAG),
@@ -138,7 +139,7 @@ constinit ICON com_arrow{
 constinit ELEMENT_HEADER* com_selector_next[] = {&com_arrow.header, nullptr};
 
 constinit ICON com_selector{
-    .header = {.kind = ELEMENT_ICON, .bitmap_id = 1110, .position = {640, 42}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_ICON, .bitmap_id = bitmaps::COM_SELECTOR, .position = {640, 42}, .offset = {0, 0},
                .gauge = &com_gauge, .next = com_selector_next, .failures = nullptr,
                .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .source = token(TOKEN_NAV_GLIDESLOPE_FLAG),
@@ -152,7 +153,7 @@ constinit ICON com_selector{
 constinit ELEMENT_HEADER* com_power_knob_next[] = {&com_selector.header, nullptr};
 
 constinit ICON com_power_knob{
-    .header = {.kind = ELEMENT_ICON, .bitmap_id = 1100, .position = {649, 185}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_ICON, .bitmap_id = bitmaps::COM_POWER_KNOB, .position = {649, 185}, .offset = {0, 0},
                .gauge = &com_gauge, .next = com_power_knob_next, .failures = nullptr,
                .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .source = token(TOKEN_NAV_GLIDESLOPE_FLAG),
@@ -182,7 +183,7 @@ constinit STRING com_active_window = frequency_string(
 constinit ELEMENT_HEADER* com_face_next[] = {&com_active_window.header, nullptr};
 
 constinit STATIC_IMAGE com_face{
-    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1040, .position = {0, 0}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = bitmaps::COM_FACE, .position = {0, 0}, .offset = {0, 0},
                .gauge = &com_gauge, .next = com_face_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 

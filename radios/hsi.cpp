@@ -1,10 +1,11 @@
 // Navigation receiver: frequency window, course card, deviation and
 // glideslope needles, NAV/TO/FROM and GS flags, and the three-position knob
 // (off, volume, ident) that the module keeps itself.
-#include "frame/gauges_zeffosmall.h"
-#include "frame/host_ids.h"
+#include "frame/zeffosmall/gauges.h"
+#include "host_ids.h"
 #include "frame/platform.h"
-#include "frame/records.h"
+#include "frame/zeffosmall/records.h"
+#include "resources/bitmap_ids.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ constexpr FAILURE_RECORD hsi_needle_failures[] = {
 constexpr HIGHLIGHT hsi_frequency_highlights[] = {{6, 0, 2}, {7, 4, 5}, {HIGHLIGHT_LIST_END, 0, 0}};
 
 constinit ICON hsi_knob{
-    .header = {.kind = ELEMENT_ICON, .bitmap_id = 400, .position = {383, 0}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_ICON, .bitmap_id = bitmaps::HSI_KNOB, .position = {383, 0}, .offset = {0, 0},
                .gauge = &hsi_gauge, .next = nullptr, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .source = token(TOKEN_NAV_GLIDESLOPE_FLAG),
     .switch_type = 3,
@@ -130,14 +131,14 @@ constinit ICON hsi_knob{
 constinit ELEMENT_HEADER* hsi_bezel_next[] = {&hsi_knob.header, nullptr};
 
 constinit STATIC_IMAGE hsi_bezel{
-    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 340, .position = {0, 0}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = bitmaps::HSI_BEZEL, .position = {0, 0}, .offset = {0, 0},
                .gauge = &hsi_gauge, .next = hsi_bezel_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 
 constinit ELEMENT_HEADER* hsi_card_next[] = {&hsi_bezel.header, nullptr};
 
 constinit SPRITE hsi_card{
-    .header = {.kind = ELEMENT_SPRITE, .bitmap_id = 330, .position = {0, 0}, .offset = {253, 252},
+    .header = {.kind = ELEMENT_SPRITE, .bitmap_id = bitmaps::HSI_CARD, .position = {0, 0}, .offset = {253, 252},
                .gauge = &hsi_gauge, .next = hsi_card_next, .failures = hsi_needle_failures,
                .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .x_source = token(TOKEN_NONE),
@@ -156,14 +157,14 @@ constinit SPRITE hsi_card{
 constinit ELEMENT_HEADER* hsi_lubber_next[] = {&hsi_card.header, nullptr};
 
 constinit STATIC_IMAGE hsi_lubber{
-    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 410, .position = {175, 100}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = bitmaps::HSI_LUBBER, .position = {175, 100}, .offset = {0, 0},
                .gauge = &hsi_gauge, .next = hsi_lubber_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 
 constinit ELEMENT_HEADER* hsi_glideslope_next[] = {&hsi_lubber.header, nullptr};
 
 constinit NEEDLE hsi_glideslope_needle{
-    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 1910, .position = {96, 255}, .offset = {0, 3},
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = bitmaps::HSI_GLIDESLOPE_NEEDLE, .position = {96, 255}, .offset = {0, 3},
                .gauge = &hsi_gauge, .next = hsi_glideslope_next, .failures = hsi_needle_failures,
                .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE | DRAW_HOST_OPTION_80},
     .source = token(TOKEN_NAV_GLIDESLOPE),
@@ -176,7 +177,7 @@ constinit NEEDLE hsi_glideslope_needle{
 constinit ELEMENT_HEADER* hsi_course_next[] = {&hsi_glideslope_needle.header, nullptr};
 
 constinit NEEDLE hsi_course_needle{
-    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = 300, .position = {255, 96}, .offset = {0, 3},
+    .header = {.kind = ELEMENT_NEEDLE, .bitmap_id = bitmaps::HSI_COURSE_NEEDLE, .position = {255, 96}, .offset = {0, 3},
                .gauge = &hsi_gauge, .next = hsi_course_next, .failures = hsi_needle_failures,
                .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE | DRAW_HOST_OPTION_80},
     .source = token(TOKEN_NAV_COURSE_DEVIATION),
@@ -189,7 +190,7 @@ constinit NEEDLE hsi_course_needle{
 constinit ELEMENT_HEADER* hsi_gs_flag_next[] = {&hsi_course_needle.header, nullptr};
 
 constinit ICON hsi_gs_flag{
-    .header = {.kind = ELEMENT_ICON, .bitmap_id = 320, .position = {273, 307}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_ICON, .bitmap_id = bitmaps::HSI_GS_FLAG, .position = {273, 307}, .offset = {0, 0},
                .gauge = &hsi_gauge, .next = hsi_gs_flag_next, .failures = nullptr,
                .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .source = token(TOKEN_NAV_GLIDESLOPE_FLAG),
@@ -203,7 +204,7 @@ constinit ICON hsi_gs_flag{
 constinit ELEMENT_HEADER* hsi_to_from_next[] = {&hsi_gs_flag.header, nullptr};
 
 constinit ICON hsi_to_from_flag{
-    .header = {.kind = ELEMENT_ICON, .bitmap_id = 310, .position = {363, 227}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_ICON, .bitmap_id = bitmaps::HSI_TO_FROM_FLAG, .position = {363, 227}, .offset = {0, 0},
                .gauge = &hsi_gauge, .next = hsi_to_from_next, .failures = nullptr,
                .draw_flags = DRAW_TRANSPARENT | DRAW_ERASE},
     .source = token(TOKEN_NAV_TO_FROM),
@@ -225,14 +226,14 @@ constinit STRING hsi_frequency = frequency_string(
 constinit ELEMENT_HEADER* hsi_face_next[] = {&hsi_frequency.header, nullptr};
 
 constinit STATIC_IMAGE hsi_face{
-    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 240, .position = {0, 0}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = bitmaps::HSI_FACE, .position = {0, 0}, .offset = {0, 0},
                .gauge = &hsi_gauge, .next = hsi_face_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 
 constinit ELEMENT_HEADER* hsi_disc_next[] = {&hsi_face.header, nullptr};
 
 constinit STATIC_IMAGE hsi_disc{
-    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 1800, .position = {0, 0}, .offset = {0, 0},
+    .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = bitmaps::HSI_DISC, .position = {0, 0}, .offset = {0, 0},
                .gauge = &hsi_gauge, .next = hsi_disc_next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
 };
 

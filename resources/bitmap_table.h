@@ -1,11 +1,15 @@
-// Every bitmap the two modules carry: id, size and depth. The artwork
-// generator draws from it, the bench takes gauge pixel spaces from it and the
-// resource tests check the modules against it.
+// Every bitmap the two modules carry: id (by its name in bitmap_ids.h), size
+// and depth. The artwork generator draws from it, the build makes each
+// module's resources from it and the resource tests check the modules
+// against it. The build reads each row's name (and "+ n" of an icon's
+// further picture) from its line.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
+
+#include "resources/bitmap_ids.h"
 
 namespace bitmaps {
 
@@ -20,109 +24,109 @@ struct BitmapInfo {
 };
 
 inline constexpr std::array<BitmapInfo, 103> table{{
-    {Module::zeffosmall, 200, 124, 122, 24},  // oil_level
-    {Module::zeffosmall, 201, 124, 122, 16},  // oil_level
-    {Module::zeffosmall, 202, 124, 122, 16},  // oil_level
-    {Module::zeffosmall, 203, 124, 122, 16},  // oil_level
-    {Module::zeffosmall, 204, 124, 122, 16},  // oil_level
-    {Module::zeffosmall, 205, 124, 122, 16},  // oil_level
-    {Module::zeffosmall, 206, 124, 122, 16},  // oil_level
-    {Module::zeffosmall, 207, 124, 122, 16},  // oil_level
-    {Module::zeffosmall, 208, 124, 122, 16},  // oil_level
-    {Module::zeffosmall, 209, 124, 122, 16},  // oil_level
-    {Module::zeffosmall, 210, 124, 122, 16},  // oil_level
-    {Module::zeffosmall, 220, 512, 512, 16},  // alt
-    {Module::zeffosmall, 221, 279, 38, 16},  // alt
-    {Module::zeffosmall, 222, 190, 39, 16},  // alt
-    {Module::zeffosmall, 223, 214, 40, 16},  // alt
-    {Module::zeffosmall, 230, 61, 1003, 16},  // alt
-    {Module::zeffosmall, 231, 57, 79, 24},  // alt
-    {Module::zeffosmall, 240, 512, 512, 24},  // hsi
-    {Module::zeffosmall, 300, 242, 7, 24},  // hsi
-    {Module::zeffosmall, 310, 85, 36, 16},  // hsi
-    {Module::zeffosmall, 311, 85, 36, 16},  // hsi
-    {Module::zeffosmall, 312, 85, 36, 16},  // hsi
-    {Module::zeffosmall, 320, 85, 36, 16},  // hsi
-    {Module::zeffosmall, 321, 2, 2, 8},  // hsi
-    {Module::zeffosmall, 330, 512, 512, 16},  // hsi
-    {Module::zeffosmall, 331, 512, 512, 24},  // hsi
-    {Module::zeffosmall, 340, 512, 512, 24},  // hsi
-    {Module::zeffosmall, 400, 80, 85, 16},  // hsi
-    {Module::zeffosmall, 401, 80, 85, 16},  // hsi
-    {Module::zeffosmall, 402, 80, 85, 16},  // hsi
-    {Module::zeffosmall, 410, 162, 48, 16},  // hsi
-    {Module::zeffosmall, 420, 512, 512, 24},  // asi
-    {Module::zeffosmall, 421, 282, 33, 24},  // asi
-    {Module::zeffosmall, 520, 512, 512, 16},  // vsi
-    {Module::zeffosmall, 530, 282, 33, 24},  // vsi
-    {Module::zeffosmall, 710, 512, 512, 16},  // rpm
-    {Module::zeffosmall, 720, 41, 623, 24},  // rpm
-    {Module::zeffosmall, 721, 41, 48, 24},  // rpm
-    {Module::zeffosmall, 730, 41, 623, 24},  // rpm
-    {Module::zeffosmall, 731, 41, 48, 24},  // rpm
-    {Module::zeffosmall, 740, 290, 32, 24},  // rpm
-    {Module::zeffosmall, 800, 512, 512, 16},  // oil
-    {Module::zeffosmall, 810, 141, 13, 24},  // oil
-    {Module::zeffosmall, 820, 512, 512, 16},  // magnetic_compass
-    {Module::zeffosmall, 830, 2330, 240, 24},  // magnetic_compass
-    {Module::zeffosmall, 831, 402, 240, 24},  // magnetic_compass
-    {Module::zeffosmall, 1040, 1024, 288, 16},  // com
-    {Module::zeffosmall, 1100, 130, 87, 16},  // com
-    {Module::zeffosmall, 1101, 130, 87, 16},  // com
-    {Module::zeffosmall, 1110, 166, 87, 16},  // com
-    {Module::zeffosmall, 1111, 166, 87, 16},  // com
-    {Module::zeffosmall, 1120, 1023, 523, 16},  // left
-    {Module::zeffosmall, 1130, 200, 624, 24},  // left
-    {Module::zeffosmall, 1131, 173, 436, 24},  // left
-    {Module::zeffosmall, 1140, 50, 83, 16},  // left
-    {Module::zeffosmall, 1141, 50, 83, 16},  // left
-    {Module::zeffosmall, 1200, 1024, 545, 16},  // right
-    {Module::zeffosmall, 1210, 63, 63, 16},  // right
-    {Module::zeffosmall, 1211, 63, 63, 16},  // right
-    {Module::zeffosmall, 1220, 63, 63, 16},  // right
-    {Module::zeffosmall, 1221, 63, 63, 16},  // right
-    {Module::zeffosmall, 1230, 63, 63, 16},  // right
-    {Module::zeffosmall, 1231, 63, 63, 16},  // right
-    {Module::zeffosmall, 1240, 63, 63, 16},  // right
-    {Module::zeffosmall, 1241, 63, 63, 16},  // right
-    {Module::zeffosmall, 1300, 239, 624, 24},  // right
-    {Module::zeffosmall, 1301, 175, 436, 24},  // right
-    {Module::zeffosmall, 1400, 70, 164, 16},  // right
-    {Module::zeffosmall, 1401, 70, 164, 16},  // right
-    {Module::zeffosmall, 1420, 165, 16, 24},  // amp
-    {Module::zeffosmall, 1430, 68, 125, 16},  // amp
-    {Module::zeffosmall, 1440, 512, 512, 16},  // volt
-    {Module::zeffosmall, 1500, 215, 22, 24},  // volt
-    {Module::zeffosmall, 1510, 201, 256, 8},  // heater
-    {Module::zeffosmall, 1520, 201, 256, 16},  // heater
-    {Module::zeffosmall, 1521, 201, 256, 16},  // heater
-    {Module::zeffosmall, 1530, 236, 256, 8},  // primer
-    {Module::zeffosmall, 1540, 236, 256, 16},  // primer
-    {Module::zeffosmall, 1541, 236, 256, 16},  // primer
-    {Module::zeffosmall, 1630, 393, 471, 16},  // mixture
-    {Module::zeffosmall, 1640, 297, 268, 16},  // mixture
-    {Module::zeffosmall, 1700, 261, 280, 24},  // ignition
-    {Module::zeffosmall, 1710, 261, 280, 24},  // ignition
-    {Module::zeffosmall, 1711, 261, 280, 24},  // ignition
-    {Module::zeffosmall, 1712, 261, 280, 24},  // ignition
-    {Module::zeffosmall, 1713, 261, 280, 24},  // ignition
-    {Module::zeffosmall, 1714, 261, 280, 24},  // ignition
-    {Module::zeffosmall, 1720, 512, 512, 8},  // carried, named by no element
-    {Module::zeffosmall, 1730, 512, 512, 16},  // oil
-    {Module::zeffosmall, 1740, 25, 25, 24},  // com
-    {Module::zeffosmall, 1741, 25, 25, 24},  // com
-    {Module::zeffosmall, 1742, 25, 25, 24},  // com
-    {Module::zeffosmall, 1800, 512, 512, 24},  // hsi
-    {Module::zeffosmall, 1900, 202, 184, 24},  // panelswitch
-    {Module::zeffosmall, 1910, 265, 7, 24},  // hsi
-    {Module::zeffosmall, 5000, 800, 600, 16},  // oil_level
-    {Module::zeffosmall, 5001, 800, 600, 16},  // oil_level
-    {Module::zeffosmall, 6000, 512, 512, 16},  // amp
-    {Module::zeffovc, 100, 93, 410, 24},  // fuelleft, fuelright
-    {Module::zeffovc, 110, 93, 2880, 16},  // fuelleft
-    {Module::zeffovc, 111, 93, 410, 8},  // fuelleft
-    {Module::zeffovc, 120, 93, 2880, 16},  // fuelright
-    {Module::zeffovc, 121, 93, 410, 8},  // fuelright
+    {Module::zeffosmall, OIL_DIPSTICK, 124, 122, 24},  // oil_level
+    {Module::zeffosmall, OIL_DIPSTICK + 1, 124, 122, 16},  // oil_level
+    {Module::zeffosmall, OIL_DIPSTICK + 2, 124, 122, 16},  // oil_level
+    {Module::zeffosmall, OIL_DIPSTICK + 3, 124, 122, 16},  // oil_level
+    {Module::zeffosmall, OIL_DIPSTICK + 4, 124, 122, 16},  // oil_level
+    {Module::zeffosmall, OIL_DIPSTICK + 5, 124, 122, 16},  // oil_level
+    {Module::zeffosmall, OIL_DIPSTICK + 6, 124, 122, 16},  // oil_level
+    {Module::zeffosmall, OIL_DIPSTICK + 7, 124, 122, 16},  // oil_level
+    {Module::zeffosmall, OIL_DIPSTICK + 8, 124, 122, 16},  // oil_level
+    {Module::zeffosmall, OIL_DIPSTICK + 9, 124, 122, 16},  // oil_level
+    {Module::zeffosmall, OIL_DIPSTICK + 10, 124, 122, 16},  // oil_level
+    {Module::zeffosmall, ALT_DIAL, 512, 512, 16},  // alt
+    {Module::zeffosmall, ALT_HUNDREDS_NEEDLE, 279, 38, 16},  // alt
+    {Module::zeffosmall, ALT_THOUSANDS_NEEDLE, 190, 39, 16},  // alt
+    {Module::zeffosmall, ALT_TEN_THOUSANDS_NEEDLE, 214, 40, 16},  // alt
+    {Module::zeffosmall, ALT_PRESSURE_STRIP, 61, 1003, 16},  // alt
+    {Module::zeffosmall, ALT_PRESSURE_MASK, 57, 79, 24},  // alt
+    {Module::zeffosmall, HSI_FACE, 512, 512, 24},  // hsi
+    {Module::zeffosmall, HSI_COURSE_NEEDLE, 242, 7, 24},  // hsi
+    {Module::zeffosmall, HSI_TO_FROM_FLAG, 85, 36, 16},  // hsi
+    {Module::zeffosmall, HSI_TO_FROM_FLAG + 1, 85, 36, 16},  // hsi
+    {Module::zeffosmall, HSI_TO_FROM_FLAG + 2, 85, 36, 16},  // hsi
+    {Module::zeffosmall, HSI_GS_FLAG, 85, 36, 16},  // hsi
+    {Module::zeffosmall, HSI_GS_FLAG + 1, 2, 2, 8},  // hsi
+    {Module::zeffosmall, HSI_CARD, 512, 512, 16},  // hsi
+    {Module::zeffosmall, HSI_CARD_MASK, 512, 512, 24},  // hsi
+    {Module::zeffosmall, HSI_BEZEL, 512, 512, 24},  // hsi
+    {Module::zeffosmall, HSI_KNOB, 80, 85, 16},  // hsi
+    {Module::zeffosmall, HSI_KNOB + 1, 80, 85, 16},  // hsi
+    {Module::zeffosmall, HSI_KNOB + 2, 80, 85, 16},  // hsi
+    {Module::zeffosmall, HSI_LUBBER, 162, 48, 16},  // hsi
+    {Module::zeffosmall, ASI_DIAL, 512, 512, 24},  // asi
+    {Module::zeffosmall, ASI_NEEDLE, 282, 33, 24},  // asi
+    {Module::zeffosmall, VSI_DIAL, 512, 512, 16},  // vsi
+    {Module::zeffosmall, VSI_NEEDLE, 282, 33, 24},  // vsi
+    {Module::zeffosmall, RPM_FACE, 512, 512, 16},  // rpm
+    {Module::zeffosmall, RPM_DRUM, 41, 623, 24},  // rpm
+    {Module::zeffosmall, RPM_DRUM_MASK, 41, 48, 24},  // rpm
+    {Module::zeffosmall, RPM_RED_DRUM, 41, 623, 24},  // rpm
+    {Module::zeffosmall, RPM_RED_DRUM_MASK, 41, 48, 24},  // rpm
+    {Module::zeffosmall, RPM_NEEDLE, 290, 32, 24},  // rpm
+    {Module::zeffosmall, OIL_FACE, 512, 512, 16},  // oil
+    {Module::zeffosmall, OIL_NEEDLE, 141, 13, 24},  // oil
+    {Module::zeffosmall, COMPASS_HOUSING, 512, 512, 16},  // magnetic_compass
+    {Module::zeffosmall, COMPASS_CARD, 2330, 240, 24},  // magnetic_compass
+    {Module::zeffosmall, COMPASS_CARD_MASK, 402, 240, 24},  // magnetic_compass
+    {Module::zeffosmall, COM_FACE, 1024, 288, 16},  // com
+    {Module::zeffosmall, COM_POWER_KNOB, 130, 87, 16},  // com
+    {Module::zeffosmall, COM_POWER_KNOB + 1, 130, 87, 16},  // com
+    {Module::zeffosmall, COM_SELECTOR, 166, 87, 16},  // com
+    {Module::zeffosmall, COM_SELECTOR + 1, 166, 87, 16},  // com
+    {Module::zeffosmall, LEFT_PANEL, 1023, 523, 16},  // left
+    {Module::zeffosmall, LEFT_FUEL, 200, 624, 24},  // left
+    {Module::zeffosmall, LEFT_FUEL_MASK, 173, 436, 24},  // left
+    {Module::zeffosmall, LEFT_SWITCH, 50, 83, 16},  // left
+    {Module::zeffosmall, LEFT_SWITCH + 1, 50, 83, 16},  // left
+    {Module::zeffosmall, RIGHT_PANEL, 1024, 545, 16},  // right
+    {Module::zeffosmall, RIGHT_RED_SWITCH, 63, 63, 16},  // right
+    {Module::zeffosmall, RIGHT_RED_SWITCH + 1, 63, 63, 16},  // right
+    {Module::zeffosmall, RIGHT_AVIONICS_SWITCH, 63, 63, 16},  // right
+    {Module::zeffosmall, RIGHT_AVIONICS_SWITCH + 1, 63, 63, 16},  // right
+    {Module::zeffosmall, RIGHT_PITOT_SWITCH, 63, 63, 16},  // right
+    {Module::zeffosmall, RIGHT_PITOT_SWITCH + 1, 63, 63, 16},  // right
+    {Module::zeffosmall, RIGHT_STARTER_SWITCH, 63, 63, 16},  // right
+    {Module::zeffosmall, RIGHT_STARTER_SWITCH + 1, 63, 63, 16},  // right
+    {Module::zeffosmall, RIGHT_FUEL, 239, 624, 24},  // right
+    {Module::zeffosmall, RIGHT_FUEL_MASK, 175, 436, 24},  // right
+    {Module::zeffosmall, RIGHT_FUEL_PUMP_SWITCH, 70, 164, 16},  // right
+    {Module::zeffosmall, RIGHT_FUEL_PUMP_SWITCH + 1, 70, 164, 16},  // right
+    {Module::zeffosmall, AMP_NEEDLE, 165, 16, 24},  // amp
+    {Module::zeffosmall, AMP_PIVOT_COVER, 68, 125, 16},  // amp
+    {Module::zeffosmall, VOLT_DIAL, 512, 512, 16},  // volt
+    {Module::zeffosmall, VOLT_NEEDLE, 215, 22, 24},  // volt
+    {Module::zeffosmall, HEATER_PANEL, 201, 256, 8},  // heater
+    {Module::zeffosmall, HEATER_KNOB, 201, 256, 16},  // heater
+    {Module::zeffosmall, HEATER_KNOB + 1, 201, 256, 16},  // heater
+    {Module::zeffosmall, PRIMER_PANEL, 236, 256, 8},  // primer
+    {Module::zeffosmall, PRIMER_KNOB, 236, 256, 16},  // primer
+    {Module::zeffosmall, PRIMER_KNOB + 1, 236, 256, 16},  // primer
+    {Module::zeffosmall, MIXTURE_OPENING, 393, 471, 16},  // mixture
+    {Module::zeffosmall, MIXTURE_LEVER, 297, 268, 16},  // mixture
+    {Module::zeffosmall, IGNITION_LOCK, 261, 280, 24},  // ignition
+    {Module::zeffosmall, IGNITION_KEY, 261, 280, 24},  // ignition
+    {Module::zeffosmall, IGNITION_KEY + 1, 261, 280, 24},  // ignition
+    {Module::zeffosmall, IGNITION_KEY + 2, 261, 280, 24},  // ignition
+    {Module::zeffosmall, IGNITION_KEY + 3, 261, 280, 24},  // ignition
+    {Module::zeffosmall, IGNITION_KEY + 4, 261, 280, 24},  // ignition
+    {Module::zeffosmall, SPARE, 512, 512, 8},  // carried, named by no element
+    {Module::zeffosmall, OIL_OVERLAY, 512, 512, 16},  // oil
+    {Module::zeffosmall, COM_ARROW, 25, 25, 24},  // com
+    {Module::zeffosmall, COM_ARROW + 1, 25, 25, 24},  // com
+    {Module::zeffosmall, COM_ARROW + 2, 25, 25, 24},  // com
+    {Module::zeffosmall, HSI_DISC, 512, 512, 24},  // hsi
+    {Module::zeffosmall, PANELSWITCH_FACE, 202, 184, 24},  // panelswitch
+    {Module::zeffosmall, HSI_GLIDESLOPE_NEEDLE, 265, 7, 24},  // hsi
+    {Module::zeffosmall, OIL_BAY, 800, 600, 16},  // oil_level
+    {Module::zeffosmall, OIL_BAY + 1, 800, 600, 16},  // oil_level
+    {Module::zeffosmall, AMP_DIAL, 512, 512, 16},  // amp
+    {Module::zeffovc, VC_FUEL_FRAME, 93, 410, 24},  // fuelleft, fuelright
+    {Module::zeffovc, VC_FUEL_LEFT, 93, 2880, 16},  // fuelleft
+    {Module::zeffovc, VC_FUEL_LEFT_MASK, 93, 410, 8},  // fuelleft
+    {Module::zeffovc, VC_FUEL_RIGHT, 93, 2880, 16},  // fuelright
+    {Module::zeffovc, VC_FUEL_RIGHT_MASK, 93, 410, 8},  // fuelright
 }};
 
 constexpr std::optional<BitmapInfo> find(Module module, int32_t id) {

@@ -3,23 +3,12 @@
 # are those the artwork generator draws into BITMAP_DIR (target `bitmaps`,
 # resources/CMakeLists.txt); the resource compiler embeds them.
 
-set(_table ${PROJECT_SOURCE_DIR}/resources/bitmap_table.h)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_table} ${CMAKE_CURRENT_LIST_DIR}/version.rc.in)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/version.rc.in)
 
-# Ids per module, in table order, from the table's own lines.
-file(STRINGS ${_table} _rows REGEX "^ *{Module::[a-z]+, *[0-9]+,")
-set(WINDOWS_BITMAP_IDS_zeffosmall)
-set(WINDOWS_BITMAP_IDS_zeffoVC)
-foreach(_row IN LISTS _rows)
-  string(REGEX MATCH "Module::([a-z]+), *([0-9]+)," _ ${_row})
-  if(CMAKE_MATCH_1 STREQUAL "zeffosmall")
-    list(APPEND WINDOWS_BITMAP_IDS_zeffosmall ${CMAKE_MATCH_2})
-  elseif(CMAKE_MATCH_1 STREQUAL "zeffovc")
-    list(APPEND WINDOWS_BITMAP_IDS_zeffoVC ${CMAKE_MATCH_2})
-  else()
-    message(FATAL_ERROR "bitmap_table.h: unknown module in: ${_row}")
-  endif()
-endforeach()
+# Ids per module, in table order.
+include(${CMAKE_CURRENT_LIST_DIR}/bitmap_table.cmake)
+set(WINDOWS_BITMAP_IDS_zeffosmall ${BITMAP_IDS_zeffosmall})
+set(WINDOWS_BITMAP_IDS_zeffoVC ${BITMAP_IDS_zeffovc})
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/version.rc.in ${CMAKE_BINARY_DIR}/resources/version.rc @ONLY)
 

@@ -34,9 +34,14 @@ work=$(mktemp -d)
 trap 'git worktree remove --force "$old" >/dev/null 2>&1 || { rm -rf "$old"; git worktree prune; }; rm -rf "$work"' EXIT
 echo "building $rev"
 git worktree add --detach "$old" "$rev" >/dev/null 2>&1
-(cd "$old" && cmake --preset native >/dev/null && cmake --build --preset native -j"$jobs" --target gauge-bench zeffosmall zeffoVC >/dev/null)
+# Its own stand-in module where it has one: the trace names each gauge's
+# module file, so a stand-in taken from this tree would place other gauges.
+targets="gauge-bench zeffosmall zeffoVC"
+if [ -f "$old/bench/standin/CMakeLists.txt" ]; then targets="$targets standin"; fi
+# shellcheck disable=SC2086 # the targets are words
+(cd "$old" && cmake --preset native >/dev/null && cmake --build --preset native -j"$jobs" --target $targets >/dev/null)
 
-# An older tree may lack the bench's stand-in module: this tree's serves.
+# An older tree without the bench's stand-in module takes this tree's.
 fly() {  # TREE NAME
   mkdir -p "$work/$2/sim/Quillfen/marlowen"
   "$1/build/native/bench/gauge-bench" fly aircraft/zeffo/panel/panel.cfg aircraft/zeffo/flights/demo.flight \

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "frame/records.h"
+#include "resources/bitmap_ids.h"
 #include "vc/fuel_travel.h"
 #include "vc/gauges.h"
 
@@ -27,7 +28,7 @@ constexpr MOVING_IMAGE vc_fuel_level(GAUGEHDR* gauge, int32_t bitmap, uint32_t t
 // The sight glass both share, behind the level.
 constexpr STATIC_IMAGE vc_fuel_background(GAUGEHDR* gauge, ELEMENT_HEADER** next) {
   return STATIC_IMAGE{
-      .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = 100, .position = {0, 0}, .offset = {0, 0},
+      .header = {.kind = ELEMENT_STATIC_IMAGE, .bitmap_id = bitmaps::VC_FUEL_FRAME, .position = {0, 0}, .offset = {0, 0},
                  .gauge = gauge, .next = next, .failures = nullptr, .draw_flags = DRAW_TRANSPARENT},
   };
 }

@@ -1,9 +1,10 @@
-#include "frame/host_ids.h"
+#include "host_ids.h"
+#include "resources/bitmap_ids.h"
 #include "vc/fuel_gauge.h"
 
 namespace {
 
-constinit MOVING_IMAGE fuelleft_level = vc_fuel_level(&fuelleft_gauge, 110, TOKEN_FUEL_LEFT);
+constinit MOVING_IMAGE fuelleft_level = vc_fuel_level(&fuelleft_gauge, bitmaps::VC_FUEL_LEFT, TOKEN_FUEL_LEFT);
 constinit ELEMENT_HEADER* fuelleft_background_next[] = {&fuelleft_level.header, nullptr};
 constinit STATIC_IMAGE fuelleft_background = vc_fuel_background(&fuelleft_gauge, fuelleft_background_next);
 constinit ELEMENT_HEADER* fuelleft_elements[] = {&fuelleft_background.header, nullptr};

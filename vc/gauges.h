@@ -1,7 +1,7 @@
 // The gauge headers of zeffoVC, in `Linkage` order, and their shared callbacks.
 #pragma once
 
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
 extern GAUGEHDR fuelleft_gauge;
 extern GAUGEHDR fuelright_gauge;

@@ -12,25 +12,25 @@
 
 namespace bench::check {
 
-bool is_panel_config(const std::filesystem::path& file) { return lower_case(file.extension().string()) == ".cfg"; }
+bool is_panel_config(const std::filesystem::path& file) { return host::lower_case(file.extension().string()) == ".cfg"; }
 
 int run_check(const CheckRequest& request, std::ostream& out, std::ostream& err) {
-  Findings findings;
+  host::Findings findings;
   for (const auto& f : request.files) {
     if (!is_panel_config(f)) {
       check_module(f, findings);
       continue;
     }
-    check_panel(f, panel_module_dirs(f, request.modules, request.default_modules), std::nullopt, findings);
+    check_panel(f, sim::panel_module_dirs(f, request.modules, request.default_modules), std::nullopt, findings);
   }
   if (request.sim) check_sim_folder(*request.sim, findings);
-  findings.remove_if([&](const Finding& f) {
+  findings.remove_if([&](const host::Finding& f) {
     return std::find(request.ignore.begin(), request.ignore.end(), f.code) != request.ignore.end();
   });
   if (request.warnings_as_errors) {
-    Findings strict;
-    for (Finding f : findings.all()) {
-      f.severity = Severity::error;
+    host::Findings strict;
+    for (host::Finding f : findings.all()) {
+      f.severity = host::Severity::error;
       strict.add(std::move(f));
     }
     findings = std::move(strict);

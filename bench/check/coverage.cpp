@@ -10,11 +10,11 @@ namespace bench::check {
 
 namespace {
 
-std::string id_of(const Gauge& g) { return g.module().name() + "!" + g.name(); }
+std::string id_of(const host::Gauge& g) { return g.module().name() + "!" + g.name(); }
 
 // The keys of an element's failure list, read no further than a checked
 // list may run (an unchecked module's list may have lost its end).
-std::vector<uint32_t> failure_keys(const ElementState& e) {
+std::vector<uint32_t> failure_keys(const host::ElementState& e) {
   std::vector<uint32_t> keys;
   if (e.record->failures == nullptr) return keys;
   for (std::size_t i = 0; i < CHECK_MAX_FAILURES && e.record->failures[i].key != 0; ++i)
@@ -27,9 +27,9 @@ bool has_result(uint32_t kind) { return kind != ELEMENT_STATIC_IMAGE; }
 
 }  // namespace
 
-Coverage::Coverage(Bench& bench) : bench_(bench) {
-  bench_.on_gauge_update = [this](const Gauge& g) { updated(g); };
-  bench_.on_press = [this](const Gauge& g, std::size_t area) { track(g).clicked.insert(area); };
+Coverage::Coverage(host::Bench& bench) : bench_(bench) {
+  bench_.on_gauge_update = [this](const host::Gauge& g) { updated(g); };
+  bench_.on_press = [this](const host::Gauge& g, std::size_t area) { track(g).clicked.insert(area); };
 }
 
 Coverage::~Coverage() {
@@ -37,7 +37,7 @@ Coverage::~Coverage() {
   bench_.on_press = nullptr;
 }
 
-Coverage::Tracked& Coverage::track(const Gauge& g) {
+Coverage::Tracked& Coverage::track(const host::Gauge& g) {
   if (placements_ != bench_.placements()) {
     by_address_.clear();
     order_.clear();
@@ -58,7 +58,7 @@ Coverage::Tracked& Coverage::track(const Gauge& g) {
   return t;
 }
 
-Coverage::Tracked& Coverage::find(const Gauge& g) {
+Coverage::Tracked& Coverage::find(const host::Gauge& g) {
   if (const auto known = by_address_.find(&g); known != by_address_.end()) return *known->second;
   auto [at, fresh] = gauges_.try_emplace(id_of(g));
   Tracked& t = at->second;
@@ -68,7 +68,7 @@ Coverage::Tracked& Coverage::find(const Gauge& g) {
     t.watching.clear();
     for (std::size_t i = 0; i < g.elements().size(); ++i)
       if (has_result(g.elements()[i].kind) && !t.elements[i].changed) t.watching.push_back(i);
-    for (const ElementState& e : g.elements())
+    for (const host::ElementState& e : g.elements())
       for (uint32_t key : failure_keys(e)) t.keys.insert(key);
   }
   by_address_[&g] = &t;
@@ -77,11 +77,11 @@ Coverage::Tracked& Coverage::find(const Gauge& g) {
 
 // After every update of every placed gauge, for the whole session: only
 // what has not changed yet is looked at.
-void Coverage::updated(const Gauge& g) {
+void Coverage::updated(const host::Gauge& g) {
   Tracked& t = track(g);
   ++t.updates;
   std::erase_if(t.watching, [&](std::size_t i) {
-    const ElementState& s = g.elements()[i];
+    const host::ElementState& s = g.elements()[i];
     Element& e = t.elements[i];
     if (!e.seen) {
       e = {.seen = true, .value = s.value, .x = s.x, .y = s.y, .rotation = s.rotation, .text = s.text};
@@ -100,7 +100,7 @@ std::vector<GaugeCoverage> Coverage::report() const {
   std::vector<GaugeCoverage> out;
   std::set<std::string> done;
   for (const auto& placed : bench_.placed()) {
-    const Gauge& g = *placed;
+    const host::Gauge& g = *placed;
     const std::string id = id_of(g);
     if (!done.insert(id).second) continue;
     GaugeCoverage c{.gauge = id, .areas = g.areas().size()};
@@ -109,13 +109,13 @@ std::vector<GaugeCoverage> Coverage::report() const {
     for (std::size_t a = 0; a < g.areas().size(); ++a)
       if (t == nullptr || !t->clicked.contains(a)) c.unclicked.push_back(std::to_string(a + 1));
     for (std::size_t i = 0; i < g.elements().size(); ++i) {
-      const ElementState& e = g.elements()[i];
+      const host::ElementState& e = g.elements()[i];
       if (!has_result(e.kind)) continue;
       ++c.elements;
       if (t == nullptr || t->elements.size() <= i || !t->elements[i].changed)
         c.unchanged.push_back(e.kind == ELEMENT_STRING
-                                  ? strprintf("%zu %s", i + 1, element_kind_name(e.kind))
-                                  : strprintf("%zu %s %d", i + 1, element_kind_name(e.kind), e.bitmap_id));
+                                  ? host::strprintf("%zu %s", i + 1, host::element_kind_name(e.kind))
+                                  : host::strprintf("%zu %s %d", i + 1, host::element_kind_name(e.kind), e.bitmap_id));
     }
     if (t != nullptr) {
       c.updates = t->updates;
@@ -123,7 +123,7 @@ std::vector<GaugeCoverage> Coverage::report() const {
       for (uint32_t key : t->keys)
         if (!t->set_keys.contains(key)) c.unset.push_back(key);
     } else {
-      for (const ElementState& e : g.elements())
+      for (const host::ElementState& e : g.elements())
         for (uint32_t key : failure_keys(e))
           if (std::find(c.unset.begin(), c.unset.end(), key) == c.unset.end()) c.unset.push_back(key);
       std::sort(c.unset.begin(), c.unset.end());
@@ -141,24 +141,24 @@ std::string Coverage::text() const {
     return s;
   };
   const auto all = [](std::size_t n, const char* what, const char* done) {
-    return n == 1 ? strprintf("its %s %s", what, done) : strprintf("all %zu %ss %s", n, what, done);
+    return n == 1 ? host::strprintf("its %s %s", what, done) : host::strprintf("all %zu %ss %s", n, what, done);
   };
   std::string out = "coverage: what the flight never did, per gauge\n";
   for (const GaugeCoverage& c : report()) {
     std::vector<std::string> parts;
     if (c.areas > 0)
       parts.push_back(c.unclicked.empty() ? all(c.areas, "area", "clicked")
-                                          : strprintf("areas never clicked: %s (%zu of %zu areas)",
+                                          : host::strprintf("areas never clicked: %s (%zu of %zu areas)",
                                                       joined(c.unclicked).c_str(), c.unclicked.size(), c.areas));
     if (c.elements > 0)
       parts.push_back(c.unchanged.empty() ? all(c.elements, "element", "changed")
-                                          : strprintf("elements never changed: %s (%zu of %zu elements)",
+                                          : host::strprintf("elements never changed: %s (%zu of %zu elements)",
                                                       joined(c.unchanged).c_str(), c.unchanged.size(), c.elements));
     if (c.failure_keys > 0) {
       std::vector<std::string> keys;
       for (uint32_t k : c.unset) keys.push_back(std::to_string(k));
       parts.push_back(keys.empty() ? all(c.failure_keys, "failure key", "set")
-                                   : strprintf("failure keys never set: %s (%zu of %zu keys)", joined(keys).c_str(),
+                                   : host::strprintf("failure keys never set: %s (%zu of %zu keys)", joined(keys).c_str(),
                                                keys.size(), c.failure_keys));
     }
     std::string line;

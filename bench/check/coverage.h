@@ -26,7 +26,7 @@ struct GaugeCoverage {
 class Coverage {
  public:
   // Watches `bench` until destroyed.
-  explicit Coverage(Bench& bench);
+  explicit Coverage(host::Bench& bench);
   ~Coverage();
   Coverage(const Coverage&) = delete;
   Coverage& operator=(const Coverage&) = delete;
@@ -49,18 +49,18 @@ class Coverage {
     std::set<uint32_t> keys, set_keys;
     std::size_t updates = 0;
   };
-  Tracked& track(const Gauge& gauge);
-  Tracked& find(const Gauge& gauge);
-  void updated(const Gauge& gauge);
+  Tracked& track(const host::Gauge& gauge);
+  Tracked& find(const host::Gauge& gauge);
+  void updated(const host::Gauge& gauge);
 
-  Bench& bench_;
+  host::Bench& bench_;
   std::map<std::string, Tracked> gauges_;
   // Each placed gauge's entry by its address, so that an update finds it
   // without building its name, and the order the last updates came in, so
   // that it is found at the first look; valid while the bench's placements
   // stand.
-  std::unordered_map<const Gauge*, Tracked*> by_address_;
-  std::vector<std::pair<const Gauge*, Tracked*>> order_;
+  std::unordered_map<const host::Gauge*, Tracked*> by_address_;
+  std::vector<std::pair<const host::Gauge*, Tracked*>> order_;
   std::size_t next_ = 0;
   uint64_t placements_ = 0;
 };

@@ -13,6 +13,6 @@ namespace bench::check {
 // The host actions of a failure list: keep the reading, show zero, hide.
 inline constexpr uint32_t MAX_FAILURE_ACTION = 3;
 
-void check_elements(const Module& module, const ModuleMemory& memory, const GaugeRecords& gauge, Findings& out);
+void check_elements(const host::Module& module, const ModuleMemory& memory, const GaugeRecords& gauge, host::Findings& out);
 
 }  // namespace bench::check

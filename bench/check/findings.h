@@ -5,8 +5,8 @@
 
 namespace bench::check {
 
-using bench::Finding;
-using bench::Findings;
-using bench::Severity;
+using host::Finding;
+using host::Findings;
+using host::Severity;
 
 }  // namespace bench::check

@@ -12,7 +12,7 @@ namespace {
 struct ChainWalk {
   const ModuleMemory& memory;
   const GaugeRecords& gauge;
-  Findings& out;
+  host::Findings& out;
   std::vector<ELEMENT_HEADER*>& chain;
   std::set<const ELEMENT_HEADER*> seen;
   bool sound = true;
@@ -23,14 +23,14 @@ struct ChainWalk {
       for (std::size_t i = 0; i < chain.size(); ++i)
         if (chain[i] == e) again = i + 1;
       out.error_in(gauge.element_location(from), "element-chain",
-                   strprintf("its next list leads back to element %zu: the chain loops, and a host following it "
+                   host::strprintf("its next list leads back to element %zu: the chain loops, and a host following it "
                              "would never finish drawing the gauge",
                              again));
       return false;
     }
     if (chain.size() == CHECK_MAX_ELEMENTS) {
       out.error_in(gauge.location, "element-chain",
-                   strprintf("the element chain runs past %zu elements", CHECK_MAX_ELEMENTS));
+                   host::strprintf("the element chain runs past %zu elements", CHECK_MAX_ELEMENTS));
       return false;
     }
     const auto* header = memory.records<ELEMENT_HEADER>(e);
@@ -42,10 +42,10 @@ struct ChainWalk {
                      "its next list names an element outside the module (or a misaligned one)");
       return false;
     }
-    const ElementKind* kind = element_kind(header->kind);
+    const host::ElementKind* kind = host::element_kind(header->kind);
     if (kind == nullptr) {
       out.error_in(gauge.element_location(chain.size() + 1), "element-chain",
-                   strprintf("kind %u is none of the seven element kinds (0 to 6)", header->kind));
+                   host::strprintf("kind %u is none of the seven element kinds (0 to 6)", header->kind));
       return false;
     }
     if (memory.records<unsigned char>(e, kind->size) == nullptr ||
@@ -76,7 +76,7 @@ struct ChainWalk {
         if (n == CHECK_MAX_NEXT || memory.records<ELEMENT_HEADER*>(next + n) == nullptr) {
           out.error_in(gauge.element_location(index), "element-chain",
                        n == CHECK_MAX_NEXT
-                           ? strprintf("its next list has no null end within %zu entries", CHECK_MAX_NEXT)
+                           ? host::strprintf("its next list has no null end within %zu entries", CHECK_MAX_NEXT)
                            : std::string("its next list lies outside the module or has no null end"));
           sound = false;
           return;
@@ -91,7 +91,7 @@ struct ChainWalk {
   }
 };
 
-bool element_code_sound(const ModuleMemory& memory, const ELEMENT_HEADER* e, const std::string& where, Findings& out) {
+bool element_code_sound(const ModuleMemory& memory, const ELEMENT_HEADER* e, const std::string& where, host::Findings& out) {
   bool ok = true;
   const auto code = [&](auto* fn, const char* what) {
     if (fn != nullptr && !memory.code(fn)) {
@@ -130,24 +130,24 @@ bool element_code_sound(const ModuleMemory& memory, const ELEMENT_HEADER* e, con
 }  // namespace
 
 std::string GaugeRecords::element_location(std::size_t chain_index) const {
-  return strprintf("%s: element %zu", location.c_str(), chain_index);
+  return host::strprintf("%s: element %zu", location.c_str(), chain_index);
 }
 
-const MouseNode* GaugeRecords::node(std::size_t record) const {
+const host::MouseNode* GaugeRecords::node(std::size_t record) const {
   for (const auto& n : nodes)
     if (n.record == record) return &n;
   return nullptr;
 }
 
 std::string GaugeRecords::area_location(std::size_t record) const {
-  const MouseNode* n = node(record);
+  const host::MouseNode* n = node(record);
   if (n == nullptr || n->name.empty()) return location + ": mouse areas";
   // Child areas also by the number clicks and the bench's listings give them.
-  return location + ": " + area_label(n->name, n->click);
+  return location + ": " + host::area_label(n->name, n->click);
 }
 
 GaugeRecords read_gauge_records(const ModuleMemory& memory, const std::string& module_name, const GAUGEHDR* header,
-                                Findings& out) {
+                                host::Findings& out) {
   GaugeRecords g{.header = header, .name = header->name};
   g.location = module_name + "!" + g.name;
 
@@ -187,7 +187,7 @@ GaugeRecords read_gauge_records(const ModuleMemory& memory, const std::string& m
       const MOUSERECT* r = memory.records<MOUSERECT>(header->mouse_rect + i);
       if (r == nullptr) {
         out.error_in(g.location, "area-list", i == 0 ? std::string("its mouse-area list lies outside the module")
-                                        : strprintf("its mouse-area list runs out of the module after %zu records "
+                                        : host::strprintf("its mouse-area list runs out of the module after %zu records "
                                                     "without an end-of-list record (kind 0)",
                                                     i));
         break;
@@ -199,10 +199,10 @@ GaugeRecords read_gauge_records(const ModuleMemory& memory, const std::string& m
       }
     }
     if (!g.mouse_sound && g.mouse.size() == CHECK_MAX_MOUSE_RECORDS)
-      out.error_in(g.location, "area-list", strprintf("its mouse-area list has no end-of-list record (kind 0) within %zu records",
+      out.error_in(g.location, "area-list", host::strprintf("its mouse-area list has no end-of-list record (kind 0) within %zu records",
                                          CHECK_MAX_MOUSE_RECORDS));
-    g.nodes = number_mouse_areas(g.mouse);
-    for (const MouseNode& n : g.nodes) {
+    g.nodes = host::number_mouse_areas(g.mouse);
+    for (const host::MouseNode& n : g.nodes) {
       const MOUSERECT& r = g.mouse[n.record];
       if (r.kind == MOUSE_CHILD && r.handler != nullptr && !memory.code(r.handler)) {
         out.error_in(g.area_location(n.record), "gauge-routine", "its handler points outside the module");

@@ -11,7 +11,7 @@
 #include "bench/check/findings.h"
 #include "bench/check/module_memory.h"
 #include "bench/host/area_names.h"
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
 namespace bench::check {
 
@@ -28,8 +28,8 @@ inline constexpr std::size_t CHECK_MAX_NEXT = 16;  // entries of an element's ne
 inline constexpr std::size_t CHECK_MAX_NAME = 64;  // characters of a gauge's name
 
 // The tree numbering of mouse areas is the bench's one numbering.
-using bench::MouseNode;
-using bench::number_mouse_areas;
+using host::MouseNode;
+using host::number_mouse_areas;
 
 // The pointers are the module's: good while it stays loaded.
 struct GaugeRecords {
@@ -55,6 +55,6 @@ struct GaugeRecords {
 // (outside the module, loops, no ends, unknown kinds, stray code pointers)
 // go to `out`.
 GaugeRecords read_gauge_records(const ModuleMemory& memory, const std::string& module_name, const GAUGEHDR* header,
-                                Findings& out);
+                                host::Findings& out);
 
 }  // namespace bench::check

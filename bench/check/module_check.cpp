@@ -26,15 +26,15 @@ std::string name_fault(const std::string& name) {
 
 }  // namespace
 
-ModuleVerdict check_module(const std::filesystem::path& file, Findings& out) {
+ModuleVerdict check_module(const std::filesystem::path& file, host::Findings& out) {
   ModuleVerdict verdict;
   std::vector<GaugeRecords> gauges;
   {
-    Bench bench;
-    Module* module = nullptr;
+    host::Bench bench;
+    host::Module* module = nullptr;
     try {
-      module = &bench.load(file, RecordChecks::headers);
-    } catch (const LoadError& e) {
+      module = &bench.load(file, host::RecordChecks::headers);
+    } catch (const host::LoadError& e) {
       out.error_at(e.file(), 0, "module-bad", e.fault());
       return verdict;
     }
@@ -50,7 +50,7 @@ ModuleVerdict check_module(const std::filesystem::path& file, Findings& out) {
       const GAUGEHDR* header = module->gauges()[i];
       const auto name = memory.text(header->name, CHECK_MAX_NAME);
       if (!name) {
-        out.error_in(module_name, "gauge-name", strprintf("gauge %zu's name does not end within %zu characters inside the module",
+        out.error_in(module_name, "gauge-name", host::strprintf("gauge %zu's name does not end within %zu characters inside the module",
                                             i + 1, CHECK_MAX_NAME));
         verdict.placeable = false;
         continue;
@@ -58,7 +58,7 @@ ModuleVerdict check_module(const std::filesystem::path& file, Findings& out) {
       GaugeRecords records = read_gauge_records(memory, module_name, header, out);
       if (const std::string fault = name_fault(*name); !fault.empty()) out.error_in(records.location, "gauge-name", fault);
       if (auto [at, fresh] = names.emplace(*name, i + 1); !fresh)
-        out.error_in(records.location, "gauge-name", strprintf("gauge %zu has the name of gauge %zu: a panel configuration can "
+        out.error_in(records.location, "gauge-name", host::strprintf("gauge %zu has the name of gauge %zu: a panel configuration can "
                                                  "place only the first",
                                                  i + 1, at->second));
       if (records.chain_sound) check_elements(*module, memory, records, out);

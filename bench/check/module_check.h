@@ -16,6 +16,6 @@ struct ModuleVerdict {
   bool placeable = false;
 };
 
-ModuleVerdict check_module(const std::filesystem::path& file, Findings& out);
+ModuleVerdict check_module(const std::filesystem::path& file, host::Findings& out);
 
 }  // namespace bench::check

@@ -13,7 +13,7 @@ namespace bench::check {
 
 class ModuleMemory {
  public:
-  explicit ModuleMemory(const Module& module) : library_(module.library()) {}
+  explicit ModuleMemory(const host::Module& module) : library_(module.library()) {}
 
   // `count` records of T at `p`, or null when any byte lies outside.
   template <class T>
@@ -42,7 +42,7 @@ class ModuleMemory {
   }
 
  private:
-  const Library& library_;
+  const host::Library& library_;
 };
 
 }  // namespace bench::check

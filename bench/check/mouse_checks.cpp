@@ -24,17 +24,17 @@ struct Rect {
   }
 };
 
-std::string box_text(const MOUSERECT& r) { return strprintf("(%d, %d, %d×%d)", r.x, r.y, r.w, r.h); }
+std::string box_text(const MOUSERECT& r) { return host::strprintf("(%d, %d, %d×%d)", r.x, r.y, r.w, r.h); }
 
 class MouseCheck {
  public:
-  MouseCheck(const GaugeRecords& gauge, std::optional<Size> pixel, Findings& out)
+  MouseCheck(const GaugeRecords& gauge, std::optional<host::Size> pixel, host::Findings& out)
       : g_(gauge), pixel_(pixel), out_(out) {}
 
   void run() {
     if (g_.mouse.empty()) return;
     shape();
-    for (const MouseNode& n : g_.nodes) {
+    for (const host::MouseNode& n : g_.nodes) {
       const MOUSERECT& r = g_.mouse[n.record];
       if (r.kind == MOUSE_CHILD)
         child(n, r);
@@ -42,7 +42,7 @@ class MouseCheck {
         inner_parent(n, r);
       else
         outer_parent(n, r);
-      if (r.last != 0) out_.warning_in(g_.area_location(n.record), "area-list", strprintf("its last word holds %u, not 0", r.last));
+      if (r.last != 0) out_.warning_in(g_.area_location(n.record), "area-list", host::strprintf("its last word holds %u, not 0", r.last));
     }
     overlaps();
     unreachable();
@@ -50,13 +50,13 @@ class MouseCheck {
 
  private:
   const GaugeRecords& g_;
-  std::optional<Size> pixel_;
-  Findings& out_;
+  std::optional<host::Size> pixel_;
+  host::Findings& out_;
 
   std::string at(std::size_t record) const { return g_.area_location(record); }
-  std::string record_at(std::size_t i) const { return strprintf("%s: mouse record %zu", g_.location.c_str(), i + 1); }
+  std::string record_at(std::size_t i) const { return host::strprintf("%s: mouse record %zu", g_.location.c_str(), i + 1); }
 
-  Rect absolute(const MouseNode& n) const {
+  Rect absolute(const host::MouseNode& n) const {
     const MOUSERECT& r = g_.mouse[n.record];
     return {n.x, n.y, r.w, r.h};
   }
@@ -93,12 +93,12 @@ class MouseCheck {
         case MOUSE_END_OF_LIST:
           end_record(i, r, "end-of-list record");
           if (depth > 0)
-            out_.error_in(record_at(i), "area-list", strprintf("the list ends with %d parent area%s still open: each parent needs "
+            out_.error_in(record_at(i), "area-list", host::strprintf("the list ends with %d parent area%s still open: each parent needs "
                                                   "its end-of-parent record (kind 3)",
                                                   depth, depth == 1 ? "" : "s"));
           break;
         default:
-          out_.error_in(record_at(i), "area-list", strprintf("record kind %u is none of 1 (parent), 2 (child), 3 (end of parent) "
+          out_.error_in(record_at(i), "area-list", host::strprintf("record kind %u is none of 1 (parent), 2 (child), 3 (end of parent) "
                                                 "and 0 (end of list); hosts skip it or stop there",
                                                 r.kind));
       }
@@ -113,13 +113,13 @@ class MouseCheck {
                                         "has box (0, 0, 0×0), cursor -1 and all else 0, and hosts ignore the rest");
   }
 
-  void parent_fields(const MouseNode& n, const MOUSERECT& r) {
+  void parent_fields(const host::MouseNode& n, const MOUSERECT& r) {
     if (r.cursor != -1)
-      out_.warning_in(at(n.record), "area-cursor", strprintf("a parent area with cursor %d: a parent's cursor is -1, the child areas "
+      out_.warning_in(at(n.record), "area-cursor", host::strprintf("a parent area with cursor %d: a parent's cursor is -1, the child areas "
                                               "show theirs",
                                               r.cursor));
     if (r.mouse_flags != 0)
-      out_.warning_in(at(n.record), "area-flags", strprintf("a parent area with mouse flags 0x%08X: only child areas receive "
+      out_.warning_in(at(n.record), "area-flags", host::strprintf("a parent area with mouse flags 0x%08X: only child areas receive "
                                               "clicks, so a parent's flags are 0",
                                               r.mouse_flags));
     if (r.event_id != 0 || r.handler != nullptr)
@@ -128,7 +128,7 @@ class MouseCheck {
                       "child areas receive clicks");
   }
 
-  void outer_parent(const MouseNode& n, const MOUSERECT& r) {
+  void outer_parent(const host::MouseNode& n, const MOUSERECT& r) {
     parent_fields(n, r);
     const bool zero = r.x == 0 && r.y == 0 && r.w == 0 && r.h == 0;
     const bool whole = pixel_ && r.x == 0 && r.y == 0 && r.w == pixel_->w && r.h == pixel_->h;
@@ -138,39 +138,39 @@ class MouseCheck {
                           "; it sits at the gauge's origin as (0, 0, 0×0), and its corner shifts every area in it");
   }
 
-  void inner_parent(const MouseNode& n, const MOUSERECT& r) {
+  void inner_parent(const host::MouseNode& n, const MOUSERECT& r) {
     parent_fields(n, r);
     if (!pixel_ || r.w <= 0 || r.h <= 0) return;
     const Rect box = absolute(n);
     const Rect gauge{0, 0, pixel_->w, pixel_->h};
     if (!gauge.contains(box))
-      out_.warning_in(at(n.record), "area-outside", strprintf("the parent area %s reaches outside the gauge's %d×%d pixels",
+      out_.warning_in(at(n.record), "area-outside", host::strprintf("the parent area %s reaches outside the gauge's %d×%d pixels",
                                               box_text(r).c_str(), pixel_->w, pixel_->h));
   }
 
-  void child(const MouseNode& n, const MOUSERECT& r) {
+  void child(const host::MouseNode& n, const MOUSERECT& r) {
     const std::string w = at(n.record);
     if (r.event_id != 0 && r.handler != nullptr)
-      out_.error_in(w, "area-action", strprintf("a child area with both an event id (%u) and a handler: a host does one or the "
+      out_.error_in(w, "area-action", host::strprintf("a child area with both an event id (%u) and a handler: a host does one or the "
                                  "other, so one of them never happens",
                                  r.event_id));
     if (r.event_id == 0 && r.handler == nullptr)
       out_.error_in(w, "area-action", "a child area with neither an event id nor a handler: a click on it does nothing");
     if (r.tooltip_id != 0)
       out_.warning_in(
-          w, "area-tooltip", strprintf("a child area with tooltip %u: hosts show the tooltips of parent areas only", r.tooltip_id));
+          w, "area-tooltip", host::strprintf("a child area with tooltip %u: hosts show the tooltips of parent areas only", r.tooltip_id));
     if (std::find(std::begin(KNOWN_CURSORS), std::end(KNOWN_CURSORS), r.cursor) == std::end(KNOWN_CURSORS))
       out_.warning_in(w, "area-cursor", r.cursor == -1 ? std::string("a child area without a cursor (-1): nothing shows the pilot "
                                                       "that it can be clicked")
-                                        : strprintf("cursor %d is none of the pointers a host shows over a child area "
+                                        : host::strprintf("cursor %d is none of the pointers a host shows over a child area "
                                                     "(1 up arrow, 2 down arrow, 5 hand)",
                                                     r.cursor));
     if ((r.mouse_flags & MOUSE_LEFT_SINGLE) == 0)
-      out_.error_in(w, "area-unreachable", strprintf("mouse flags 0x%08X lack the left-button click (0x%08X): the area never receives "
+      out_.error_in(w, "area-unreachable", host::strprintf("mouse flags 0x%08X lack the left-button click (0x%08X): the area never receives "
                                  "a click",
                                  r.mouse_flags, +MOUSE_LEFT_SINGLE));
     else if ((r.mouse_flags & ~KNOWN_FLAGS) != 0)
-      out_.warning_in(w, "area-flags", strprintf("mouse flags 0x%08X hold bits beyond a click (0x%08X), held repeats (0x%08X) and "
+      out_.warning_in(w, "area-flags", host::strprintf("mouse flags 0x%08X hold bits beyond a click (0x%08X), held repeats (0x%08X) and "
                                    "drags (0x%08X)",
                                    r.mouse_flags, +MOUSE_LEFT_SINGLE, +MOUSE_REPEAT, +MOUSE_DRAG));
     if ((r.mouse_flags & MOUSE_REPEAT) != 0 && (r.mouse_flags & MOUSE_DRAG) != 0)
@@ -203,19 +203,19 @@ class MouseCheck {
       const Rect box = absolute(n);
       const Rect gauge{0, 0, pixel_->w, pixel_->h};
       if (gauge.intersect(box).empty())
-        out_.error_in(w, "area-unreachable", strprintf("the child area lies wholly outside the gauge's %d×%d pixels (at (%ld, %ld) in the "
+        out_.error_in(w, "area-unreachable", host::strprintf("the child area lies wholly outside the gauge's %d×%d pixels (at (%ld, %ld) in the "
                                    "gauge): it never receives a click",
                                    pixel_->w, pixel_->h, box.x, box.y));
       else if (!gauge.contains(box))
-        out_.warning_in(w, "area-outside", strprintf("the child area reaches outside the gauge's %d×%d pixels (from (%ld, %ld) to "
+        out_.warning_in(w, "area-outside", host::strprintf("the child area reaches outside the gauge's %d×%d pixels (from (%ld, %ld) to "
                                      "(%ld, %ld) in the gauge)",
                                      pixel_->w, pixel_->h, box.x, box.y, box.x + box.w, box.y + box.h));
     }
   }
 
-  std::vector<const MouseNode*> children() const {
-    std::vector<const MouseNode*> out;
-    for (const MouseNode& n : g_.nodes)
+  std::vector<const host::MouseNode*> children() const {
+    std::vector<const host::MouseNode*> out;
+    for (const host::MouseNode& n : g_.nodes)
       if (g_.mouse[n.record].kind == MOUSE_CHILD && !absolute(n).empty()) out.push_back(&n);
     return out;
   }
@@ -230,8 +230,8 @@ class MouseCheck {
     const auto list = children();
     for (std::size_t i = 0; i < list.size(); ++i)
       for (std::size_t j = i + 1; j < list.size(); ++j) {
-        const MouseNode& a = *list[i];
-        const MouseNode& b = *list[j];
+        const host::MouseNode& a = *list[i];
+        const host::MouseNode& b = *list[j];
         if (a.parent != b.parent) continue;
         const Rect ra = absolute(a), rb = absolute(b);
         const Rect shared = ra.intersect(rb);
@@ -239,9 +239,9 @@ class MouseCheck {
         // the smaller one wins its pixels, and the rest go to the larger.
         if (shared.empty() || ra.contains(rb) || rb.contains(ra)) continue;
         const bool a_wins = wins(ra, a.record, rb, b.record);
-        const MouseNode& winner = a_wins ? a : b;
+        const host::MouseNode& winner = a_wins ? a : b;
         out_.warning_in(at(b.record), "area-overlap",
-                        strprintf("overlaps area %s in %ld×%ld pixels from (%ld, %ld) in the gauge; there the %s, "
+                        host::strprintf("overlaps area %s in %ld×%ld pixels from (%ld, %ld) in the gauge; there the %s, "
                                   "area %s, receives the click",
                                   a.name.c_str(), shared.w, shared.h, shared.x, shared.y,
                                   ra.area() == rb.area() ? "first of the two (they are alike in size)" : "smaller",
@@ -293,7 +293,7 @@ class MouseCheck {
 
 }  // namespace
 
-void check_mouse_areas(const GaugeRecords& gauge, std::optional<Size> pixel_size, Findings& out) {
+void check_mouse_areas(const GaugeRecords& gauge, std::optional<host::Size> pixel_size, host::Findings& out) {
   MouseCheck(gauge, pixel_size, out).run();
 }
 

@@ -11,6 +11,6 @@
 
 namespace bench::check {
 
-void check_mouse_areas(const GaugeRecords& gauge, std::optional<Size> pixel_size, Findings& out);
+void check_mouse_areas(const GaugeRecords& gauge, std::optional<host::Size> pixel_size, host::Findings& out);
 
 }  // namespace bench::check

@@ -9,7 +9,7 @@ namespace bench::check {
 ScratchFolder::ScratchFolder() : previous_(std::filesystem::current_path()) {
   std::random_device random;
   for (;;) {
-    path_ = std::filesystem::temp_directory_path() / strprintf("gauge-bench-check-%08x%08x", random(), random());
+    path_ = std::filesystem::temp_directory_path() / host::strprintf("gauge-bench-check-%08x%08x", random(), random());
     if (std::filesystem::create_directory(path_)) break;
   }
   std::filesystem::current_path(path_);

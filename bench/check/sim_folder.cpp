@@ -8,7 +8,6 @@
 #include <random>
 
 #include "bench/host/text.h"
-#include "frame/platform.h"
 
 namespace bench::check {
 
@@ -34,7 +33,7 @@ std::optional<fs::path> case_insensitive_match(const fs::path& dir, const fs::pa
     }
     std::optional<fs::path> found;
     for (const auto& entry : fs::directory_iterator(at, ec))
-      if (lower_case(entry.path().filename().string()) == lower_case(part.string())) {
+      if (host::lower_case(entry.path().filename().string()) == host::lower_case(part.string())) {
         found = entry.path();
         break;
       }
@@ -44,7 +43,7 @@ std::optional<fs::path> case_insensitive_match(const fs::path& dir, const fs::pa
   return at;
 }
 
-void check_engine_state_folder(const fs::path& dir, Findings& out) {
+void check_engine_state_folder(const fs::path& dir, host::Findings& out) {
   const fs::path folder = dir / ENGINE_STATE_FOLDER;
   const std::string name = folder.generic_string();
   std::error_code ec;
@@ -61,7 +60,7 @@ void check_engine_state_folder(const fs::path& dir, Findings& out) {
   }
   // Writable is what a file created there says, nothing less.
   std::random_device random;
-  const fs::path probe = folder / strprintf(".gauge-bench-check-%08x", random());
+  const fs::path probe = folder / host::strprintf(".gauge-bench-check-%08x", random());
   if (fs::exists(fs::symlink_status(probe, ec))) return;
   bool writable = false;
   {
@@ -73,7 +72,7 @@ void check_engine_state_folder(const fs::path& dir, Findings& out) {
     out.error_at(name, 0, "engine-folder", "the engine-state folder cannot be written: oil quantity and engine hours would not be kept");
 }
 
-void check_sound(const fs::path& dir, const std::string& module_path, Findings& out) {
+void check_sound(const fs::path& dir, const std::string& module_path, host::Findings& out) {
   std::string relative = module_path;
   std::replace(relative.begin(), relative.end(), '\\', '/');
   const fs::path file = dir / relative;
@@ -101,7 +100,9 @@ void check_sound(const fs::path& dir, const std::string& module_path, Findings& 
 }  // namespace
 
 const std::vector<std::string>& panel_sounds() {
-  static const std::vector<std::string> sounds{OUT_OF_OIL_SOUND, SWITCH_SOUND};
+  // As the sample panel's modules name them; a test holds the two lists
+  // together.
+  static const std::vector<std::string> sounds{"Quillfen\\sounds\\outofoil.wav", "Quillfen\\sounds\\lightswitch.wav"};
   return sounds;
 }
 
@@ -129,7 +130,7 @@ std::string wav_fault(const fs::path& file) {
   // no further than that.
   constexpr int MOST_CHUNKS = 64;
   for (int chunks = 0; at + 8 <= riff_end; ++chunks) {
-    if (chunks == MOST_CHUNKS) return strprintf("more than %d chunks%s", MOST_CHUNKS, tail.c_str());
+    if (chunks == MOST_CHUNKS) return host::strprintf("more than %d chunks%s", MOST_CHUNKS, tail.c_str());
     unsigned char chunk[8];
     in.seekg(static_cast<std::streamoff>(at));
     if (!in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) break;
@@ -137,7 +138,7 @@ std::string wav_fault(const fs::path& file) {
     const uint64_t length = u32(chunk + 4);
     if (at + 8 + length > size) {
       if (id == "data")
-        return strprintf("its data chunk runs past the end of the file (%llu bytes short)%s",
+        return host::strprintf("its data chunk runs past the end of the file (%llu bytes short)%s",
                          static_cast<unsigned long long>(at + 8 + length - size), tail.c_str());
       return "the " + id + " chunk runs past the end of the file" + tail;
     }
@@ -154,7 +155,7 @@ std::string wav_fault(const fs::path& file) {
       bits = u16(f + 14);
       pcm = tag == 1 || (tag == 0xFFFE && length >= 40 && u16(f + 24) == 1 &&
                          std::equal(PCM_GUID_TAIL.begin(), PCM_GUID_TAIL.end(), f + 26));
-      if (!pcm) return strprintf("not PCM (format tag 0x%04X)%s", tag, tail.c_str());
+      if (!pcm) return host::strprintf("not PCM (format tag 0x%04X)%s", tag, tail.c_str());
     } else if (id == "data" && !have_data) {
       have_data = true;
       data = length;
@@ -163,10 +164,10 @@ std::string wav_fault(const fs::path& file) {
   }
   if (!have_format) return "no format chunk" + tail;
   if (channels == 0 || rate == 0 || (bits != 8 && bits != 16 && bits != 24 && bits != 32))
-    return strprintf("a PCM format Windows cannot play (%u channels, %u Hz, %u bits)%s", channels, rate, bits,
+    return host::strprintf("a PCM format Windows cannot play (%u channels, %u Hz, %u bits)%s", channels, rate, bits,
                      tail.c_str());
   if (block != channels * bits / 8 || byte_rate != rate * block)
-    return strprintf(
+    return host::strprintf(
         "its format chunk does not add up (block %u, bytes a second %u for %u channels of %u bits at %u Hz)%s", block,
         byte_rate, channels, bits, rate, tail.c_str());
   if (!have_data) return "no data chunk" + tail;
@@ -174,7 +175,7 @@ std::string wav_fault(const fs::path& file) {
   return "";
 }
 
-void check_sim_folder(const fs::path& dir, Findings& out) {
+void check_sim_folder(const fs::path& dir, host::Findings& out) {
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
     out.error_at(dir.generic_string(), 0, "sim-folder", "the simulator folder does not exist");

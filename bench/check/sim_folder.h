@@ -21,6 +21,6 @@ const std::vector<std::string>& panel_sounds();
 std::string wav_fault(const std::filesystem::path& file);
 
 // Findings name `dir` joined with the relative path, as given.
-void check_sim_folder(const std::filesystem::path& dir, Findings& out);
+void check_sim_folder(const std::filesystem::path& dir, host::Findings& out);
 
 }  // namespace bench::check

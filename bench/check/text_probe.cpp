@@ -32,11 +32,11 @@ struct Run {
 Run drive(const std::filesystem::path& file, const std::vector<GaugeRecords>& gauges, uint32_t capacity,
           const std::set<std::string>& only) {
   Run run;
-  Bench bench;
-  Module& module = bench.load(file, RecordChecks::headers);
+  host::Bench bench;
+  host::Module& module = bench.load(file, host::RecordChecks::headers);
   for (const GaugeRecords& records : gauges) {
     if (!records.placeable() || !only.contains(records.name)) continue;
-    Gauge& g = bench.place(module, records.name);
+    host::Gauge& g = bench.place(module, records.name);
     g.set_text_capacity(capacity);
     std::vector<std::size_t> strings;
     for (std::size_t i = 0; i < g.elements().size(); ++i)
@@ -58,8 +58,8 @@ Run drive(const std::filesystem::path& file, const std::vector<GaugeRecords>& ga
         for (const MODULE_VAR& source : s->source)
           if (source.id != 0) {
             bench.set(source.id, v);
-            if (how.find(strprintf("variable %u ", source.id)) == std::string::npos)
-              how += strprintf("%shost variable %u at ", how.empty() ? "with " : " and ", source.id) + number_text(v);
+            if (how.find(host::strprintf("variable %u ", source.id)) == std::string::npos)
+              how += host::strprintf("%shost variable %u at ", how.empty() ? "with " : " and ", source.id) + host::number_text(v);
           }
       }
       if (how.empty()) break;  // no string reads a variable
@@ -78,7 +78,7 @@ Run drive(const std::filesystem::path& file, const std::vector<GaugeRecords>& ga
       for (int k = 0; k < PROBE_HOLD_REPEATS; ++k) {
         g.click_area(a);
         g.update();
-        observe(strprintf("after %d repeats of area %s", k + 1, name.c_str()));
+        observe(host::strprintf("after %d repeats of area %s", k + 1, name.c_str()));
       }
     }
     bench.remove(g);
@@ -88,7 +88,7 @@ Run drive(const std::filesystem::path& file, const std::vector<GaugeRecords>& ga
 
 }  // namespace
 
-void probe_texts(const std::filesystem::path& module_file, const std::vector<GaugeRecords>& gauges, Findings& out) {
+void probe_texts(const std::filesystem::path& module_file, const std::vector<GaugeRecords>& gauges, host::Findings& out) {
   std::set<std::string> with_strings;
   for (const GaugeRecords& g : gauges)
     if (g.placeable() && g.strings > 0) with_strings.insert(g.name);
@@ -109,7 +109,7 @@ void probe_texts(const std::filesystem::path& module_file, const std::vector<Gau
       longest = std::max(longest, l.length);
       if (l.length + 1 <= HOST_TEXT_BUFFER) continue;
       out.error_in(g.element_location(index), "text-buffer",
-                   strprintf("string: its text can be %zu characters (\"%s\" %s), more than the %u a host's %u-byte "
+                   host::strprintf("string: its text can be %zu characters (\"%s\" %s), more than the %u a host's %u-byte "
                              "text buffer holds with its terminating zero",
                              l.length, l.text.c_str(), l.how.c_str(), HOST_TEXT_BUFFER - 1, HOST_TEXT_BUFFER));
     }
@@ -117,7 +117,7 @@ void probe_texts(const std::filesystem::path& module_file, const std::vector<Gau
   }
   for (const auto& [gauge, how] : large.overrun)
     out.error_in(location(gauge).location, "text-buffer",
-                 strprintf("a string wrote past the end of a %u-byte text buffer (%s): it must stop at the buffer's "
+                 host::strprintf("a string wrote past the end of a %u-byte text buffer (%s): it must stop at the buffer's "
                            "text_capacity",
                            LARGE_BUFFER, how.c_str()));
   if (too_long.empty()) return;
@@ -126,7 +126,7 @@ void probe_texts(const std::filesystem::path& module_file, const std::vector<Gau
   const Run small = drive(module_file, gauges, HOST_TEXT_BUFFER, too_long);
   for (const auto& [gauge, how] : small.overrun)
     out.error_in(location(gauge).location, "text-buffer",
-                 strprintf("a string wrote past the end of an %u-byte text buffer (%s): it must stop at the buffer's "
+                 host::strprintf("a string wrote past the end of an %u-byte text buffer (%s): it must stop at the buffer's "
                            "text_capacity",
                            HOST_TEXT_BUFFER, how.c_str()));
 }

@@ -26,6 +26,6 @@ inline constexpr int PROBE_HOLD_REPEATS = 40;
 inline constexpr uint32_t HOST_TEXT_BUFFER = 8;
 
 // Only gauges whose records are sound (GaugeRecords::placeable) are driven.
-void probe_texts(const std::filesystem::path& module_file, const std::vector<GaugeRecords>& gauges, Findings& out);
+void probe_texts(const std::filesystem::path& module_file, const std::vector<GaugeRecords>& gauges, host::Findings& out);
 
 }  // namespace bench::check

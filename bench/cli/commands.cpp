@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace cli {
+namespace bench::cli {
 
 namespace {
 
@@ -84,4 +84,4 @@ const Command* find_command(std::string_view name) {
   return nullptr;
 }
 
-}  // namespace cli
+}  // namespace bench::cli

@@ -7,7 +7,7 @@
 
 #include "bench/cli/options.h"
 
-namespace cli {
+namespace bench::cli {
 
 struct Command {
   const char* name;
@@ -38,4 +38,4 @@ int render_panel(const Options& o);
 int view(const std::vector<std::string_view>& args);
 #endif
 
-}  // namespace cli
+}  // namespace bench::cli

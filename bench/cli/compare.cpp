@@ -14,16 +14,16 @@
 #include "bench/host/text.h"
 #include "bench/sim/flight_trace.h"
 
-namespace cli {
+namespace bench::cli {
 
 int compare(const Options& o) {
   check_input_file(o, "TRACE_A", o.positional[0]);
   check_input_file(o, "TRACE_B", o.positional[1]);
-  bench::TraceComparison c;
+  sim::TraceComparison c;
   try {
-    c = bench::compare_traces(o.positional[0], o.positional[1], o.tolerance);
+    c = sim::compare_traces(o.positional[0], o.positional[1], o.tolerance);
   } catch (const std::runtime_error& e) {
-    std::fprintf(stderr, "gauge-bench compare: %s\n", bench::printable(e.what()).c_str());
+    std::fprintf(stderr, "gauge-bench compare: %s\n", host::printable(e.what()).c_str());
     return EXIT_BAD_INPUT;
   }
   for (const auto& d : c.differences) std::printf("update %ld: %s\n", d.update, d.what.c_str());
@@ -47,10 +47,10 @@ int print_trace(const Options& o) {
   __gnu_cxx::stdio_filebuf<char> buffer(stdout, std::ios::out, 1 << 16);
   std::ostream out(&buffer);
   try {
-    bench::print_trace(o.positional[0], out);
+    sim::print_trace(o.positional[0], out);
   } catch (const std::runtime_error& e) {
     out.flush();
-    std::fprintf(stderr, "gauge-bench print-trace: %s\n", bench::printable(e.what()).c_str());
+    std::fprintf(stderr, "gauge-bench print-trace: %s\n", host::printable(e.what()).c_str());
     return EXIT_BAD_INPUT;
   }
   if (!out.flush()) {
@@ -60,4 +60,4 @@ int print_trace(const Options& o) {
   return EXIT_OK;
 }
 
-}  // namespace cli
+}  // namespace bench::cli

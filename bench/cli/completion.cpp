@@ -13,7 +13,7 @@
 #include "bench/view/view_options.h"
 #endif
 
-namespace cli {
+namespace bench::cli {
 
 namespace {
 
@@ -33,7 +33,7 @@ std::vector<Form> forms_of(const Command& c) {
   std::vector<Form> out;
 #if BENCH_VIEW
   if (std::string_view(c.name) == "view") {
-    for (const auto& s : bench::view::view_option_descriptions()) out.push_back({s.name, s.value != nullptr ? s.value : ""});
+    for (const auto& s : view::view_option_descriptions()) out.push_back({s.name, s.value != nullptr ? s.value : ""});
     return out;
   }
 #endif
@@ -47,10 +47,10 @@ std::string value_words(const std::string& form) {
   if (form == "FILE") return "-f";
   if (form == "VARIABLE=VALUE") {
     std::vector<std::string> names;
-    for (const auto& v : bench::Aircraft::variables()) names.push_back(std::string(v.name) + "=");
+    for (const auto& v : sim::Aircraft::variables()) names.push_back(std::string(v.name) + "=");
     return "-W '" + words(names) + "'";
   }
-  if (form == "KEY") return "-W '" + words(bench::Aircraft::failure_names()) + "'";
+  if (form == "KEY") return "-W '" + words(sim::Aircraft::failure_names()) + "'";
   if (form == "SELECTION") {
     std::vector<std::string> names = {"0"};
     for (const auto& s : selections()) names.emplace_back(s.name);
@@ -69,7 +69,7 @@ std::string value_words(const std::string& form) {
 std::vector<std::string> gauge_names() {
   std::vector<std::string> out;
   try {
-    bench::Bench b;
+    host::Bench b;
     Options o;
     load_every_module(b, module_dirs(o));
     for (const auto& m : b.modules())
@@ -143,4 +143,4 @@ int completion(const Options& o) {
   return EXIT_OK;
 }
 
-}  // namespace cli
+}  // namespace bench::cli

@@ -5,26 +5,26 @@
 #include "bench/host/text.h"
 #include "bench/sim/panel_checks.h"
 
-namespace cli {
+namespace bench::cli {
 
 namespace {
 
-void fail_on_errors(const bench::Findings& findings, const std::filesystem::path& file) {
+void fail_on_errors(const host::Findings& findings, const std::filesystem::path& file) {
   if (const std::size_t n = findings.errors(); n > 0)
-    throw bench::ConfigError(bench::strprintf("%s: %zu %s above: nothing is drawn or flown", file.string().c_str(), n,
+    throw sim::ConfigError(host::strprintf("%s: %zu %s above: nothing is drawn or flown", file.string().c_str(), n,
                                               n == 1 ? "error" : "errors"));
 }
 
 }  // namespace
 
-void print_findings(const bench::Findings& findings) {
-  bench::Findings sorted = findings;
+void print_findings(const host::Findings& findings) {
+  host::Findings sorted = findings;
   sorted.sort();
   std::fputs(sorted.text().c_str(), stderr);
 }
 
-bench::PanelConfig read_config(const std::filesystem::path& file) {
-  auto config = bench::read_panel_config(file);
+sim::PanelConfig read_config(const std::filesystem::path& file) {
+  auto config = sim::read_panel_config(file);
   // Printed here only when they stop the command; else with the cockpit's,
   // in one list by line as check prints them.
   if (config.findings.errors() > 0) print_findings(config.findings);
@@ -32,12 +32,12 @@ bench::PanelConfig read_config(const std::filesystem::path& file) {
   return config;
 }
 
-void report_cockpit(const bench::Cockpit& cockpit) {
-  bench::Findings all = cockpit.config().findings;
+void report_cockpit(const sim::Cockpit& cockpit) {
+  host::Findings all = cockpit.config().findings;
   all.append(cockpit.findings());
-  all.append(bench::check_placements(cockpit));
+  all.append(sim::check_placements(cockpit));
   print_findings(all);
   fail_on_errors(cockpit.findings(), cockpit.config().file);
 }
 
-}  // namespace cli
+}  // namespace bench::cli

@@ -8,17 +8,17 @@
 #include "bench/sim/cockpit.h"
 #include "bench/sim/panel_config.h"
 
-namespace cli {
+namespace bench::cli {
 
 // Prints the reader's findings to stderr; throws ConfigError when any is an
 // error, after printing them all.
-bench::PanelConfig read_config(const std::filesystem::path& file);
+sim::PanelConfig read_config(const std::filesystem::path& file);
 
 // The same for a cockpit made from it: what it could not place, then where
 // its gauges sit.
-void report_cockpit(const bench::Cockpit& cockpit);
+void report_cockpit(const sim::Cockpit& cockpit);
 
 // Each finding a line on stderr.
-void print_findings(const bench::Findings& findings);
+void print_findings(const host::Findings& findings);
 
-}  // namespace cli
+}  // namespace bench::cli

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-namespace cli {
+namespace bench::cli {
 
-void report_missing(const bench::render::Renderer& r) {
+void report_missing(const draw::Renderer& r) {
   if (r.missing().empty()) return;
   std::string list;
   for (const auto& m : r.missing()) list += " " + m;
@@ -13,4 +13,4 @@ void report_missing(const bench::render::Renderer& r) {
                list.c_str());
 }
 
-}  // namespace cli
+}  // namespace bench::cli

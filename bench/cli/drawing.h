@@ -6,9 +6,9 @@
 #include "bench/draw/render.h"
 #include "bench/cli/config_file.h"
 
-namespace cli {
+namespace bench::cli {
 
 // A warning line naming the bitmaps no file held.
-void report_missing(const bench::render::Renderer& r);
+void report_missing(const draw::Renderer& r);
 
-}  // namespace cli
+}  // namespace bench::cli

@@ -24,7 +24,7 @@
 #include "bench/cli/drawing.h"
 #include "bench/draw/flight_camera.h"
 
-namespace cli {
+namespace bench::cli {
 
 namespace {
 
@@ -66,9 +66,9 @@ int fly(const Options& o) {
   const auto sim = o.sim ? std::filesystem::absolute(*o.sim) : temp / "sim";
   const auto out = o.out ? std::filesystem::absolute(*o.out) : temp / "frames";
 
-  bench::Bench b;
-  bench::Aircraft aircraft(b);
-  bench::Cockpit cockpit(b, std::move(config), bench::panel_module_dirs(config_file, o.modules, module_dirs(o)));
+  host::Bench b;
+  sim::Aircraft aircraft(b);
+  sim::Cockpit cockpit(b, std::move(config), sim::panel_module_dirs(config_file, o.modules, module_dirs(o)));
   report_cockpit(cockpit);
   {
     auto inputs = loaded_modules(b);
@@ -79,17 +79,17 @@ int fly(const Options& o) {
     if (o.trace_all) outputs.push_back({"--trace-all", *o.trace_all});
     check_outputs_apart(o, inputs, outputs);
   }
-  bench::render::BitmapStore store(bitmap_dirs(o));
-  bench::render::Renderer r(store);
-  bench::render::FlightCamera pictures(r, cockpit);
-  bench::TextCamera texts(cockpit);
-  bench::Camera& camera = o.no_draw ? static_cast<bench::Camera&>(texts) : pictures;
-  bench::Flight flight(cockpit, aircraft, camera, sim, out, &std::cout);
-  std::optional<bench::check::Coverage> coverage;
+  draw::BitmapStore store(bitmap_dirs(o));
+  draw::Renderer r(store);
+  draw::FlightCamera pictures(r, cockpit);
+  sim::TextCamera texts(cockpit);
+  sim::Camera& camera = o.no_draw ? static_cast<sim::Camera&>(texts) : pictures;
+  sim::Flight flight(cockpit, aircraft, camera, sim, out, &std::cout);
+  std::optional<check::Coverage> coverage;
   if (o.coverage) coverage.emplace(b);
-  std::vector<bench::WatchTarget> watched;
+  std::vector<sim::WatchTarget> watched;
   for (const auto& name : o.watch) try {
-      watched.push_back(bench::watch_target(cockpit, name));
+      watched.push_back(sim::watch_target(cockpit, name));
     } catch (const std::invalid_argument& e) {
       throw UsageError(o.command, std::string("--watch: ") + e.what());
     }
@@ -102,8 +102,8 @@ int fly(const Options& o) {
     };
   try {
     flight.load(script);
-  } catch (const bench::ScriptError& e) {
-    for (const auto& fault : e.faults()) std::fprintf(stderr, "gauge-bench fly: %s\n", bench::printable(fault).c_str());
+  } catch (const sim::ScriptError& e) {
+    for (const auto& fault : e.faults()) std::fprintf(stderr, "gauge-bench fly: %s\n", host::printable(fault).c_str());
     return EXIT_BAD_INPUT;
   }
 
@@ -123,18 +123,18 @@ int fly(const Options& o) {
   flight.check_outputs();
   if (trace_path)
     trace = std::make_unique<TraceFile>(
-        b, *trace_path, [&] { return static_cast<double>(flight.result().updates) * bench::Aircraft::UPDATE_SECONDS; });
+        b, *trace_path, [&] { return static_cast<double>(flight.result().updates) * sim::Aircraft::UPDATE_SECONDS; });
   // After the --trace file, and gone before it: it calls that file's hooks too.
-  std::unique_ptr<bench::FlightTrace> whole;
+  std::unique_ptr<sim::FlightTrace> whole;
   // A person reads a .txt file; any other name gets the compact form.
   if (trace_all_path)
-    whole = std::make_unique<bench::FlightTrace>(
+    whole = std::make_unique<sim::FlightTrace>(
         b, cockpit, *trace_all_path,
-        trace_all_path->extension() == ".txt" ? bench::TraceForm::text : bench::TraceForm::compact);
-  std::unique_ptr<bench::OutputFile> csv_file;
-  std::optional<bench::WatchCsv> csv;
+        trace_all_path->extension() == ".txt" ? sim::TraceForm::text : sim::TraceForm::compact);
+  std::unique_ptr<host::OutputFile> csv_file;
+  std::optional<sim::WatchCsv> csv;
   if (o.csv) {
-    csv_file = std::make_unique<bench::OutputFile>(std::filesystem::absolute(*o.csv));
+    csv_file = std::make_unique<host::OutputFile>(std::filesystem::absolute(*o.csv));
     csv.emplace(cockpit, watched, csv_file->stream(), o.csv_every);
     auto before = std::move(cockpit.on_update);
     cockpit.on_update = [&csv, &flight, before = std::move(before)] {
@@ -169,7 +169,7 @@ int fly(const Options& o) {
   long sounds = 0;
   for (const auto& [path, times] : result.sounds) sounds += times;
   std::printf("%ld updates (%.0f simulated seconds), %ld key events, %ld window toggles, %ld sounds\n", result.updates,
-              static_cast<double>(result.updates) * bench::Aircraft::UPDATE_SECONDS, result.key_events,
+              static_cast<double>(result.updates) * sim::Aircraft::UPDATE_SECONDS, result.key_events,
               result.window_toggles, sounds);
   for (const auto& [path, times] : result.sounds) std::printf("  sound %s: %ld times\n", path.c_str(), times);
   if (sheet.empty())
@@ -185,8 +185,8 @@ int fly(const Options& o) {
   if (trace_all_path) std::printf("whole trace: %s\n", trace_all_path->string().c_str());
   if (o.csv) std::printf("watched values: %s\n", o.csv->string().c_str());
   if (coverage) std::printf("%s", coverage->text().c_str());
-  for (const auto& f : result.failures) std::fprintf(stderr, "gauge-bench: %s\n", bench::printable(f).c_str());
-  return result.exit_code() == bench::FLIGHT_OK ? EXIT_OK : EXIT_EXPECTATION;
+  for (const auto& f : result.failures) std::fprintf(stderr, "gauge-bench: %s\n", host::printable(f).c_str());
+  return result.exit_code() == sim::FLIGHT_OK ? EXIT_OK : EXIT_EXPECTATION;
 }
 
-}  // namespace cli
+}  // namespace bench::cli

@@ -3,7 +3,7 @@
 #include "bench/cli/commands.h"
 #include "bench/cli/usage.h"
 
-namespace cli {
+namespace bench::cli {
 
 int help(const Options& o) {
   if (o.positional.empty()) {
@@ -17,4 +17,4 @@ int help(const Options& o) {
   return EXIT_OK;
 }
 
-}  // namespace cli
+}  // namespace bench::cli

@@ -11,7 +11,7 @@
 #include "bench/host/suggest.h"
 #include "bench/sim/aircraft.h"
 
-namespace cli {
+namespace bench::cli {
 
 int inspect(const Options& o) {
   // MODULE... [GAUGE]: a last argument that names no module is a gauge.
@@ -30,8 +30,8 @@ int inspect(const Options& o) {
       gauge = o.positional[i];
     }
   }
-  bench::Bench b;
-  std::vector<bench::Module*> modules;
+  host::Bench b;
+  std::vector<host::Module*> modules;
   for (const auto& f : files) modules.push_back(&b.load(f));
   if (gauge_alone) {
     load_every_module(b, module_dirs(o));
@@ -45,7 +45,7 @@ int inspect(const Options& o) {
     }
     if (holders.empty())
       throw UsageError(o.command, not_module + ", and no module there has a gauge of that name" +
-                                      bench::did_you_mean(*gauge, names));
+                                      host::did_you_mean(*gauge, names));
     if (holders.size() > 1) {
       std::string list;
       for (const auto& h : holders) list += (list.empty() ? "" : " and ") + h;
@@ -53,28 +53,28 @@ int inspect(const Options& o) {
                                       holders[0] + " " + *gauge + ")");
     }
   }
-  if (gauge && std::none_of(modules.begin(), modules.end(), [&](bench::Module* m) { return m->gauge(*gauge); })) {
+  if (gauge && std::none_of(modules.begin(), modules.end(), [&](host::Module* m) { return m->gauge(*gauge); })) {
     std::string names;
-    for (const bench::Module* m : modules)
+    for (const host::Module* m : modules)
       for (GAUGEHDR* g : m->gauges()) names += (names.empty() ? "" : ", ") + std::string(g->name);
     throw UsageError(o.command, "no module given has a gauge \"" + *gauge + "\" (they have " + names + ")");
   }
   // The aircraft answers the events, so that a key pressed five times
   // walks through its positions. The probes run in a folder of their own:
   // a module may read and write files beside it.
-  bench::Aircraft aircraft(b);
-  std::vector<bench::ModuleDescription> descriptions;
+  sim::Aircraft aircraft(b);
+  std::vector<host::ModuleDescription> descriptions;
   {
     const InFolder probing(make_temp_folder("gauge-bench-inspect"), true);
-    for (bench::Module* m : modules) descriptions.push_back(bench::describe(b, *m, {.step = [&] { aircraft.step(); }}));
+    for (host::Module* m : modules) descriptions.push_back(host::describe(b, *m, {.step = [&] { aircraft.step(); }}));
   }
-  const auto has_gauge = [&](const bench::ModuleDescription& d) {
+  const auto has_gauge = [&](const host::ModuleDescription& d) {
     return std::any_of(d.gauges.begin(), d.gauges.end(), [&](const auto& g) { return g.name == *gauge; });
   };
   if (o.format == "json") {
     if (gauge)
       for (auto& d : descriptions)
-        std::erase_if(d.gauges, [&](const bench::GaugeDescription& g) { return g.name != *gauge; });
+        std::erase_if(d.gauges, [&](const host::GaugeDescription& g) { return g.name != *gauge; });
     write_inspect_json(descriptions, std::cout);
   } else {
     // With a gauge named, only the module that has it is listed.
@@ -84,4 +84,4 @@ int inspect(const Options& o) {
   return EXIT_OK;
 }
 
-}  // namespace cli
+}  // namespace bench::cli

@@ -3,7 +3,7 @@
 #include "bench/cli/names.h"
 #include "bench/cli/version.h"
 
-namespace cli {
+namespace bench::cli {
 
 namespace {
 
@@ -16,7 +16,7 @@ void named(Json& j, const char* key, uint32_t number, const std::string& name) {
   j.end_object();
 }
 
-void box(Json& j, const char* key, const bench::Box& b) {
+void box(Json& j, const char* key, const host::Box& b) {
   j.key(key).begin_object().field("x", b.x).field("y", b.y).field("w", b.w).field("h", b.h).end_object();
 }
 
@@ -50,10 +50,10 @@ void strings(Json& j, const char* key, const std::vector<std::string>& texts) {
   j.end_array();
 }
 
-void element(Json& j, const bench::ElementDescription& e) {
+void element(Json& j, const host::ElementDescription& e) {
   j.begin_object()
       .field("number", e.number)
-      .field("kind", bench::element_kind_name(e.kind))
+      .field("kind", host::element_kind_name(e.kind))
       .field("kind_id", e.kind)
       .field("bitmap_id", e.bitmap_id);
   point(j, "position", e.position);
@@ -87,13 +87,13 @@ void element(Json& j, const bench::ElementDescription& e) {
   for (const auto& f : e.failures) {
     j.begin_object();
     named(j, "key", f.key, failure_name(f.key));
-    j.field("action", f.action).field("action_name", bench::failure_action_name(f.action)).end_object();
+    j.field("action", f.action).field("action_name", host::failure_action_name(f.action)).end_object();
   }
   j.end_array();
   j.end_object();
 }
 
-void area(Json& j, const bench::AreaDescription& a) {
+void area(Json& j, const host::AreaDescription& a) {
   j.begin_object().field("parent", a.parent).field("record", a.record);
   box(j, "box", a.box);
   box(j, "absolute", a.absolute);
@@ -105,11 +105,11 @@ void area(Json& j, const bench::AreaDescription& a) {
   } else {
     j.field("number", a.number)
         .field("name", a.name)
-        .field("kind", bench::area_kind_name(a.kind))
+        .field("kind", host::area_kind_name(a.kind))
         .field("cursor", a.cursor)
-        .field("cursor_name", bench::cursor_name(a.cursor))
+        .field("cursor_name", host::cursor_name(a.cursor))
         .field("mouse_flags", a.mouse_flags)
-        .field("mouse_flags_name", bench::mouse_flags_name(a.mouse_flags));
+        .field("mouse_flags_name", host::mouse_flags_name(a.mouse_flags));
     if (a.event_id != 0)
       named(j, "event", a.event_id, event_name(a.event_id));
     else
@@ -122,7 +122,7 @@ void area(Json& j, const bench::AreaDescription& a) {
   j.end_object();
 }
 
-void module(Json& j, const bench::ModuleDescription& m) {
+void module(Json& j, const host::ModuleDescription& m) {
   j.begin_object()
       .field("module", m.name)
       .field("file", m.file.string())
@@ -166,7 +166,7 @@ void module(Json& j, const bench::ModuleDescription& m) {
 
 }  // namespace
 
-void write_inspect_json(const std::vector<bench::ModuleDescription>& modules, std::ostream& out) {
+void write_inspect_json(const std::vector<host::ModuleDescription>& modules, std::ostream& out) {
   Json j(out);
   j.begin_object().field("bench_version", GAUGE_BENCH_VERSION);
   j.key("modules").begin_array();
@@ -175,4 +175,4 @@ void write_inspect_json(const std::vector<bench::ModuleDescription>& modules, st
   j.end_object();
 }
 
-}  // namespace cli
+}  // namespace bench::cli

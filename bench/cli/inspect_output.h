@@ -8,12 +8,12 @@
 
 #include "bench/host/describe.h"
 
-namespace cli {
+namespace bench::cli {
 
 // The modules line counts all its gauges; `only` lists one of them.
-void write_inspect_text(const bench::ModuleDescription& module, std::ostream& out,
+void write_inspect_text(const host::ModuleDescription& module, std::ostream& out,
                         const std::optional<std::string>& only = std::nullopt);
 // {"bench_version": …, "modules": [{…}, …]}
-void write_inspect_json(const std::vector<bench::ModuleDescription>& modules, std::ostream& out);
+void write_inspect_json(const std::vector<host::ModuleDescription>& modules, std::ostream& out);
 
-}  // namespace cli
+}  // namespace bench::cli

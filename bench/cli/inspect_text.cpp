@@ -5,11 +5,11 @@
 #include "bench/host/area_names.h"
 #include "bench/host/text.h"
 
-namespace cli {
+namespace bench::cli {
 
 namespace {
 
-using bench::strprintf;
+using host::strprintf;
 
 template <typename T, typename F>
 std::string joined(const std::vector<T>& items, F name, const char* none = "none") {
@@ -20,7 +20,7 @@ std::string joined(const std::vector<T>& items, F name, const char* none = "none
 
 std::string window_label(uint32_t id) { return std::to_string(id); }
 
-std::string element_details(const bench::ElementDescription& e) {
+std::string element_details(const host::ElementDescription& e) {
   std::vector<std::string> parts;
   for (const auto& s : e.sources) parts.push_back(s.role + " " + variable_label(s.token));
   switch (e.kind) {
@@ -34,7 +34,7 @@ std::string element_details(const bench::ElementDescription& e) {
     case ELEMENT_STRING:
       parts.push_back(strprintf("box %dx%d, face \"%s\"", e.box.w, e.box.h, e.font_face.c_str()));
       if (!e.highlights.empty())
-        parts.push_back("highlights " + joined(e.highlights, [](const bench::HighlightDescription& h) {
+        parts.push_back("highlights " + joined(e.highlights, [](const host::HighlightDescription& h) {
                           return strprintf("%s: characters %d-%d", selection_label(h.selection).c_str(), h.first, h.last);
                         }));
       break;
@@ -42,8 +42,8 @@ std::string element_details(const bench::ElementDescription& e) {
       break;
   }
   if (!e.failures.empty())
-    parts.push_back("failures " + joined(e.failures, [](const bench::FailureDescription& f) {
-                      return failure_label(f.key) + " " + bench::failure_action_name(f.action);
+    parts.push_back("failures " + joined(e.failures, [](const host::FailureDescription& f) {
+                      return failure_label(f.key) + " " + host::failure_action_name(f.action);
                     }));
   if (e.kind != ELEMENT_STATIC_IMAGE && !e.callback) parts.emplace_back("no callback");
   return joined(parts, [](const std::string& s) { return s; }, "");
@@ -53,7 +53,7 @@ std::string offset_name(uint32_t kind) {
   return kind == ELEMENT_NEEDLE ? "pivot" : kind == ELEMENT_SPRITE ? "centre" : "offset";
 }
 
-void write_area(const bench::AreaDescription& a, int depth, std::ostream& out) {
+void write_area(const host::AreaDescription& a, int depth, std::ostream& out) {
   const std::string indent(static_cast<std::size_t>(4 + 2 * depth), ' ');
   const std::string box = strprintf("%d,%d %dx%d", a.box.x, a.box.y, a.box.w, a.box.h);
   if (a.parent) {
@@ -65,9 +65,9 @@ void write_area(const bench::AreaDescription& a, int depth, std::ostream& out) {
   }
   const std::string action = a.event_id != 0 ? "event " + event_label(a.event_id) : a.handler ? "handler" : "nothing";
   // Named as every command names areas: "1.2 (click 2)".
-  const std::string name = bench::area_label(a.name, a.number).substr(5);
-  out << indent << strprintf("%-15s %-18s %-10s %-10s %-19s %s", name.c_str(), box.c_str(), bench::area_kind_name(a.kind),
-                             bench::cursor_name(a.cursor).c_str(), bench::mouse_flags_name(a.mouse_flags).c_str(),
+  const std::string name = host::area_label(a.name, a.number).substr(5);
+  out << indent << strprintf("%-15s %-18s %-10s %-10s %-19s %s", name.c_str(), box.c_str(), host::area_kind_name(a.kind),
+                             host::cursor_name(a.cursor).c_str(), host::mouse_flags_name(a.mouse_flags).c_str(),
                              action.c_str());
   std::vector<std::string> did;
   if (!a.events_sent.empty() && !(a.events_sent.size() == 1 && a.events_sent[0] == a.event_id))
@@ -80,7 +80,7 @@ void write_area(const bench::AreaDescription& a, int depth, std::ostream& out) {
 
 }  // namespace
 
-void write_inspect_text(const bench::ModuleDescription& m, std::ostream& out, const std::optional<std::string>& only) {
+void write_inspect_text(const host::ModuleDescription& m, std::ostream& out, const std::optional<std::string>& only) {
   out << strprintf("module %s (%s): module id 0x%X, linkage version 0x%X, %zu gauge%s\n", m.name.c_str(),
                    m.file.string().c_str(), m.module_id, m.linkage_version, m.gauges.size(), m.gauges.size() == 1 ? "" : "s");
   for (const auto& g : m.gauges) {
@@ -91,7 +91,7 @@ void write_inspect_text(const bench::ModuleDescription& m, std::ostream& out, co
                      g.gauge_callback ? ", a gauge callback)" : ")");
     out << "  elements in chain order (N as GAUGE.N):\n";
     for (const auto& e : g.elements) {
-      std::string head = strprintf("    %-3zu %-13s bitmap %-5d at %d,%d", e.number, bench::element_kind_name(e.kind),
+      std::string head = strprintf("    %-3zu %-13s bitmap %-5d at %d,%d", e.number, host::element_kind_name(e.kind),
                                    e.bitmap_id, e.position.x, e.position.y);
       if (e.offset.x != 0 || e.offset.y != 0)
         head += strprintf(" %s %d,%d", offset_name(e.kind).c_str(), e.offset.x, e.offset.y);
@@ -113,4 +113,4 @@ void write_inspect_text(const bench::ModuleDescription& m, std::ostream& out, co
   out << "\nWindows, events and sounds: what pressing every area and updating showed.\n";
 }
 
-}  // namespace cli
+}  // namespace bench::cli

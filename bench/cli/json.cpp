@@ -6,7 +6,7 @@
 #include "bench/host/numbers.h"
 #include "bench/host/text.h"
 
-namespace cli {
+namespace bench::cli {
 
 Json::~Json() { out_ << "\n"; }
 
@@ -71,7 +71,7 @@ Json& Json::value(std::string_view text) {
   return *this;
 }
 
-void Json::write_string(std::string_view text) { out_ << bench::json_quoted(text); }
+void Json::write_string(std::string_view text) { out_ << host::json_quoted(text); }
 
 Json& Json::value(bool b) {
   before_value();
@@ -85,7 +85,7 @@ Json& Json::value(double number) {
     out_ << "null";
     return *this;
   }
-  out_ << bench::number_text(number);  // shortest exact, as everywhere
+  out_ << host::number_text(number);  // shortest exact, as everywhere
   return *this;
 }
 
@@ -101,4 +101,4 @@ Json& Json::null() {
   return *this;
 }
 
-}  // namespace cli
+}  // namespace bench::cli

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cli {
+namespace bench::cli {
 
 class Json {
  public:
@@ -55,4 +55,4 @@ class Json {
   bool after_key_ = false;
 };
 
-}  // namespace cli
+}  // namespace bench::cli

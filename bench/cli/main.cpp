@@ -26,48 +26,48 @@ int main(int argc, char** argv) {
   std::string command = "";
   try {
     if (args.empty()) {
-      std::fputs(cli::overview().c_str(), stderr);
-      return cli::EXIT_BAD_INPUT;
+      std::fputs(bench::cli::overview().c_str(), stderr);
+      return bench::cli::EXIT_BAD_INPUT;
     }
     if (args[0] == "--help" || args[0] == "-h") {
-      std::fputs(cli::overview().c_str(), stdout);
-      return cli::EXIT_OK;
+      std::fputs(bench::cli::overview().c_str(), stdout);
+      return bench::cli::EXIT_OK;
     }
     if (args[0] == "--version") {
-      if (args.size() > 1) throw cli::UsageError("", "--version takes nothing after it");
-      std::fputs(cli::version().c_str(), stdout);
-      return cli::EXIT_OK;
+      if (args.size() > 1) throw bench::cli::UsageError("", "--version takes nothing after it");
+      std::fputs(bench::cli::version().c_str(), stdout);
+      return bench::cli::EXIT_OK;
     }
-    const cli::Command* c = cli::find_command(args[0]);
+    const bench::cli::Command* c = bench::cli::find_command(args[0]);
     if (c == nullptr) {
       if (args[0].starts_with("-"))
-        throw cli::UsageError("", "unknown option " + std::string(args[0]) +
-                                      bench::did_you_mean(args[0], {"--help", "--version"}));
+        throw bench::cli::UsageError("", "unknown option " + std::string(args[0]) +
+                                      bench::host::did_you_mean(args[0], {"--help", "--version"}));
       std::vector<std::string> names;
-      for (const auto& known : cli::commands()) names.emplace_back(known.name);
-      throw cli::UsageError("", "unknown command " + std::string(args[0]) + bench::did_you_mean(args[0], names));
+      for (const auto& known : bench::cli::commands()) names.emplace_back(known.name);
+      throw bench::cli::UsageError("", "unknown command " + std::string(args[0]) + bench::host::did_you_mean(args[0], names));
     }
     command = c->name;
     if (c->own_words != nullptr) return c->own_words(std::vector<std::string_view>(args.begin() + 1, args.end()));
-    const cli::Options o =
-        cli::parse_options(command, c->options, std::vector<std::string_view>(args.begin() + 1, args.end()));
+    const bench::cli::Options o =
+        bench::cli::parse_options(command, c->options, std::vector<std::string_view>(args.begin() + 1, args.end()));
     if (o.help) {
-      std::fputs(cli::usage(*c).c_str(), stdout);
-      return cli::EXIT_OK;
+      std::fputs(bench::cli::usage(*c).c_str(), stdout);
+      return bench::cli::EXIT_OK;
     }
     if (o.positional.size() < c->min_arguments)
-      throw cli::UsageError(command, std::string("missing ") + cli::missing_argument(*c, o.positional.size()));
+      throw bench::cli::UsageError(command, std::string("missing ") + bench::cli::missing_argument(*c, o.positional.size()));
     if (o.positional.size() > c->max_arguments)
-      throw cli::UsageError(command, "unexpected argument \"" + o.positional[c->max_arguments] + "\"");
+      throw bench::cli::UsageError(command, "unexpected argument \"" + o.positional[c->max_arguments] + "\"");
     return c->run(o);
-  } catch (const cli::UsageError& e) {
+  } catch (const bench::cli::UsageError& e) {
     const std::string who = e.command().empty() ? "gauge-bench" : "gauge-bench " + e.command();
-    std::fprintf(stderr, "%s: %s\n%s", who.c_str(), bench::printable(e.what()).c_str(), cli::usage_hint(e.command()).c_str());
-    return cli::EXIT_BAD_INPUT;
+    std::fprintf(stderr, "%s: %s\n%s", who.c_str(), bench::host::printable(e.what()).c_str(), bench::cli::usage_hint(e.command()).c_str());
+    return bench::cli::EXIT_BAD_INPUT;
   } catch (const std::exception& e) {
     // Configurations, scripts, modules and files: bad input, one line.
     std::fprintf(stderr, "gauge-bench%s%s: %s\n", command.empty() ? "" : " ", command.c_str(),
-                 bench::printable(e.what()).c_str());
-    return cli::EXIT_BAD_INPUT;
+                 bench::host::printable(e.what()).c_str());
+    return bench::cli::EXIT_BAD_INPUT;
   }
 }

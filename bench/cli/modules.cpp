@@ -8,7 +8,7 @@
 #include "bench/host/text.h"
 #include "bench/sim/aircraft.h"
 
-namespace cli {
+namespace bench::cli {
 
 namespace {
 
@@ -44,7 +44,7 @@ std::filesystem::path find_module(const Options& o, const std::string& name) {
   std::error_code ec;
   if (std::filesystem::is_regular_file(name, ec)) {
     // Every command says the same of it, in one line: bad input.
-    if (const auto other = bench::Module::other_platform(std::filesystem::path(name)))
+    if (const auto other = host::Module::other_platform(std::filesystem::path(name)))
       throw std::runtime_error(name + ": " + *other);
     return std::filesystem::absolute(name);
   }
@@ -59,7 +59,7 @@ std::filesystem::path find_module(const Options& o, const std::string& name) {
                                   list(dirs));
 }
 
-void load_every_module(bench::Bench& bench, const std::vector<std::filesystem::path>& dirs) {
+void load_every_module(host::Bench& bench, const std::vector<std::filesystem::path>& dirs) {
   for (const auto& dir : dirs) {
     std::vector<std::filesystem::path> files;
     std::error_code ec;
@@ -74,24 +74,24 @@ void load_every_module(bench::Bench& bench, const std::vector<std::filesystem::p
   }
 }
 
-void check_variables(const Options& o, const bench::Bench& bench) {
+void check_variables(const Options& o, const host::Bench& bench) {
   std::set<uint32_t> known;
-  for (const auto& v : bench::Aircraft::variables()) known.insert(v.token);
+  for (const auto& v : sim::Aircraft::variables()) known.insert(v.token);
   for (const auto& m : bench.modules())
     for (GAUGEHDR* g : m->gauges())
-      for (const auto& e : bench::describe_records(*g, std::nullopt).elements)
+      for (const auto& e : host::describe_records(*g, std::nullopt).elements)
         for (const auto& s : e.sources) known.insert(s.token);
   for (const auto& [token, value] : o.sets)
     if (!known.contains(token))
-      throw UsageError(o.command, bench::strprintf("--set: the host has no variable %u: the aircraft drives none of "
+      throw UsageError(o.command, host::strprintf("--set: the host has no variable %u: the aircraft drives none of "
                                                    "that number and no loaded gauge reads it",
                                                    token));
 }
 
-std::vector<NamedFile> loaded_modules(const bench::Bench& bench) {
+std::vector<NamedFile> loaded_modules(const host::Bench& bench) {
   std::vector<NamedFile> files;
   for (const auto& m : bench.modules()) files.push_back({"the module " + m->name(), m->file()});
   return files;
 }
 
-}  // namespace cli
+}  // namespace bench::cli

@@ -7,7 +7,7 @@
 #include "bench/host/text.h"
 #include "bench/sim/aircraft.h"
 
-namespace cli {
+namespace bench::cli {
 
 namespace {
 
@@ -23,8 +23,8 @@ const std::vector<NamedNumber> SELECTIONS = {
 std::optional<uint32_t> number_of(std::string_view text) {
   if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) != 0)) return std::nullopt;
   try {
-    return bench::parse_integer_as<uint32_t>(text, "");
-  } catch (const bench::NumberError&) {
+    return host::parse_integer_as<uint32_t>(text, "");
+  } catch (const host::NumberError&) {
     return std::nullopt;
   }
 }
@@ -33,7 +33,7 @@ Lookup by_table(std::string_view text, const std::vector<NamedNumber>& table, co
   for (const auto& n : table)
     if (text == n.name) return {n.number, ""};
   if (auto n = number_of(text)) return {n, ""};
-  return {std::nullopt, bench::strprintf("\"%.*s\" is neither a %s name nor a number", static_cast<int>(text.size()),
+  return {std::nullopt, host::strprintf("\"%.*s\" is neither a %s name nor a number", static_cast<int>(text.size()),
                                          text.data(), what)};
 }
 
@@ -65,27 +65,27 @@ std::string identifier(std::string_view text) {
 }
 
 Lookup variable(std::string_view text) {
-  if (auto token = bench::Aircraft::token(std::string(text))) return {token, ""};
-  return {std::nullopt, bench::strprintf("\"%.*s\" is neither a variable name nor a token number",
+  if (auto token = sim::Aircraft::token(std::string(text))) return {token, ""};
+  return {std::nullopt, host::strprintf("\"%.*s\" is neither a variable name nor a token number",
                                          static_cast<int>(text.size()), text.data()) +
-                            bench::did_you_mean(text, bench::Aircraft::variable_names())};
+                            host::did_you_mean(text, sim::Aircraft::variable_names())};
 }
 
 Lookup event(std::string_view text) {
-  if (auto id = bench::Aircraft::event(std::string(text))) return {id, ""};
-  return {std::nullopt, bench::strprintf("\"%.*s\" is neither an event name nor an event number",
+  if (auto id = sim::Aircraft::event(std::string(text))) return {id, ""};
+  return {std::nullopt, host::strprintf("\"%.*s\" is neither an event name nor an event number",
                                          static_cast<int>(text.size()), text.data()) +
-                            bench::did_you_mean(text, bench::Aircraft::event_names())};
+                            host::did_you_mean(text, sim::Aircraft::event_names())};
 }
 
 Lookup failure_key(std::string_view text) {
-  const auto key = bench::Aircraft::failure(std::string(text));
+  const auto key = sim::Aircraft::failure(std::string(text));
   if (!key)
-    return {std::nullopt, bench::strprintf("\"%.*s\" is neither a failure key name nor a number",
+    return {std::nullopt, host::strprintf("\"%.*s\" is neither a failure key name nor a number",
                                            static_cast<int>(text.size()), text.data()) +
-                              bench::did_you_mean(text, bench::Aircraft::failure_names())};
+                              host::did_you_mean(text, sim::Aircraft::failure_names())};
   if (failure_name(*key).empty())
-    return {std::nullopt, bench::strprintf("the host has no failure key %u (gauge-bench aircraft lists them)", *key)};
+    return {std::nullopt, host::strprintf("the host has no failure key %u (gauge-bench aircraft lists them)", *key)};
   return {key, ""};
 }
 
@@ -93,24 +93,24 @@ Lookup selection(std::string_view text) {
   auto l = by_table(text, SELECTIONS, "tuning selection");
   if (l.number && *l.number != 0 && name_in(*l.number, SELECTIONS).empty())
     return {std::nullopt,
-            bench::strprintf("the host has no tuning selection %u (0 for none; gauge-bench aircraft lists them)", *l.number)};
+            host::strprintf("the host has no tuning selection %u (0 for none; gauge-bench aircraft lists them)", *l.number)};
   return l;
 }
 
 std::string variable_name(uint32_t token) {
-  for (const auto& v : bench::Aircraft::variables())
+  for (const auto& v : sim::Aircraft::variables())
     if (v.token == token) return v.name;
   return "";
 }
 
 std::string event_name(uint32_t id) {
-  for (const auto& e : bench::Aircraft::events())
+  for (const auto& e : sim::Aircraft::events())
     if (e.id == id) return identifier(e.name);
   return "";
 }
 
 std::string failure_name(uint32_t key) {
-  for (const auto& f : bench::Aircraft::failures())
+  for (const auto& f : sim::Aircraft::failures())
     if (f.key == key) return f.name;
   return "";
 }
@@ -121,4 +121,4 @@ std::string event_label(uint32_t id) { return label(event_name(id), id); }
 std::string failure_label(uint32_t key) { return label(failure_name(key), key); }
 std::string selection_label(int32_t id) { return label(selection_name(id), id); }
 
-}  // namespace cli
+}  // namespace bench::cli

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cli {
+namespace bench::cli {
 
 struct NamedNumber {
   uint32_t number;
@@ -48,4 +48,4 @@ std::string event_label(uint32_t id);
 std::string failure_label(uint32_t key);
 std::string selection_label(int32_t id);
 
-}  // namespace cli
+}  // namespace bench::cli

@@ -11,7 +11,7 @@
 #include "bench/host/text.h"
 #include "bench/sim/variable_values.h"
 
-namespace cli {
+namespace bench::cli {
 
 namespace {
 
@@ -94,7 +94,7 @@ Options parse_options(const std::string& command, const std::vector<Opt>& accept
       std::vector<std::string> names;
       for (const Opt opt : accepted) names.emplace_back(description(opt).name);
       names.emplace_back("--help");
-      throw UsageError(command, "unknown option " + std::string(name) + bench::did_you_mean(name, names));
+      throw UsageError(command, "unknown option " + std::string(name) + host::did_you_mean(name, names));
     }
     if (std::find(accepted.begin(), accepted.end(), s->opt) == accepted.end())
       throw UsageError(command, std::string(name) + " is not an option of " + command);
@@ -123,12 +123,12 @@ Options parse_options(const std::string& command, const std::vector<Opt>& accept
       case Opt::size: {
         const auto x = value.find('x');
         try {
-          if (x == std::string_view::npos) throw bench::NumberError("");
-          const auto w = bench::parse_integer(value.substr(0, x), "", 1, MAX_SIDE);
-          const auto h = bench::parse_integer(value.substr(x + 1), "", 1, MAX_SIDE);
-          o.size = bench::Size{static_cast<int>(w), static_cast<int>(h)};
-        } catch (const bench::NumberError&) {
-          throw bad(*s, value, bench::strprintf("is not WxH with each side a whole number from 1 to %lld", static_cast<long long>(MAX_SIDE)));
+          if (x == std::string_view::npos) throw host::NumberError("");
+          const auto w = host::parse_integer(value.substr(0, x), "", 1, MAX_SIDE);
+          const auto h = host::parse_integer(value.substr(x + 1), "", 1, MAX_SIDE);
+          o.size = host::Size{static_cast<int>(w), static_cast<int>(h)};
+        } catch (const host::NumberError&) {
+          throw bad(*s, value, host::strprintf("is not WxH with each side a whole number from 1 to %lld", static_cast<long long>(MAX_SIDE)));
         }
         break;
       }
@@ -137,7 +137,7 @@ Options parse_options(const std::string& command, const std::vector<Opt>& accept
         if (at == std::string_view::npos) throw bad(*s, value, "is not VARIABLE=VALUE");
         const auto token = variable(value.substr(0, at));
         if (!token.number) throw UsageError(command, std::string(name) + ": " + token.error);
-        const double number = bench::read_variable_value(*token.number, value.substr(at + 1),
+        const double number = sim::read_variable_value(*token.number, value.substr(at + 1),
                                                          "--set " + std::string(value.substr(0, at)));
         o.sets.emplace_back(*token.number, number);
         break;
@@ -149,7 +149,7 @@ Options parse_options(const std::string& command, const std::vector<Opt>& accept
         break;
       }
       case Opt::updates:
-        o.updates = static_cast<long>(bench::parse_integer(value, s->name, 0, MAX_UPDATES));
+        o.updates = static_cast<long>(host::parse_integer(value, s->name, 0, MAX_UPDATES));
         break;
       case Opt::lighting:
         if (value != "day" && value != "dusk" && value != "night") throw bad(*s, value, "is not day, dusk or night");
@@ -204,14 +204,14 @@ Options parse_options(const std::string& command, const std::vector<Opt>& accept
         o.csv = std::filesystem::path(value);
         break;
       case Opt::csv_every:
-        o.csv_every = static_cast<long>(bench::parse_integer(value, s->name, 1, MAX_UPDATES));
+        o.csv_every = static_cast<long>(host::parse_integer(value, s->name, 1, MAX_UPDATES));
         break;
       case Opt::tolerance:
-        o.tolerance = bench::parse_number(value, s->name, 0, 1);
+        o.tolerance = host::parse_number(value, s->name, 0, 1);
         break;
       case Opt::ignore:
-        if (!bench::known_finding_code(value)) {
-          const std::string near = bench::nearest_finding_code(value);
+        if (!host::known_finding_code(value)) {
+          const std::string near = host::nearest_finding_code(value);
           throw bad(*s, value,
                     near.empty() ? "is no finding code (the code in [brackets] at the end of a finding, as in [unknown-key])"
                                  : "is no finding code; did you mean " + near + "?");
@@ -226,10 +226,10 @@ Options parse_options(const std::string& command, const std::vector<Opt>& accept
         o.format = std::string(value);
         break;
     }
-  } catch (const bench::NumberError& e) {
+  } catch (const host::NumberError& e) {
     throw UsageError(command, e.what());
   }
   return o;
 }
 
-}  // namespace cli
+}  // namespace bench::cli

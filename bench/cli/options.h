@@ -13,7 +13,7 @@
 
 #include "bench/host/module.h"
 
-namespace cli {
+namespace bench::cli {
 
 // Exit codes, as --help states them.
 enum : int { EXIT_OK = 0, EXIT_EXPECTATION = 1, EXIT_BAD_INPUT = 2 };
@@ -49,7 +49,7 @@ struct Options {
   std::string command;
   std::vector<std::string> positional;
   std::vector<std::filesystem::path> modules, bitmaps;
-  std::optional<bench::Size> size;
+  std::optional<host::Size> size;
   // Variables and failures as written; names are checked against the
   // loaded modules once they are there (numbers and syntax at once).
   std::vector<std::pair<uint32_t, double>> sets;
@@ -80,4 +80,4 @@ struct Options {
 Options parse_options(const std::string& command, const std::vector<Opt>& accepted,
                       const std::vector<std::string_view>& args);
 
-}  // namespace cli
+}  // namespace bench::cli

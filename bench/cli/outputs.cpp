@@ -5,7 +5,7 @@
 
 #include "bench/host/paths.h"
 
-namespace cli {
+namespace bench::cli {
 
 namespace {
 
@@ -60,12 +60,12 @@ void check_outputs_apart(const Options& o, const std::vector<NamedFile>& inputs,
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     const auto& out = outputs[i];
     for (const auto& in : inputs)
-      if (bench::same_file(out.file, in.file))
+      if (host::same_file(out.file, in.file))
         throw UsageError(o.command, out.what + ": " + quoted(out.file) + " is " + in.what + ", which this run reads");
     for (std::size_t j = 0; j < i; ++j)
-      if (bench::same_file(out.file, outputs[j].file))
+      if (host::same_file(out.file, outputs[j].file))
         throw UsageError(o.command, out.what + ": " + quoted(out.file) + " is the file " + outputs[j].what + " writes");
   }
 }
 
-}  // namespace cli
+}  // namespace bench::cli

@@ -8,7 +8,7 @@
 
 #include "bench/cli/options.h"
 
-namespace cli {
+namespace bench::cli {
 
 // A file to be written: its folder exists, and it is not a folder itself.
 // `what` names it in the message ("--trace", "OUT.png"). Throws UsageError.
@@ -32,4 +32,4 @@ struct NamedFile {
 // mapping), or leave neither output whole. Throws UsageError.
 void check_outputs_apart(const Options& o, const std::vector<NamedFile>& inputs, const std::vector<NamedFile>& outputs);
 
-}  // namespace cli
+}  // namespace bench::cli

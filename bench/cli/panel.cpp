@@ -16,20 +16,20 @@
 #include "bench/sim/module_lookup.h"
 #include "bench/sim/panel_checks.h"
 
-namespace cli {
+namespace bench::cli {
 
 namespace {
 
-bool chosen(const Options& o, const bench::PanelWindow& w) {
+bool chosen(const Options& o, const sim::PanelWindow& w) {
   if (o.windows.empty()) return true;
   return std::any_of(o.windows.begin(), o.windows.end(),
                      [&](const std::string& id) { return id == w.ident || id == w.section; });
 }
 
-void check_windows(const Options& o, const bench::PanelConfig& config) {
+void check_windows(const Options& o, const sim::PanelConfig& config) {
   for (const auto& id : o.windows) {
     const bool there = std::any_of(config.windows.begin(), config.windows.end(),
-                                   [&](const bench::PanelWindow& w) { return id == w.ident || id == w.section; });
+                                   [&](const sim::PanelWindow& w) { return id == w.ident || id == w.section; });
     if (there) continue;
     std::string list;
     for (const auto& w : config.windows) list += (list.empty() ? "" : ", ") + w.ident + (w.ident.empty() ? "" : " ") + "[" + w.section + "]";
@@ -50,9 +50,9 @@ int render_panel(const Options& o) {
   if (!o.out) throw std::runtime_error("where do the pictures go? give --out DIR (made if its parent exists)");
   const std::filesystem::path out = *o.out;
   check_output_folder(o, "--out", out);
-  bench::Bench b;
-  bench::Aircraft aircraft(b);
-  bench::Cockpit cockpit(b, std::move(config), bench::panel_module_dirs(config_file, o.modules, module_dirs(o)));
+  host::Bench b;
+  sim::Aircraft aircraft(b);
+  sim::Cockpit cockpit(b, std::move(config), sim::panel_module_dirs(config_file, o.modules, module_dirs(o)));
   report_cockpit(cockpit);
   {
     auto inputs = loaded_modules(b);
@@ -65,12 +65,12 @@ int render_panel(const Options& o) {
   }
   check_variables(o, b);
 
-  bench::render::BitmapStore store(bitmap_dirs(o));
-  bench::render::Renderer r(store);
+  draw::BitmapStore store(bitmap_dirs(o));
+  draw::Renderer r(store);
   // Each window is drawn once and written: no layers are kept for a next
   // frame, so that only one window's picture is held at a time.
   r.keep_layers = false;
-  r.lighting = bench::render::parse_lighting(o.lighting);
+  r.lighting = draw::parse_lighting(o.lighting);
   r.tuning_selection = o.select;
   for (auto [token, v] : o.sets) {
     aircraft.pin(token);
@@ -83,7 +83,7 @@ int render_panel(const Options& o) {
     std::unique_ptr<TraceFile> trace;
     if (o.trace)
       trace = std::make_unique<TraceFile>(
-          b, *o.trace, [&] { return static_cast<double>(update) * bench::Aircraft::UPDATE_SECONDS; });
+          b, *o.trace, [&] { return static_cast<double>(update) * sim::Aircraft::UPDATE_SECONDS; });
     for (update = 0; update < o.updates; ++update) {
       aircraft.step();
       cockpit.update();
@@ -100,18 +100,18 @@ int render_panel(const Options& o) {
       continue;
     }
     // As the screen shows it: at the size window_size gives it.
-    auto picture = bench::render::draw_shown_window(r, cockpit, w);
+    auto picture = draw::draw_shown_window(r, cockpit, w);
     const int shown_w = picture->width(), shown_h = picture->height();
     if (o.areas)
-      bench::render::draw_window_areas(
-          bench::render::Canvas(*picture).scaled(static_cast<double>(shown_w) / pw.width,
+      draw::draw_window_areas(
+          draw::Canvas(*picture).scaled(static_cast<double>(shown_w) / pw.width,
                                                  static_cast<double>(shown_h) / pw.height),
           w, 0, 0);
     const auto file = out / (pw.section + ".png");
-    bench::render::save_png(*picture, file);
-    std::string size = bench::strprintf("%dx%d", shown_w, shown_h);
+    draw::save_png(*picture, file);
+    std::string size = host::strprintf("%dx%d", shown_w, shown_h);
     if (shown_w != pw.width || shown_h != pw.height)
-      size += bench::strprintf(": its %dx%d at window_size %g, %g of the %dx%d screen", pw.width, pw.height, pw.size_x,
+      size += host::strprintf(": its %dx%d at window_size %g, %g of the %dx%d screen", pw.width, pw.height, pw.size_x,
                                pw.size_y, cockpit.screen_size().w, cockpit.screen_size().h);
     std::printf("%s  %s (%s)\n", file.string().c_str(), pw.title.c_str(), size.c_str());
   }
@@ -120,4 +120,4 @@ int render_panel(const Options& o) {
   return EXIT_OK;
 }
 
-}  // namespace cli
+}  // namespace bench::cli

@@ -9,7 +9,7 @@
 #include "bench/host/bench.h"
 #include "bench/host/suggest.h"
 
-namespace cli {
+namespace bench::cli {
 
 int render_gauge(const Options& o) {
   const std::string& name = o.positional[0];
@@ -19,7 +19,7 @@ int render_gauge(const Options& o) {
   if (out.extension() != ".png" && out.extension() != ".PNG")
     throw UsageError(o.command, "OUT.png: \"" + out.string() + "\" does not end in .png: the picture is a PNG");
   check_output_file(o, "OUT.png", out);
-  bench::Bench b;
+  host::Bench b;
   const auto dirs = module_dirs(o);
   load_every_module(b, dirs);
   bool found = false;
@@ -33,26 +33,26 @@ int render_gauge(const Options& o) {
     }
   if (!found)
     throw UsageError(o.command, "no module in the --modules folders has a gauge \"" + name + "\"" +
-                                    bench::did_you_mean(name, names) +
+                                    host::did_you_mean(name, names) +
                                     (gauges.empty() ? " (they hold no module)" : " (gauges: " + gauges + ")"));
   check_variables(o, b);
   for (auto [token, v] : o.sets) b.set(token, v);
   for (uint32_t key : o.failures) b.set_failure(key);
-  bench::Gauge& g = b.place(name, o.size);
+  host::Gauge& g = b.place(name, o.size);
   for (long i = 0; i < o.updates; ++i) g.update();
-  bench::render::BitmapStore store(bitmap_dirs(o));
-  bench::render::Renderer r(store);
-  r.lighting = bench::render::parse_lighting(o.lighting);
+  draw::BitmapStore store(bitmap_dirs(o));
+  draw::Renderer r(store);
+  r.lighting = draw::parse_lighting(o.lighting);
   r.tuning_selection = o.select;
   auto picture = r.render(g);
   if (o.areas) {
-    const bench::Size placed = g.placed_size();
-    bench::render::draw_areas(bench::render::Canvas(*picture), g, 0, 0, placed.w, placed.h);
+    const host::Size placed = g.placed_size();
+    draw::draw_areas(draw::Canvas(*picture), g, 0, 0, placed.w, placed.h);
   }
-  bench::render::save_png(*picture, out);
+  draw::save_png(*picture, out);
   report_missing(r);
   std::printf("%s\n", out.string().c_str());
   return EXIT_OK;
 }
 
-}  // namespace cli
+}  // namespace bench::cli

@@ -5,13 +5,13 @@
 
 #include "bench/host/text.h"
 
-namespace cli {
+namespace bench::cli {
 
 std::filesystem::path make_temp_folder(const std::string& prefix) {
   std::random_device random;
   const auto base = std::filesystem::temp_directory_path();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const auto folder = base / bench::strprintf("%s-%08x", prefix.c_str(), random());
+    const auto folder = base / host::strprintf("%s-%08x", prefix.c_str(), random());
     // create_directory is false when the name is taken: then another try.
     if (std::filesystem::create_directory(folder)) return folder;
   }
@@ -22,7 +22,7 @@ std::filesystem::path temp_folder_name(const std::string& prefix) {
   std::random_device random;
   const auto base = std::filesystem::temp_directory_path();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const auto folder = base / bench::strprintf("%s-%08x", prefix.c_str(), random());
+    const auto folder = base / host::strprintf("%s-%08x", prefix.c_str(), random());
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(folder, ec))) return folder;
   }
@@ -44,4 +44,4 @@ InFolder::~InFolder() {
   if (remove_) std::filesystem::remove_all(folder_, ec);
 }
 
-}  // namespace cli
+}  // namespace bench::cli

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-namespace cli {
+namespace bench::cli {
 
 // A new empty folder under the system's temporary folder, named
 // <prefix>-<random>; it is created by this call and by no one else.
@@ -28,4 +28,4 @@ class InFolder {
   bool remove_;
 };
 
-}  // namespace cli
+}  // namespace bench::cli

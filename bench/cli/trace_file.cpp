@@ -4,11 +4,11 @@
 
 #include "bench/cli/names.h"
 
-namespace cli {
+namespace bench::cli {
 
-TraceFile::TraceFile(bench::Bench& bench, const std::filesystem::path& file, std::function<double()> seconds)
+TraceFile::TraceFile(host::Bench& bench, const std::filesystem::path& file, std::function<double()> seconds)
     : bench_(bench), out_(file), trace_(out_.stream(), event_name) {
-  bench_.on_log = [this, seconds = std::move(seconds)](const bench::LogEntry& e) { trace_.record(e, seconds()); };
+  bench_.on_log = [this, seconds = std::move(seconds)](const host::LogEntry& e) { trace_.record(e, seconds()); };
 }
 
 void TraceFile::close() {
@@ -27,4 +27,4 @@ TraceFile::~TraceFile() {
   }
 }
 
-}  // namespace cli
+}  // namespace bench::cli

@@ -9,12 +9,12 @@
 #include "bench/host/output_file.h"
 #include "bench/host/trace.h"
 
-namespace cli {
+namespace bench::cli {
 
 class TraceFile {
  public:
   // Throws std::runtime_error when the file cannot be written.
-  TraceFile(bench::Bench& bench, const std::filesystem::path& file, std::function<double()> seconds);
+  TraceFile(host::Bench& bench, const std::filesystem::path& file, std::function<double()> seconds);
   // Disconnects from the bench first: its gauges may still call the host
   // as they go. A trace not closed (a run that stopped on an error) is still
   // put in place: it shows how far the run came.
@@ -22,15 +22,15 @@ class TraceFile {
   TraceFile(const TraceFile&) = delete;
   TraceFile& operator=(const TraceFile&) = delete;
 
-  bench::Trace& trace() { return trace_; }
+  host::Trace& trace() { return trace_; }
   // Puts the file in its place; throws std::runtime_error.
   void close();
 
  private:
-  bench::Bench& bench_;
-  bench::OutputFile out_;  // before trace_: it outlives the trace's last lines
-  bench::Trace trace_;
+  host::Bench& bench_;
+  host::OutputFile out_;  // before trace_: it outlives the trace's last lines
+  host::Trace trace_;
   bool closed_ = false;
 };
 
-}  // namespace cli
+}  // namespace bench::cli

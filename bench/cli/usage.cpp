@@ -7,9 +7,9 @@
 #include "bench/cli/version.h"
 #include "bench/host/text.h"
 #include "bench/sim/aircraft.h"
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
-namespace cli {
+namespace bench::cli {
 
 namespace {
 
@@ -37,13 +37,13 @@ std::string names_of(Opt opt) {
   std::vector<std::string> items;
   switch (opt) {
     case Opt::set:
-      for (const auto& v : bench::Aircraft::variables()) items.emplace_back(v.name);
+      for (const auto& v : sim::Aircraft::variables()) items.emplace_back(v.name);
       return wrapped("    VARIABLE is a token number or one of:", items);
     case Opt::fail:
-      for (const auto& f : bench::Aircraft::failures()) items.push_back(bench::strprintf("%s (%u)", f.name, f.key));
+      for (const auto& f : sim::Aircraft::failures()) items.push_back(host::strprintf("%s (%u)", f.name, f.key));
       return wrapped("    KEY is one of:", items);
     case Opt::select:
-      for (const auto& s : selections()) items.push_back(bench::strprintf("%s (%u)", s.name, s.number));
+      for (const auto& s : selections()) items.push_back(host::strprintf("%s (%u)", s.name, s.number));
       return wrapped("    SELECTION is 0 (none) or one of:", items);
     default:
       return "";
@@ -58,7 +58,7 @@ std::string overview() {
          "them and shows what they do.\n\n"
          "usage: gauge-bench COMMAND [ARGUMENTS] [OPTIONS]\n\n"
          "Commands:\n";
-  for (const auto& c : commands()) out << bench::strprintf("  %-11s %s\n", c.name, c.summary);
+  for (const auto& c : commands()) out << host::strprintf("  %-11s %s\n", c.name, c.summary);
   out << "\n'gauge-bench COMMAND --help' tells more of one; 'gauge-bench --version'\n"
          "prints the versions.\n\n"
       << EXIT_CODES;
@@ -81,7 +81,7 @@ std::string usage(const Command& c) {
       if (form.size() > 24)
         out << "  " << form << "\n" << std::string(28, ' ') << s.help << "\n";
       else
-        out << bench::strprintf("  %-25s %s\n", form.c_str(), s.help);
+        out << host::strprintf("  %-25s %s\n", form.c_str(), s.help);
       out << names_of(opt);
     }
   }
@@ -95,7 +95,7 @@ std::string usage_hint(const std::string& command) {
 }
 
 std::string version() {
-  return bench::strprintf("gauge-bench %s\nhosts gauge modules of linkage version 0x%X with gauge headers of version %u\n",
+  return host::strprintf("gauge-bench %s\nhosts gauge modules of linkage version 0x%X with gauge headers of version %u\n",
                           GAUGE_BENCH_VERSION, static_cast<unsigned>(LINKAGE_VERSION),
                           static_cast<unsigned>(GAUGE_HEADER_VERSION));
 }
@@ -108,4 +108,4 @@ std::string missing_argument(const Command& c, std::size_t index) {
   return "an argument";
 }
 
-}  // namespace cli
+}  // namespace bench::cli

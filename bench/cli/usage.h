@@ -6,7 +6,7 @@
 
 #include "bench/cli/commands.h"
 
-namespace cli {
+namespace bench::cli {
 
 std::string overview();
 std::string usage(const Command& command);
@@ -16,4 +16,4 @@ std::string version();
 // The name of the argument at `index`, as the usage line writes it.
 std::string missing_argument(const Command& command, std::size_t index);
 
-}  // namespace cli
+}  // namespace bench::cli

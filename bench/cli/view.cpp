@@ -1,10 +1,10 @@
 #include "bench/cli/commands.h"
 #include "bench/view/app.h"
 
-namespace cli {
+namespace bench::cli {
 
 int view(const std::vector<std::string_view>& args) {
-  return bench::view::view_main(args, DEFAULT_MODULE_DIR, DEFAULT_BITMAP_DIR);
+  return view::view_main(args, DEFAULT_MODULE_DIR, DEFAULT_BITMAP_DIR);
 }
 
-}  // namespace cli
+}  // namespace bench::cli

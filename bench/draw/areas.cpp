@@ -5,7 +5,7 @@
 
 #include "bench/draw/render.h"
 
-namespace bench::render {
+namespace bench::draw {
 
 namespace {
 
@@ -16,19 +16,19 @@ constexpr double LABEL_MIN = 11, LABEL_MAX = 24, LABEL_PER_SIDE = 1.0 / 30;
 
 }  // namespace
 
-AreaColour area_colour(AreaKind kind) {
+AreaColour area_colour(host::AreaKind kind) {
   switch (kind) {
-    case AreaKind::event: return {0.15, 0.45, 1.0};
-    case AreaKind::handler: return {0.1, 0.8, 0.25};
-    case AreaKind::repeating: return {1.0, 0.55, 0.05};
-    case AreaKind::drag: return {0.9, 0.15, 0.85};
-    case AreaKind::none: break;
+    case host::AreaKind::event: return {0.15, 0.45, 1.0};
+    case host::AreaKind::handler: return {0.1, 0.8, 0.25};
+    case host::AreaKind::repeating: return {1.0, 0.55, 0.05};
+    case host::AreaKind::drag: return {0.9, 0.15, 0.85};
+    case host::AreaKind::none: break;
   }
   return {0.6, 0.6, 0.6};
 }
 
-void draw_areas(const Canvas& canvas, const Gauge& gauge, double x, double y, double w, double h) {
-  const Size placed = gauge.placed_size();
+void draw_areas(const Canvas& canvas, const host::Gauge& gauge, double x, double y, double w, double h) {
+  const host::Size placed = gauge.placed_size();
   if (placed.w <= 0 || placed.h <= 0) return;
   const double sx = w / placed.w, sy = h / placed.h;
   const auto& areas = gauge.areas();
@@ -36,8 +36,8 @@ void draw_areas(const Canvas& canvas, const Gauge& gauge, double x, double y, do
   if (c.clip.empty()) return;
   // Boxes first, then every label over all of them: in com one area covers
   // the others.
-  for (const Area& a : areas) {
-    const AreaColour k = area_colour(area_kind(a));
+  for (const host::Area& a : areas) {
+    const AreaColour k = area_colour(host::area_kind(a));
     const double bx = x + a.box.x * sx, by = y + a.box.y * sy, bw = a.box.w * sx, bh = a.box.h * sy;
     fill(c, {bx, by, bw, bh}, colour(k.r, k.g, k.b, FILL_ALPHA));
     // The outline inside the box's edge.
@@ -47,8 +47,8 @@ void draw_areas(const Canvas& canvas, const Gauge& gauge, double x, double y, do
   const double label = std::clamp(std::min(w, h) * LABEL_PER_SIDE, LABEL_MIN, LABEL_MAX);
   const Font& f = font(default_fonts().text);
   for (std::size_t i = 0; i < areas.size(); ++i) {
-    const Area& a = areas[i];
-    const AreaColour k = area_colour(area_kind(a));
+    const host::Area& a = areas[i];
+    const AreaColour k = area_colour(host::area_kind(a));
     const std::string number = std::to_string(i + 1);
     const double lw = f.advance(number, label) + 4, lh = label + 3;
     const double lx = x + a.box.x * sx + 1, ly = y + a.box.y * sy + 1;
@@ -58,8 +58,8 @@ void draw_areas(const Canvas& canvas, const Gauge& gauge, double x, double y, do
   }
 }
 
-void draw_window_areas(const Canvas& canvas, const CockpitWindow& window, double x, double y) {
+void draw_window_areas(const Canvas& canvas, const sim::CockpitWindow& window, double x, double y) {
   for (const auto& g : window.gauges) draw_areas(canvas, *g.gauge, x + g.x, y + g.y, g.w, g.h);
 }
 
-}  // namespace bench::render
+}  // namespace bench::draw

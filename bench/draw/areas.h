@@ -7,17 +7,17 @@
 #include "bench/host/gauge.h"
 #include "bench/sim/cockpit.h"
 
-namespace bench::render {
+namespace bench::draw {
 
 struct AreaColour {
   double r, g, b;
 };
 // Event area blue, handler green, repeating orange, drag magenta.
-AreaColour area_colour(AreaKind kind);
+AreaColour area_colour(host::AreaKind kind);
 
 // Over a gauge drawn in the rectangle (x, y, w, h) of the canvas's units.
-void draw_areas(const Canvas& canvas, const Gauge& gauge, double x, double y, double w, double h);
+void draw_areas(const Canvas& canvas, const host::Gauge& gauge, double x, double y, double w, double h);
 // Over every gauge of a window drawn at (x, y).
-void draw_window_areas(const Canvas& canvas, const CockpitWindow& window, double x, double y);
+void draw_window_areas(const Canvas& canvas, const sim::CockpitWindow& window, double x, double y);
 
-}  // namespace bench::render
+}  // namespace bench::draw

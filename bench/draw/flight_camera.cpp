@@ -12,19 +12,19 @@
 #include "bench/host/text.h"
 #include "bench/sim/aircraft.h"
 
-namespace bench::render {
+namespace bench::draw {
 
 namespace {
 
 constexpr int COLUMNS = 4, THUMB_W = 420, GAP = 16, CAPTION = 62, TITLE = 56;
 
 // Every picture fits a box of the screen's proportions.
-int thumb_height(Size screen) {
+int thumb_height(host::Size screen) {
   return screen.w > 0 ? static_cast<int>(std::lround(static_cast<double>(THUMB_W) * screen.h / screen.w)) : THUMB_W;
 }
 
 // The contact sheet of `count` pictures: four a row under the title.
-Size sheet_size(std::size_t count, int thumb_h) {
+host::Size sheet_size(std::size_t count, int thumb_h) {
   const auto rows = static_cast<long long>(std::max<std::size_t>(1, (count + COLUMNS - 1) / COLUMNS));
   const long long h = TITLE + rows * (thumb_h + CAPTION + GAP) + GAP;
   return {GAP + COLUMNS * (THUMB_W + GAP), static_cast<int>(std::min<long long>(h, INT32_MAX))};
@@ -97,7 +97,7 @@ std::vector<std::string> wrap(const Font& f, double size, const std::string& tex
 
 }  // namespace
 
-void FlightCamera::snapshot(const CockpitWindow* window, const std::filesystem::path& file) {
+void FlightCamera::snapshot(const sim::CockpitWindow* window, const std::filesystem::path& file) {
   Surface picture = window == nullptr ? draw_screen(renderer_, cockpit_) : draw_shown_window(renderer_, cockpit_, *window);
   save_png(*picture, file);
   const Surface thumb = thumbnail(*picture, thumb_height(cockpit_.screen_size()));
@@ -108,17 +108,17 @@ void FlightCamera::snapshot(const CockpitWindow* window, const std::filesystem::
 
 std::string FlightCamera::contact_sheet_fault(std::size_t snapshots) const {
   const int thumb_h = thumb_height(cockpit_.screen_size());
-  const Size size = sheet_size(snapshots, thumb_h);
-  if (size.h <= MAX_PLACED_SIDE && static_cast<long long>(size.w) * size.h <= MAX_PICTURE_PIXELS) return "";
-  const long long tallest = std::min<long long>(MAX_PLACED_SIDE, MAX_PICTURE_PIXELS / size.w);
+  const host::Size size = sheet_size(snapshots, thumb_h);
+  if (size.h <= host::MAX_PLACED_SIDE && static_cast<long long>(size.w) * size.h <= host::MAX_PICTURE_PIXELS) return "";
+  const long long tallest = std::min<long long>(host::MAX_PLACED_SIDE, host::MAX_PICTURE_PIXELS / size.w);
   const auto rows = std::max<long long>(0, (tallest - TITLE - GAP) / (thumb_h + CAPTION + GAP));
-  return strprintf("a contact sheet of %zu snapshots would be %dx%d pixels, more than the %d on a side and %lld in all "
+  return host::strprintf("a contact sheet of %zu snapshots would be %dx%d pixels, more than the %d on a side and %lld in all "
                    "a picture may have (at most %zu snapshots)",
-                   snapshots, size.w, size.h, MAX_PLACED_SIDE, MAX_PICTURE_PIXELS,
+                   snapshots, size.w, size.h, host::MAX_PLACED_SIDE, host::MAX_PICTURE_PIXELS,
                    static_cast<std::size_t>(rows) * COLUMNS);
 }
 
-std::filesystem::path FlightCamera::contact_sheet(const std::vector<Snapshot>& snapshots, const std::string& title,
+std::filesystem::path FlightCamera::contact_sheet(const std::vector<sim::Snapshot>& snapshots, const std::string& title,
                                                  const std::filesystem::path& file) {
   // No gauge is drawn here: the bitmaps' memory is the sheet's.
   renderer_.bitmaps().release_all();
@@ -145,7 +145,7 @@ std::filesystem::path FlightCamera::contact_sheet(const std::vector<Snapshot>& s
     if (!thumbnails_.contains(snapshots[i].file)) pictures.insert(pictures.begin() + static_cast<std::ptrdiff_t>(i), &read_back[k++]);
   const int count = static_cast<int>(pictures.size());
   if (const std::string fault = contact_sheet_fault(pictures.size()); !fault.empty()) throw std::runtime_error(fault);
-  const Size size = sheet_size(pictures.size(), thumb_h);
+  const host::Size size = sheet_size(pictures.size(), thumb_h);
   Surface sheet = make_surface(Format::rgb24, size.w, size.h);
   const Canvas c(*sheet);
   fill_clip(c, colour(0.93, 0.93, 0.9));
@@ -164,7 +164,7 @@ std::filesystem::path FlightCamera::contact_sheet(const std::vector<Snapshot>& s
          colour(0.2, 0.2, 0.22));
     copy(c, p, static_cast<int>(std::lround(x + (THUMB_W - p.width()) / 2.0)),
          static_cast<int>(std::lround(y + (thumb_h - p.height()) / 2.0)));
-    const std::string head = strprintf("%d. %s  (%s)", i + 1, s.name.c_str(), format_time(s.seconds).c_str());
+    const std::string head = host::strprintf("%d. %s  (%s)", i + 1, s.name.c_str(), host::format_time(s.seconds).c_str());
     f.draw(c, x, y + thumb_h + 17, 14, 14, head, ink_at);
     double line_y = y + thumb_h + 33;
     for (const auto& line : wrap(f, 12, s.caption, THUMB_W)) {
@@ -177,4 +177,4 @@ std::filesystem::path FlightCamera::contact_sheet(const std::vector<Snapshot>& s
   return file;
 }
 
-}  // namespace bench::render
+}  // namespace bench::draw

@@ -9,20 +9,20 @@
 
 #include "bench/host/text.h"
 
-namespace bench::render {
+namespace bench::draw {
 
 Image::Image(Format format, int width, int height, int margin)
     : format_(format), width_(width), height_(height), margin_(std::max(margin, 0)) {
   if (width <= 0 || height <= 0 || width > 32767 || height > 32767)
-    throw std::runtime_error(strprintf("cannot make a picture of %dx%d pixels", width, height));
+    throw std::runtime_error(host::strprintf("cannot make a picture of %dx%d pixels", width, height));
   const std::size_t per = format == Format::a8 ? 1 : 4;
   const std::size_t row = ((static_cast<std::size_t>(width) + 2 * margin_) * per + 3) / 4 * 4;
   const std::size_t rows = static_cast<std::size_t>(height) + 2 * margin_;
   if (rows > std::numeric_limits<std::size_t>::max() / row)
-    throw std::runtime_error(strprintf("cannot make a picture of %dx%d pixels", width, height));
+    throw std::runtime_error(host::strprintf("cannot make a picture of %dx%d pixels", width, height));
   bytes_ = row * rows;
   block_.reset(new (std::nothrow) uint32_t[bytes_ / 4]());
-  if (!block_) throw std::runtime_error(strprintf("cannot make a picture of %dx%d pixels (out of memory)", width, height));
+  if (!block_) throw std::runtime_error(host::strprintf("cannot make a picture of %dx%d pixels (out of memory)", width, height));
   stride_ = static_cast<std::ptrdiff_t>(row);
   origin_ = reinterpret_cast<uint8_t*>(block_.get()) + stride_ * margin_ + static_cast<std::ptrdiff_t>(per) * margin_;
 }
@@ -167,4 +167,4 @@ void copy(const Canvas& canvas, const Image& picture, int x, int y) {
                 static_cast<std::size_t>(std::max(0, box.x1 - box.x0)) * per);
 }
 
-}  // namespace bench::render
+}  // namespace bench::draw

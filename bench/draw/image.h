@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace bench::render {
+namespace bench::draw {
 
 // ARGB32: native 32-bit words 0xAARRGGBB, colours premultiplied by alpha.
 // RGB24: the same without alpha (the top byte is unused). A8: alpha bytes.
@@ -121,4 +121,4 @@ inline uint32_t times(uint32_t argb, uint32_t c) {
 // Premultiplied `s` over `d` (the unused byte of RGB24 follows along).
 inline uint32_t over(uint32_t s, uint32_t d) { return s + times(d, 255 - (s >> 24)); }
 
-}  // namespace bench::render
+}  // namespace bench::draw

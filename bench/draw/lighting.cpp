@@ -4,7 +4,7 @@
 #include <array>
 #include <stdexcept>
 
-namespace bench::render {
+namespace bench::draw {
 
 Lighting parse_lighting(const std::string& name) {
   if (name == "day") return Lighting::day;
@@ -84,4 +84,4 @@ void Light::apply(Image& picture) const {
   }
 }
 
-}  // namespace bench::render
+}  // namespace bench::draw

@@ -16,7 +16,7 @@
 
 #include "bench/draw/image.h"
 
-namespace bench::render {
+namespace bench::draw {
 
 enum class Lighting { day, dusk, night };
 // "day", "dusk", "night"; throws std::invalid_argument.
@@ -42,4 +42,4 @@ struct Light {
 // picture under them).
 Light light_of(Lighting lighting);
 
-}  // namespace bench::render
+}  // namespace bench::draw

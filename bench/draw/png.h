@@ -6,7 +6,7 @@
 
 #include "bench/draw/image.h"
 
-namespace bench::render {
+namespace bench::draw {
 
 // How pictures are compressed: a flight writes one at every snapshot, and
 // the best compression with every filter tried took several times as long.
@@ -25,7 +25,7 @@ inline constexpr PngSettings PNG_SETTINGS{};
 // RGB24 as RGB, ARGB32 as RGBA with straight alpha. Throws
 // std::runtime_error naming the file.
 void write_png(const Image& picture, const std::filesystem::path& file, const PngSettings& settings = PNG_SETTINGS);
-// A picture the user asked for: written as bench::write_output writes every
+// A picture the user asked for: written as bench::host::write_output writes every
 // output, into a fresh file that then takes the name's place. Every writer
 // of the bench's pictures goes through here.
 void save_png(const Image& picture, const std::filesystem::path& file);
@@ -33,4 +33,4 @@ void save_png(const Image& picture, const std::filesystem::path& file);
 // std::runtime_error naming the file.
 Surface read_png(const std::filesystem::path& file);
 
-}  // namespace bench::render
+}  // namespace bench::draw

@@ -4,10 +4,10 @@
 #include "bench/draw/png.h"
 #include "bench/host/output_file.h"
 
-namespace bench::render {
+namespace bench::draw {
 
 void save_png(const Image& picture, const std::filesystem::path& file) {
-  write_output(file, [&](const std::filesystem::path& fresh) {
+  host::write_output(file, [&](const std::filesystem::path& fresh) {
     try {
       write_png(picture, fresh);
     } catch (const std::runtime_error& e) {
@@ -15,9 +15,9 @@ void save_png(const Image& picture, const std::filesystem::path& file) {
       std::string why = e.what();
       const std::string name = fresh.string();
       if (const auto at = why.find(name); at != std::string::npos) why.replace(at, name.size(), file.string());
-      throw OutputFileError(why);
+      throw host::OutputFileError(why);
     }
   });
 }
 
-}  // namespace bench::render
+}  // namespace bench::draw

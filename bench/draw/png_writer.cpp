@@ -24,7 +24,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
-namespace bench::render {
+namespace bench::draw {
 
 namespace {
 
@@ -237,4 +237,4 @@ Surface read_png(const std::filesystem::path& file) {
   return s;
 }
 
-}  // namespace bench::render
+}  // namespace bench::draw

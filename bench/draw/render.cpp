@@ -13,7 +13,7 @@
 #include "bench/draw/resample.h"
 #include "bench/host/text.h"
 
-#include "resources/geometry.h"
+#include "geometry.h"
 
 #ifndef QUARTZ_FONT_FILE
 #define QUARTZ_FONT_FILE "/usr/share/fonts/truetype/dseg/DSEG7Classic-Regular.ttf"
@@ -25,7 +25,7 @@
 #include <windows.h>
 #endif
 
-namespace bench::render {
+namespace bench::draw {
 
 namespace {
 
@@ -59,14 +59,14 @@ Fonts default_fonts() { return {QUARTZ_FONT_FILE, TEXT_FONT_FILE}; }
 Renderer::Renderer(BitmapStore& bitmaps, Fonts fonts) : bitmaps_(bitmaps), fonts_(std::move(fonts)) {}
 
 namespace {
-bool seven_segment(const std::string& face_name) { return lower_case(face_name) == "quartz"; }
+bool seven_segment(const std::string& face_name) { return host::lower_case(face_name) == "quartz"; }
 }  // namespace
 
 const Font& Renderer::face_for(const std::string& face_name) {
   return font(seven_segment(face_name) ? fonts_.quartz : fonts_.text);
 }
 
-Bitmap* Renderer::bitmap(const Gauge& gauge, int32_t id) {
+Bitmap* Renderer::bitmap(const host::Gauge& gauge, int32_t id) {
   // A picture the module does not carry is not drawn, even if a file has it.
   if (gauge.module().carries_bitmap(id) == false) return nullptr;
   Bitmap* b = bitmaps_.find(gauge.module(), module_name_, id);
@@ -74,22 +74,22 @@ Bitmap* Renderer::bitmap(const Gauge& gauge, int32_t id) {
   return b;
 }
 
-Size Renderer::pixel_space(Gauge& gauge) {
+host::Size Renderer::pixel_space(host::Gauge& gauge) {
   if (auto px = gauge.pixel_size()) return *px;
   if (Bitmap* root = bitmaps_.find(gauge.module(), gauge.elements().at(0).bitmap_id))
     return {root->width(), root->height()};
   return {};
 }
 
-void check_picture_size(Size size, const std::string& what) {
-  if (size.w <= 0 || size.h <= 0 || size.w > MAX_PLACED_SIDE || size.h > MAX_PLACED_SIDE ||
-      static_cast<long long>(size.w) * size.h > MAX_PICTURE_PIXELS)
-    throw std::invalid_argument(strprintf("%s: a picture of %dx%d pixels is beyond what the bench draws (at most %d "
+void check_picture_size(host::Size size, const std::string& what) {
+  if (size.w <= 0 || size.h <= 0 || size.w > host::MAX_PLACED_SIDE || size.h > host::MAX_PLACED_SIDE ||
+      static_cast<long long>(size.w) * size.h > host::MAX_PICTURE_PIXELS)
+    throw std::invalid_argument(host::strprintf("%s: a picture of %dx%d pixels is beyond what the bench draws (at most %d "
                                           "pixels on a side and %lld pixels in all)",
-                                          what.c_str(), size.w, size.h, MAX_PLACED_SIDE, MAX_PICTURE_PIXELS));
+                                          what.c_str(), size.w, size.h, host::MAX_PLACED_SIDE, host::MAX_PICTURE_PIXELS));
 }
 
-std::size_t Renderer::fixed_elements(const Gauge& gauge) {
+std::size_t Renderer::fixed_elements(const host::Gauge& gauge) {
   std::size_t n = 0;
   while (n < gauge.elements().size() && gauge.elements()[n].kind == ELEMENT_STATIC_IMAGE) ++n;
   return n;
@@ -104,7 +104,7 @@ void add(std::string& bytes, const T& v) {
 
 // What drawing an element reads: its state, the fields of its record the
 // renderer uses, and the tuning selection for a string.
-void drawn_from(const ElementState& e, int selection, std::string& bytes) {
+void drawn_from(const host::ElementState& e, int selection, std::string& bytes) {
   bytes.clear();
   add(bytes, e.kind);
   add(bytes, e.bitmap_id);
@@ -146,7 +146,7 @@ void drawn_from(const ElementState& e, int selection, std::string& bytes) {
 
 }  // namespace
 
-std::size_t Renderer::steady_elements(const Gauge& gauge) {
+std::size_t Renderer::steady_elements(const host::Gauge& gauge) {
   const auto& elements = gauge.elements();
   std::vector<Steady>& seen = steady_[&gauge];
   if (seen.size() != elements.size()) seen.assign(elements.size(), {});
@@ -183,9 +183,9 @@ Image* Renderer::keep_layer(const void* owner, std::vector<long> key, Surface pi
   return l.picture.get();
 }
 
-void Renderer::draw(const Canvas& canvas, Gauge& gauge, double x, double y, double w, double h, std::size_t first,
+void Renderer::draw(const Canvas& canvas, host::Gauge& gauge, double x, double y, double w, double h, std::size_t first,
                     std::size_t end) {
-  const Size px = pixel_space(gauge);
+  const host::Size px = pixel_space(gauge);
   if (px.w <= 0 || px.h <= 0 || !(w > 0) || !(h > 0)) return;
   const double dx = canvas.px(x), dy = canvas.py(y), dw = w * canvas.sx, dh = h * canvas.sy;
   if (!(dw > 0 && dh > 0) || !std::isfinite(dx) || !std::isfinite(dy)) return;
@@ -200,8 +200,8 @@ void Renderer::draw(const Canvas& canvas, Gauge& gauge, double x, double y, doub
     if (elements[i].drawn) draw_element(c, gauge, elements[i], place);
 }
 
-Surface Renderer::render(Gauge& gauge) {
-  const Size placed = gauge.placed_size().w > 0 ? gauge.placed_size() : pixel_space(gauge);
+Surface Renderer::render(host::Gauge& gauge) {
+  const host::Size placed = gauge.placed_size().w > 0 ? gauge.placed_size() : pixel_space(gauge);
   check_picture_size(placed, gauge.name());
   Surface s = make_surface(Format::argb32, placed.w, placed.h);
   draw(Canvas(*s), gauge, 0, 0, placed.w, placed.h);
@@ -260,7 +260,7 @@ void Renderer::draw_picture(const Canvas& c, Bitmap* b, uint32_t flags, const Pl
   }
 }
 
-void Renderer::draw_element(const Canvas& c, const Gauge& gauge, const ElementState& e, const Place& p) {
+void Renderer::draw_element(const Canvas& c, const host::Gauge& gauge, const host::ElementState& e, const Place& p) {
   const ELEMENT_HEADER& h = *e.record;
   switch (e.kind) {
     case ELEMENT_STATIC_IMAGE:
@@ -310,7 +310,7 @@ void Renderer::draw_element(const Canvas& c, const Gauge& gauge, const ElementSt
   }
 }
 
-void Renderer::draw_masked(const Canvas& c, const Gauge& gauge, const ElementState& e, const Place& p) {
+void Renderer::draw_masked(const Canvas& c, const host::Gauge& gauge, const host::ElementState& e, const Place& p) {
   const ELEMENT_HEADER& h = *e.record;
   Bitmap* picture = bitmap(gauge, e.bitmap_id);
   Bitmap* mask = bitmap(gauge, e.bitmap_id + 1);
@@ -390,7 +390,7 @@ void Renderer::draw_masked(const Canvas& c, const Gauge& gauge, const ElementSta
     paint_turned(c, *mask->surface(Variant::frame, light), Affine::translation(at_x, at_y).scale(p.sx, p.sy));
 }
 
-void Renderer::draw_string(const Canvas& canvas, const ElementState& e, const Place& p) {
+void Renderer::draw_string(const Canvas& canvas, const host::ElementState& e, const Place& p) {
   const auto& s = *reinterpret_cast<const STRING*>(e.record);
   const Light light = light_for(s.header.draw_flags, lighting);
   const double bx = s.header.position.x, by = s.header.position.y, bw = s.box_w, bh = s.box_h;
@@ -438,4 +438,4 @@ void Renderer::draw_string(const Canvas& canvas, const ElementState& e, const Pl
          shift);
 }
 
-}  // namespace bench::render
+}  // namespace bench::draw

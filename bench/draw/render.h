@@ -55,7 +55,7 @@
 #include "bench/draw/render_bitmap.h"
 #include "bench/draw/text.h"
 
-namespace bench::render {
+namespace bench::draw {
 
 struct Fonts {
   std::filesystem::path quartz;  // seven segments, for the face "quartz"
@@ -68,7 +68,7 @@ Fonts default_fonts();
 // Throws std::invalid_argument naming `what` when a picture of `size` is
 // beyond what the bench draws: more than MAX_PLACED_SIDE pixels on a side or
 // MAX_PICTURE_PIXELS in all (bench/host/gauge.h).
-void check_picture_size(Size size, const std::string& what);
+void check_picture_size(host::Size size, const std::string& what);
 
 class Renderer {
  public:
@@ -79,16 +79,16 @@ class Renderer {
 
   // The gauge drawn into the rectangle (x, y, w, h) of the canvas's units:
   // its elements from chain index `first` up to `end`.
-  void draw(const Canvas& canvas, Gauge& gauge, double x, double y, double w, double h, std::size_t first = 0,
+  void draw(const Canvas& canvas, host::Gauge& gauge, double x, double y, double w, double h, std::size_t first = 0,
             std::size_t end = SIZE_MAX);
   // How many elements at the start of the gauge's chain are static images:
   // drawn the same in every frame of one lighting.
-  static std::size_t fixed_elements(const Gauge& gauge);
+  static std::size_t fixed_elements(const host::Gauge& gauge);
   // How many elements at the start of the gauge's chain a kept layer may
   // hold: the static images, then those drawn from the same state in each
   // of the last STEADY_FRAMES calls (a switch, a radio's display). One call
   // a frame; the count falls in the call that sees one of them change.
-  std::size_t steady_elements(const Gauge& gauge);
+  std::size_t steady_elements(const host::Gauge& gauge);
   static constexpr int STEADY_FRAMES = 30;
 
   // Windows drawn again and again (a live view) keep their ground with the
@@ -122,9 +122,9 @@ class Renderer {
   };
   LastFrame& last_frame(const void* owner) { return frames_[owner]; }
   // The gauge alone at its placed size on a transparent ground.
-  Surface render(Gauge& gauge);
+  Surface render(host::Gauge& gauge);
   // The size of the gauge's pixel space: from the bench, else its root bitmap.
-  Size pixel_space(Gauge& gauge);
+  host::Size pixel_space(host::Gauge& gauge);
 
   BitmapStore& bitmaps() { return bitmaps_; }
   const Fonts& fonts() const { return fonts_; }
@@ -140,11 +140,11 @@ class Renderer {
     bool prescaled;
     bool uniform() const;
   };
-  Bitmap* bitmap(const Gauge& gauge, int32_t id);
-  void draw_element(const Canvas& c, const Gauge& gauge, const ElementState& e, const Place& place);
+  Bitmap* bitmap(const host::Gauge& gauge, int32_t id);
+  void draw_element(const Canvas& c, const host::Gauge& gauge, const host::ElementState& e, const Place& place);
   void draw_picture(const Canvas& c, Bitmap* b, uint32_t flags, const Place& place, double gx, double gy, bool fixed);
-  void draw_masked(const Canvas& c, const Gauge& gauge, const ElementState& e, const Place& place);
-  void draw_string(const Canvas& c, const ElementState& e, const Place& place);
+  void draw_masked(const Canvas& c, const host::Gauge& gauge, const host::ElementState& e, const Place& place);
+  void draw_string(const Canvas& c, const host::ElementState& e, const Place& place);
 
   BitmapStore& bitmaps_;
   Fonts fonts_;
@@ -160,9 +160,9 @@ class Renderer {
     std::string drawn_from;
     int calls = 0;
   };
-  std::map<const Gauge*, std::vector<Steady>> steady_;
+  std::map<const host::Gauge*, std::vector<Steady>> steady_;
   std::string scratch_;
   std::string module_name_;  // of the gauge being drawn
 };
 
-}  // namespace bench::render
+}  // namespace bench::draw

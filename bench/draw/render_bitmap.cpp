@@ -10,7 +10,7 @@
 #include "bench/draw/resample.h"
 #include "bench/host/text.h"
 
-namespace bench::render {
+namespace bench::draw {
 
 namespace {
 
@@ -340,9 +340,9 @@ Bitmap* BitmapStore::find(const std::string& module, int32_t id) {
   return cache_.emplace(key, std::move(found)).first->second.get();
 }
 
-Bitmap* BitmapStore::find(const Module& module, int32_t id) { return find(module, module.name(), id); }
+Bitmap* BitmapStore::find(const host::Module& module, int32_t id) { return find(module, module.name(), id); }
 
-Bitmap* BitmapStore::find(const Module& module, const std::string& name, int32_t id) {
+Bitmap* BitmapStore::find(const host::Module& module, const std::string& name, int32_t id) {
   if (Bitmap* b = find(name, id)) return b;
   auto file = module.bitmap_file(id);
   if (!file) return nullptr;
@@ -372,4 +372,4 @@ std::size_t BitmapStore::kept_bytes() const {
   return bytes;
 }
 
-}  // namespace bench::render
+}  // namespace bench::draw

@@ -19,7 +19,7 @@
 #include "bench/draw/turned_paint.h"
 #include "bench/host/module.h"
 
-namespace bench::render {
+namespace bench::draw {
 
 class BitmapError : public std::runtime_error {
  public:
@@ -123,9 +123,9 @@ class BitmapStore {
   Bitmap* find(const std::string& module, int32_t id);
   // The same, and where no file holds it, the bitmap the module carries as
   // a resource (a Windows module, on Windows).
-  Bitmap* find(const Module& module, int32_t id);
+  Bitmap* find(const host::Module& module, int32_t id);
   // The same with the module's name already at hand.
-  Bitmap* find(const Module& module, const std::string& name, int32_t id);
+  Bitmap* find(const host::Module& module, const std::string& name, int32_t id);
   // Adds a bitmap directly (tests).
   void add(const std::string& module, int32_t id, Pixels pixels);
   const std::vector<std::filesystem::path>& directories() const { return directories_; }
@@ -140,4 +140,4 @@ class BitmapStore {
   std::map<std::pair<std::string, int32_t>, std::unique_ptr<Bitmap>> cache_;
 };
 
-}  // namespace bench::render
+}  // namespace bench::draw

@@ -9,7 +9,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace bench::render {
+namespace bench::draw {
 
 namespace {
 
@@ -85,4 +85,4 @@ void paint_runs(const Canvas& canvas, const Image& picture, const PictureRuns& r
   }
 }
 
-}  // namespace bench::render
+}  // namespace bench::draw

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace bench::render {
+namespace bench::draw {
 
 // The runs of an ARGB32 picture's rows that are not fully transparent: row
 // y's are runs[first[y]] up to runs[first[y + 1]].
@@ -25,4 +25,4 @@ PictureRuns picture_runs(const Image& argb32);
 // pixel (x, y) of the canvas, within its clip.
 void paint_runs(const Canvas& canvas, const Image& picture, const PictureRuns& runs, int x, int y);
 
-}  // namespace bench::render
+}  // namespace bench::draw

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-namespace bench::render {
+namespace bench::draw {
 
 namespace {
 
@@ -128,4 +128,4 @@ Surface resample(const Image& src, const Scaling& s, int margin, Box region) {
   return out;
 }
 
-}  // namespace bench::render
+}  // namespace bench::draw

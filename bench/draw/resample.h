@@ -6,7 +6,7 @@
 
 #include "bench/draw/image.h"
 
-namespace bench::render {
+namespace bench::draw {
 
 struct Scaling {
   double sx = 1, sy = 1;            // output pixels per source pixel
@@ -22,4 +22,4 @@ int scaled_side(int side, double scale, double phase);
 // an RGB24 source is taken as reaching on with its edge pixels.
 Surface resample(const Image& src, const Scaling& scaling, int margin = 0, Box region = {});
 
-}  // namespace bench::render
+}  // namespace bench::draw

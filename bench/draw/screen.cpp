@@ -13,7 +13,7 @@
 
 #include "bench/draw/resample.h"
 
-namespace bench::render {
+namespace bench::draw {
 
 namespace {
 
@@ -33,7 +33,7 @@ Bitmap& window_picture(const std::filesystem::path& file, const Light& light) {
 
 // The window's colour, and its picture over the whole window, lit like the
 // gauges: scaled once for the window's size in pixels and kept.
-void paint_ground(const Canvas& c, const PanelWindow& pw, const Light& light) {
+void paint_ground(const Canvas& c, const sim::PanelWindow& pw, const Light& light) {
   const Canvas w = c.clipped(0, 0, pw.width, pw.height);
   fill_clip(w, light.apply(0xFF000000u | (pw.background & 0xFFFFFFu)));
   if (pw.background_file.empty()) return;
@@ -45,7 +45,7 @@ void paint_ground(const Canvas& c, const PanelWindow& pw, const Light& light) {
   paint_runs(w.in_pixels(), *s, *runs, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
 }
 
-bool overlap(const CockpitGauge& a, const CockpitGauge& b) {
+bool overlap(const sim::CockpitGauge& a, const sim::CockpitGauge& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
@@ -53,8 +53,8 @@ bool overlap(const CockpitGauge& a, const CockpitGauge& b) {
 // of every gauge that no earlier gauge overlaps (what is drawn later there
 // belongs above them), copied, then the rest of each gauge. False when the
 // drawing is turned or off the pixel grid: then it is drawn whole.
-bool draw_over_layer(const Canvas& c, Renderer& renderer, const CockpitWindow& w) {
-  const PanelWindow& pw = *w.config;
+bool draw_over_layer(const Canvas& c, Renderer& renderer, const sim::CockpitWindow& w) {
+  const sim::PanelWindow& pw = *w.config;
   // A window without gauges is only its ground: nothing to keep.
   if (!renderer.keep_layers || w.gauges.empty() || c.sx <= 0 || c.sy <= 0 || c.x0 != std::floor(c.x0) ||
       c.y0 != std::floor(c.y0) || !(std::abs(c.x0) < 1e9 && std::abs(c.y0) < 1e9))
@@ -75,7 +75,7 @@ bool draw_over_layer(const Canvas& c, Renderer& renderer, const CockpitWindow& w
                            std::lround(c.sy * 1e6)};
   std::vector<std::size_t> fixed(w.gauges.size(), 0);
   for (std::size_t i = 0; i < w.gauges.size(); ++i) {
-    const CockpitGauge& g = w.gauges[i];
+    const sim::CockpitGauge& g = w.gauges[i];
     bool under = true;
     for (std::size_t j = 0; j < i && under; ++j) under = !overlap(w.gauges[j], g);
     const std::size_t steady = renderer.steady_elements(*g.gauge);
@@ -91,7 +91,7 @@ bool draw_over_layer(const Canvas& c, Renderer& renderer, const CockpitWindow& w
     const Canvas lc = Canvas(*picture).scaled(c.sx, c.sy);
     paint_ground(lc, pw, light_of(renderer.lighting));
     for (std::size_t i = 0; i < w.gauges.size(); ++i) {
-      const CockpitGauge& g = w.gauges[i];
+      const sim::CockpitGauge& g = w.gauges[i];
       if (fixed[i] > 0) renderer.draw(lc, *g.gauge, g.x, g.y, g.w, g.h, 0, fixed[i]);
     }
     layer = renderer.keep_layer(&w, std::move(key), std::move(picture));
@@ -103,7 +103,7 @@ bool draw_over_layer(const Canvas& c, Renderer& renderer, const CockpitWindow& w
     renderer.last_frame(&w) = {};
     copy(px, *layer, lx, ly);
     for (std::size_t i = 0; i < w.gauges.size(); ++i) {
-      const CockpitGauge& g = w.gauges[i];
+      const sim::CockpitGauge& g = w.gauges[i];
       renderer.draw(c, *g.gauge, g.x, g.y, g.w, g.h, fixed[i]);
     }
     renderer.changed.push_back(c.clip);
@@ -117,7 +117,7 @@ bool draw_over_layer(const Canvas& c, Renderer& renderer, const CockpitWindow& w
   for (std::size_t i = 0; i < w.gauges.size() && apart; ++i)
     for (std::size_t j = 0; j < i && apart; ++j) apart = !overlap(w.gauges[i], w.gauges[j]);
   const auto copied = [&](std::size_t i) {
-    const CockpitGauge& g = w.gauges[i];
+    const sim::CockpitGauge& g = w.gauges[i];
     return apart && g.w * c.sx * g.h * c.sy <= Renderer::PRESCALED_PIXELS;
   };
   const auto above = [&](std::size_t i, std::size_t k) {
@@ -148,7 +148,7 @@ bool draw_over_layer(const Canvas& c, Renderer& renderer, const CockpitWindow& w
   std::vector<Box> reach(w.gauges.size());
   std::vector<char> shown;  // whether each static image over moving ones, and each mask, is drawn
   for (std::size_t i = 0; i < w.gauges.size(); ++i) {
-    const CockpitGauge& g = w.gauges[i];
+    const sim::CockpitGauge& g = w.gauges[i];
     Canvas measure = c;
     measure.reach = &reach[i];
     renderer.frames_within = copied(i) ? &nowhere : nullptr;
@@ -157,7 +157,7 @@ bool draw_over_layer(const Canvas& c, Renderer& renderer, const CockpitWindow& w
       // What is not measured appears or goes with its element: whether each
       // is drawn is kept (a change draws the window anew).
       for (std::size_t k = a; k < b && copied(i); ++k) {
-        const ElementState& e = g.gauge->elements()[k];
+        const host::ElementState& e = g.gauge->elements()[k];
         if (is_above || e.kind == ELEMENT_MOVING_IMAGE || e.kind == ELEMENT_SPRITE) shown.push_back(e.drawn ? 1 : 0);
       }
     });
@@ -181,7 +181,7 @@ bool draw_over_layer(const Canvas& c, Renderer& renderer, const CockpitWindow& w
     }
   }
   for (std::size_t i = 0; i < w.gauges.size(); ++i) {
-    const CockpitGauge& g = w.gauges[i];
+    const sim::CockpitGauge& g = w.gauges[i];
     renderer.frames_within = copied(i) ? &again[i] : nullptr;
     runs(i, [&](std::size_t a, std::size_t b, bool is_above) {
       Canvas to = c;
@@ -198,7 +198,7 @@ bool draw_over_layer(const Canvas& c, Renderer& renderer, const CockpitWindow& w
 namespace {
 
 // A gauge the bench cannot host: a box of its placed size with its name.
-void draw_placeholder(const Canvas& canvas, Renderer& renderer, const CockpitPlaceholder& p) {
+void draw_placeholder(const Canvas& canvas, Renderer& renderer, const sim::CockpitPlaceholder& p) {
   if (p.w <= 0 || p.h <= 0) return;
   const Light light = light_of(renderer.lighting);
   const auto lit = [&light](double r, double g, double b) { return light.apply(colour(r, g, b)); };
@@ -280,8 +280,8 @@ LabelFit fit_label(const Font& f, std::string_view label, double w, double h) {
   return {LABEL_SMALLEST, {gauge}};
 }
 
-void draw_window(const Canvas& canvas, Renderer& renderer, const CockpitWindow& w, double x, double y) {
-  const PanelWindow& pw = *w.config;
+void draw_window(const Canvas& canvas, Renderer& renderer, const sim::CockpitWindow& w, double x, double y) {
+  const sim::PanelWindow& pw = *w.config;
   const Canvas c = canvas.translated(x, y).clipped(0, 0, pw.width, pw.height);
   if (c.clip.empty()) return;
   if (!draw_over_layer(c, renderer, w)) {
@@ -293,21 +293,21 @@ void draw_window(const Canvas& canvas, Renderer& renderer, const CockpitWindow& 
   draw_placeholders(c, renderer, w);
 }
 
-void draw_placeholders(const Canvas& canvas, Renderer& renderer, const CockpitWindow& w) {
+void draw_placeholders(const Canvas& canvas, Renderer& renderer, const sim::CockpitWindow& w) {
   for (const auto& p : w.placeholders) draw_placeholder(canvas, renderer, p);
 }
 
-void draw_window(const Canvas& canvas, Renderer& renderer, const CockpitWindow& w, const ScreenBox& box) {
-  const PanelWindow& pw = *w.config;
+void draw_window(const Canvas& canvas, Renderer& renderer, const sim::CockpitWindow& w, const sim::ScreenBox& box) {
+  const sim::PanelWindow& pw = *w.config;
   if (!pw.drawn()) return;
   const double kx = static_cast<double>(box.w) / pw.width, ky = static_cast<double>(box.h) / pw.height;
   draw_window(canvas.translated(box.x, box.y).scaled(kx, ky), renderer, w, 0, 0);
 }
 
-Surface draw_shown_window(Renderer& renderer, const Cockpit& cockpit, const CockpitWindow& w) {
+Surface draw_shown_window(Renderer& renderer, const sim::Cockpit& cockpit, const sim::CockpitWindow& w) {
   if (!w.config->drawn())
     throw std::runtime_error("[" + w.config->section + "] is of size_mm 0,0: the simulator never draws it, so it has no picture");
-  ScreenBox box = cockpit.shown_box(w);
+  sim::ScreenBox box = cockpit.shown_box(w);
   check_picture_size({box.w, box.h}, "[" + w.config->section + "]");
   Surface s = make_surface(Format::rgb24, box.w, box.h);
   box.x = box.y = 0;
@@ -315,15 +315,15 @@ Surface draw_shown_window(Renderer& renderer, const Cockpit& cockpit, const Cock
   return s;
 }
 
-Surface draw_window(Renderer& renderer, const CockpitWindow& w) {
+Surface draw_window(Renderer& renderer, const sim::CockpitWindow& w) {
   check_picture_size({w.config->width, w.config->height}, "[" + w.config->section + "]");
   Surface s = make_surface(Format::rgb24, w.config->width, w.config->height);
   draw_window(Canvas(*s), renderer, w, 0, 0);
   return s;
 }
 
-Surface draw_screen(Renderer& renderer, const Cockpit& cockpit) {
-  const Size screen = cockpit.screen_size();
+Surface draw_screen(Renderer& renderer, const sim::Cockpit& cockpit) {
+  const host::Size screen = cockpit.screen_size();
   check_picture_size({std::max(screen.w, 1), std::max(screen.h, 1)}, "the screen");
   Surface s = make_surface(Format::rgb24, std::max(screen.w, 1), std::max(screen.h, 1));
   const Canvas c(*s);
@@ -334,7 +334,7 @@ Surface draw_screen(Renderer& renderer, const Cockpit& cockpit) {
     const bool base = first;
     first = false;
     if (!cockpit.shown(w) || !w.config->drawn()) continue;
-    const ScreenBox box = cockpit.shown_box(w);
+    const sim::ScreenBox box = cockpit.shown_box(w);
     // A pop-up window's frame.
     if (!base) fill(c, {box.x - 3.0, box.y - 3.0, box.w + 6.0, box.h + 6.0}, colour(0.55, 0.56, 0.6));
     draw_window(c, renderer, w, box);
@@ -342,4 +342,4 @@ Surface draw_screen(Renderer& renderer, const Cockpit& cockpit) {
   return s;
 }
 
-}  // namespace bench::render
+}  // namespace bench::draw

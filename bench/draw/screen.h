@@ -9,20 +9,20 @@
 #include "bench/draw/text.h"
 #include "bench/sim/cockpit.h"
 
-namespace bench::render {
+namespace bench::draw {
 
 // One window at its own size.
-Surface draw_window(Renderer& renderer, const CockpitWindow& window);
-void draw_window(const Canvas& canvas, Renderer& renderer, const CockpitWindow& window, double x, double y);
+Surface draw_window(Renderer& renderer, const sim::CockpitWindow& window);
+void draw_window(const Canvas& canvas, Renderer& renderer, const sim::CockpitWindow& window, double x, double y);
 // One window in its box on the screen (Cockpit::shown_box), scaled from its
 // own size to the box's: at the size window_size gives it.
-void draw_window(const Canvas& canvas, Renderer& renderer, const CockpitWindow& window, const ScreenBox& box);
-Surface draw_shown_window(Renderer& renderer, const Cockpit& cockpit, const CockpitWindow& window);
+void draw_window(const Canvas& canvas, Renderer& renderer, const sim::CockpitWindow& window, const sim::ScreenBox& box);
+Surface draw_shown_window(Renderer& renderer, const sim::Cockpit& cockpit, const sim::CockpitWindow& window);
 // The window's placeholders alone (draw_window draws them too).
-void draw_placeholders(const Canvas& canvas, Renderer& renderer, const CockpitWindow& window);
+void draw_placeholders(const Canvas& canvas, Renderer& renderer, const sim::CockpitWindow& window);
 // Every shown window that is not a virtual cockpit in its box, in file
 // order over the first.
-Surface draw_screen(Renderer& renderer, const Cockpit& cockpit);
+Surface draw_screen(Renderer& renderer, const sim::Cockpit& cockpit);
 
 // A placeholder's label (module!gauge) in its box of w by h: at the largest
 // size up to a sixth of the height that fits, down to the smallest; then
@@ -34,4 +34,4 @@ struct LabelFit {
 };
 LabelFit fit_label(const Font& font, std::string_view label, double w, double h);
 
-}  // namespace bench::render
+}  // namespace bench::draw

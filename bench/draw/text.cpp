@@ -13,7 +13,7 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
-namespace bench::render {
+namespace bench::draw {
 
 struct Font::Info {
   stbtt_fontinfo stb;
@@ -153,4 +153,4 @@ const Font& font(const std::filesystem::path& file) {
   return *f;
 }
 
-}  // namespace bench::render
+}  // namespace bench::draw

@@ -15,7 +15,7 @@
 
 #include "bench/draw/image.h"
 
-namespace bench::render {
+namespace bench::draw {
 
 class Font {
  public:
@@ -61,4 +61,4 @@ class Font {
 // std::runtime_error naming the file.
 const Font& font(const std::filesystem::path& file);
 
-}  // namespace bench::render
+}  // namespace bench::draw

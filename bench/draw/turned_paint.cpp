@@ -16,7 +16,7 @@
 #define EIGHT_AT_A_TIME 1
 #endif
 
-namespace bench::render {
+namespace bench::draw {
 
 namespace {
 
@@ -651,7 +651,7 @@ Affine& Affine::scale(double x, double y) {
 }
 
 Affine& Affine::rotate(double radians) {
-  const double c = same::cos(radians), s = same::sin(radians);
+  const double c = host::same::cos(radians), s = host::same::sin(radians);
   const Affine m = *this;
   xx = m.xx * c + m.xy * s, yx = m.yx * c + m.yy * s;
   xy = -m.xx * s + m.xy * c, yy = -m.yx * s + m.yy * c;
@@ -723,4 +723,4 @@ void paint_turned(const Canvas& canvas, const Image& source, const Affine& to_de
   paint_box(dst, src, box, coverage, inv, bx0, by0, bx1, by1);
 }
 
-}  // namespace bench::render
+}  // namespace bench::draw

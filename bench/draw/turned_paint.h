@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace bench::render {
+namespace bench::draw {
 
 // A box of pixels: [x0, x1) × [y0, y1).
 struct SourceBox {
@@ -58,4 +58,4 @@ struct TurnedMask {
 void paint_turned(const Canvas& canvas, const Image& source, const Affine& to_device, const TurnedMask* mask = nullptr,
                   const SourceBox* part = nullptr, int margin = 0);
 
-}  // namespace bench::render
+}  // namespace bench::draw

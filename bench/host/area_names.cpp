@@ -2,7 +2,7 @@
 
 #include "bench/host/text.h"
 
-namespace bench {
+namespace bench::host {
 
 std::vector<MouseNode> number_mouse_areas(const std::vector<MOUSERECT>& mouse) {
   std::vector<MouseNode> nodes;
@@ -69,4 +69,4 @@ std::string element_label(std::string_view gauge, std::size_t number) {
   return std::string(gauge) + strprintf(" element %zu", number);
 }
 
-}  // namespace bench
+}  // namespace bench::host

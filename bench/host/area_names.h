@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
-namespace bench {
+namespace bench::host {
 
 struct MouseNode {
   std::size_t record = 0;  // index in the list
@@ -34,4 +34,4 @@ std::string area_label(std::string_view gauge, std::string_view tree_name, std::
 // "oil element 3", with `number` counted from 1.
 std::string element_label(std::string_view gauge, std::size_t number);
 
-}  // namespace bench
+}  // namespace bench::host

@@ -5,9 +5,8 @@
 #include <stdexcept>
 
 #include "bench/host/module_records.h"
-#include "frame/convert.h"
 
-namespace bench {
+namespace bench::host {
 
 namespace {
 
@@ -225,4 +224,4 @@ void Bench::sound(const char* path, uint32_t flags) {
   if (on_log) on_log(log_.back());
 }
 
-}  // namespace bench
+}  // namespace bench::host

@@ -3,6 +3,7 @@
 // the modules do. One bench is the host at a time.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -17,9 +18,8 @@
 #include "bench/host/gauge.h"
 #include "bench/host/log.h"
 #include "bench/host/module.h"
-#include "frame/convert.h"
 
-namespace bench {
+namespace bench::host {
 
 // Who is at work while the modules call the host: a gauge placing, updating
 // or removing itself, one of its areas (by event id or by its handler), or,
@@ -103,11 +103,14 @@ class Bench {
     return token < DIRECT_TOKENS ? direct_vars_[token] : get_other(token);
   }
   // Fills a record as the host does before a callback and on lookup_var.
-  // The integer host variables get 32 bits, the rest a double.
+  // The integer host variables get 32 bits (toward zero, NaN as 0, beyond
+  // the range its nearest end: a plain cast would be undefined), the rest a
+  // double.
   void fill(MODULE_VAR& var) const {
     if (gauge_var_is_integer(var.id)) {
+      const double v = get(var.id);
       var.value.number = 0.0;
-      var.value.integer = to_i32(get(var.id));
+      var.value.integer = v != v ? 0 : static_cast<int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
     } else {
       var.value.number = get(var.id);
     }
@@ -213,4 +216,4 @@ class Bench {
   Sender sender_;
 };
 
-}  // namespace bench
+}  // namespace bench::host

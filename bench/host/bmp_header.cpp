@@ -3,7 +3,7 @@
 #include <array>
 #include <fstream>
 
-namespace bench {
+namespace bench::host {
 
 namespace {
 
@@ -27,4 +27,4 @@ std::optional<BmpHeader> read_bmp_header(const std::filesystem::path& file) {
   return BmpHeader{.width = width, .height = height < 0 ? -height : height, .bits_per_pixel = bpp};
 }
 
-}  // namespace bench
+}  // namespace bench::host

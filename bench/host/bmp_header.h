@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace bench {
+namespace bench::host {
 
 struct BmpHeader {
   int32_t width = 0;
@@ -17,4 +17,4 @@ struct BmpHeader {
 // Empty for a file that cannot be read or is not a BMP of positive size.
 std::optional<BmpHeader> read_bmp_header(const std::filesystem::path& file);
 
-}  // namespace bench
+}  // namespace bench::host

@@ -9,7 +9,7 @@
 #include "bench/host/bench.h"
 #include "bench/host/text.h"
 
-namespace bench {
+namespace bench::host {
 
 namespace {
 
@@ -295,4 +295,4 @@ ModuleDescription describe(Bench& bench, Module& module, const Probe& probe) {
   return m;
 }
 
-}  // namespace bench
+}  // namespace bench::host

@@ -19,9 +19,9 @@
 #include "bench/host/element_kinds.h"
 #include "bench/host/gauge.h"
 #include "bench/host/module.h"
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
-namespace bench {
+namespace bench::host {
 
 class Bench;
 
@@ -152,4 +152,4 @@ GaugeDescription describe_records(const GAUGEHDR& header, std::optional<Size> pi
 // directory: use a bench (and a folder) kept for this.
 ModuleDescription describe(Bench& bench, Module& module, const Probe& probe = {});
 
-}  // namespace bench
+}  // namespace bench::host

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <iterator>
 
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
-namespace bench {
+namespace bench::host {
 
 struct ElementKind {
   uint32_t kind;  // ELEMENT_...
@@ -52,4 +52,4 @@ constexpr const char* element_kind_name(uint32_t kind) {
   return k != nullptr ? k->name : "unknown kind";
 }
 
-}  // namespace bench
+}  // namespace bench::host

@@ -10,7 +10,7 @@
 
 #include "bench/host/text.h"
 
-namespace bench {
+namespace bench::host {
 
 namespace {
 
@@ -745,4 +745,4 @@ std::optional<std::string> elf_fault(std::span<const uint8_t> file) {
   }
 }
 
-}  // namespace bench
+}  // namespace bench::host

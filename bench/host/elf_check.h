@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-namespace bench {
+namespace bench::host {
 
 // The first fault found in an ELF shared object built for this machine, as
 // a short phrase ("load segment 2 ends past the end of the file"); empty
@@ -20,4 +20,4 @@ namespace bench {
 // routines.
 std::optional<std::string> elf_fault(std::span<const uint8_t> file);
 
-}  // namespace bench
+}  // namespace bench::host

@@ -6,7 +6,7 @@
 #include "bench/host/suggest.h"
 #include "bench/host/text.h"
 
-namespace bench {
+namespace bench::host {
 
 namespace {
 
@@ -66,9 +66,9 @@ void Findings::remove_if(const std::function<bool(const Finding&)>& drop) {
   std::erase_if(all_, drop);
 }
 
-}  // namespace bench
+}  // namespace bench::host
 
-namespace bench {
+namespace bench::host {
 
 namespace {
 
@@ -113,4 +113,4 @@ std::string nearest_finding_code(std::string_view code) {
   return best;
 }
 
-}  // namespace bench
+}  // namespace bench::host

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace bench {
+namespace bench::host {
 
 enum class Severity { error, warning };
 
@@ -70,4 +70,4 @@ bool known_finding_code(std::string_view code);
 // '-', a letter or two wrong), or empty when none is close.
 std::string nearest_finding_code(std::string_view code);
 
-}  // namespace bench
+}  // namespace bench::host

@@ -8,9 +8,9 @@
 
 #include "bench/host/area_names.h"
 #include "bench/host/bench.h"
-#include "resources/geometry.h"
+#include "geometry.h"
 
-namespace bench {
+namespace bench::host {
 
 namespace {
 
@@ -102,7 +102,7 @@ Gauge::~Gauge() {
 
 std::string Gauge::area_label(std::size_t area) const {
   const Area& a = areas_.at(area);
-  return bench::area_label(original_->name, a.name, a.click);
+  return host::area_label(original_->name, a.name, a.click);
 }
 
 void Gauge::build_areas() {
@@ -387,4 +387,4 @@ void Gauge::drag(const std::vector<PIXPOINT>& points) {
   for (std::size_t i = 1; i < points.size(); ++i) press(*area, points[i].x, points[i].y);
 }
 
-}  // namespace bench
+}  // namespace bench::host

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bench/host/module.h"
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
-namespace bench {
+namespace bench::host {
 
 class Bench;
 
@@ -157,4 +157,4 @@ class alignas(64) Gauge {
   std::vector<std::vector<char>> text_buffers_;
 };
 
-}  // namespace bench
+}  // namespace bench::host

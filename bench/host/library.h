@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace bench {
+namespace bench::host {
 
 class Library {
  public:
@@ -36,7 +36,8 @@ class Library {
   std::vector<Region> regions() const;
 
   // Windows DLLs carry their bitmaps as resources; shared objects carry none,
-  // and the bench takes bitmap sizes from the bitmap table instead.
+  // and the bench reads a native module's bitmaps from the folder named after it
+  // beside its file.
   static const bool carries_resources;
   struct Bitmap {
     int32_t width = 0;
@@ -52,4 +53,4 @@ class Library {
   void* handle_ = nullptr;
 };
 
-}  // namespace bench
+}  // namespace bench::host

@@ -8,7 +8,7 @@
 #include "bench/host/elf_check.h"
 #include "bench/host/library.h"
 
-namespace bench {
+namespace bench::host {
 
 Library::Library(const std::filesystem::path& file) {
   // A path without a slash would be searched for on the library path.
@@ -97,4 +97,4 @@ const bool Library::carries_resources = false;
 std::optional<Library::Bitmap> Library::bitmap(int32_t) const { return {}; }
 std::optional<std::vector<uint8_t>> Library::bitmap_file(int32_t) const { return {}; }
 
-}  // namespace bench
+}  // namespace bench::host

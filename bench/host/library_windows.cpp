@@ -10,7 +10,7 @@
 #include "bench/host/pe_check.h"
 #include "bench/host/sound_capture.h"
 
-namespace bench {
+namespace bench::host {
 
 namespace {
 
@@ -118,4 +118,4 @@ std::optional<std::vector<uint8_t>> Library::bitmap_file(int32_t id) const {
   return file;
 }
 
-}  // namespace bench
+}  // namespace bench::host

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace bench {
+namespace bench::host {
 
 struct LogEntry {
   enum class Kind { key_event, window_toggle, sound, element_list };
@@ -28,4 +28,4 @@ struct KeyEvent {
   bool operator==(const KeyEvent&) const = default;
 };
 
-}  // namespace bench
+}  // namespace bench::host

@@ -8,7 +8,7 @@
 #include "bench/host/module_records.h"
 #include "bench/host/text.h"
 
-namespace bench {
+namespace bench::host {
 
 namespace {
 
@@ -147,4 +147,4 @@ void Module::read_bitmap_folder() {
   }
 }
 
-}  // namespace bench
+}  // namespace bench::host

@@ -14,9 +14,9 @@
 
 #include "bench/host/library.h"
 #include "bench/host/module_image.h"
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
-namespace bench {
+namespace bench::host {
 
 // "<file>: <fault>", one line.
 // what(): "<file>: <fault>"; each part also on its own, for findings.
@@ -101,4 +101,4 @@ class Module {
   void read_bitmap_folder();
 };
 
-}  // namespace bench
+}  // namespace bench::host

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace bench {
+namespace bench::host {
 
 const Library::Region* ModuleImage::region(uintptr_t address) const {
   for (const auto& r : regions_)
@@ -32,4 +32,4 @@ std::optional<std::string_view> ModuleImage::text(const char* p, std::size_t max
   return std::string_view(p, static_cast<std::size_t>(static_cast<const char*>(end) - p));
 }
 
-}  // namespace bench
+}  // namespace bench::host

@@ -10,7 +10,7 @@
 
 #include "bench/host/library.h"
 
-namespace bench {
+namespace bench::host {
 
 class ModuleImage {
  public:
@@ -52,4 +52,4 @@ class ModuleImage {
   std::vector<Library::Region> regions_;
 };
 
-}  // namespace bench
+}  // namespace bench::host

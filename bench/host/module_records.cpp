@@ -6,7 +6,7 @@
 #include "bench/host/element_kinds.h"
 #include "bench/host/text.h"
 
-namespace bench {
+namespace bench::host {
 
 namespace {
 
@@ -196,4 +196,4 @@ std::vector<GAUGEHDR*> checked_gauges(const ModuleImage& image, const LINKAGE_HE
   return gauges;
 }
 
-}  // namespace bench
+}  // namespace bench::host

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bench/host/module_image.h"
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
-namespace bench {
+namespace bench::host {
 
 // The fault found, without the file name.
 class RecordFault : public std::runtime_error {
@@ -40,4 +40,4 @@ void check_linkage(const ModuleImage& image, const LINKAGE_HEAD* linkage, const 
 std::vector<GAUGEHDR*> checked_gauges(const ModuleImage& image, const LINKAGE_HEAD* linkage, std::size_t capacity,
                                       bool whole = true);
 
-}  // namespace bench
+}  // namespace bench::host

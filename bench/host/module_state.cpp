@@ -1,6 +1,6 @@
 #include "bench/host/module_state.h"
 
-namespace bench {
+namespace bench::host {
 
 namespace {
 
@@ -32,4 +32,4 @@ void restore_memory(const ModuleMemory& memory) {
     copy_bytes(reinterpret_cast<volatile uint8_t*>(piece.begin), piece.bytes.data(), piece.bytes.size());
 }
 
-}  // namespace bench
+}  // namespace bench::host

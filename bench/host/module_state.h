@@ -9,7 +9,7 @@
 
 #include "bench/host/module.h"
 
-namespace bench {
+namespace bench::host {
 
 struct ModuleMemory {
   const Module* module = nullptr;
@@ -24,4 +24,4 @@ ModuleMemory save_memory(const Module& module);
 // Writes back what save_memory kept of this very module.
 void restore_memory(const ModuleMemory& memory);
 
-}  // namespace bench
+}  // namespace bench::host

@@ -6,7 +6,7 @@
 
 #include "bench/host/text.h"
 
-namespace bench {
+namespace bench::host {
 
 namespace {
 
@@ -173,4 +173,4 @@ std::string number_text(double v) {
   return std::string(text, r.ptr);
 }
 
-}  // namespace bench
+}  // namespace bench::host

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-namespace bench {
+namespace bench::host {
 
 // what(): "<where>: <fault>", or "<fault>" when `where` was empty.
 class NumberError : public std::invalid_argument {
@@ -57,4 +57,4 @@ std::string number_text(double v);
 // whatever the unit: at most `max_seconds`. Throws NumberError.
 long parse_duration(std::string_view text, std::string_view where, double update_seconds, double max_seconds);
 
-}  // namespace bench
+}  // namespace bench::host

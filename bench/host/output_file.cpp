@@ -18,7 +18,7 @@
 #include <unistd.h>
 #endif
 
-namespace bench {
+namespace bench::host {
 
 namespace fs = std::filesystem;
 
@@ -109,4 +109,4 @@ void write_output_text(const fs::path& target, const std::string& text) {
   file.commit();
 }
 
-}  // namespace bench
+}  // namespace bench::host

@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace bench {
+namespace bench::host {
 
 struct OutputFileError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -51,4 +51,4 @@ void write_output(const std::filesystem::path& target, const std::function<void(
 // `text` as the whole of `target`.
 void write_output_text(const std::filesystem::path& target, const std::string& text);
 
-}  // namespace bench
+}  // namespace bench::host

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace bench {
+namespace bench::host {
 
 namespace fs = std::filesystem;
 
@@ -46,4 +46,4 @@ bool same_file(const fs::path& a, const fs::path& b) {
   return !ea && !eb && pa == pb;
 }
 
-}  // namespace bench
+}  // namespace bench::host

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-namespace bench {
+namespace bench::host {
 
 // Whether `relative`, taken below `folder`, stays inside it: a relative path
 // without "..", none of whose parts that exist already is a link leading out
@@ -15,4 +15,4 @@ bool inside_folder(const std::filesystem::path& folder, const std::filesystem::p
 // links too), else the same place once the links on the way are followed.
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
 
-}  // namespace bench
+}  // namespace bench::host

@@ -5,7 +5,7 @@
 
 #include "bench/host/text.h"
 
-namespace bench {
+namespace bench::host {
 
 namespace {
 
@@ -297,4 +297,4 @@ std::optional<std::string> pe_fault(std::span<const uint8_t> file) {
   }
 }
 
-}  // namespace bench
+}  // namespace bench::host

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-namespace bench {
+namespace bench::host {
 
 // The first fault found in a PE32 DLL for Intel 386 as a short phrase
 // ("section 3 (.data) ends past the end of the file"); empty when the
@@ -17,4 +17,4 @@ namespace bench {
 // base relocations, resources and thread-local storage.
 std::optional<std::string> pe_fault(std::span<const uint8_t> file);
 
-}  // namespace bench
+}  // namespace bench::host

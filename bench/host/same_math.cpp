@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-namespace bench::same {
+namespace bench::host::same {
 
 namespace {
 
@@ -98,4 +98,4 @@ double hypot(double x, double y) {
   return big * std::sqrt(1.0 + q * q);
 }
 
-}  // namespace bench::same
+}  // namespace bench::host::same

@@ -5,7 +5,7 @@
 // Within a few units in the last place of the exact value.
 #pragma once
 
-namespace bench::same {
+namespace bench::host::same {
 
 double exp(double x);
 double sin(double x);
@@ -13,4 +13,4 @@ double cos(double x);
 double atan2(double y, double x);
 double hypot(double x, double y);
 
-}  // namespace bench::same
+}  // namespace bench::host::same

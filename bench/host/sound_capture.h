@@ -3,11 +3,11 @@
 // module's import of it (sound_capture_windows.cpp).
 #pragma once
 
-namespace bench {
+namespace bench::host {
 
 #if defined(_WIN32)
 // Points the module's import of winmm's PlaySoundA at the bench's recorder.
 void capture_sounds(void* module_handle);
 #endif
 
-}  // namespace bench
+}  // namespace bench::host

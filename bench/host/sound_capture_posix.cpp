@@ -6,7 +6,7 @@
 #include "bench/host/bench.h"
 
 extern "C" __attribute__((visibility("default"))) int32_t PlaySoundA(const char* path, void*, uint32_t flags) {
-  if (bench::Bench* b = bench::Bench::current()) b->sound(path, flags);
+  if (bench::host::Bench* b = bench::host::Bench::current()) b->sound(path, flags);
   return 1;
 }
 #endif

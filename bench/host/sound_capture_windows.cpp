@@ -10,7 +10,7 @@
 #include "bench/host/bench.h"
 #include "bench/host/sound_capture.h"
 
-namespace bench {
+namespace bench::host {
 
 namespace {
 
@@ -44,5 +44,5 @@ void capture_sounds(void* module_handle) {
   }
 }
 
-}  // namespace bench
+}  // namespace bench::host
 #endif

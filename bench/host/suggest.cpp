@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace bench {
+namespace bench::host {
 
 std::size_t edit_distance(std::string_view a, std::string_view b) {
   const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
@@ -42,4 +42,4 @@ std::string did_you_mean(std::string_view word, const std::vector<std::string>& 
   return n.empty() ? std::string() : " (did you mean \"" + n + "\"?)";
 }
 
-}  // namespace bench
+}  // namespace bench::host

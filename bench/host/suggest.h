@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace bench {
+namespace bench::host {
 
 // Edits from `a` to `b` (a letter inserted, deleted or changed, or two
 // neighbours swapped, each one), case aside.
@@ -20,4 +20,4 @@ std::string nearest(std::string_view word, const std::vector<std::string>& known
 // " (did you mean \"inspect\"?)", or "" when no known word is near.
 std::string did_you_mean(std::string_view word, const std::vector<std::string>& known);
 
-}  // namespace bench
+}  // namespace bench::host

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace bench {
+namespace bench::host {
 
 // mingw's C++ runtime formats as C99 does (%zu and all), not as msvcrt.
 #if defined(__MINGW32__)
@@ -111,4 +111,4 @@ inline std::string format_time(double seconds) {
   return strprintf("%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
 }
 
-}  // namespace bench
+}  // namespace bench::host

@@ -4,7 +4,7 @@
 
 #include "bench/host/text.h"
 
-namespace bench {
+namespace bench::host {
 
 Trace::Trace(std::ostream& out, Namer event_name) : out_(out), event_name_(std::move(event_name)) {}
 
@@ -92,4 +92,4 @@ void Trace::finish() {
   out_.flush();
 }
 
-}  // namespace bench
+}  // namespace bench::host

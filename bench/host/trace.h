@@ -14,7 +14,7 @@
 
 #include "bench/host/log.h"
 
-namespace bench {
+namespace bench::host {
 
 class Trace {
  public:
@@ -56,4 +56,4 @@ class Trace {
   double repeats_last_ = 0;
 };
 
-}  // namespace bench
+}  // namespace bench::host

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "bench/host/numbers.h"
 #include "bench/host/same_math.h"
 
-namespace bench {
+namespace bench::sim {
 
 namespace {
 
@@ -152,8 +152,8 @@ std::optional<uint32_t> find(const std::vector<Doc>& docs, Key key, const char* 
   for (const auto& d : docs)
     if (text == d.*name) return d.*key;
   try {
-    return parse_integer_as<uint32_t>(text, "");
-  } catch (const NumberError&) {
+    return host::parse_integer_as<uint32_t>(text, "");
+  } catch (const host::NumberError&) {
     return std::nullopt;
   }
 }
@@ -174,13 +174,13 @@ double wrap360(double a) {
 // rounds twice, so the two builds' needles would differ in the last bit.
 double approach(double value, double target, double tau, double dt) {
   constexpr double SETTLED = 1e-12;
-  const double rest = (value - target) * same::exp(-dt / tau);
+  const double rest = (value - target) * host::same::exp(-dt / tau);
   return std::abs(rest) < SETTLED ? target : target + rest;
 }
 
 // The bank of a turn without slip: tan(bank) = turn rate × speed / g.
 double coordinated_bank_deg(double turn_rate_deg_per_s, double knots) {
-  return same::atan2(turn_rate_deg_per_s * PI / 180 * knots / GRAVITY_KNOTS_PER_SECOND, 1.0) * 180 / PI;
+  return host::same::atan2(turn_rate_deg_per_s * PI / 180 * knots / GRAVITY_KNOTS_PER_SECOND, 1.0) * 180 / PI;
 }
 
 uint32_t bcd_digit(uint32_t bcd, int digit) { return (bcd >> (4 * digit)) & 0xF; }
@@ -242,7 +242,7 @@ const Control* Aircraft::control_doc(const std::string& name) {
   return nullptr;
 }
 
-Aircraft::Aircraft(Bench& bench) : bench_(bench) {
+Aircraft::Aircraft(host::Bench& bench) : bench_(bench) {
   s_.altitude = s_.field_elevation;
   s_.volts = 24.6;
   bench_.on_key_event = [this](uint32_t id, uint32_t value) { key_event(id, value); };
@@ -527,8 +527,8 @@ void Aircraft::flight(double dt) {
   s_.heading = wrap360(s_.heading + turn);
   attitude(turn / dt, dt);
   const double distance = s_.airspeed * dt / 3600.0;
-  s_.east_nm += distance * same::sin(s_.heading * PI / 180);
-  s_.north_nm += distance * same::cos(s_.heading * PI / 180);
+  s_.east_nm += distance * host::same::sin(s_.heading * PI / 180);
+  s_.north_nm += distance * host::same::cos(s_.heading * PI / 180);
   s_.at_rest = s_.on_ground && s_.airspeed < 0.5 ? s_.at_rest + dt : 0.0;
 }
 
@@ -548,8 +548,8 @@ void Aircraft::navigation() {
   deviation_ = 0;
   if (!s_.battery || !s_.avionics || s_.nav_bcd != VOR_BCD) return;
   const double dx = -s_.east_nm, dy = VOR_NORTH_NM - s_.north_nm;
-  if (same::hypot(dx, dy) > VOR_RANGE_NM) return;
-  const double bearing_to = wrap360(same::atan2(dx, dy) * 180 / PI);
+  if (host::same::hypot(dx, dy) > VOR_RANGE_NM) return;
+  const double bearing_to = wrap360(host::same::atan2(dx, dy) * 180 / PI);
   const double off = wrap180(bearing_to - s_.obs);
   double error = 0;
   if (std::abs(off) <= 90) {
@@ -605,4 +605,4 @@ void Aircraft::publish() {
   write(TOKEN_NAV_TO_FROM, to_from_);
 }
 
-}  // namespace bench
+}  // namespace bench::sim

@@ -14,7 +14,7 @@
 
 #include "bench/host/bench.h"
 
-namespace bench {
+namespace bench::sim {
 
 // Names are as scripts and options write them: lower case, words joined
 // by '_', each name once.
@@ -66,12 +66,12 @@ class Aircraft {
   static constexpr double UPDATE_SECONDS = 1.0 / 18.0;
 
   // Cold and dark on the ramp; takes the bench's key events.
-  explicit Aircraft(Bench& bench);
+  explicit Aircraft(host::Bench& bench);
   ~Aircraft();
   Aircraft(const Aircraft&) = delete;
   Aircraft& operator=(const Aircraft&) = delete;
 
-  Bench& bench() const { return bench_; }
+  host::Bench& bench() const { return bench_; }
 
   // Advances the simulation and writes every host variable it drives.
   void step(double seconds = UPDATE_SECONDS);
@@ -176,11 +176,11 @@ class Aircraft {
   void power_failures();
   void attitude(double turn_rate, double dt);
 
-  Bench& bench_;
+  host::Bench& bench_;
   State s_;
   std::set<uint32_t> pinned_;
   double deviation_ = 0;
   int to_from_ = 0;
 };
 
-}  // namespace bench
+}  // namespace bench::sim

@@ -9,7 +9,7 @@
 
 #include "bench/sim/cockpit.h"
 
-namespace bench {
+namespace bench::sim {
 
 struct Snapshot {
   std::string name;
@@ -42,4 +42,4 @@ class Camera {
                                               const std::filesystem::path& file) = 0;
 };
 
-}  // namespace bench
+}  // namespace bench::sim

@@ -7,14 +7,14 @@
 #include "bench/host/text.h"
 #include "bench/sim/module_lookup.h"
 
-namespace bench {
+namespace bench::sim {
 
-Cockpit::Cockpit(Bench& bench, PanelConfig config, const std::vector<std::filesystem::path>& module_dirs)
+Cockpit::Cockpit(host::Bench& bench, PanelConfig config, const std::vector<std::filesystem::path>& module_dirs)
     : bench_(bench), config_(std::move(config)) {
   const std::string file = config_.file.string();
   // Each module once: loaded, or why not, with every line that names it.
   struct Named {
-    Module* module = nullptr;
+    host::Module* module = nullptr;
     std::vector<int> lines;
   };
   std::map<std::string, Named> named;
@@ -38,7 +38,7 @@ Cockpit::Cockpit(Bench& bench, PanelConfig config, const std::vector<std::filesy
     if (found.file) {
       try {
         n.module = &bench_.load(*found.file);
-      } catch (const LoadError& e) {
+      } catch (const host::LoadError& e) {
         findings_.error_at(file, n.lines[0], "module-bad",
                            std::string(e.what()) + ": " + gauges);
       }
@@ -61,7 +61,7 @@ Cockpit::Cockpit(Bench& bench, PanelConfig config, const std::vector<std::filesy
       const auto placeholder = [&](int w, int h) {
         cw.placeholders.push_back({.placement = &g, .x = g.x, .y = g.y, .w = w, .h = h, .label = g.module + "!" + g.gauge});
       };
-      Module* module = named[g.module].module;
+      host::Module* module = named[g.module].module;
       if (module == nullptr) {
         placeholder(g.w.value_or(64), g.h.value_or(g.w.value_or(64)));
         continue;
@@ -74,9 +74,9 @@ Cockpit::Cockpit(Bench& bench, PanelConfig config, const std::vector<std::filesy
         continue;
       }
       const auto pixel = module->bitmap_size(header->elements[0]->bitmap_id);
-      std::optional<Size> size;
+      std::optional<host::Size> size;
       if (g.w && g.h) {
-        size = Size{*g.w, *g.h};
+        size = host::Size{*g.w, *g.h};
       } else if (g.w) {
         if (!pixel) {
           findings_.error_at(file, g.line, "bad-gauge",
@@ -84,16 +84,16 @@ Cockpit::Cockpit(Bench& bench, PanelConfig config, const std::vector<std::filesy
           placeholder(*g.w, *g.w);
           continue;
         }
-        size = Size{*g.w, std::max(1, static_cast<int>(std::lround(static_cast<double>(*g.w) * pixel->h / pixel->w)))};
+        size = host::Size{*g.w, std::max(1, static_cast<int>(std::lround(static_cast<double>(*g.w) * pixel->h / pixel->w)))};
       }
-      Gauge* gauge = nullptr;
+      host::Gauge* gauge = nullptr;
       try {
         gauge = &bench_.place(*module, g.gauge, size);
       } catch (const std::invalid_argument& e) {
         findings_.error_at(file, g.line, "bad-gauge", e.what());
         continue;
       }
-      const Size placed = gauge->placed_size();
+      const host::Size placed = gauge->placed_size();
       cw.gauges.push_back({.gauge = gauge, .placement = &g, .x = g.x, .y = g.y, .w = placed.w, .h = placed.h});
     }
     if (pw.id) bench_.show_window(*pw.id, pw.visible);
@@ -142,14 +142,14 @@ CockpitGauge* Cockpit::find(const std::string& gauge, CockpitWindow* in) {
 
 ScreenBox Cockpit::shown_box(const CockpitWindow& w) const {
   if (w.config->virtual_cockpit) return {0, 0, w.config->width, w.config->height};
-  const Size screen = screen_size();
+  const host::Size screen = screen_size();
   return screen_box(*w.config, screen.w, screen.h);
 }
 
-Size Cockpit::screen_size() const {
+host::Size Cockpit::screen_size() const {
   for (const auto& w : windows_)
     if (!w.config->virtual_cockpit && w.config->drawn()) return {w.config->width, w.config->height};
   return {};
 }
 
-}  // namespace bench
+}  // namespace bench::sim

@@ -12,10 +12,10 @@
 #include "bench/host/bench.h"
 #include "bench/sim/panel_config.h"
 
-namespace bench {
+namespace bench::sim {
 
 struct CockpitGauge {
-  Gauge* gauge = nullptr;
+  host::Gauge* gauge = nullptr;
   const GaugePlacement* placement = nullptr;
   int x = 0, y = 0, w = 0, h = 0;  // in window pixels
 };
@@ -40,15 +40,15 @@ class Cockpit {
   // Loads each module the configuration names from the first of
   // `module_dirs` that holds it (bench/sim/module_lookup.h) and places every
   // gauge; what it cannot place becomes a placeholder and a finding.
-  Cockpit(Bench& bench, PanelConfig config, const std::vector<std::filesystem::path>& module_dirs);
+  Cockpit(host::Bench& bench, PanelConfig config, const std::vector<std::filesystem::path>& module_dirs);
   Cockpit(const Cockpit&) = delete;
   Cockpit& operator=(const Cockpit&) = delete;
 
   const PanelConfig& config() const { return config_; }
-  Bench& bench() const { return bench_; }
+  host::Bench& bench() const { return bench_; }
   // The modules and gauges that could not be placed (the configuration's
   // own findings are in config().findings).
-  const Findings& findings() const { return findings_; }
+  const host::Findings& findings() const { return findings_; }
   std::vector<CockpitWindow>& windows() { return windows_; }
   const std::vector<CockpitWindow>& windows() const { return windows_; }
 
@@ -68,16 +68,16 @@ class Cockpit {
   CockpitGauge* find(const std::string& gauge, CockpitWindow* in = nullptr);
 
   // The screen: the first window's size.
-  Size screen_size() const;
+  host::Size screen_size() const;
   // Where a window is shown on the screen (screen_box); a virtual cockpit's
   // texture at its own size.
   ScreenBox shown_box(const CockpitWindow& window) const;
 
  private:
-  Bench& bench_;
+  host::Bench& bench_;
   PanelConfig config_;
-  Findings findings_;
+  host::Findings findings_;
   std::vector<CockpitWindow> windows_;
 };
 
-}  // namespace bench
+}  // namespace bench::sim

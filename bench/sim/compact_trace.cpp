@@ -7,7 +7,7 @@
 
 #include "bench/host/text.h"
 
-namespace bench::compact {
+namespace bench::sim::compact {
 
 namespace {
 
@@ -37,7 +37,7 @@ void Encoder::gauges(const std::vector<std::pair<std::string, std::size_t>>& gau
   }
 }
 
-void Encoder::new_call(const LogEntry& e, const std::string& line) {
+void Encoder::new_call(const host::LogEntry& e, const std::string& line) {
   end_repeats();
   const auto [it, added] = lines_.try_emplace(line, static_cast<uint32_t>(calls_.size()));
   room(1);
@@ -168,7 +168,7 @@ Decoder::Decoder(const std::filesystem::path& file) : file_(file), in_(file, std
     Gauge gauge{read_string("gauge name"), 0};
     record_ = offset_ + at_;
     const uint64_t elements = number();
-    if (elements > UINT32_MAX) fail(strprintf("gauge %llu claims %llu elements", static_cast<unsigned long long>(g),
+    if (elements > UINT32_MAX) fail(host::strprintf("gauge %llu claims %llu elements", static_cast<unsigned long long>(g),
                                               static_cast<unsigned long long>(elements)));
     gauge.elements = static_cast<std::size_t>(elements);
     gauges.push_back(std::move(gauge));
@@ -178,7 +178,7 @@ Decoder::Decoder(const std::filesystem::path& file) : file_(file), in_(file, std
 
 void Decoder::fail(const std::string& what) const {
   throw std::runtime_error(
-      strprintf("%s: at byte %llu: %s", file_.string().c_str(), static_cast<unsigned long long>(record_), what.c_str()));
+      host::strprintf("%s: at byte %llu: %s", file_.string().c_str(), static_cast<unsigned long long>(record_), what.c_str()));
 }
 
 int Decoder::peek() {
@@ -219,7 +219,7 @@ uint64_t Decoder::number() {
 double Decoder::bits(double before) {
   const unsigned char head = must_byte();
   const int lead = head >> 4, trail = head & 0xf;
-  if (lead + trail > 8 || (lead == 8) != (head == 0x80)) fail(strprintf("a malformed value (%#x)", head));
+  if (lead + trail > 8 || (lead == 8) != (head == 0x80)) fail(host::strprintf("a malformed value (%#x)", head));
   uint64_t x = 0;
   for (int b = 7 - lead; b >= trail; --b) x |= static_cast<uint64_t>(must_byte()) << (8 * b);
   return std::bit_cast<double>(to_bits(before) ^ x);
@@ -228,9 +228,9 @@ double Decoder::bits(double before) {
 std::string Decoder::read_string(const char* what) {
   const uint64_t length = number();
   const uint64_t left = size_ - (offset_ + at_);
-  if (length > MAX_STRING) fail(strprintf("a %s of %llu bytes", what, static_cast<unsigned long long>(length)));
+  if (length > MAX_STRING) fail(host::strprintf("a %s of %llu bytes", what, static_cast<unsigned long long>(length)));
   if (length > left)
-    fail(strprintf("a %s of %llu bytes, where the file holds %llu more", what, static_cast<unsigned long long>(length),
+    fail(host::strprintf("a %s of %llu bytes, where the file holds %llu more", what, static_cast<unsigned long long>(length),
                    static_cast<unsigned long long>(left)));
   std::string s(static_cast<std::size_t>(length), '\0');
   for (auto& c : s) c = static_cast<char>(must_byte());
@@ -241,7 +241,7 @@ std::string Decoder::read_string(const char* what) {
 uint32_t Decoder::interned(std::deque<std::string>& table, const char* what) {
   const uint64_t id = number();
   if (id > table.size())
-    fail(strprintf("%s %llu before %s %zu", what, static_cast<unsigned long long>(id), what, table.size()));
+    fail(host::strprintf("%s %llu before %s %zu", what, static_cast<unsigned long long>(id), what, table.size()));
   if (id == table.size()) table.push_back(read_string(what));
   return static_cast<uint32_t>(id);
 }
@@ -282,13 +282,13 @@ Decoder::Record Decoder::next() {
     return r;
   }
   if (tag == CALL || tag == REPEAT)
-    if (block_.size() >= MAX_BLOCK_CALLS) fail(strprintf("an update with more than %zu host calls", MAX_BLOCK_CALLS));
+    if (block_.size() >= MAX_BLOCK_CALLS) fail(host::strprintf("an update with more than %zu host calls", MAX_BLOCK_CALLS));
   if (tag == REPEAT) {
     const uint64_t n = number();
     if (n > MAX_BLOCK_CALLS - block_.size())
-      fail(strprintf("an update with more than %zu host calls", MAX_BLOCK_CALLS));
+      fail(host::strprintf("an update with more than %zu host calls", MAX_BLOCK_CALLS));
     if (n == 0 || n > previous_.size() - cursor_)
-      fail(strprintf("%llu calls repeated where the previous update had %zu more", static_cast<unsigned long long>(n),
+      fail(host::strprintf("%llu calls repeated where the previous update had %zu more", static_cast<unsigned long long>(n),
                      previous_.size() - cursor_));
     repeats_ = n;
     return next();
@@ -303,7 +303,7 @@ Decoder::Record Decoder::next() {
     r.text = &lines_[id];
     return r;
   }
-  if ((tag & ELEMENT) == 0) fail(strprintf("an unknown record (%#x)", tag));
+  if ((tag & ELEMENT) == 0) fail(host::strprintf("an unknown record (%#x)", tag));
   r.kind = Kind::element;
   r.element = static_cast<ElementKind>((tag >> 5) & 3);
   uint64_t advance = tag & 0x1f;
@@ -338,4 +338,4 @@ Decoder::Record Decoder::next() {
   return r;
 }
 
-}  // namespace bench::compact
+}  // namespace bench::sim::compact

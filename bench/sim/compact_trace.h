@@ -39,7 +39,7 @@
 
 #include "bench/host/log.h"
 
-namespace bench::compact {
+namespace bench::sim::compact {
 
 inline constexpr char MAGIC[] = "gauge-bench compact trace 1\n";
 enum : uint8_t { UPDATE = 0x01, REPEAT = 0x02, CALL = 0x03, END = 0x04, ELEMENT = 0x80 };
@@ -56,7 +56,7 @@ class Encoder {
   // A host call; `line` makes its text-form line, asked only for a call
   // unlike the previous block's at this place.
   template <typename Line>
-  void call(const LogEntry& e, const Line& line) {
+  void call(const host::LogEntry& e, const Line& line) {
     if (cursor_ < previous_.size() && same_call(e, calls_[previous_[cursor_]])) {
       block_.push_back(previous_[cursor_++]);
       ++repeats_;
@@ -74,21 +74,21 @@ class Encoder {
 
  private:
   // Whether two calls have one line: what their kind writes is equal.
-  static bool same_call(const LogEntry& a, const LogEntry& b) {
+  static bool same_call(const host::LogEntry& a, const host::LogEntry& b) {
     if (a.kind != b.kind || a.id != b.id) return false;
     switch (a.kind) {
-      case LogEntry::Kind::key_event:
+      case host::LogEntry::Kind::key_event:
         return a.value == b.value && a.from_area == b.from_area && a.sender == b.sender;
-      case LogEntry::Kind::window_toggle:
+      case host::LogEntry::Kind::window_toggle:
         return a.shown == b.shown && a.sender == b.sender;
-      case LogEntry::Kind::sound:
+      case host::LogEntry::Kind::sound:
         return a.value == b.value && a.text == b.text && a.sender == b.sender;
-      case LogEntry::Kind::element_list:
+      case host::LogEntry::Kind::element_list:
         return a.text == b.text && a.gauge == b.gauge;
     }
     return false;
   }
-  void new_call(const LogEntry& e, const std::string& line);
+  void new_call(const host::LogEntry& e, const std::string& line);
   void end_repeats();
   void element(ElementKind kind, std::size_t slot);
   void number(uint64_t v);
@@ -102,7 +102,7 @@ class Encoder {
   std::ostream& out_;
   unsigned char buffer_[1 << 16];
   std::size_t used_ = 0;
-  std::vector<LogEntry> calls_;  // by line number
+  std::vector<host::LogEntry> calls_;  // by line number
   std::unordered_map<std::string, uint32_t> lines_, texts_;
   std::vector<uint32_t> previous_, block_;  // line numbers of the previous block and this one
   std::size_t cursor_ = 0;                  // where this block stands in the previous one
@@ -173,4 +173,4 @@ class Decoder {
   std::unordered_map<uint64_t, Last> last_;
 };
 
-}  // namespace bench::compact
+}  // namespace bench::sim::compact

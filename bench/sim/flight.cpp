@@ -8,7 +8,7 @@
 #include "bench/host/text.h"
 #include "bench/sim/flight_commands.h"
 
-namespace bench {
+namespace bench::sim {
 
 namespace {
 
@@ -37,16 +37,16 @@ double FlightState::seconds() const { return static_cast<double>(result.updates)
 namespace script {
 
 void drain(FlightState& s) {
-  for (const LogEntry& e : s.bench.log()) {
+  for (const host::LogEntry& e : s.bench.log()) {
     switch (e.kind) {
-      case LogEntry::Kind::key_event:
+      case host::LogEntry::Kind::key_event:
         ++s.result.key_events;
         s.events_since_snapshot.insert(e.id);
         break;
-      case LogEntry::Kind::window_toggle:
+      case host::LogEntry::Kind::window_toggle:
         ++s.result.window_toggles;
         break;
-      case LogEntry::Kind::sound:
+      case host::LogEntry::Kind::sound:
         if (s.result.sounds[e.text]++ == 0 && s.log != nullptr) {
           // Windows resolves the path from the simulator's folder.
           std::string relative = e.text;
@@ -56,7 +56,7 @@ void drain(FlightState& s) {
           for (const auto& part : path) plain = plain && part != "..";
           std::error_code ec;
           const bool found = plain && std::filesystem::is_regular_file(s.sim_dir / path, ec);
-          *s.log << format_time(s.seconds()) << "  sound " << e.text
+          *s.log << host::format_time(s.seconds()) << "  sound " << e.text
                  << (found ? "" : " (no such file: Windows would play its default sound)") << "\n";
         }
         break;
@@ -69,7 +69,7 @@ void drain(FlightState& s) {
 
 void advance(FlightState& s, long updates) {
   // What no gauge sends during the updates, the simulated world does.
-  const Bench::Sending world(s.bench, "aircraft");
+  const host::Bench::Sending world(s.bench, "aircraft");
   for (long i = 0; i < updates; ++i) {
     s.aircraft.step();
     s.cockpit.update();
@@ -108,7 +108,7 @@ void Flight::load(const std::filesystem::path& script) {
   // of its "lines".
   const std::string text = std::move(whole).str();
   if (const auto nul = text.find('\0'); nul != std::string::npos)
-    throw FlightError(strprintf("%s:%ld: not a flight script: it holds binary data (a NUL byte)", script.string().c_str(),
+    throw FlightError(host::strprintf("%s:%ld: not a flight script: it holds binary data (a NUL byte)", script.string().c_str(),
                                 1 + static_cast<long>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n'))));
   std::istringstream in(text);
   const script::Checking checking{.cockpit = state_.cockpit,
@@ -126,7 +126,7 @@ void Flight::load(const std::filesystem::path& script) {
         commented = true;
       }
     try {
-      if (auto c = script::parse(line, strprintf("%s:%d", script.string().c_str(), number), checking))
+      if (auto c = script::parse(line, host::strprintf("%s:%d", script.string().c_str(), number), checking))
         commands.push_back(std::move(*c));
     } catch (const FlightError& e) {
       faults.push_back(e.what());
@@ -221,4 +221,4 @@ std::filesystem::path Flight::write_contact_sheet(const std::string& title) {
   return state_.result.contact_sheet;
 }
 
-}  // namespace bench
+}  // namespace bench::sim

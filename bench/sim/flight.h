@@ -31,7 +31,7 @@
 #include "bench/sim/camera.h"
 #include "bench/sim/cockpit.h"
 
-namespace bench {
+namespace bench::sim {
 
 // Exit codes of a flown script.
 enum : int { FLIGHT_OK = 0, FLIGHT_EXPECTATION_FAILED = 1, FLIGHT_BAD_INPUT = 2 };
@@ -77,7 +77,7 @@ struct Command;
 
 // What the commands of a flight act on while it flies.
 struct FlightState {
-  Bench& bench;
+  host::Bench& bench;
   Cockpit& cockpit;
   Aircraft& aircraft;
   Camera& camera;
@@ -150,4 +150,4 @@ class Flight {
 // held to this, so that every recording replays.
 std::string script_refusal(Cockpit& cockpit, const std::string& line);
 
-}  // namespace bench
+}  // namespace bench::sim

@@ -14,7 +14,7 @@
 #include "bench/host/text.h"
 #include "bench/sim/variable_values.h"
 
-namespace bench::script {
+namespace bench::sim::script {
 
 namespace {
 
@@ -32,7 +32,7 @@ bool plain_name(const std::string& name) {
 }
 
 void say(FlightState& s, const std::string& text) {
-  if (s.log != nullptr) *s.log << format_time(s.seconds()) << "  " << text << "\n";
+  if (s.log != nullptr) *s.log << host::format_time(s.seconds()) << "  " << text << "\n";
 }
 
 std::vector<std::string> after(const Line& l, std::size_t first) {
@@ -143,7 +143,7 @@ Click parse_click(const Line& l) {
   return {ref, target(l, *placed, rest[0])};
 }
 void run_click(FlightState& s, const Click& a, const Where& where) {
-  Gauge& g = *find_gauge(s, a.gauge, where).gauge;
+  host::Gauge& g = *find_gauge(s, a.gauge, where).gauge;
   const auto [area, point] = locate(g, a.target);
   if (!area) throw FlightError(where + ": the click on " + a.gauge.name + " hits no area");
   g.press(*area, point.x, point.y);
@@ -163,7 +163,7 @@ Hold parse_hold(const Line& l) {
   return {ref, target(l, *placed, rest[0]), l.duration(rest[1])};
 }
 void run_hold(FlightState& s, const Hold& a, const Where& where) {
-  Gauge& g = *find_gauge(s, a.gauge, where).gauge;
+  host::Gauge& g = *find_gauge(s, a.gauge, where).gauge;
   const auto [area, point] = locate(g, a.target);
   if (!area) throw FlightError(where + ": the hold on " + a.gauge.name + " hits no area");
   g.press(*area, point.x, point.y);
@@ -195,7 +195,7 @@ Drag parse_drag(const Line& l) {
   return d;
 }
 void run_drag(FlightState& s, const Drag& a, const Where& where) {
-  Gauge& g = *find_gauge(s, a.gauge, where).gauge;
+  host::Gauge& g = *find_gauge(s, a.gauge, where).gauge;
   std::vector<PIXPOINT> points;
   for (const auto& p : a.points) points.push_back(locate(g, p).second);
   const auto area = g.area_at(points[0].x, points[0].y);
@@ -273,14 +273,14 @@ File parse_file(const Line& l) {
                !relative.has_root_directory();
   for (const auto& part : relative) plain = plain && part != "..";
   if (!plain) l.fail("file paths are relative to the simulator folder, without .., not \"" + l[1] + "\"");
-  if (!inside_folder(l.checking().sim_dir, relative))
+  if (!host::inside_folder(l.checking().sim_dir, relative))
     l.fail(l[1] + " leads out of the simulator folder through a symbolic link");
   return {relative, l[2]};
 }
 void run_file(FlightState& s, const File& a, const Where& where) {
   namespace fs = std::filesystem;
   // Checked again: the folder may have changed since the script was read.
-  if (!inside_folder(s.sim_dir, a.relative))
+  if (!host::inside_folder(s.sim_dir, a.relative))
     throw FlightError(where + ": " + a.relative.string() +
                       " leads out of the simulator folder through a symbolic link");
   const fs::path path = s.sim_dir / a.relative;
@@ -330,7 +330,7 @@ void run_snapshot(FlightState& s, const Picture& a, const Where& where) {
   if (ec) throw OutputError(where + ": cannot write " + s.out_dir.string() + ": " + ec.message());
   Snapshot shot{.name = a.name,
                 .caption = a.caption,
-                .file = s.out_dir / strprintf("%02zu-%s%s", s.result.snapshots.size() + 1, a.name.c_str(),
+                .file = s.out_dir / host::strprintf("%02zu-%s%s", s.result.snapshots.size() + 1, a.name.c_str(),
                                               s.camera.extension()),
                 .seconds = s.seconds()};
   try {
@@ -405,8 +405,8 @@ void run_print(FlightState& s, const Print& a, const Where& where) {
     if (piece.variable) {
       text += value_text(*piece.variable, s.bench.get(*piece.variable));
     } else if (piece.element) {
-      const ElementState& e = find_gauge(s, piece.element->gauge, where).gauge->elements().at(piece.element->element);
-      text += e.kind == ELEMENT_STRING ? e.text : number_text(e.value);
+      const host::ElementState& e = find_gauge(s, piece.element->gauge, where).gauge->elements().at(piece.element->element);
+      text += e.kind == ELEMENT_STRING ? e.text : host::number_text(e.value);
     } else {
       text += piece.text;
     }
@@ -459,7 +459,7 @@ Command make(const Line& line) {
   if constexpr (requires { args.updates; }) c.most_updates = args.updates;
   if constexpr (requires { Args::takes_picture; }) c.takes_picture = Args::takes_picture;
   c.run = [args = std::move(args), where = line.where()](FlightState& s) {
-    const Bench::Sending sending(s.bench, "script");
+    const host::Bench::Sending sending(s.bench, "script");
     Run(s, args, where);
   };
   return c;
@@ -506,8 +506,8 @@ std::optional<Command> parse(const std::string& line, const std::string& where, 
     names += std::string(names.empty() ? "" : " ") + verb.name;
     verbs.emplace_back(verb.name);
   }
-  throw FlightError(where + ": unknown command \"" + w[0] + "\"" + did_you_mean(w[0], verbs) + " (the commands: " + names +
+  throw FlightError(where + ": unknown command \"" + w[0] + "\"" + host::did_you_mean(w[0], verbs) + " (the commands: " + names +
                     ")");
 }
 
-}  // namespace bench::script
+}  // namespace bench::sim::script

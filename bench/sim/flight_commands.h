@@ -14,7 +14,7 @@
 
 #include "bench/sim/flight.h"
 
-namespace bench::script {
+namespace bench::sim::script {
 
 struct Command {
   std::string where;       // "<file>:<line>"
@@ -107,7 +107,7 @@ struct Target {
 Target target(const Line& line, const CockpitGauge& gauge, const std::string& text, bool anywhere = false);
 // The area and point (placed units) of a target on a gauge at flight time;
 // no area when a point hits none.
-std::pair<std::optional<std::size_t>, PIXPOINT> locate(const Gauge& gauge, const Target& t);
+std::pair<std::optional<std::size_t>, PIXPOINT> locate(const host::Gauge& gauge, const Target& t);
 
 // What expect and run until test.
 // GAUGE.N: element N (from 1) of a gauge, checked against the panel.
@@ -141,4 +141,4 @@ void advance(FlightState& state, long updates);
 // Tallies the bench's log into the result and empties it.
 void drain(FlightState& state);
 
-}  // namespace bench::script
+}  // namespace bench::sim::script

@@ -5,7 +5,7 @@
 #include "bench/sim/flight_commands.h"
 #include "bench/sim/variable_values.h"
 
-namespace bench::script {
+namespace bench::sim::script {
 
 namespace {
 
@@ -28,10 +28,10 @@ ElementRef element_ref(const Line& line, const std::string& text) {
   const auto [ref, placed] = gauge_ref(line, text.substr(0, dot), none);
   const std::size_t count = placed->gauge->elements().size();
   try {
-    const int64_t n = parse_integer(text.substr(dot + 1), "", 1, static_cast<int64_t>(count));
+    const int64_t n = host::parse_integer(text.substr(dot + 1), "", 1, static_cast<int64_t>(count));
     return {ref, static_cast<std::size_t>(n) - 1};
-  } catch (const NumberError&) {
-    line.fail(strprintf("no element %s: gauge %s has elements 1 to %zu", text.c_str(), ref.name.c_str(), count));
+  } catch (const host::NumberError&) {
+    line.fail(host::strprintf("no element %s: gauge %s has elements 1 to %zu", text.c_str(), ref.name.c_str(), count));
   }
 }
 
@@ -102,11 +102,11 @@ std::string check(FlightState& state, const Condition& c, const std::string& whe
                                 ? state.bench.get(c.id)
                                 : find_gauge(state, c.gauge, where).gauge->elements().at(c.element).value;
       if (compare(actual, c.op, c.value)) return "";
-      const std::string shown = c.kind == Condition::Kind::variable ? value_text(c.id, actual) : number_text(actual);
+      const std::string shown = c.kind == Condition::Kind::variable ? value_text(c.id, actual) : host::number_text(actual);
       return c.left + " is " + shown + ", expected " + c.op + " " + c.right;
     }
   }
   return "";
 }
 
-}  // namespace bench::script
+}  // namespace bench::sim::script

@@ -8,7 +8,7 @@
 #include "bench/sim/flight_commands.h"
 #include "bench/sim/variable_values.h"
 
-namespace bench::script {
+namespace bench::sim::script {
 
 std::vector<std::string> words(const std::string& line, const std::string& where) {
   std::vector<std::string> out;
@@ -51,16 +51,16 @@ std::size_t Line::choice(std::size_t i, const std::vector<std::string>& choices)
 
 double Line::number(const std::string& text, double min, double max, const std::string& label) const {
   try {
-    return parse_number(text, label.empty() ? where_ : where_ + ": " + label, min, max);
-  } catch (const NumberError& e) {
+    return host::parse_number(text, label.empty() ? where_ : where_ + ": " + label, min, max);
+  } catch (const host::NumberError& e) {
     throw FlightError(e.what());
   }
 }
 
 int64_t Line::integer(const std::string& text, int64_t min, int64_t max, const std::string& label) const {
   try {
-    return parse_integer(text, label.empty() ? where_ : where_ + ": " + label, min, max);
-  } catch (const NumberError& e) {
+    return host::parse_integer(text, label.empty() ? where_ : where_ + ": " + label, min, max);
+  } catch (const host::NumberError& e) {
     throw FlightError(e.what());
   }
 }
@@ -74,17 +74,17 @@ double Line::value(uint32_t token, const std::string& text, const VariableDoc* d
     if (r.whole && v != std::trunc(v)) fail(std::string(doc->name) + ": \"" + text + "\" is not a whole number");
     if (v < r.min || v > r.max)
       fail(std::string(doc->name) + ": \"" + text + "\" is out of range (" +
-           (r.whole ? "a whole number " : "") + number_text(r.min) + " to " + number_text(r.max) + ")");
+           (r.whole ? "a whole number " : "") + host::number_text(r.min) + " to " + host::number_text(r.max) + ")");
     return v;
-  } catch (const NumberError& e) {
+  } catch (const host::NumberError& e) {
     throw FlightError(e.what());
   }
 }
 
 long Line::duration(const std::string& text) const {
   try {
-    return parse_duration(text, where_, Aircraft::UPDATE_SECONDS, Flight::LONGEST_RUN_SECONDS);
-  } catch (const NumberError& e) {
+    return host::parse_duration(text, where_, Aircraft::UPDATE_SECONDS, Flight::LONGEST_RUN_SECONDS);
+  } catch (const host::NumberError& e) {
     throw FlightError(e.what());
   }
 }
@@ -92,7 +92,7 @@ long Line::duration(const std::string& text) const {
 uint32_t Line::variable(const std::string& text) const {
   const auto token = Aircraft::token(text);
   if (!token)
-    fail("\"" + text + "\" is neither a variable name nor a token number" + did_you_mean(text, Aircraft::variable_names()) +
+    fail("\"" + text + "\" is neither a variable name nor a token number" + host::did_you_mean(text, Aircraft::variable_names()) +
          " (gauge-bench aircraft lists them)");
   return *token;
 }
@@ -100,7 +100,7 @@ uint32_t Line::variable(const std::string& text) const {
 uint32_t Line::event(const std::string& text) const {
   const auto id = Aircraft::event(text);
   if (!id)
-    fail("\"" + text + "\" is neither an event name nor an event number" + did_you_mean(text, Aircraft::event_names()) +
+    fail("\"" + text + "\" is neither an event name nor an event number" + host::did_you_mean(text, Aircraft::event_names()) +
          " (gauge-bench aircraft lists them)");
   return *id;
 }
@@ -108,12 +108,12 @@ uint32_t Line::event(const std::string& text) const {
 uint32_t Line::failure(const std::string& text) const {
   const auto key = Aircraft::failure(text);
   if (!key)
-    fail("\"" + text + "\" is neither a failure name nor a failure key" + did_you_mean(text, Aircraft::failure_names()) +
+    fail("\"" + text + "\" is neither a failure name nor a failure key" + host::did_you_mean(text, Aircraft::failure_names()) +
          " (gauge-bench aircraft lists them)");
   if (!checking_.failure_keys.contains(*key)) {
     std::string keys;
     for (const uint32_t k : checking_.failure_keys) keys += (keys.empty() ? "" : ", ") + std::to_string(k);
-    fail(strprintf("no gauge of the panel carries failure key %u (they carry %s)", *key,
+    fail(host::strprintf("no gauge of the panel carries failure key %u (they carry %s)", *key,
                    keys.empty() ? "none" : keys.c_str()));
   }
   return *key;
@@ -161,7 +161,7 @@ std::pair<GaugeRef, const CockpitGauge*> gauge_ref(const Line& line, const std::
   std::vector<std::string> names;
   for (const auto& w : line.checking().cockpit.windows())
     for (const auto& g : w.gauges) names.push_back(g.gauge->name());
-  line.fail("no window of the panel holds a gauge \"" + name + "\"" + did_you_mean(name, names));
+  line.fail("no window of the panel holds a gauge \"" + name + "\"" + host::did_you_mean(name, names));
 }
 
 CockpitGauge& find_gauge(FlightState& state, const GaugeRef& ref, const std::string& where) {
@@ -179,41 +179,41 @@ CockpitGauge& find_gauge(FlightState& state, const GaugeRef& ref, const std::str
 }
 
 Target target(const Line& line, const CockpitGauge& placed, const std::string& text, bool anywhere) {
-  const Gauge& gauge = *placed.gauge;
+  const host::Gauge& gauge = *placed.gauge;
   Target t;
   if (const auto comma = text.find(','); comma != std::string::npos) {
     t.x = line.number(text.substr(0, comma));
     t.y = line.number(text.substr(comma + 1));
-    const Size pixel = gauge.pixel_size().value_or(gauge.placed_size());
+    const host::Size pixel = gauge.pixel_size().value_or(gauge.placed_size());
     if (t.x < 0 || t.y < 0 || t.x >= pixel.w || t.y >= pixel.h)
-      line.fail(strprintf("%s is outside gauge %s, which is %dx%d pixels", text.c_str(), gauge.name().c_str(), pixel.w,
+      line.fail(host::strprintf("%s is outside gauge %s, which is %dx%d pixels", text.c_str(), gauge.name().c_str(), pixel.w,
                           pixel.h));
     if (!anywhere && !locate(gauge, t).first)
-      line.fail(strprintf("%s on gauge %s is on none of its %zu child areas", text.c_str(), gauge.name().c_str(),
+      line.fail(host::strprintf("%s on gauge %s is on none of its %zu child areas", text.c_str(), gauge.name().c_str(),
                           gauge.areas().size()));
     return t;
   }
   const std::size_t count = gauge.areas().size();
   if (count == 0) line.fail("gauge " + gauge.name() + " has no child areas to click");
   try {
-    t.area = static_cast<std::size_t>(parse_integer(text, "", 1, static_cast<int64_t>(count))) - 1;
-  } catch (const NumberError&) {
-    line.fail(strprintf("gauge %s has child areas 1 to %zu, not %s", gauge.name().c_str(), count, text.c_str()));
+    t.area = static_cast<std::size_t>(host::parse_integer(text, "", 1, static_cast<int64_t>(count))) - 1;
+  } catch (const host::NumberError&) {
+    line.fail(host::strprintf("gauge %s has child areas 1 to %zu, not %s", gauge.name().c_str(), count, text.c_str()));
   }
   return t;
 }
 
-std::pair<std::optional<std::size_t>, PIXPOINT> locate(const Gauge& gauge, const Target& t) {
+std::pair<std::optional<std::size_t>, PIXPOINT> locate(const host::Gauge& gauge, const Target& t) {
   if (t.area) {
-    const Box& b = gauge.areas().at(*t.area).box;
+    const host::Box& b = gauge.areas().at(*t.area).box;
     return {t.area, PIXPOINT{b.x + b.w / 2, b.y + b.h / 2}};
   }
-  const Size placed = gauge.placed_size();
-  const Size pixel = gauge.pixel_size().value_or(placed);
+  const host::Size placed = gauge.placed_size();
+  const host::Size pixel = gauge.pixel_size().value_or(placed);
   // Points were checked to lie inside the gauge, so these fit.
   const PIXPOINT p{static_cast<int32_t>(std::lround(t.x * placed.w / std::max(pixel.w, 1))),
                    static_cast<int32_t>(std::lround(t.y * placed.h / std::max(pixel.h, 1)))};
   return {gauge.area_at(p.x, p.y), p};
 }
 
-}  // namespace bench::script
+}  // namespace bench::sim::script

@@ -15,7 +15,7 @@
 #include "bench/host/text.h"
 #include "bench/sim/compact_trace.h"
 
-namespace bench {
+namespace bench::sim {
 
 namespace {
 
@@ -25,7 +25,7 @@ constexpr const char* HEADER = "gauge-bench trace 2";
 constexpr const char* HEADER_1 = "gauge-bench trace 1";
 constexpr std::size_t MAX_DIFFERENCES = 20;
 
-std::string number(double v) { return number_text(v); }
+std::string number(double v) { return host::number_text(v); }
 
 std::string escape(const std::string& s) {
   std::string out;
@@ -39,7 +39,7 @@ std::string escape(const std::string& s) {
 }
 
 // The sender after a tab: the line before it is as version 1 wrote it.
-std::string from(const LogEntry& e) { return e.sender.empty() ? std::string() : "\tfrom " + e.sender; }
+std::string from(const host::LogEntry& e) { return e.sender.empty() ? std::string() : "\tfrom " + e.sender; }
 
 bool same_bits(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
@@ -47,19 +47,19 @@ uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
 
 // A call's line in the text form; the line before the tab is as version 1
 // wrote it.
-std::string call_line(const LogEntry& e) {
+std::string call_line(const host::LogEntry& e) {
   std::string line;
   switch (e.kind) {
-    case LogEntry::Kind::key_event:
-      line = strprintf("k %u %u%s", e.id, e.value, e.from_area ? " a" : "");
+    case host::LogEntry::Kind::key_event:
+      line = host::strprintf("k %u %u%s", e.id, e.value, e.from_area ? " a" : "");
       break;
-    case LogEntry::Kind::window_toggle:
-      line = strprintf("w %u %d", e.id, e.shown ? 1 : 0);
+    case host::LogEntry::Kind::window_toggle:
+      line = host::strprintf("w %u %d", e.id, e.shown ? 1 : 0);
       break;
-    case LogEntry::Kind::sound:
-      line = strprintf("s %u ", e.value) + escape(e.text);
+    case host::LogEntry::Kind::sound:
+      line = host::strprintf("s %u ", e.value) + escape(e.text);
       break;
-    case LogEntry::Kind::element_list:
+    case host::LogEntry::Kind::element_list:
       return "l " + e.text + " " + (e.gauge.empty() ? "-" : e.gauge) + " " + std::to_string(e.id);
   }
   return line + from(e);
@@ -96,7 +96,7 @@ class TextLines {
 class FlightTrace::Writer {
  public:
   virtual ~Writer() = default;
-  virtual void call(const LogEntry& e) = 0;
+  virtual void call(const host::LogEntry& e) = 0;
   virtual void update(long n) = 0;
   virtual void value(std::size_t g, std::size_t n, std::size_t slot, double before, double now) = 0;
   virtual void move(std::size_t g, std::size_t n, std::size_t slot, const double before[3], const double now[3]) = 0;
@@ -107,12 +107,12 @@ class FlightTrace::Writer {
 
 class FlightTrace::TextWriter final : public Writer {
  public:
-  TextWriter(std::ostream& out, const std::vector<Gauge*>& gauges) : lines_(out) {
+  TextWriter(std::ostream& out, const std::vector<host::Gauge*>& gauges) : lines_(out) {
     lines_.header();
     for (std::size_t g = 0; g < gauges.size(); ++g)
       lines_.gauge(g, gauges[g]->module().name() + "!" + gauges[g]->name(), gauges[g]->elements().size());
   }
-  void call(const LogEntry& e) override { lines_.line(call_line(e)); }
+  void call(const host::LogEntry& e) override { lines_.line(call_line(e)); }
   void update(long n) override { lines_.update(n); }
   void value(std::size_t g, std::size_t n, std::size_t, double, double now) override { lines_.value(g, n, now); }
   void move(std::size_t g, std::size_t n, std::size_t, const double*, const double now[3]) override {
@@ -128,12 +128,12 @@ class FlightTrace::TextWriter final : public Writer {
 
 class FlightTrace::CompactWriter final : public Writer {
  public:
-  CompactWriter(std::ostream& out, const std::vector<Gauge*>& gauges) : encoder_(out) {
+  CompactWriter(std::ostream& out, const std::vector<host::Gauge*>& gauges) : encoder_(out) {
     std::vector<std::pair<std::string, std::size_t>> named;
-    for (const Gauge* g : gauges) named.emplace_back(g->module().name() + "!" + g->name(), g->elements().size());
+    for (const host::Gauge* g : gauges) named.emplace_back(g->module().name() + "!" + g->name(), g->elements().size());
     encoder_.gauges(named);
   }
-  void call(const LogEntry& e) override { encoder_.call(e, call_line); }
+  void call(const host::LogEntry& e) override { encoder_.call(e, call_line); }
   void update(long) override { encoder_.update(); }
   void value(std::size_t, std::size_t, std::size_t slot, double before, double now) override {
     encoder_.value(slot, before, now);
@@ -151,7 +151,7 @@ class FlightTrace::CompactWriter final : public Writer {
   compact::Encoder encoder_;
 };
 
-FlightTrace::FlightTrace(Bench& bench, Cockpit& cockpit, const std::filesystem::path& file, TraceForm form)
+FlightTrace::FlightTrace(host::Bench& bench, Cockpit& cockpit, const std::filesystem::path& file, TraceForm form)
     : bench_(bench), cockpit_(cockpit), file_(file) {
   std::size_t slots = 0;
   for (auto& w : cockpit_.windows())
@@ -172,12 +172,12 @@ FlightTrace::FlightTrace(Bench& bench, Cockpit& cockpit, const std::filesystem::
   previous_log_ = std::move(bench_.on_log);
   previous_update_ = std::move(cockpit_.on_update);
   if (compact != nullptr)  // a call an element list makes on every update: called directly
-    bench_.on_log = [this, compact](const LogEntry& e) {
+    bench_.on_log = [this, compact](const host::LogEntry& e) {
       if (previous_log_) previous_log_(e);
       compact->call(e);
     };
   else
-    bench_.on_log = [this](const LogEntry& e) {
+    bench_.on_log = [this](const host::LogEntry& e) {
       if (previous_log_) previous_log_(e);
       writer_->call(e);
     };
@@ -204,7 +204,7 @@ namespace {
 
 // Whether the trace's record of an element is as the element now is; bits
 // alone tell most.
-bool alike(const FlightTraceSeen& s, const std::string& text, const ElementState& e) {
+bool alike(const FlightTraceSeen& s, const std::string& text, const host::ElementState& e) {
   return (bits(s.value) == bits(e.value)) & (bits(s.move[0]) == bits(e.x)) & (bits(s.move[1]) == bits(e.y)) &
          (bits(s.move[2]) == bits(e.rotation)) & (s.drawn == e.drawn) & (s.text_size == e.text.size()) &&
          (s.text_size == 0 || text == e.text);
@@ -217,7 +217,7 @@ bool alike(const FlightTraceSeen& s, const std::string& text, const ElementState
 // noted; the trace's update writes what they have become. The cockpit
 // updates its gauges in the trace's order, so the next one is found where
 // the last one was.
-void FlightTrace::MarkUpdated::operator()(const Gauge& g) const {
+void FlightTrace::MarkUpdated::operator()(const host::Gauge& g) const {
   FlightTrace& t = *trace;
   if (t.previous_gauge_update_) t.previous_gauge_update_(g);
   const std::size_t count = t.gauges_.size();
@@ -229,7 +229,7 @@ void FlightTrace::MarkUpdated::operator()(const Gauge& g) const {
     t.unordered_ = true;
   }
   t.next_gauge_ = i + 1;
-  const ElementState* const elements = g.elements().data();
+  const host::ElementState* const elements = g.elements().data();
   const std::size_t n = g.elements().size(), from = t.first_slot_[i];
   for (std::size_t e = 0; e < n; ++e)
     if (!alike(t.seen_[from + e], t.texts_[from + e], elements[e])) t.changed_.push_back(from + e);
@@ -252,7 +252,7 @@ void FlightTrace::update() {
   for (const std::size_t slot : changed_) {
     while (slot >= first_slot_[g + 1]) ++g;
     const std::size_t i = slot - first_slot_[g], n = i + 1;
-    const ElementState& e = gauges_[g]->elements()[i];
+    const host::ElementState& e = gauges_[g]->elements()[i];
     Seen& s = seen_[slot];
     // Only what is written is kept: an unwritten change is one that
     // same_bits does not see (-0 for 0, another NaN), and the compact form
@@ -421,7 +421,7 @@ class TraceReader {
     }
   }
   [[noreturn]] void fail(const std::string& what) const {
-    throw std::runtime_error(strprintf("%s:%ld: %s", file_.string().c_str(), line_no_, what.c_str()));
+    throw std::runtime_error(host::strprintf("%s:%ld: %s", file_.string().c_str(), line_no_, what.c_str()));
   }
   // The next line without its end; false at the end of the file. A line
   // longer than MAX_LINE is a fault, found without reading it whole.
@@ -432,7 +432,7 @@ class TraceReader {
     if (got == 0 && in_.eof()) return false;
     ++line_no_;
     if (in_.bad()) fail("cannot be read");
-    if (in_.fail() && !in_.eof()) fail(strprintf("a line longer than %zu bytes", MAX_LINE));
+    if (in_.fail() && !in_.eof()) fail(host::strprintf("a line longer than %zu bytes", MAX_LINE));
     // The line's end was read too, unless the file ended first.
     line.assign(buffer_.data(), in_.eof() ? got : got - 1);
     return true;
@@ -567,9 +567,9 @@ TraceComparison compare_traces(const std::filesystem::path& a_file, const std::f
     if (both && a.gauges[g].name == b.gauges[g].name && a.gauges[g].elements == b.gauges[g].elements) continue;
     differ(0, !both ? "the traces place different gauges"
                     : a.gauges[g].name != b.gauges[g].name
-                        ? strprintf("the traces place different gauges: gauge %zu is %s in one, %s in the other", g,
+                        ? host::strprintf("the traces place different gauges: gauge %zu is %s in one, %s in the other", g,
                                     a.gauges[g].name.c_str(), b.gauges[g].name.c_str())
-                        : strprintf("the traces place different gauges: gauge %zu %s has %zu elements in one, %zu in "
+                        : host::strprintf("the traces place different gauges: gauge %zu %s has %zu elements in one, %zu in "
                                     "the other",
                                     g, a.gauges[g].name.c_str(), a.gauges[g].elements, b.gauges[g].elements));
     result.differing_updates = 1;
@@ -580,7 +580,7 @@ TraceComparison compare_traces(const std::filesystem::path& a_file, const std::f
     if (!more_a && !more_b) break;
     if (more_a != more_b || a.update != b.update) {
       const long last = more_a && more_b ? std::min(a.update, b.update) : more_a ? b.update : a.update;
-      differ(last + 1, strprintf("one trace ends after update %ld, the other goes on", last));
+      differ(last + 1, host::strprintf("one trace ends after update %ld, the other goes on", last));
       ++result.differing_updates;
       break;
     }
@@ -615,17 +615,17 @@ TraceComparison compare_traces(const std::filesystem::path& a_file, const std::f
         const Element &x = in_a ? ia->second : unset, &y = in_b ? ib->second : unset;
         if (in_a) ++ia;
         if (in_b) ++ib;
-        const std::string where = element_label(a.gauges[g].name, e + 1);
+        const std::string where = host::element_label(a.gauges[g].name, e + 1);
         const auto near = [&](double p, double q, const char* what) {
           if (same_bits(p, q)) return;
           const double rel = std::abs(p - q) / std::max({std::abs(p), std::abs(q), 1.0});
           if (!(rel <= result.largest_relative)) {
             result.largest_relative = std::isnan(rel) ? INFINITY : rel;
-            result.largest_where = strprintf("%s %s at update %ld", where.c_str(), what, u);
+            result.largest_where = host::strprintf("%s %s at update %ld", where.c_str(), what, u);
           }
           if (!(rel <= tolerance)) {
             differs = true;
-            differ(u, strprintf("%s %s: %s against %s", where.c_str(), what, number(p).c_str(), number(q).c_str()));
+            differ(u, host::strprintf("%s %s: %s against %s", where.c_str(), what, number(p).c_str(), number(q).c_str()));
           }
         };
         near(x.value, y.value, "result");
@@ -647,4 +647,4 @@ TraceComparison compare_traces(const std::filesystem::path& a_file, const std::f
   return result;
 }
 
-}  // namespace bench
+}  // namespace bench::sim

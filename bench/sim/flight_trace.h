@@ -20,7 +20,7 @@
 //   t G E TEXT                      a string's text ("\n" and "\\" escaped)
 //   d G E 0|1                       whether the element is drawn
 // Element records appear for update 1 in full, then only when they change.
-// SENDER names who caused the call, as Bench::Sending does. Version 1 files
+// SENDER names who caused the call, as host::Bench::Sending does. Version 1 files
 // (elements from 0, no senders) are still compared, without senders.
 // The compact form (compact_trace.h) holds the same records in a tenth of
 // the bytes; compare reads either, and print_trace turns it into this text.
@@ -37,7 +37,7 @@
 #include "bench/host/output_file.h"
 #include "bench/sim/cockpit.h"
 
-namespace bench {
+namespace bench::sim {
 
 enum class TraceForm { compact, text };
 
@@ -51,7 +51,7 @@ struct FlightTraceSeen {
 class FlightTrace {
  public:
   // Starts writing at once; throws std::runtime_error naming the file.
-  FlightTrace(Bench& bench, Cockpit& cockpit, const std::filesystem::path& file,
+  FlightTrace(host::Bench& bench, Cockpit& cockpit, const std::filesystem::path& file,
               TraceForm form = TraceForm::compact);
   ~FlightTrace();
   FlightTrace(const FlightTrace&) = delete;
@@ -68,24 +68,24 @@ class FlightTrace {
   class CompactWriter;
   void update();
 
-  Bench& bench_;
+  host::Bench& bench_;
   Cockpit& cockpit_;
-  OutputFile file_;
+  host::OutputFile file_;
   std::unique_ptr<Writer> writer_;
-  std::vector<Gauge*> gauges_;
+  std::vector<host::Gauge*> gauges_;
   std::vector<std::size_t> first_slot_;  // per gauge: its first element's place among all; then their count
   std::vector<Seen> seen_;         // by slot
   std::vector<std::string> texts_;  // by slot
   long updates_ = 0;
-  std::function<void(const LogEntry&)> previous_log_;
+  std::function<void(const host::LogEntry&)> previous_log_;
   std::function<void()> previous_update_;
   // The elements that may have changed since the trace's last update, by
   // slot, noted by the bench's gauge hook as each gauge updates.
   struct MarkUpdated {
     FlightTrace* trace;
-    void operator()(const Gauge& g) const;
+    void operator()(const host::Gauge& g) const;
   };
-  std::function<void(const Gauge&)> previous_gauge_update_;
+  std::function<void(const host::Gauge&)> previous_gauge_update_;
   std::vector<std::size_t> changed_;
   std::size_t next_gauge_ = 0;  // where the next gauge to update is looked for first
   bool unordered_ = false;      // a gauge updated out of the trace's order, or twice
@@ -116,4 +116,4 @@ void print_trace(const std::filesystem::path& file, std::ostream& out);
 // Throws std::runtime_error for a file that is not a trace.
 TraceComparison compare_traces(const std::filesystem::path& a, const std::filesystem::path& b, double tolerance);
 
-}  // namespace bench
+}  // namespace bench::sim

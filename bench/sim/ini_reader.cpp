@@ -1,7 +1,7 @@
 #include "bench/sim/ini_reader.h"
 
 
-namespace bench {
+namespace bench::sim {
 
 namespace {
 
@@ -129,4 +129,4 @@ IniText read_ini(std::string_view bytes) {
   return out;
 }
 
-}  // namespace bench
+}  // namespace bench::sim

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace bench {
+namespace bench::sim {
 
 struct IniLine {
   enum class Kind { blank, comment, section, key, text };
@@ -38,4 +38,4 @@ struct IniText {
 
 IniText read_ini(std::string_view bytes);
 
-}  // namespace bench
+}  // namespace bench::sim

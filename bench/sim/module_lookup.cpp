@@ -2,7 +2,7 @@
 
 #include "bench/host/text.h"
 
-namespace bench {
+namespace bench::sim {
 
 namespace fs = std::filesystem;
 
@@ -23,9 +23,9 @@ std::optional<fs::path> entry_named(const fs::path& dir, const std::string& name
     return want_dir ? fs::is_directory(p, ec) : fs::is_regular_file(p, ec);
   };
   if (kind_ok(dir / name)) return dir / name;
-  const std::string lower = lower_case(name);
+  const std::string lower = host::lower_case(name);
   for (const auto& e : fs::directory_iterator(dir, ec))
-    if (lower_case(e.path().filename().string()) == lower && kind_ok(e.path())) return e.path();
+    if (host::lower_case(e.path().filename().string()) == lower && kind_ok(e.path())) return e.path();
   return std::nullopt;
 }
 
@@ -87,4 +87,4 @@ std::vector<std::filesystem::path> panel_module_dirs(const std::filesystem::path
   return dirs;
 }
 
-}  // namespace bench
+}  // namespace bench::sim

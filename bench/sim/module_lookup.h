@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace bench {
+namespace bench::sim {
 
 struct ModuleLookup {
   // A module this bench can load.
@@ -32,4 +32,4 @@ std::vector<std::filesystem::path> panel_module_dirs(const std::filesystem::path
 // "in a, b" for messages, "in no folder" for none.
 std::string folders_text(const std::vector<std::filesystem::path>& dirs);
 
-}  // namespace bench
+}  // namespace bench::sim

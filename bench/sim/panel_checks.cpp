@@ -2,10 +2,10 @@
 
 #include "bench/host/text.h"
 
-namespace bench {
+namespace bench::sim {
 
-Findings check_placements(const Cockpit& cockpit) {
-  Findings out;
+host::Findings check_placements(const Cockpit& cockpit) {
+  host::Findings out;
   const std::string file = cockpit.config().file.string();
   const auto check = [&](const PanelWindow& pw, const GaugePlacement& p, int x, int y, int w, int h) {
     if (!pw.drawn() || w == 0 || h == 0) return;
@@ -13,11 +13,11 @@ Findings check_placements(const Cockpit& cockpit) {
     const std::string what = p.module + "!" + p.gauge;
     if (x >= pw.width || y >= pw.height || x + w <= 0 || y + h <= 0)
       out.error_at(file, p.line, "gauge-outside",
-                   strprintf("%s at (%d, %d), %d×%d, lies wholly outside its %d×%d window [%s]: it is never seen",
+                   host::strprintf("%s at (%d, %d), %d×%d, lies wholly outside its %d×%d window [%s]: it is never seen",
                              what.c_str(), x, y, w, h, pw.width, pw.height, pw.section.c_str()));
     else
       out.warning_at(file, p.line, "gauge-outside",
-                     strprintf("%s at (%d, %d), %d×%d, reaches outside its %d×%d window [%s] (to (%d, %d)): the part "
+                     host::strprintf("%s at (%d, %d), %d×%d, reaches outside its %d×%d window [%s] (to (%d, %d)): the part "
                                "outside is cut off",
                                what.c_str(), x, y, w, h, pw.width, pw.height, pw.section.c_str(), x + w, y + h));
   };
@@ -29,4 +29,4 @@ Findings check_placements(const Cockpit& cockpit) {
   return out;
 }
 
-}  // namespace bench
+}  // namespace bench::sim

@@ -5,11 +5,11 @@
 #include "bench/host/findings.h"
 #include "bench/sim/cockpit.h"
 
-namespace bench {
+namespace bench::sim {
 
 // Each gauge that reaches outside its window at its placed size (a
 // warning), or lies wholly outside it, never seen (an error); placeholders
 // too. Windows that are never drawn are left out.
-Findings check_placements(const Cockpit& cockpit);
+host::Findings check_placements(const Cockpit& cockpit);
 
-}  // namespace bench
+}  // namespace bench::sim

@@ -14,7 +14,7 @@
 #include "bench/host/text.h"
 #include "bench/sim/ini_reader.h"
 
-namespace bench {
+namespace bench::sim {
 
 namespace {
 
@@ -40,8 +40,8 @@ std::vector<std::string> split(const std::string& s, char sep) {
 
 std::optional<long> parse_int(const std::string& s) {
   try {
-    return parse_integer_as<long>(s, "", -1000000, 1000000);
-  } catch (const NumberError&) {
+    return host::parse_integer_as<long>(s, "", -1000000, 1000000);
+  } catch (const host::NumberError&) {
     return std::nullopt;
   }
 }
@@ -92,9 +92,9 @@ struct Reader {
   void enter(const IniLine& l) {
     window = nullptr;
     skipping = false;
-    const std::string lower = lower_case(l.section);
+    const std::string lower = host::lower_case(l.section);
     if (const auto [at, fresh] = sections.emplace(lower, l.number); !fresh) {
-      warn("section-repeated", strprintf("section [%s] again (first at line %d): the simulator reads the first, so "
+      warn("section-repeated", host::strprintf("section [%s] again (first at line %d): the simulator reads the first, so "
                                          "everything in this one is left out",
                                          l.section.c_str(), at->second));
       skipping = true;
@@ -123,13 +123,13 @@ struct Reader {
 
   void key(const IniLine& l) {
     if (skipping) return;
-    const std::string section = lower_case(l.section), key = lower_case(l.key);
+    const std::string section = host::lower_case(l.section), key = host::lower_case(l.key);
     if (l.section.empty() && sections.empty()) {
       warn("key-outside-section", "\"" + l.key + "\" lies before any section; ignored");
       return;
     }
     if (const auto [at, fresh] = keys_seen.emplace(section + '\0' + key, l.number); !fresh) {
-      warn("key-repeated", strprintf("\"%s\" again in [%s] (first at line %d): the simulator reads the first, so "
+      warn("key-repeated", host::strprintf("\"%s\" again in [%s] (first at line %d): the simulator reads the first, so "
                                      "this one is left out",
                                      l.key.c_str(), l.section.c_str(), at->second));
       return;
@@ -161,8 +161,8 @@ struct Reader {
     if (key == "size_mm") return size(raw);
     if (key == "window_pos" || key == "window_size") {
       const auto parts = split(raw, ',');
-      const auto x = parts.size() == 2 ? read_decimal(parts[0]) : std::nullopt;
-      const auto y = parts.size() == 2 ? read_decimal(parts[1]) : std::nullopt;
+      const auto x = parts.size() == 2 ? host::read_decimal(parts[0]) : std::nullopt;
+      const auto y = parts.size() == 2 ? host::read_decimal(parts[1]) : std::nullopt;
       if (!x || !y) return bad_value(l.key + " must be two numbers, x,y, not \"" + raw + "\"");
       if (key == "window_pos") {
         window->pos_x = *x, window->pos_y = *y, window->has_pos = true;
@@ -193,7 +193,7 @@ struct Reader {
       return;
     }
     if (key == "file" || key == "file_1024") {
-      file_keys[lower_case(window->section) + '\0' + key] = raw;
+      file_keys[host::lower_case(window->section) + '\0' + key] = raw;
       return picture(key, raw);
     }
     if (window->virtual_cockpit && (key == "texture" || numbered(key, "texture"))) {
@@ -222,7 +222,7 @@ struct Reader {
       window->background_file.clear();
       return;
     }
-    if (!read_bmp_header(p)) {
+    if (!host::read_bmp_header(p)) {
       warn("background-unreadable", key + " \"" + raw +
                                         "\" is no BMP file the bench can read: the window is drawn in its background colour");
       window->background_file.clear();
@@ -237,13 +237,13 @@ struct Reader {
     const auto h = parts.size() == 2 ? parse_int(parts[1]) : std::optional<long>(0);
     if (!w || !h || *w < 0 || *h < 0)
       return error("bad-size", "size_mm must be a width, or a width and a height, whole numbers, not \"" + raw + "\"");
-    if (*w > MAX_PLACED_SIDE || *h > MAX_PLACED_SIDE || static_cast<long long>(*w) * *h > MAX_PICTURE_PIXELS)
-      return error("bad-size", strprintf("size_mm is at most %d pixels on a side and %lld pixels in all",
-                                         MAX_PLACED_SIDE, MAX_PICTURE_PIXELS));
+    if (*w > host::MAX_PLACED_SIDE || *h > host::MAX_PLACED_SIDE || static_cast<long long>(*w) * *h > host::MAX_PICTURE_PIXELS)
+      return error("bad-size", host::strprintf("size_mm is at most %d pixels on a side and %lld pixels in all",
+                                         host::MAX_PLACED_SIDE, host::MAX_PICTURE_PIXELS));
     window->width = static_cast<int>(*w);
     window->height = static_cast<int>(*h);
     if (parts.size() == 1 && *w > 0) {
-      warn("size-one-number", strprintf("size_mm gives only the width (%ld): the height follows the background "
+      warn("size-one-number", host::strprintf("size_mm gives only the width (%ld): the height follows the background "
                                         "bitmap's proportions, or is the width without one",
                                         *w));
       window->height = -1;  // settled once the picture is known
@@ -262,11 +262,11 @@ struct Reader {
       if (!v || *v < 0) return warn("bad-value", "ident \"" + raw + "\" is neither a window number nor a name");
       for (const auto& w : config.windows)
         if (&w != window && w.id == static_cast<uint32_t>(*v))
-          warn("ident-repeated", strprintf("window id %ld is already the ident of [%s] (line %d): a gauge's toggle "
+          warn("ident-repeated", host::strprintf("window id %ld is already the ident of [%s] (line %d): a gauge's toggle "
                                            "opens and closes both",
                                            *v, w.section.c_str(), w.line));
       window->id = static_cast<uint32_t>(*v);
-    } else if (!NAMED_IDENTS.contains(lower_case(raw))) {
+    } else if (!NAMED_IDENTS.contains(host::lower_case(raw))) {
       warn("ident-unknown", "ident " + raw + " is no window name of the format (such as MAIN_PANEL or GPS_PANEL) "
                                              "and no number: no gauge can toggle it");
     }
@@ -282,7 +282,7 @@ struct Reader {
       return error("bad-gauge", "expected " + key + "=module!gauge, x, y, w, h, not \"" + raw + "\": the gauge cannot be placed");
     GaugePlacement g{.module = trim(named.substr(0, bang)), .gauge = trim(named.substr(bang + 1)), .line = line, .key = key};
     for (const std::string e : {".gau", ".so", ".dll"})
-      if (g.module.size() > e.size() && lower_case(g.module.substr(g.module.size() - e.size())) == e)
+      if (g.module.size() > e.size() && host::lower_case(g.module.substr(g.module.size() - e.size())) == e)
         g.module.resize(g.module.size() - e.size());
     std::vector<std::string> fields;
     if (comma != std::string::npos) fields = split(raw.substr(comma + 1), ',');
@@ -306,8 +306,8 @@ struct Reader {
     g.h = numbers[3];
     if ((g.w && *g.w < 0) || (g.h && *g.h < 0))
       return error("bad-gauge", "a gauge's width and height cannot be negative: the gauge cannot be placed");
-    if ((g.w && *g.w > MAX_PLACED_SIDE) || (g.h && *g.h > MAX_PLACED_SIDE))
-      return error("bad-gauge", strprintf("a gauge's width and height are at most %d pixels", MAX_PLACED_SIDE));
+    if ((g.w && *g.w > host::MAX_PLACED_SIDE) || (g.h && *g.h > host::MAX_PLACED_SIDE))
+      return error("bad-gauge", host::strprintf("a gauge's width and height are at most %d pixels", host::MAX_PLACED_SIDE));
     // A helper gauge of no size: placed 0 by 0, clicked nowhere.
     if ((g.w && *g.w == 0) || (g.h && *g.h == 0)) g.w = g.h = 0;
     window->gauges.push_back(std::move(g));
@@ -326,7 +326,7 @@ struct Reader {
       line = l.number;
       if (!l.ignores.empty()) config.ignores[l.number] = l.ignores;
       if (l.length > MAX_LINE) {
-        error("long-line", strprintf("the line is %zu characters long, more than the %zu a line may have: the "
+        error("long-line", host::strprintf("the line is %zu characters long, more than the %zu a line may have: the "
                                      "simulator cuts it off, so it is left out",
                                      l.length, MAX_LINE));
         continue;
@@ -353,19 +353,19 @@ struct Reader {
     if (config.windows.empty())
       config.findings.error_at(name, 0, "no-window", "no window: a panel needs a [WindowNN] or [VcockpitNN] section");
     for (auto& w : config.windows) {
-      std::optional<BmpHeader> picture;
-      if (!w.background_file.empty()) picture = read_bmp_header(w.background_file);
+      std::optional<host::BmpHeader> picture;
+      if (!w.background_file.empty()) picture = host::read_bmp_header(w.background_file);
       if (w.height == -1) {
         w.height = picture && picture->width > 0
                        ? std::max(1, static_cast<int>(std::lround(static_cast<double>(w.width) * picture->height /
                                                                   picture->width)))
                        : w.width;
-        if (w.height > MAX_PLACED_SIDE) w.height = MAX_PLACED_SIDE;
+        if (w.height > host::MAX_PLACED_SIDE) w.height = host::MAX_PLACED_SIDE;
       }
       if (!w.key_lines.contains("size_mm")) {
         if (picture) {
-          w.width = std::min(picture->width, MAX_PLACED_SIDE);
-          w.height = std::min(picture->height, MAX_PLACED_SIDE);
+          w.width = std::min(picture->width, host::MAX_PLACED_SIDE);
+          w.height = std::min(picture->height, host::MAX_PLACED_SIDE);
         } else {
           config.findings.error_at(name, w.line, "no-size",
                                    "[" + w.section + "] has no size_mm and no background bitmap to take it from");
@@ -386,14 +386,14 @@ struct Reader {
     for (const Title& t : titles) {
       PanelWindow* w = nullptr;
       for (auto& pw : config.windows)
-        if (lower_case(pw.section) == lower_case(t.key)) w = &pw;
+        if (host::lower_case(pw.section) == host::lower_case(t.key)) w = &pw;
       if (w == nullptr)
         config.findings.warning_at(name, t.line, "title-no-section",
                                    "[Window Titles] names " + t.key + ", but the file has no [" + t.key + "] section");
       if (!gap && t.number != next) {
         gap = true;
         gap_line = t.line;
-        lost = strprintf("Window%02d", next);
+        lost = host::strprintf("Window%02d", next);
       }
       next = t.number + 1;
       if (w == nullptr) continue;
@@ -424,7 +424,7 @@ const PanelWindow* PanelConfig::window(uint32_t id) const {
   return nullptr;
 }
 
-bool PanelConfig::ignored(const Finding& f) const {
+bool PanelConfig::ignored(const host::Finding& f) const {
   if (f.file != file.string() || f.code.empty()) return false;
   for (const int at : {f.line, f.line - 1}) {
     const auto i = ignores.find(at);
@@ -433,8 +433,8 @@ bool PanelConfig::ignored(const Finding& f) const {
   return false;
 }
 
-void PanelConfig::apply_ignores(Findings& out) const {
-  out.remove_if([&](const Finding& f) { return ignored(f); });
+void PanelConfig::apply_ignores(host::Findings& out) const {
+  out.remove_if([&](const host::Finding& f) { return ignored(f); });
 }
 
 PanelConfig read_panel_config(const std::filesystem::path& file) {
@@ -479,4 +479,4 @@ ScreenBox screen_box(const PanelWindow& w, int screen_w, int screen_h) {
   return {whole(p.x), whole(p.y), std::max(1, whole(p.w)), std::max(1, whole(p.h))};
 }
 
-}  // namespace bench
+}  // namespace bench::sim

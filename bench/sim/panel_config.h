@@ -36,7 +36,7 @@
 
 #include "bench/host/findings.h"
 
-namespace bench {
+namespace bench::sim {
 
 // A configuration a command cannot use: what() says why in one line; the
 // findings themselves have been printed or carried apart.
@@ -89,16 +89,16 @@ struct PanelConfig {
   std::filesystem::path file;
   std::vector<PanelWindow> windows;  // in file order
   // Every finding of the reader, those the file silences left out.
-  Findings findings;
+  host::Findings findings;
   // "// gauge-bench: ignore CODE" comments: codes by line.
   std::map<int, std::vector<std::string>> ignores;
   int titles_line = 0;  // of [Window Titles]
 
   const PanelWindow* window(uint32_t id) const;
   // Whether the file silences this finding, on its line or the one before.
-  bool ignored(const Finding& f) const;
+  bool ignored(const host::Finding& f) const;
   // Drops the findings the file silences from `findings`.
-  void apply_ignores(Findings& findings) const;
+  void apply_ignores(host::Findings& findings) const;
 };
 
 // Reads the whole file and gives every finding; never throws: a file that
@@ -123,4 +123,4 @@ struct ScreenBox {
 };
 ScreenBox screen_box(const PanelWindow& window, int screen_w, int screen_h);
 
-}  // namespace bench
+}  // namespace bench::sim

@@ -7,7 +7,7 @@
 #include "bench/host/output_file.h"
 #include "bench/host/text.h"
 
-namespace bench {
+namespace bench::sim {
 
 namespace {
 
@@ -20,27 +20,27 @@ void write_window(std::ostream& out, const CockpitWindow& w) {
         << "x" << g.h << "\n";
     const auto& elements = g.gauge->elements();
     for (std::size_t i = 0; i < elements.size(); ++i) {
-      const ElementState& e = elements[i];
+      const host::ElementState& e = elements[i];
       const char* kind = e.kind < std::size(KINDS) ? KINDS[e.kind] : "?";
       // Numbered from 1 as scripts write it: a line's first word goes into
       // expect as it is.
-      out << strprintf("    %-20s %-12s %6d", strprintf("%s.%zu", g.gauge->name().c_str(), i + 1).c_str(), kind,
+      out << host::strprintf("    %-20s %-12s %6d", host::strprintf("%s.%zu", g.gauge->name().c_str(), i + 1).c_str(), kind,
                        e.bitmap_id);
       if (!e.drawn) out << "  not drawn";
       switch (e.kind) {
         case ELEMENT_NEEDLE:
-          out << "  result " << number_text(e.value) << "  angle " << number_text(e.angle);
+          out << "  result " << host::number_text(e.value) << "  angle " << host::number_text(e.angle);
           break;
         case ELEMENT_STRING:
-          out << strprintf("  \"%s\"", e.text.c_str());
+          out << host::strprintf("  \"%s\"", e.text.c_str());
           break;
         case ELEMENT_ICON:
-          out << "  result " << number_text(e.value);
+          out << "  result " << host::number_text(e.value);
           break;
         case ELEMENT_SLIDER:
         case ELEMENT_MOVING_IMAGE:
         case ELEMENT_SPRITE:
-          out << "  x " << number_text(e.x) << "  y " << number_text(e.y) << "  rotation " << number_text(e.rotation);
+          out << "  x " << host::number_text(e.x) << "  y " << host::number_text(e.y) << "  rotation " << host::number_text(e.rotation);
           break;
         default:
           break;
@@ -61,7 +61,7 @@ void TextCamera::set_lighting(const std::string& name) {
 void TextCamera::snapshot(const CockpitWindow* window, const std::filesystem::path& file) {
   auto text_file = file;
   text_file.replace_extension(".txt");
-  OutputFile file_out(text_file);
+  host::OutputFile file_out(text_file);
   std::ostream& out = file_out.stream();
   out << "lighting " << lighting_ << ", tuning selection " << selection_ << "\n";
   if (window != nullptr) {
@@ -77,17 +77,17 @@ std::filesystem::path TextCamera::contact_sheet(const std::vector<Snapshot>& sna
                                                 const std::filesystem::path& file) {
   auto list = file;
   list.replace_extension(".txt");
-  OutputFile list_out(list);
+  host::OutputFile list_out(list);
   std::ostream& out = list_out.stream();
   out << title << "\n";
   for (std::size_t i = 0; i < snapshots.size(); ++i) {
     auto f = snapshots[i].file;
     f.replace_extension(".txt");
-    out << strprintf("%zu. %s (%s) %s: %s\n", i + 1, snapshots[i].name.c_str(), format_time(snapshots[i].seconds).c_str(),
+    out << host::strprintf("%zu. %s (%s) %s: %s\n", i + 1, snapshots[i].name.c_str(), host::format_time(snapshots[i].seconds).c_str(),
                      f.filename().string().c_str(), snapshots[i].caption.c_str());
   }
   list_out.commit();
   return list;
 }
 
-}  // namespace bench
+}  // namespace bench::sim

@@ -4,7 +4,7 @@
 
 #include "bench/sim/camera.h"
 
-namespace bench {
+namespace bench::sim {
 
 class TextCamera : public Camera {
  public:
@@ -25,4 +25,4 @@ class TextCamera : public Camera {
   int selection_ = 0;
 };
 
-}  // namespace bench
+}  // namespace bench::sim

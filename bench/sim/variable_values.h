@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace bench {
+namespace bench::sim {
 
 // Throws NumberError naming `where`. Only the form is read: ranges are the
 // caller's.
@@ -23,4 +23,4 @@ std::string decoded_value(uint32_t token, double raw);
 // The raw value (hexadecimal for BCD) and its meaning beside it.
 std::string value_text(uint32_t token, double raw);
 
-}  // namespace bench
+}  // namespace bench::sim

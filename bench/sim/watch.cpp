@@ -7,7 +7,7 @@
 #include "bench/host/text.h"
 #include "bench/sim/aircraft.h"
 
-namespace bench {
+namespace bench::sim {
 
 WatchTarget watch_target(Cockpit& cockpit, const std::string& name) {
   WatchTarget t{.name = name};
@@ -29,9 +29,9 @@ WatchTarget watch_target(Cockpit& cockpit, const std::string& name) {
   }
   const std::size_t count = g->gauge->elements().size();
   try {
-    t.element = static_cast<std::size_t>(parse_integer(rest, "", 1, static_cast<int64_t>(count))) - 1;
-  } catch (const NumberError&) {
-    throw std::invalid_argument(strprintf("no element %s: gauge %s has elements 1 to %zu", name.c_str(),
+    t.element = static_cast<std::size_t>(host::parse_integer(rest, "", 1, static_cast<int64_t>(count))) - 1;
+  } catch (const host::NumberError&) {
+    throw std::invalid_argument(host::strprintf("no element %s: gauge %s has elements 1 to %zu", name.c_str(),
                                           t.gauge.c_str(), count));
   }
   if (part.empty())
@@ -80,7 +80,7 @@ WatchSample watch_sample(Cockpit& cockpit, const WatchTarget& t, long update) {
     s.present = false;
     return s;
   }
-  const ElementState& e = g->gauge->elements()[t.element];
+  const host::ElementState& e = g->gauge->elements()[t.element];
   switch (t.kind) {
     case WatchTarget::Kind::result:
       s.value = e.value;
@@ -106,7 +106,7 @@ WatchSample watch_sample(Cockpit& cockpit, const WatchTarget& t, long update) {
 
 std::string csv_cell(const WatchSample& s, const WatchTarget& t) {
   if (!s.present) return "";
-  if (t.kind != WatchTarget::Kind::text) return number_text(s.value);
+  if (t.kind != WatchTarget::Kind::text) return host::number_text(s.value);
   std::string out = "\"";
   for (char c : s.text) {
     if (c == '"') out += '"';
@@ -128,9 +128,9 @@ WatchCsv::WatchCsv(Cockpit& cockpit, std::vector<WatchTarget> targets, std::ostr
 
 void WatchCsv::updated(long update) {
   if (update % every_ != 0) return;
-  out_ << strprintf("%.6f", static_cast<double>(update) * Aircraft::UPDATE_SECONDS) << ',' << update;
+  out_ << host::strprintf("%.6f", static_cast<double>(update) * Aircraft::UPDATE_SECONDS) << ',' << update;
   for (const auto& t : targets_) out_ << ',' << csv_cell(watch_sample(cockpit_, t, update), t);
   out_ << '\n';
 }
 
-}  // namespace bench
+}  // namespace bench::sim

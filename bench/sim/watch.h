@@ -15,7 +15,7 @@
 
 #include "bench/sim/cockpit.h"
 
-namespace bench {
+namespace bench::sim {
 
 struct WatchTarget {
   enum class Kind { variable, result, x, y, rotation, text } kind = Kind::variable;
@@ -80,4 +80,4 @@ class WatchCsv {
   long every_;
 };
 
-}  // namespace bench
+}  // namespace bench::sim

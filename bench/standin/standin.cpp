@@ -4,8 +4,8 @@
 // from the host interface alone, and the README's example of one.
 #include <cstdint>
 
-#include "bench/standin/standin_bitmaps.h"
-#include "frame/gauge_abi.h"
+#include "standin_bitmaps.h"
+#include "gauge_abi.h"
 
 #if defined(_WIN32)
 #define STANDIN_EXPORT __declspec(dllexport)

@@ -85,8 +85,8 @@ App::App(const ViewOptions& options, const std::filesystem::path& started_in)
     // Each line as it comes, and a line that repeated again once its count
     // is final, with the count the Log tab shows.
     const auto print = [](const LogLine& l) {
-      std::printf("%s %s %s%s\n", format_time(static_cast<double>(l.update) * Aircraft::UPDATE_SECONDS).c_str(),
-                  log_kind_name(l.kind), l.text.c_str(), l.count > 1 ? strprintf("  x%ld", l.count).c_str() : "");
+      std::printf("%s %s %s%s\n", host::format_time(static_cast<double>(l.update) * sim::Aircraft::UPDATE_SECONDS).c_str(),
+                  log_kind_name(l.kind), l.text.c_str(), l.count > 1 ? host::strprintf("  x%ld", l.count).c_str() : "");
       std::fflush(stdout);
     };
     session_->log().on_line = print;
@@ -99,10 +99,10 @@ App::App(const ViewOptions& options, const std::filesystem::path& started_in)
     const auto refuse = [&](const std::string& what) {
       throw std::runtime_error("--record: \"" + options.record.string() + "\" is " + what + ", which the viewer reads");
     };
-    if (same_file(options.record, options.config)) refuse("PANEL.cfg");
+    if (host::same_file(options.record, options.config)) refuse("PANEL.cfg");
     for (const auto& slot : session_->modules())
-      if (same_file(options.record, slot.file)) refuse("the module " + slot.name);
-    if (!options.screenshot.empty() && same_file(options.record, options.screenshot))
+      if (host::same_file(options.record, slot.file)) refuse("the module " + slot.name);
+    if (!options.screenshot.empty() && host::same_file(options.record, options.screenshot))
       throw std::runtime_error("--record: \"" + options.record.string() + "\" is the file --screenshot writes");
   }
   // The recording's folder is found out now, not when the work is done.
@@ -135,7 +135,7 @@ App::App(const ViewOptions& options, const std::filesystem::path& started_in)
 
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-  const Size view = session_->view_size();
+  const host::Size view = session_->view_size();
   const double scale = options.scale.value_or(1.0);
   int w = static_cast<int>(std::lround(view.w * scale)) + (state_.inspector ? static_cast<int>(state_.inspector_width) : 0);
   int h = static_cast<int>(std::lround(view.h * scale));
@@ -216,7 +216,7 @@ int App::run() {
   session_->release();
   session_->log().flush();
   if (const std::string problem = write_recording(); !problem.empty()) {
-    std::fprintf(stderr, "gauge-bench view: %s\n", printable(problem).c_str());
+    std::fprintf(stderr, "gauge-bench view: %s\n", host::printable(problem).c_str());
     return 2;
   }
   if (!options_.record.empty()) std::printf("recording: %s\n", options_.record.string().c_str());
@@ -229,8 +229,8 @@ std::string App::write_recording() {
   if (text == written_recording_) return "";
   std::string problem;
   try {
-    write_output_text(options_.record, text);
-  } catch (const OutputFileError& e) {
+    host::write_output_text(options_.record, text);
+  } catch (const host::OutputFileError& e) {
     problem = std::string("cannot write the recording: ") + e.what();
   }
   if (!problem.empty()) {
@@ -255,7 +255,7 @@ void App::play(const std::string& path, const std::optional<std::filesystem::pat
 
 std::filesystem::path App::next_screenshot_file() {
   for (int i = screenshot_number_ + 1; i < 10000; ++i) {
-    auto f = started_in_ / strprintf("gauge-bench-view-%03d.png", i);
+    auto f = started_in_ / host::strprintf("gauge-bench-view-%03d.png", i);
     std::error_code ec;
     // A link there, even one leading nowhere, takes the name too.
     if (!std::filesystem::exists(std::filesystem::symlink_status(f, ec))) {
@@ -273,7 +273,7 @@ void App::screenshot(const std::filesystem::path& file) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  render::Surface s = render::make_surface(render::Format::rgb24, std::max(w, 1), std::max(h, 1));
+  draw::Surface s = draw::make_surface(draw::Format::rgb24, std::max(w, 1), std::max(h, 1));
   for (int y = 0; y < h; ++y) {
     const uint8_t* from = &rgba[static_cast<std::size_t>(h - 1 - y) * w * 4];
     uint32_t* to = s->row32(y);
@@ -281,7 +281,7 @@ void App::screenshot(const std::filesystem::path& file) {
       to[x] = 0xFF000000u | static_cast<uint32_t>(from[x * 4]) << 16 | static_cast<uint32_t>(from[x * 4 + 1]) << 8 |
               from[x * 4 + 2];
   }
-  render::save_png(*s, file);
+  draw::save_png(*s, file);
 }
 
 void App::key(const SDL_KeyboardEvent& k) {
@@ -323,9 +323,9 @@ void App::key(const SDL_KeyboardEvent& k) {
       return;
     case SDLK_l: {
       const auto l = session_->renderer().lighting;
-      session_->set_lighting(l == render::Lighting::day    ? render::Lighting::dusk
-                             : l == render::Lighting::dusk ? render::Lighting::night
-                                                           : render::Lighting::day);
+      session_->set_lighting(l == draw::Lighting::day    ? draw::Lighting::dusk
+                             : l == draw::Lighting::dusk ? draw::Lighting::night
+                                                           : draw::Lighting::day);
       dirty_ = true;
       return;
     }
@@ -337,7 +337,7 @@ void App::key(const SDL_KeyboardEvent& k) {
     if ((k.keysym.mod & KMOD_SHIFT) != 0) n += 10;
     const auto keys = session_->window_keys();
     if (n <= static_cast<int>(keys.size())) {
-      session_->toggle_window(keys[static_cast<std::size_t>(n - 1)], strprintf("key %s%d", n > 10 ? "shift " : "", n % 10));
+      session_->toggle_window(keys[static_cast<std::size_t>(n - 1)], host::strprintf("key %s%d", n > 10 ? "shift " : "", n % 10));
       dirty_ = true;
     }
   }
@@ -394,13 +394,13 @@ void App::select_at(const Fit& fit) {
   const auto h = hit(view, fit, mouse_x_, mouse_y_);
   if (!h || h->gauge == nullptr) return;
   auto& windows = session_->cockpit().windows();
-  CockpitWindow* window = view[h->window].window;
+  sim::CockpitWindow* window = view[h->window].window;
   const auto element = session_->element_at(*h->gauge, h->placed);
   if (!element) return;
   state_.selected = ViewState::Outline{ViewState::Outline::Kind::element,
                                        static_cast<std::size_t>(window - windows.data()),
                                        static_cast<std::size_t>(h->gauge - window->gauges.data()), *element};
-  state_.status = strprintf("selected %s.%zu: the Debug tab says why it shows this", h->gauge->gauge->name().c_str(),
+  state_.status = host::strprintf("selected %s.%zu: the Debug tab says why it shows this", h->gauge->gauge->name().c_str(),
                             *element + 1);
   session_->note(state_.status);
 }
@@ -413,8 +413,8 @@ void App::step_time() {
   if (!state_.paused) {
     // A stall (a reload, a dragged window) is not caught up with.
     backlog_ += std::min(dt, 0.25) * state_.speed;
-    due = static_cast<long>(backlog_ / Aircraft::UPDATE_SECONDS);
-    backlog_ -= static_cast<double>(due) * Aircraft::UPDATE_SECONDS;
+    due = static_cast<long>(backlog_ / sim::Aircraft::UPDATE_SECONDS);
+    backlog_ -= static_cast<double>(due) * sim::Aircraft::UPDATE_SECONDS;
   } else {
     backlog_ = 0;
   }
@@ -441,7 +441,7 @@ std::pair<float, float> App::panel_area(int ww) const {
   return {state_.dock_left ? inspector : 0.0f, w - inspector};
 }
 
-Fit App::panel_fit(const Size& view, int ww, int wh) const {
+Fit App::panel_fit(const host::Size& view, int ww, int wh) const {
   const auto [x, w] = panel_area(ww);
   Fit fit = fit_view(view, w, wh, state_.scale);
   fit.x += x;
@@ -454,13 +454,13 @@ void App::draw_picture() {
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
   const double ratio = ww > 0 ? static_cast<double>(dw) / ww : 1.0;
   const auto [panel_x, panel_w] = panel_area(ww);
-  const Size view = session_->view_size();
+  const host::Size view = session_->view_size();
   const Fit fit = panel_fit(view, ww, wh);
   const double scale = picture_scale(fit.scale * ratio);
   if (dirty_ || state_.picture_changed || scale != picture_scale_ || session_->view() != picture_view_) {
     const double t0 = seconds();
     picture_.draw(session_->renderer(), session_->placed(), view, scale);
-    const render::Image& s = picture_.picture();
+    const draw::Image& s = picture_.picture();
     const int w = s.width(), h = s.height();
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -471,8 +471,8 @@ void App::draw_picture() {
       texture_h_ = h;
     } else {
       // Only what changed goes to the texture.
-      for (const render::Box& box : picture_.changed()) {
-        const render::Box b = box.meet({0, 0, w, h});
+      for (const draw::Box& box : picture_.changed()) {
+        const draw::Box b = box.meet({0, 0, w, h});
         if (b.empty()) continue;
         glTexSubImage2D(GL_TEXTURE_2D, 0, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0, GL_BGRA, GL_UNSIGNED_BYTE,
                         s.row8(b.y0) + static_cast<std::ptrdiff_t>(b.x0) * 4);
@@ -547,7 +547,7 @@ void App::draw_overlays() {
     for (const auto& m : all)
       for (const auto& p : view) {
         if (m.window >= windows.size() || p.window != &windows[m.window] || m.gauge >= p.window->gauges.size()) continue;
-        const CockpitGauge& g = p.window->gauges[m.gauge];
+        const sim::CockpitGauge& g = p.window->gauges[m.gauge];
         const Rect r = m.kind == PanelMark::Kind::area && m.index < g.gauge->areas().size()
                            ? placed_rect(p, g, fit, g.gauge->areas()[m.index].box)
                        : m.kind == PanelMark::Kind::element ? placed_rect(p, g, fit, session_->element_box(g, m.index))
@@ -573,14 +573,14 @@ void App::draw_overlays() {
     for (const auto& p : view)
       if (o.window < windows.size() && p.window == &windows[o.window]) pw = &p;
     if (pw != nullptr && o.gauge < pw->window->gauges.size()) {
-      const CockpitGauge& g = pw->window->gauges[o.gauge];
+      const sim::CockpitGauge& g = pw->window->gauges[o.gauge];
       const ImU32 yellow = colour(255, 230, 40);
       if (o.kind == ViewState::Outline::Kind::gauge) {
         rect(gauge_rect(*pw, g, fit), yellow, 3);
       } else if (o.kind == ViewState::Outline::Kind::area && o.index < g.gauge->areas().size()) {
         rect(placed_rect(*pw, g, fit, g.gauge->areas()[o.index].box), yellow, 3);
       } else if (o.kind == ViewState::Outline::Kind::element && o.index < g.gauge->elements().size()) {
-        const ElementState& e = g.gauge->elements()[o.index];
+        const host::ElementState& e = g.gauge->elements()[o.index];
         const ELEMENT_HEADER& h = *e.record;
         const std::string module = g.gauge->module().name();
         const int32_t id = e.kind == ELEMENT_MOVING_IMAGE || e.kind == ELEMENT_SPRITE ? e.bitmap_id + 1 : e.bitmap_id;
@@ -607,7 +607,7 @@ void App::draw_overlays() {
   }
 
   // The pressed area, and the tooltip of a still pointer.
-  if (const CockpitGauge* pressed = session_->pressed_gauge())
+  if (const sim::CockpitGauge* pressed = session_->pressed_gauge())
     for (const auto& pw : view)
       for (const auto& g : pw.window->gauges)
         if (&g == pressed) rect(gauge_rect(pw, g, fit), colour(255, 255, 255, 90), 1);
@@ -740,7 +740,7 @@ int view_main(const std::vector<std::string_view>& args, const std::filesystem::
         throw std::invalid_argument(std::string(option) + ": " + quoted(file) + " is in no folder that exists");
     }
   } catch (const std::invalid_argument& e) {
-    std::fprintf(stderr, "gauge-bench view: %s\nRun 'gauge-bench view --help' for its usage.\n", printable(e.what()).c_str());
+    std::fprintf(stderr, "gauge-bench view: %s\nRun 'gauge-bench view --help' for its usage.\n", host::printable(e.what()).c_str());
     return 2;
   }
   const auto started_in = std::filesystem::current_path();
@@ -758,7 +758,7 @@ int view_main(const std::vector<std::string_view>& args, const std::filesystem::
     return app.run();
   } catch (const std::exception& e) {
     // A configuration, module, display or file it cannot use: bad input.
-    std::fprintf(stderr, "gauge-bench view: %s\n", printable(e.what()).c_str());
+    std::fprintf(stderr, "gauge-bench view: %s\n", host::printable(e.what()).c_str());
     return 2;
   }
 }

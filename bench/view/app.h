@@ -51,7 +51,7 @@ class App {
   // The panel's part of the window (left edge, width), beside the inspector
   // on whichever side it is docked, and the view fitted into it.
   std::pair<float, float> panel_area(int window_width) const;
-  Fit panel_fit(const Size& view, int window_width, int window_height) const;
+  Fit panel_fit(const host::Size& view, int window_width, int window_height) const;
   void draw_picture();
   void draw_overlays();
   void set_cursor();

@@ -20,19 +20,19 @@ namespace bench::view {
 namespace {
 
 // Numbers as every command prints them: the shortest text that reads back.
-std::string result_text(const ElementState& e) {
+std::string result_text(const host::ElementState& e) {
   switch (e.kind) {
     case ELEMENT_NEEDLE:
-      return number_text(e.value) + " (" + number_text(e.angle) + "°)";
+      return host::number_text(e.value) + " (" + host::number_text(e.angle) + "°)";
     case ELEMENT_ICON:
-      return number_text(e.value);
+      return host::number_text(e.value);
     case ELEMENT_STRING:
-      return number_text(e.value) + " \"" + e.text + "\"";
+      return host::number_text(e.value) + " \"" + e.text + "\"";
     case ELEMENT_SLIDER:
     case ELEMENT_MOVING_IMAGE:
-      return "x " + number_text(e.x) + ", y " + number_text(e.y);
+      return "x " + host::number_text(e.x) + ", y " + host::number_text(e.y);
     case ELEMENT_SPRITE:
-      return "x " + number_text(e.x) + ", y " + number_text(e.y) + ", rotation " + number_text(e.rotation);
+      return "x " + host::number_text(e.x) + ", y " + host::number_text(e.y) + ", rotation " + host::number_text(e.rotation);
     default:
       return "-";
   }
@@ -75,7 +75,7 @@ void Inspector::draw(Session& session, ViewState& state, float x, float width, f
     return;
   }
   const long updates = session.updates();
-  ImGui::Text("%s  %ld updates  x%d%s", format_time(static_cast<double>(updates) * Aircraft::UPDATE_SECONDS).c_str(),
+  ImGui::Text("%s  %ld updates  x%d%s", host::format_time(static_cast<double>(updates) * sim::Aircraft::UPDATE_SECONDS).c_str(),
               updates, state.speed, state.paused ? "  PAUSED" : "");
   for (const auto& m : session.modules())
     if (!m.error.empty()) ImGui::TextColored(ImVec4(1, 0.4f, 0.35f, 1), "%s: %s", m.name.c_str(), m.error.c_str());
@@ -113,7 +113,7 @@ void Inspector::draw(Session& session, ViewState& state, float x, float width, f
 }
 
 void Inspector::variables(Session& session, ViewState&) {
-  Bench& b = session.bench();
+  host::Bench& b = session.bench();
   if (ImGui::CollapsingHeader("Aircraft controls", ImGuiTreeNodeFlags_DefaultOpen)) {
     for (const auto& c : CONTROL_RANGES) {
       double v = session.aircraft().control(c.name);
@@ -148,17 +148,17 @@ void Inspector::variables(Session& session, ViewState&) {
     ImGui::TableNextColumn();
     const std::string name = Session::variable_name(token);
     ImGui::TextUnformatted(name.c_str());
-    if (const VariableDoc* doc = Aircraft::variable(token)) help(doc->meaning);
+    if (const sim::VariableDoc* doc = sim::Aircraft::variable(token)) help(doc->meaning);
     ImGui::TableNextColumn();
     ImGui::Text("%u", token);
     ImGui::TableNextColumn();
     Edit& edit = edits_[token];
     const double raw = b.get(token);
     if (!editing_.contains(token)) {
-      const std::string now = Aircraft::variable(token) != nullptr &&
-                                      Aircraft::variable(token)->reading == Reading::bcd_frequency
-                                  ? strprintf("0x%04X", static_cast<unsigned>(raw))
-                                  : number_text(raw);
+      const std::string now = sim::Aircraft::variable(token) != nullptr &&
+                                      sim::Aircraft::variable(token)->reading == sim::Reading::bcd_frequency
+                                  ? host::strprintf("0x%04X", static_cast<unsigned>(raw))
+                                  : host::number_text(raw);
       std::snprintf(edit.text, sizeof edit.text, "%s", now.c_str());
     }
     ImGui::SetNextItemWidth(-1);
@@ -169,7 +169,7 @@ void Inspector::variables(Session& session, ViewState&) {
     else
       editing_.erase(token);
     ImGui::TableNextColumn();
-    ImGui::TextUnformatted(decoded_value(token, raw).c_str());
+    ImGui::TextUnformatted(sim::decoded_value(token, raw).c_str());
     ImGui::TableNextColumn();
     bool pinned = session.pinned(token);
     if (ImGui::Checkbox("##pin", &pinned)) {
@@ -185,21 +185,21 @@ void Inspector::variables(Session& session, ViewState&) {
 }
 
 void Inspector::gauges(Session& session, ViewState& state) {
-  Bench& b = session.bench();
+  host::Bench& b = session.bench();
   auto& windows = session.cockpit().windows();
   for (std::size_t w = 0; w < windows.size(); ++w) {
-    CockpitWindow& window = windows[w];
+    sim::CockpitWindow& window = windows[w];
     if (window.gauges.empty()) continue;
-    const PanelWindow& pw = *window.config;
+    const sim::PanelWindow& pw = *window.config;
     const bool shown = session.cockpit().shown(window);
     ImGui::PushID(static_cast<int>(w));
     const std::string name = pw.ident.empty() ? pw.section : pw.ident;
-    const std::string title = strprintf("%s%s%s%s###w", name.c_str(), pw.title.empty() || pw.title == name ? "" : " ",
+    const std::string title = host::strprintf("%s%s%s%s###w", name.c_str(), pw.title.empty() || pw.title == name ? "" : " ",
                                         pw.title == name ? "" : pw.title.c_str(), shown ? "" : " (hidden)");
     if (ImGui::TreeNodeEx(title.c_str(), w == 0 ? ImGuiTreeNodeFlags_DefaultOpen : 0)) {
       for (std::size_t gi = 0; gi < window.gauges.size(); ++gi) {
-        CockpitGauge& cg = window.gauges[gi];
-        Gauge& g = *cg.gauge;
+        sim::CockpitGauge& cg = window.gauges[gi];
+        host::Gauge& g = *cg.gauge;
         ImGui::PushID(static_cast<int>(gi));
         const bool open = ImGui::TreeNode("gauge", "%s  (%s, %dx%d at %d,%d)", g.name().c_str(),
                                           g.module().name().c_str(), cg.w, cg.h, cg.x, cg.y);
@@ -216,7 +216,7 @@ void Inspector::gauges(Session& session, ViewState& state) {
               bool failed = b.failed(key);
               std::string failure = std::to_string(key);
               const char* meaning = nullptr;
-              for (const auto& f : Aircraft::failures())
+              for (const auto& f : sim::Aircraft::failures())
                 if (f.key == key) failure = f.name, meaning = f.meaning;
               if (ImGui::Checkbox(failure.c_str(), &failed)) {
                 session.set_failure(key, failed);
@@ -233,25 +233,25 @@ void Inspector::gauges(Session& session, ViewState& state) {
             ImGui::TableSetupColumn("last result", ImGuiTableColumnFlags_WidthStretch);
             ImGui::TableHeadersRow();
             for (std::size_t i = 0; i < g.elements().size(); ++i) {
-              const ElementState& e = g.elements()[i];
+              const host::ElementState& e = g.elements()[i];
               ImGui::TableNextRow();
               ImGui::TableNextColumn();
               const ViewState::Outline here{ViewState::Outline::Kind::element, w, gi, i};
               const bool chosen = state.selected && state.selected->kind == here.kind && state.selected->window == w &&
                                   state.selected->gauge == gi && state.selected->index == i;
               // As scripts and inspect write it: copied into expect as it is.
-              if (ImGui::Selectable(strprintf("%s.%zu", g.name().c_str(), i + 1).c_str(), chosen,
+              if (ImGui::Selectable(host::strprintf("%s.%zu", g.name().c_str(), i + 1).c_str(), chosen,
                                     ImGuiSelectableFlags_SpanAllColumns))
                 state.selected = here;
               help("click: why it shows this (the Debug tab)");
               if (ImGui::IsItemHovered()) state.outline = here;
               ImGui::TableNextColumn();
-              ImGui::TextUnformatted(element_kind_name(e.kind));
+              ImGui::TextUnformatted(host::element_kind_name(e.kind));
               ImGui::TableNextColumn();
               ImGui::Text("%d", e.bitmap_id);
               ImGui::TableNextColumn();
               ImGui::Text("%s%s", result_text(e).c_str(),
-                          e.failure_action != 0 ? strprintf("  [failure %d]", e.failure_action).c_str() : "");
+                          e.failure_action != 0 ? host::strprintf("  [failure %d]", e.failure_action).c_str() : "");
             }
             ImGui::EndTable();
           }
@@ -263,10 +263,10 @@ void Inspector::gauges(Session& session, ViewState& state) {
             ImGui::TableSetupColumn("does", ImGuiTableColumnFlags_WidthStretch);
             ImGui::TableHeadersRow();
             for (std::size_t i = 0; i < g.areas().size(); ++i) {
-              const Area& a = g.areas()[i];
+              const host::Area& a = g.areas()[i];
               ImGui::TableNextRow();
               ImGui::TableNextColumn();
-              ImGui::Selectable(area_label(a.name, a.click).c_str(), false, ImGuiSelectableFlags_SpanAllColumns);
+              ImGui::Selectable(host::area_label(a.name, a.click).c_str(), false, ImGuiSelectableFlags_SpanAllColumns);
               if (ImGui::IsItemHovered()) {
                 state.outline = ViewState::Outline{ViewState::Outline::Kind::area, w, gi, i};
                 if (a.tooltip_id != 0) ImGui::SetTooltip("%s", tooltip_line(a.tooltip_id).c_str());
@@ -303,20 +303,20 @@ void Inspector::windows(Session& session) {
   auto& windows = session.cockpit().windows();
   ImGui::TextDisabled("Number keys toggle the numbered windows in order (shift: 11 to 20).");
   for (std::size_t w = 0; w < windows.size(); ++w) {
-    const PanelWindow& pw = *windows[w].config;
+    const sim::PanelWindow& pw = *windows[w].config;
     ImGui::PushID(static_cast<int>(w));
     if (pw.id) {
       bool shown = session.bench().shown(*pw.id);
       const auto at = std::find(keys.begin(), keys.end(), *pw.id);
       const auto n = at - keys.begin() + 1;
-      const std::string key = at == keys.end() ? "" : n <= 10 ? strprintf(" [%ld]", n % 10) : strprintf(" [shift %ld]", (n - 10) % 10);
-      if (ImGui::Checkbox(strprintf("%u%s  %s", *pw.id, key.c_str(), pw.title.c_str()).c_str(), &shown))
+      const std::string key = at == keys.end() ? "" : n <= 10 ? host::strprintf(" [%ld]", n % 10) : host::strprintf(" [shift %ld]", (n - 10) % 10);
+      if (ImGui::Checkbox(host::strprintf("%u%s  %s", *pw.id, key.c_str(), pw.title.c_str()).c_str(), &shown))
         session.show_window(*pw.id, shown, "inspector");
     } else {
       ImGui::BeginDisabled();
       bool shown = session.cockpit().shown(windows[w]);
       const std::string name = pw.ident.empty() ? pw.section : pw.ident;
-      ImGui::Checkbox(strprintf("%s  %s%s", name.c_str(), pw.title == name ? "" : pw.title.c_str(),
+      ImGui::Checkbox(host::strprintf("%s  %s%s", name.c_str(), pw.title == name ? "" : pw.title.c_str(),
                                 pw.virtual_cockpit ? "(virtual cockpit: V shows it)" : "")
                           .c_str(),
                       &shown);
@@ -353,8 +353,8 @@ void Inspector::log(Session& session) {
   while (clipper.Step())
     for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
       const LogLine& l = lines[shown[static_cast<std::size_t>(i)]];
-      const std::string when = format_time(static_cast<double>(l.update) * Aircraft::UPDATE_SECONDS);
-      const std::string count = l.count > 1 ? strprintf("  x%ld", l.count) : "";
+      const std::string when = host::format_time(static_cast<double>(l.update) * sim::Aircraft::UPDATE_SECONDS);
+      const std::string count = l.count > 1 ? host::strprintf("  x%ld", l.count) : "";
       const ImVec4 colour = l.kind == LogKind::viewer    ? ImVec4(0.6f, 0.85f, 1, 1)
                             : l.kind == LogKind::sound    ? ImVec4(1, 0.85f, 0.5f, 1)
                             : l.kind == LogKind::window   ? ImVec4(0.7f, 1, 0.7f, 1)
@@ -367,11 +367,11 @@ void Inspector::log(Session& session) {
 }
 
 void Inspector::panel(Session& session, ViewState& state) {
-  render::Renderer& r = session.renderer();
+  draw::Renderer& r = session.renderer();
   ImGui::TextUnformatted("lighting");
-  for (auto l : {render::Lighting::day, render::Lighting::dusk, render::Lighting::night}) {
+  for (auto l : {draw::Lighting::day, draw::Lighting::dusk, draw::Lighting::night}) {
     ImGui::SameLine();
-    if (ImGui::RadioButton(render::lighting_name(l), r.lighting == l) && r.lighting != l) {
+    if (ImGui::RadioButton(draw::lighting_name(l), r.lighting == l) && r.lighting != l) {
       session.set_lighting(l);
       state.picture_changed = true;
     }
@@ -407,7 +407,7 @@ void Inspector::panel(Session& session, ViewState& state) {
   ImGui::TextUnformatted("speed");
   for (int s : SPEEDS) {
     ImGui::SameLine();
-    if (ImGui::RadioButton(strprintf("x%d", s).c_str(), state.speed == s)) state.speed = s;
+    if (ImGui::RadioButton(host::strprintf("x%d", s).c_str(), state.speed == s)) state.speed = s;
   }
   ImGui::Separator();
   ImGui::Text("frame %.2f ms (%.0f per second), of which drawing the panel %.2f ms", state.frame_ms,
@@ -418,7 +418,7 @@ void Inspector::panel(Session& session, ViewState& state) {
   for (auto& m : session.modules()) {
     ImGui::PushID(m.name.c_str());
     ImGui::BulletText("%s  %s%s", m.name.c_str(), m.file.string().c_str(),
-                      m.reloads > 0 ? strprintf("  (reloaded %d times)", m.reloads).c_str() : "");
+                      m.reloads > 0 ? host::strprintf("  (reloaded %d times)", m.reloads).c_str() : "");
     if (!m.error.empty()) ImGui::TextColored(ImVec4(1, 0.4f, 0.35f, 1), "  %s", m.error.c_str());
     ImGui::SameLine();
     if (ImGui::SmallButton("reload")) {
@@ -456,25 +456,25 @@ void Inspector::debug(Session& session, ViewState& state) {
       });
     std::optional<std::size_t> drop;
     for (std::size_t i = 0; i < session.watches().size(); ++i) {
-      const WatchHistory& h = session.watches()[i];
+      const sim::WatchHistory& h = session.watches()[i];
       ImGui::PushID(static_cast<int>(i));
       std::vector<float> values;
       for (const auto& sample : h.samples())
-        values.push_back(static_cast<float>(h.target().kind == WatchTarget::Kind::text ? static_cast<double>(sample.text.size())
+        values.push_back(static_cast<float>(h.target().kind == sim::WatchTarget::Kind::text ? static_cast<double>(sample.text.size())
                                                                                        : sample.value));
       const auto [lo, hi] = h.range();
-      const WatchSample* now = h.samples().empty() ? nullptr : &h.samples().back();
+      const sim::WatchSample* now = h.samples().empty() ? nullptr : &h.samples().back();
       std::string label = h.target().name + "  ";
       if (now != nullptr)
-        label += h.target().kind == WatchTarget::Kind::text ? "\"" + now->text + "\""
-                 : h.target().kind == WatchTarget::Kind::variable ? value_text(h.target().token, now->value)
-                                                                  : strprintf("%.6g", now->value);
+        label += h.target().kind == sim::WatchTarget::Kind::text ? "\"" + now->text + "\""
+                 : h.target().kind == sim::WatchTarget::Kind::variable ? sim::value_text(h.target().token, now->value)
+                                                                  : host::strprintf("%.6g", now->value);
       const float width = ImGui::GetContentRegionAvail().x;
       ImGui::TextUnformatted(label.c_str());
       ImGui::SameLine(width - 10);
       if (ImGui::SmallButton("x")) drop = i;
       ImGui::PlotLines("##plot", values.data(), static_cast<int>(values.size()), 0,
-                       strprintf("%.5g .. %.5g", lo, hi).c_str(), static_cast<float>(lo), static_cast<float>(hi),
+                       host::strprintf("%.5g .. %.5g", lo, hi).c_str(), static_cast<float>(lo), static_cast<float>(hi),
                        ImVec2(width, 44));
       // The value under the pointer, with its update.
       if (ImGui::IsItemHovered() && !values.empty()) {
@@ -482,7 +482,7 @@ void Inspector::debug(Session& session, ViewState& state) {
         const float f = std::clamp((ImGui::GetIO().MousePos.x - min.x) / std::max(1.0f, max.x - min.x), 0.0f, 1.0f);
         const auto& sample = h.samples()[std::min(values.size() - 1, static_cast<std::size_t>(f * static_cast<float>(values.size())))];
         ImGui::SetTooltip("update %ld: %s", sample.update,
-                          h.target().kind == WatchTarget::Kind::text ? sample.text.c_str() : strprintf("%.17g", sample.value).c_str());
+                          h.target().kind == sim::WatchTarget::Kind::text ? sample.text.c_str() : host::strprintf("%.17g", sample.value).c_str());
       }
       ImGui::PopID();
     }
@@ -504,7 +504,7 @@ void Inspector::debug(Session& session, ViewState& state) {
       ImGui::PushID(static_cast<int>(i));
       const Break& b = session.breaks()[i];
       ImGui::Text("%s  (%s)", b.text.c_str(),
-                  b.fired == 0 ? "not fired yet" : b.fired == 1 ? "fired once" : strprintf("fired %d times", b.fired).c_str());
+                  b.fired == 0 ? "not fired yet" : b.fired == 1 ? "fired once" : host::strprintf("fired %d times", b.fired).c_str());
       ImGui::SameLine();
       if (ImGui::SmallButton("x")) drop = i;
       ImGui::PopID();
@@ -526,13 +526,13 @@ void Inspector::debug(Session& session, ViewState& state) {
     // Completion: the names that begin with what is typed.
     if (typing && event_[0] != '\0') {
       int shown = 0;
-      for (const auto& e : Aircraft::events())
+      for (const auto& e : sim::Aircraft::events())
         if (std::string(e.name).rfind(event_, 0) == 0 && std::string(e.name) != event_ && shown++ < 6) {
           ImGui::TextDisabled("  %s", e.name);
         }
     }
     if (!typing && event_[0] != '\0')
-      for (const auto& e : Aircraft::events())
+      for (const auto& e : sim::Aircraft::events())
         if (std::string(e.name).rfind(event_, 0) == 0 && std::string(e.name) != event_ && ImGui::SmallButton(e.name)) {
           std::snprintf(event_, sizeof event_, "%s", e.name);
           break;
@@ -556,7 +556,7 @@ void Inspector::debug(Session& session, ViewState& state) {
     auto& windows = session.cockpit().windows();
     const auto& sel = state.selected;
     if (sel && sel->window < windows.size() && sel->gauge < windows[sel->window].gauges.size()) {
-      const CockpitGauge& g = windows[sel->window].gauges[sel->gauge];
+      const sim::CockpitGauge& g = windows[sel->window].gauges[sel->gauge];
       state.outline = *sel;
       for (const auto& line : session.why(g, sel->index)) ImGui::Text("%s: %s", line.what.c_str(), line.value.c_str());
     } else {

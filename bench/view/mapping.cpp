@@ -3,22 +3,23 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+
+#include "bench/host/numbers.h"
 
 namespace bench::view {
 
-std::vector<PlacedWindow> screen_windows(Cockpit& cockpit) {
-  // The same boxes as render::draw_screen.
+std::vector<PlacedWindow> screen_windows(sim::Cockpit& cockpit) {
+  // The same boxes as draw::draw_screen.
   std::vector<PlacedWindow> out;
   for (auto& w : cockpit.windows()) {
     if (w.config->virtual_cockpit || !cockpit.shown(w) || !w.config->drawn()) continue;
-    const ScreenBox box = cockpit.shown_box(w);
+    const sim::ScreenBox box = cockpit.shown_box(w);
     out.push_back({&w, box.x, box.y, box.w, box.h});
   }
   return out;
 }
 
-Fit fit_view(Size view, double w, double h, std::optional<double> fixed_scale) {
+Fit fit_view(host::Size view, double w, double h, std::optional<double> fixed_scale) {
   if (fixed_scale) return {*fixed_scale, 0, 0};
   if (view.w <= 0 || view.h <= 0 || w <= 0 || h <= 0) return {1, 0, 0};
   const double scale = std::min(w / view.w, h / view.h);
@@ -41,7 +42,7 @@ int window_pixel(double point, double origin, double scale, int corner, double k
   return static_cast<int>(std::floor(((point - origin) / scale - corner) / k));
 }
 
-PIXPOINT placed_point(const PlacedWindow& window, const CockpitGauge& gauge, const Fit& fit, double x, double y) {
+PIXPOINT placed_point(const PlacedWindow& window, const sim::CockpitGauge& gauge, const Fit& fit, double x, double y) {
   return {window_pixel(x, fit.x, fit.scale, window.x, window.kx()) - gauge.x,
           window_pixel(y, fit.y, fit.scale, window.y, window.ky()) - gauge.y};
 }
@@ -57,7 +58,7 @@ std::optional<Hit> hit(const std::vector<PlacedWindow>& view, const Fit& fit, do
     const int wx = window_pixel(x, fit.x, fit.scale, pw.x, pw.kx()), wy = window_pixel(y, fit.y, fit.scale, pw.y, pw.ky());
     auto& gauges = pw.window->gauges;
     for (std::size_t g = gauges.size(); g-- > 0;) {
-      CockpitGauge& cg = gauges[g];
+      sim::CockpitGauge& cg = gauges[g];
       if (!inside(wx, wy, cg.x, cg.y, cg.w, cg.h)) continue;
       h.gauge = &cg;
       h.placed = {wx - cg.x, wy - cg.y};
@@ -77,16 +78,16 @@ std::optional<std::size_t> overlay_window(const std::vector<PlacedWindow>& view,
   return view.size() - 1;
 }
 
-std::string gauge_pixel_text(PIXPOINT placed, Size placed_size, Size pixel_size) {
-  const Size px{std::max(pixel_size.w, 1), std::max(pixel_size.h, 1)};
-  const Size pl{std::max(placed_size.w, 1), std::max(placed_size.h, 1)};
+std::string gauge_pixel_text(PIXPOINT placed, host::Size placed_size, host::Size pixel_size) {
+  const host::Size px{std::max(pixel_size.w, 1), std::max(pixel_size.h, 1)};
+  const host::Size pl{std::max(placed_size.w, 1), std::max(placed_size.h, 1)};
   // As a flight script takes it back: lround(x * placed / pixel).
   const auto one = [](int32_t target, int placed_units, int pixels) {
     const double exact = static_cast<double>(target) * pixels / placed_units;
     for (int decimals = 0; decimals <= 6; ++decimals) {
       char text[64];
       std::snprintf(text, sizeof text, "%.*f", decimals, exact);
-      const double back = std::strtod(text, nullptr);
+      const double back = host::read_decimal(text).value_or(exact);
       if (std::lround(back * placed_units / pixels) == target) {
         std::string s = text;
         if (s == "-0") s = "0";
@@ -100,14 +101,14 @@ std::string gauge_pixel_text(PIXPOINT placed, Size placed_size, Size pixel_size)
   return one(placed.x, pl.w, px.w) + "," + one(placed.y, pl.h, px.h);
 }
 
-Rect placed_rect(const PlacedWindow& window, const CockpitGauge& gauge, const Fit& fit, const Box& box) {
+Rect placed_rect(const PlacedWindow& window, const sim::CockpitGauge& gauge, const Fit& fit, const host::Box& box) {
   const double kx = window.kx(), ky = window.ky();
   return {fit.x + (window.x + (gauge.x + box.x) * kx) * fit.scale, fit.y + (window.y + (gauge.y + box.y) * ky) * fit.scale,
           box.w * kx * fit.scale, box.h * ky * fit.scale};
 }
 
 Rect window_rect(const PlacedWindow& window, const Fit& fit) {
-  const PanelWindow& c = *window.window->config;
+  const sim::PanelWindow& c = *window.window->config;
   return {fit.x + window.x * fit.scale, fit.y + window.y * fit.scale, c.width * fit.scale, c.height * fit.scale};
 }
 
@@ -119,13 +120,13 @@ bool covered_from_above(const std::vector<PlacedWindow>& view, std::size_t index
   return false;
 }
 
-Rect gauge_rect(const PlacedWindow& window, const CockpitGauge& gauge, const Fit& fit) {
-  return placed_rect(window, gauge, fit, Box{0, 0, gauge.w, gauge.h});
+Rect gauge_rect(const PlacedWindow& window, const sim::CockpitGauge& gauge, const Fit& fit) {
+  return placed_rect(window, gauge, fit, host::Box{0, 0, gauge.w, gauge.h});
 }
 
-Rect pixel_rect(const PlacedWindow& window, const CockpitGauge& gauge, const Fit& fit, double px, double py,
+Rect pixel_rect(const PlacedWindow& window, const sim::CockpitGauge& gauge, const Fit& fit, double px, double py,
                 double pw, double ph) {
-  const Size pixel = gauge.gauge->pixel_size().value_or(Size{gauge.w, gauge.h});
+  const host::Size pixel = gauge.gauge->pixel_size().value_or(host::Size{gauge.w, gauge.h});
   const double sx = pixel.w > 0 ? static_cast<double>(gauge.w) / pixel.w : 1.0;
   const double sy = pixel.h > 0 ? static_cast<double>(gauge.h) / pixel.h : 1.0;
   const double kx = window.kx(), ky = window.ky();
@@ -133,7 +134,7 @@ Rect pixel_rect(const PlacedWindow& window, const CockpitGauge& gauge, const Fit
           pw * sx * kx * fit.scale, ph * sy * ky * fit.scale};
 }
 
-uint32_t tooltip_at(Gauge& gauge, PIXPOINT p) {
+uint32_t tooltip_at(host::Gauge& gauge, PIXPOINT p) {
   const MOUSERECT* r = gauge.header().mouse_rect;
   if (r == nullptr) return 0;
   struct Parent {

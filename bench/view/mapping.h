@@ -17,7 +17,7 @@ namespace bench::view {
 // own size, or the size window_size gives it on the screen, its gauges
 // scaled with it). Drawing order: later ones lie over earlier ones.
 struct PlacedWindow {
-  CockpitWindow* window = nullptr;
+  sim::CockpitWindow* window = nullptr;
   int x = 0, y = 0, w = 0, h = 0;
 
   // View pixels per pixel of the window's own size.
@@ -27,7 +27,7 @@ struct PlacedWindow {
 
 // The screen as the panel command draws it: every shown window that is not
 // a virtual cockpit in its box on the screen, over the first.
-std::vector<PlacedWindow> screen_windows(Cockpit& cockpit);
+std::vector<PlacedWindow> screen_windows(sim::Cockpit& cockpit);
 
 // How the view lies in the viewer's window: view pixel (px, py) is drawn at
 // window point (x + px * scale, y + py * scale).
@@ -39,7 +39,7 @@ struct Fit {
 // The view of size `view` in an area of the window (w by h points, at the
 // window's top-left). A fixed scale draws it at that scale from the top-left
 // corner; otherwise it is scaled to the area with its aspect kept, centred.
-Fit fit_view(Size view, double w, double h, std::optional<double> fixed_scale);
+Fit fit_view(host::Size view, double w, double h, std::optional<double> fixed_scale);
 
 // What a window point reaches: the topmost window of the view under it and
 // the topmost gauge of that window under it (none over the window's
@@ -47,7 +47,7 @@ Fit fit_view(Size view, double w, double h, std::optional<double> fixed_scale);
 // there, as a click there would find it.
 struct Hit {
   std::size_t window = 0;  // index into the view
-  CockpitGauge* gauge = nullptr;
+  sim::CockpitGauge* gauge = nullptr;
   PIXPOINT placed{};
   std::optional<std::size_t> area;
 };
@@ -61,30 +61,30 @@ std::optional<std::size_t> overlay_window(const std::vector<PlacedWindow>& view,
 
 // A window point in the placed units of a gauge of the view, wherever the
 // point is (a drag may leave the gauge).
-PIXPOINT placed_point(const PlacedWindow& window, const CockpitGauge& gauge, const Fit& fit, double x, double y);
+PIXPOINT placed_point(const PlacedWindow& window, const sim::CockpitGauge& gauge, const Fit& fit, double x, double y);
 
 // A placed point written in the gauge's own pixels ("x,y") so that a flight
 // script's click or drag there reaches exactly that placed point again: the
 // shortest decimals that round back to it.
-std::string gauge_pixel_text(PIXPOINT placed, Size placed_size, Size pixel_size);
+std::string gauge_pixel_text(PIXPOINT placed, host::Size placed_size, host::Size pixel_size);
 
 // A rectangle of a gauge in its own pixels, as window points.
 struct Rect {
   double x = 0, y = 0, w = 0, h = 0;
 };
-Rect gauge_rect(const PlacedWindow& window, const CockpitGauge& gauge, const Fit& fit);
+Rect gauge_rect(const PlacedWindow& window, const sim::CockpitGauge& gauge, const Fit& fit);
 // A window of the view in window points.
 Rect window_rect(const PlacedWindow& window, const Fit& fit);
 // Whether a window above view[index] covers any of `r` (window points).
 bool covered_from_above(const std::vector<PlacedWindow>& view, std::size_t index, const Fit& fit, const Rect& r);
-Rect placed_rect(const PlacedWindow& window, const CockpitGauge& gauge, const Fit& fit, const Box& box);
-Rect pixel_rect(const PlacedWindow& window, const CockpitGauge& gauge, const Fit& fit, double px, double py,
+Rect placed_rect(const PlacedWindow& window, const sim::CockpitGauge& gauge, const Fit& fit, const host::Box& box);
+Rect pixel_rect(const PlacedWindow& window, const sim::CockpitGauge& gauge, const Fit& fit, double px, double py,
                 double pw, double ph);
 
 // The tooltip id shown at a placed point of a gauge: that of the innermost
 // parent area there that carries one (a parent of box 0,0,0,0 is the whole
 // gauge), whether or not a child area takes clicks there; 0 for none.
-uint32_t tooltip_at(Gauge& gauge, PIXPOINT placed);
+uint32_t tooltip_at(host::Gauge& gauge, PIXPOINT placed);
 
 // The pointer an area's cursor id asks for.
 enum class Cursor { arrow, hand, up, down };

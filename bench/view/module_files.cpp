@@ -35,7 +35,7 @@ ModuleCopies::~ModuleCopies() {
 
 std::filesystem::path ModuleCopies::copy(const std::filesystem::path& file) {
   // What cannot be a module is not copied at all (a 3 GB file would be).
-  module_file_size(file);
+  host::module_file_size(file);
   const auto dir = folder_ / std::to_string(++copies_);
   std::filesystem::create_directory(dir);
   const auto target = dir / file.filename();

@@ -17,22 +17,22 @@ double picture_scale(double wanted);
 
 // The view's windows over the screen's ground, `size` being the view's size
 // at scale 1.
-render::Surface draw_view(render::Renderer& renderer, const std::vector<PlacedWindow>& view, Size size, double scale);
+draw::Surface draw_view(draw::Renderer& renderer, const std::vector<PlacedWindow>& view, host::Size size, double scale);
 
 // The view drawn frame after frame into one picture, as draw_view draws
 // it. A view of one window drawn again at the same scale is drawn onto its
 // last frame: only where its gauges paint (Renderer::keep_frames).
 class ViewPicture {
  public:
-  void draw(render::Renderer& renderer, const std::vector<PlacedWindow>& view, Size size, double scale);
-  const render::Image& picture() const { return *picture_; }
+  void draw(draw::Renderer& renderer, const std::vector<PlacedWindow>& view, host::Size size, double scale);
+  const draw::Image& picture() const { return *picture_; }
   // Where the last draw may have changed the picture, in its pixels.
-  const std::vector<render::Box>& changed() const { return changed_; }
+  const std::vector<draw::Box>& changed() const { return changed_; }
 
  private:
-  render::Surface picture_;
-  std::vector<render::Box> changed_;
-  const CockpitWindow* window_ = nullptr;  // the one window last drawn
+  draw::Surface picture_;
+  std::vector<draw::Box> changed_;
+  const sim::CockpitWindow* window_ = nullptr;  // the one window last drawn
   double scale_ = 0;
 };
 

@@ -22,17 +22,17 @@ namespace {
 std::set<uint32_t>* looked_up = nullptr;
 
 int32_t GAUGE_CALL viewer_lookup(MODULE_VAR* var) {
-  Bench::current()->fill(*var);
+  host::Bench::current()->fill(*var);
   if (looked_up != nullptr) looked_up->insert(var->id);
   return 0;
 }
 
-std::string from(const LogEntry& e) { return e.sender.empty() ? std::string() : " from " + e.sender; }
+std::string from(const host::LogEntry& e) { return e.sender.empty() ? std::string() : " from " + e.sender; }
 
 std::optional<std::filesystem::path> module_file(const std::string& name,
                                                  const std::vector<std::filesystem::path>& dirs) {
   // As the cockpit looks modules up.
-  return find_module(name, dirs).file;
+  return sim::find_module(name, dirs).file;
 }
 
 // A load error names the private copy; people know the file they built.
@@ -56,14 +56,14 @@ Session::Session(const SessionOptions& options) : options_(options), aircraft_(b
   looked_up = &looked_up_tokens;
   bench_.functions()->lookup_var = viewer_lookup;
 
-  PanelConfig config = read_panel_config(options_.config);
+  sim::PanelConfig config = sim::read_panel_config(options_.config);
   // Shown with the cockpit's, in one list by line, unless they stop here.
   if (config.findings.errors() > 0) report(config.findings);
 
   // Each module from a private copy, before the cockpit looks for it (it
   // takes modules the bench has already loaded).
-  for (const PanelWindow& pw : config.windows)
-    for (const GaugePlacement& g : pw.gauges) {
+  for (const sim::PanelWindow& pw : config.windows)
+    for (const sim::GaugePlacement& g : pw.gauges) {
       if (std::any_of(slots_.begin(), slots_.end(), [&](const ModuleSlot& s) { return s.name == g.module; })) continue;
       const auto file = module_file(g.module, options_.modules);
       if (!file) continue;  // the cockpit says what is missing, with the line
@@ -71,18 +71,18 @@ Session::Session(const SessionOptions& options) : options_(options), aircraft_(b
       try {
         slot.copy = copies_.copy(*file);
         slot.module = &bench_.load(slot.copy);
-      } catch (const LoadError& e) {
+      } catch (const host::LoadError& e) {
         print(config.findings);
-        throw ConfigError(Finding{.file = config.file.string(), .line = g.line, .code = "module-bad",
+        throw sim::ConfigError(host::Finding{.file = config.file.string(), .line = g.line, .code = "module-bad",
                                   .text = named_for(e.what(), slot.copy, slot.file)}
                               .line_text());
       }
       slots_.push_back(std::move(slot));
     }
-  cockpit_ = std::make_unique<Cockpit>(bench_, std::move(config), options_.modules);
-  Findings all = cockpit_->config().findings;
+  cockpit_ = std::make_unique<sim::Cockpit>(bench_, std::move(config), options_.modules);
+  host::Findings all = cockpit_->config().findings;
   all.append(cockpit_->findings());
-  all.append(check_placements(*cockpit_));
+  all.append(sim::check_placements(*cockpit_));
   print(all);
   report(cockpit_->findings(), false);
   for (std::size_t i = 0; i < cockpit_->windows().size(); ++i) {
@@ -97,9 +97,9 @@ Session::Session(const SessionOptions& options) : options_(options), aircraft_(b
   moments_.push_back(moment());
 }
 
-void Session::print(const Findings& findings) {
+void Session::print(const host::Findings& findings) {
   // On the terminal as every command prints them, and in the log.
-  Findings sorted = findings;
+  host::Findings sorted = findings;
   sorted.sort();
   for (const auto& f : sorted.all()) {
     std::fprintf(stderr, "%s\n", f.line_text().c_str());
@@ -107,10 +107,10 @@ void Session::print(const Findings& findings) {
   }
 }
 
-void Session::report(const Findings& findings, bool print_them) {
+void Session::report(const host::Findings& findings, bool print_them) {
   if (print_them) print(findings);
   if (const std::size_t n = findings.errors(); n > 0)
-    throw ConfigError(strprintf("%s: %zu %s above: nothing is drawn or flown", options_.config.string().c_str(), n,
+    throw sim::ConfigError(host::strprintf("%s: %zu %s above: nothing is drawn or flown", options_.config.string().c_str(), n,
                                 n == 1 ? "error" : "errors"));
 }
 
@@ -125,18 +125,18 @@ Session::~Session() {
 }
 
 void Session::make_renderer() {
-  const auto lighting = renderer_ ? renderer_->lighting : render::Lighting::day;
+  const auto lighting = renderer_ ? renderer_->lighting : draw::Lighting::day;
   const int selection = renderer_ ? renderer_->tuning_selection : 0;
   renderer_.reset();
-  bitmaps_ = std::make_unique<render::BitmapStore>(options_.bitmaps);
-  renderer_ = std::make_unique<render::Renderer>(*bitmaps_);
+  bitmaps_ = std::make_unique<draw::BitmapStore>(options_.bitmaps);
+  renderer_ = std::make_unique<draw::Renderer>(*bitmaps_);
   renderer_->lighting = lighting;
   renderer_->tuning_selection = selection;
 }
 
 std::string Session::view_name(std::size_t view) const {
   if (view == 0 || view > vc_sections_.size()) return "panel";
-  const PanelWindow& pw = *cockpit_->windows()[vc_sections_[view - 1]].config;
+  const sim::PanelWindow& pw = *cockpit_->windows()[vc_sections_[view - 1]].config;
   return "virtual cockpit " + pw.section + (pw.texture.empty() ? "" : " (" + pw.texture + ")");
 }
 
@@ -147,13 +147,13 @@ void Session::set_view(std::size_t view) {
 
 std::vector<PlacedWindow> Session::placed() {
   if (view_ == 0) return screen_windows(*cockpit_);
-  CockpitWindow& vc = cockpit_->windows()[vc_sections_[view_ - 1]];
+  sim::CockpitWindow& vc = cockpit_->windows()[vc_sections_[view_ - 1]];
   return {PlacedWindow{&vc, 0, 0, vc.config->width, vc.config->height}};
 }
 
-Size Session::view_size() {
+host::Size Session::view_size() {
   if (view_ == 0) return cockpit_->screen_size();
-  const PanelWindow& pw = *cockpit_->windows()[vc_sections_[view_ - 1]].config;
+  const sim::PanelWindow& pw = *cockpit_->windows()[vc_sections_[view_ - 1]].config;
   return {pw.width, pw.height};
 }
 
@@ -163,11 +163,11 @@ void Session::press_now(Gesture& g) {
 }
 
 std::string Session::point_text(const Gesture& g) const {
-  const Gauge& gauge = *g.gauge->gauge;
+  const host::Gauge& gauge = *g.gauge->gauge;
   return gauge_pixel_text(g.point, gauge.placed_size(), gauge.pixel_size().value_or(gauge.placed_size()));
 }
 
-std::string Session::window_word(const CockpitWindow& w) const {
+std::string Session::window_word(const sim::CockpitWindow& w) const {
   const std::string& ident = w.config->ident;
   if (!ident.empty() && ident.find_first_of(" \t\"#") == std::string::npos && cockpit_->window(ident) == &w) return ident;
   return w.config->section;
@@ -176,7 +176,7 @@ std::string Session::window_word(const CockpitWindow& w) const {
 void Session::update() {
   if (!replaying_ && in_past()) input([] {});  // drops what came after
   // What no gauge sends while it updates, the simulated world does.
-  const Bench::Sending world(bench_, "aircraft");
+  const host::Bench::Sending world(bench_, "aircraft");
   if (gesture_ && gesture_->repeats && !gesture_->drags && gesture_->ticks > 0) press_now(*gesture_);
   aircraft_.step();
   if (twin_) twin_->update(bench_);
@@ -200,8 +200,8 @@ void Session::press(const Fit& fit, double x, double y) {
   const auto view = placed();
   const auto h = hit(view, fit, x, y);
   if (!h || h->gauge == nullptr || !h->area) return;
-  CockpitWindow* window = view[h->window].window;
-  const Area& area = h->gauge->gauge->areas()[*h->area];
+  sim::CockpitWindow* window = view[h->window].window;
+  const host::Area& area = h->gauge->gauge->areas()[*h->area];
   Gesture g{.gauge = h->gauge,
             .placed = view[h->window],
             .area = *h->area,
@@ -212,7 +212,7 @@ void Session::press(const Fit& fit, double x, double y) {
   // A flight script finds a gauge in the first shown window that holds one
   // of that name; name the window when that is another.
   const std::string name = h->gauge->gauge->name();
-  CockpitGauge* first = nullptr;
+  sim::CockpitGauge* first = nullptr;
   for (auto& w : cockpit_->windows())
     if (cockpit_->shown(w) && (first = cockpit_->find(name, &w)) != nullptr) break;
   Press p{.gauge = name, .area = *h->area + 1, .repeats = g.repeats, .drags = g.drags, .point = point_text(g)};
@@ -237,7 +237,7 @@ void Session::move(const Fit& fit, double x, double y) {
   // A drag goes on past its area but stays within its gauge, as a flight
   // script's drag points do.
   const PIXPOINT p = placed_point(gesture_->placed, *gesture_->gauge, fit, x, y);
-  const CockpitGauge& g = *gesture_->gauge;
+  const sim::CockpitGauge& g = *gesture_->gauge;
   const PIXPOINT to{std::clamp(p.x, 0, std::max(g.w - 1, 0)), std::clamp(p.y, 0, std::max(g.h - 1, 0))};
   if (to.x == gesture_->point.x && to.y == gesture_->point.y) return;
   input([this, to] {
@@ -266,8 +266,8 @@ std::vector<uint32_t> Session::window_keys() const {
 bool Session::show_window(uint32_t id, bool shown, const std::string& why) {
   // The keys and the inspector are the simulator's menu, which cannot open
   // a nomenu window; its gauge can.
-  if (const CockpitWindow* w = cockpit_->window(id); shown && w != nullptr && w->config->nomenu && !bench_.shown(id)) {
-    note(strprintf("window %u (%s) not opened (%s): [%s] has nomenu=1, so only a gauge's click opens it", id,
+  if (const sim::CockpitWindow* w = cockpit_->window(id); shown && w != nullptr && w->config->nomenu && !bench_.shown(id)) {
+    note(host::strprintf("window %u (%s) not opened (%s): [%s] has nomenu=1, so only a gauge's click opens it", id,
                    w->config->title.c_str(), why.c_str(), w->config->section.c_str()));
     return false;
   }
@@ -275,17 +275,17 @@ bool Session::show_window(uint32_t id, bool shown, const std::string& why) {
   input([this, id, shown, why] {
     bench_.show_window(id, shown);
     window_causes_[id] = Cause{.sender = why, .update = updates_ + 1};
-    recorder_.command(strprintf("window %u %s", id, shown ? "show" : "hide"));
+    recorder_.command(host::strprintf("window %u %s", id, shown ? "show" : "hide"));
     if (!replaying_)
-      log_.add_batch({{LogKind::window, strprintf("%u %s from menu (%s)", id, shown ? "shown" : "hidden", why.c_str())}}, updates_);
+      log_.add_batch({{LogKind::window, host::strprintf("%u %s from menu (%s)", id, shown ? "shown" : "hidden", why.c_str())}}, updates_);
   });
   return true;
 }
 
 std::string Session::set_variable(uint32_t token, const std::string& text) {
   try {
-    return set_variable(token, read_variable_value(token, text, variable_name(token)));
-  } catch (const NumberError& e) {
+    return set_variable(token, sim::read_variable_value(token, text, variable_name(token)));
+  } catch (const host::NumberError& e) {
     return e.what();
   }
 }
@@ -297,7 +297,7 @@ std::string Session::set_variable(uint32_t token, double value) {
   // would not replay.
   const std::string name = variable_name(token);
   if (!std::isfinite(value)) return "not a number";
-  const std::string line = "set " + name + " " + number_text(value);
+  const std::string line = "set " + name + " " + host::number_text(value);
   if (std::string why = refused(line); !why.empty()) return why;
   input([this, token, value, name, line] {
     if (!aircraft_.set_variable(token, value) || aircraft_.pinned(token)) bench_.set(token, value);
@@ -307,7 +307,7 @@ std::string Session::set_variable(uint32_t token, double value) {
 }
 
 std::string Session::refused(const std::string& line) {
-  std::string why = script_refusal(*cockpit_, line);
+  std::string why = sim::script_refusal(*cockpit_, line);
   if (!why.empty()) note(line + " not taken: " + why);
   return why;
 }
@@ -328,19 +328,19 @@ void Session::release_variable(uint32_t token) {
 
 std::string Session::set_control(const std::string& name, double value) {
   if (!std::isfinite(value)) return "not a number";
-  if (std::string why = refused("control " + name + " " + number_text(value)); !why.empty()) return why;
-  if (Aircraft::control_doc(name) == nullptr) return "no control " + name;
+  if (std::string why = refused("control " + name + " " + host::number_text(value)); !why.empty()) return why;
+  if (sim::Aircraft::control_doc(name) == nullptr) return "no control " + name;
   input([this, name, value] {
     if (!aircraft_.set_control(name, value)) return;
-    recorder_.setting("control " + name, "control " + name + " " + number_text(aircraft_.control(name)));
+    recorder_.setting("control " + name, "control " + name + " " + host::number_text(aircraft_.control(name)));
   });
   return "";
 }
 
-void Session::set_lighting(render::Lighting lighting) {
+void Session::set_lighting(draw::Lighting lighting) {
   input([this, lighting] {
     renderer_->lighting = lighting;
-    recorder_.setting("lighting", std::string("lighting ") + render::lighting_name(lighting));
+    recorder_.setting("lighting", std::string("lighting ") + draw::lighting_name(lighting));
   });
 }
 
@@ -355,7 +355,7 @@ void Session::set_failure(uint32_t key, bool failed) {
   input([this, key, failed] {
     bench_.set_failure(key, failed);
     std::string name = std::to_string(key);
-    for (const auto& f : Aircraft::failures())
+    for (const auto& f : sim::Aircraft::failures())
       if (f.key == key) name = f.name;
     recorder_.command(std::string(failed ? "fail " : "repair ") + name);
     if (!replaying_) note("failure " + name + (failed ? " set" : " repaired"));
@@ -363,12 +363,12 @@ void Session::set_failure(uint32_t key, bool failed) {
 }
 
 std::string Session::variable_name(uint32_t token) {
-  const VariableDoc* doc = Aircraft::variable(token);
+  const sim::VariableDoc* doc = sim::Aircraft::variable(token);
   return doc != nullptr ? doc->name : std::to_string(token);
 }
 
 std::string Session::event_name(uint32_t id) {
-  for (const auto& e : Aircraft::events())
+  for (const auto& e : sim::Aircraft::events())
     if (e.id == id) return e.name;
   return "";
 }
@@ -380,7 +380,7 @@ std::optional<std::filesystem::path> Session::sound_file(const std::string& path
   std::replace(relative.begin(), relative.end(), '\\', '/');
   const std::filesystem::path p = relative;
   if (p.empty() || p.is_absolute() || p.has_root_name() || p.has_root_directory()) return {};
-  if (!inside_folder(options_.sim, p)) return {};
+  if (!host::inside_folder(options_.sim, p)) return {};
   std::error_code ec;
   const auto file = options_.sim / p;
   if (!std::filesystem::is_regular_file(file, ec)) return {};
@@ -390,27 +390,27 @@ std::optional<std::filesystem::path> Session::sound_file(const std::string& path
 void Session::drain() {
   std::vector<LogItem> items;
   const auto& entries = bench_.log();
-  for (const LogEntry& e : entries) {
+  for (const host::LogEntry& e : entries) {
     // Drained after an update, what its gauges sent came in it; else
     // before the next (a press, the inspector).
     const std::optional<Cause> cause =
         e.sender.empty() ? std::nullopt : std::optional(Cause{e.sender, updating_ ? updates_ : updates_ + 1, updating_});
-    if (e.kind != LogEntry::Kind::element_list) this_update_.push_back(e);
+    if (e.kind != host::LogEntry::Kind::element_list) this_update_.push_back(e);
     switch (e.kind) {
-      case LogEntry::Kind::key_event: {
+      case host::LogEntry::Kind::key_event: {
         events_sent_.insert(e.id);
         if (cause) event_causes_[e.id] = *cause;
         const std::string name = event_name(e.id);
-        std::string text = (name.empty() ? "event" : name) + strprintf(" (%u)", e.id);
-        if (e.value != 0) text += strprintf(" value %u", e.value);
+        std::string text = (name.empty() ? "event" : name) + host::strprintf(" (%u)", e.id);
+        if (e.value != 0) text += host::strprintf(" value %u", e.value);
         items.push_back({LogKind::key_event, text + from(e)});
         break;
       }
-      case LogEntry::Kind::window_toggle:
+      case host::LogEntry::Kind::window_toggle:
         if (cause) window_causes_[e.id] = *cause;
-        items.push_back({LogKind::window, strprintf("%u %s", e.id, e.shown ? "shown" : "hidden") + from(e)});
+        items.push_back({LogKind::window, host::strprintf("%u %s", e.id, e.shown ? "shown" : "hidden") + from(e)});
         break;
-      case LogEntry::Kind::sound: {
+      case host::LogEntry::Kind::sound: {
         sounds_played_.insert(e.text);
         const auto file = sound_file(e.text);
         items.push_back({LogKind::sound, (file ? e.text
@@ -420,10 +420,10 @@ void Session::drain() {
         if (on_sound && !replaying_) on_sound(e.text, file);
         break;
       }
-      case LogEntry::Kind::element_list:
+      case host::LogEntry::Kind::element_list:
         items.push_back({LogKind::element_list,
                          e.text + " " + (e.gauge.empty() ? "?" : e.gauge) +
-                             (e.text == "install" || e.text == "generate" ? strprintf(" (%u)", e.id) : "")});
+                             (e.text == "install" || e.text == "generate" ? host::strprintf(" (%u)", e.id) : "")});
         break;
     }
   }
@@ -509,11 +509,11 @@ void Session::reload(ModuleSlot& slot) {
         continue;
       }
       const auto pixel = slot.module->bitmap_size(header->elements[0]->bitmap_id);
-      std::optional<Size> size;
+      std::optional<host::Size> size;
       if (g.placement->w && g.placement->h)
-        size = Size{*g.placement->w, *g.placement->h};
+        size = host::Size{*g.placement->w, *g.placement->h};
       else if (g.placement->w && pixel)
-        size = Size{*g.placement->w,
+        size = host::Size{*g.placement->w,
                     std::max(1, static_cast<int>(std::lround(static_cast<double>(*g.placement->w) * pixel->h / pixel->w)))};
       try {
         g.gauge = &bench_.place(*slot.module, g.placement->gauge, size);
@@ -528,7 +528,7 @@ void Session::reload(ModuleSlot& slot) {
   rebuild_windows();
   make_renderer();
   drain();
-  std::string text = strprintf("module %s reloaded from %s: %d gauges placed again; its module-wide state starts from "
+  std::string text = host::strprintf("module %s reloaded from %s: %d gauges placed again; its module-wide state starts from "
                                "its initial values",
                                slot.name.c_str(), slot.file.string().c_str(), placed);
   for (const auto& f : faults) text += "; left out: " + f;
@@ -549,15 +549,15 @@ std::string Session::recording() const {
   std::set<uint32_t> windows;
   for (const auto& w : cockpit_->windows())
     if (w.config->id && windows.insert(*w.config->id).second)
-      out += strprintf("expect window %u %s\n", *w.config->id, bench_.shown(*w.config->id) ? "shown" : "hidden");
+      out += host::strprintf("expect window %u %s\n", *w.config->id, bench_.shown(*w.config->id) ? "shown" : "hidden");
   for (uint32_t token : variables_read()) {
     const double v = bench_.get(token);
     if (std::isfinite(v))
-      out += "expect " + variable_name(token) + " == " + number_text(v) + "\n";
+      out += "expect " + variable_name(token) + " == " + host::number_text(v) + "\n";
     else
       out += "# " + variable_name(token) + " is not a number\n";
   }
-  for (uint32_t id : events_sent_) out += strprintf("expect event %u\n", id);
+  for (uint32_t id : events_sent_) out += host::strprintf("expect event %u\n", id);
   for (const auto& s : sounds_played_) out += "expect sound " + quoted_if_needed(s) + "\n";
   // A picture of the end, to set beside the viewer's screenshot.
   out += "snapshot viewer-end \"where the viewer ended\"\n";

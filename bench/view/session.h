@@ -47,7 +47,7 @@ struct ModuleSlot {
   std::string name;
   std::filesystem::path file;  // the one in the module folders
   std::filesystem::path copy;  // what is loaded
-  Module* module = nullptr;    // null while the last load failed
+  host::Module* module = nullptr;    // null while the last load failed
   std::string error;
   int reloads = 0;
   ChangeWatch watch;
@@ -67,7 +67,7 @@ struct Cause {
 // event, a sound or a window, when it happens).
 struct Break {
   std::string text;
-  script::Condition condition;
+  sim::script::Condition condition;
   bool held = false;  // at the last update
   int fired = 0;
 };
@@ -93,10 +93,10 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  Bench& bench() { return bench_; }
-  Aircraft& aircraft() { return aircraft_; }
-  Cockpit& cockpit() { return *cockpit_; }
-  render::Renderer& renderer() { return *renderer_; }
+  host::Bench& bench() { return bench_; }
+  sim::Aircraft& aircraft() { return aircraft_; }
+  sim::Cockpit& cockpit() { return *cockpit_; }
+  draw::Renderer& renderer() { return *renderer_; }
   ViewLog& log() { return log_; }
   const Recorder& recorder() const { return recorder_; }
   const SessionOptions& options() const { return options_; }
@@ -107,7 +107,7 @@ class Session {
   std::size_t view() const { return view_; }
   void set_view(std::size_t view);
   std::vector<PlacedWindow> placed();
-  Size view_size();
+  host::Size view_size();
 
   // One update: the aircraft steps, every gauge of every shown window is
   // updated, and a held button presses again where its area asks for it.
@@ -120,7 +120,7 @@ class Session {
   void release();
   bool pressing() const { return gesture_.has_value(); }
   // The gauge and area being pressed.
-  const CockpitGauge* pressed_gauge() const { return gesture_ ? gesture_->gauge : nullptr; }
+  const sim::CockpitGauge* pressed_gauge() const { return gesture_ ? gesture_->gauge : nullptr; }
 
   // What the keys and the inspector change; each is logged and recorded.
   // The number keys' windows: the numbered windows in file order.
@@ -138,7 +138,7 @@ class Session {
   void release_variable(uint32_t token);
   bool pinned(uint32_t token) const { return aircraft_.pinned(token); }
   std::string set_control(const std::string& name, double value);
-  void set_lighting(render::Lighting lighting);
+  void set_lighting(draw::Lighting lighting);
   void set_selection(int selection);
   void set_failure(uint32_t key, bool failed);
   void note(const std::string& text) { log_.note(text, updates_); }
@@ -147,7 +147,7 @@ class Session {
   // what they have looked up so far.
   std::vector<uint32_t> variables_read() const;
   // The host variables an element's record names as its sources.
-  static std::vector<const MODULE_VAR*> sources(const ElementState& element);
+  static std::vector<const MODULE_VAR*> sources(const host::ElementState& element);
   // A variable's name for people: the aircraft's name, or its token.
   static std::string variable_name(uint32_t token);
   static std::string event_name(uint32_t id);
@@ -167,7 +167,7 @@ class Session {
   // only while any is watched.
   void watch(const std::string& name);  // throws std::invalid_argument
   void unwatch(std::size_t index);
-  const std::vector<WatchHistory>& watches() const { return watches_; }
+  const std::vector<sim::WatchHistory>& watches() const { return watches_; }
   static constexpr std::size_t HISTORY = 5 * 60 * 18;
 
   // Breaks on a flight script's conditions; throws FlightError with why.
@@ -195,7 +195,7 @@ class Session {
   bool in_past() const { return updates_ < latest_; }
 
   // Why an element shows what it shows, at the last update.
-  std::vector<WhyLine> why(const CockpitGauge& gauge, std::size_t element) const;
+  std::vector<WhyLine> why(const sim::CockpitGauge& gauge, std::size_t element) const;
   // What set the last toggle of a window, or the last sending of an event.
   std::optional<Cause> why_window(uint32_t id) const;
   std::optional<Cause> why_event(uint32_t id) const;
@@ -217,11 +217,11 @@ class Session {
   std::vector<PanelMark> differences() const { return differences_; }
 
   // Where an element lies on its gauge, in placed units.
-  Box element_box(const CockpitGauge& gauge, std::size_t element) const;
+  host::Box element_box(const sim::CockpitGauge& gauge, std::size_t element) const;
   // The element at a placed point of a gauge (a right-click on the panel
   // asks why it shows what it shows): of those whose box holds the point,
   // the smallest that has a result, else the smallest.
-  std::optional<std::size_t> element_at(const CockpitGauge& gauge, PIXPOINT placed) const;
+  std::optional<std::size_t> element_at(const sim::CockpitGauge& gauge, PIXPOINT placed) const;
 
   // Each sound a module played: its path as given and the file it names in
   // the simulator folder, when there is one.
@@ -229,7 +229,7 @@ class Session {
 
  private:
   struct Gesture {
-    CockpitGauge* gauge;
+    sim::CockpitGauge* gauge;
     PlacedWindow placed;
     std::size_t area;
     bool repeats, drags;
@@ -239,13 +239,13 @@ class Session {
   // The state rewinding goes back to.
   struct Moment {
     long update = 0;
-    Bench::Saved bench;
-    Aircraft::Saved aircraft;
-    std::vector<ModuleMemory> modules;
-    std::vector<std::pair<const Gauge*, Gauge::Saved>> gauges;
+    host::Bench::Saved bench;
+    sim::Aircraft::Saved aircraft;
+    std::vector<host::ModuleMemory> modules;
+    std::vector<std::pair<const host::Gauge*, host::Gauge::Saved>> gauges;
     SimFiles files;
     Recorder recorder;
-    render::Lighting lighting = render::Lighting::day;
+    draw::Lighting lighting = draw::Lighting::day;
     int selection = 0;
     std::set<uint32_t> events_sent;
     std::set<std::string> sounds_played;
@@ -258,12 +258,12 @@ class Session {
   void input(std::function<void()> apply);
   void after_update();
   void drain();
-  void print(const Findings& findings);
+  void print(const host::Findings& findings);
   // Prints them (unless told not to) and stops on an error among them.
-  void report(const Findings& findings, bool print_them = true);
+  void report(const host::Findings& findings, bool print_them = true);
   void press_now(Gesture& g);
   std::string point_text(const Gesture& g) const;
-  std::string window_word(const CockpitWindow& w) const;
+  std::string window_word(const sim::CockpitWindow& w) const;
   // Why a flight script would refuse the line (noted in the log), or "".
   std::string refused(const std::string& line);
   void make_renderer();
@@ -271,16 +271,16 @@ class Session {
   std::optional<std::filesystem::path> sound_file(const std::string& path) const;
 
   SessionOptions options_;
-  Bench bench_;
-  Aircraft aircraft_;
+  host::Bench bench_;
+  sim::Aircraft aircraft_;
   ModuleCopies copies_;
   std::vector<ModuleSlot> slots_;
-  std::unique_ptr<Cockpit> cockpit_;
+  std::unique_ptr<sim::Cockpit> cockpit_;
   // Every window's gauges as the configuration places them, for placing a
   // reloaded module's gauges again in their places.
-  std::vector<std::vector<CockpitGauge>> layout_;
-  std::unique_ptr<render::BitmapStore> bitmaps_;
-  std::unique_ptr<render::Renderer> renderer_;
+  std::vector<std::vector<sim::CockpitGauge>> layout_;
+  std::unique_ptr<draw::BitmapStore> bitmaps_;
+  std::unique_ptr<draw::Renderer> renderer_;
   std::vector<std::size_t> vc_sections_;  // cockpit window indices
   std::size_t view_ = 0;
   ViewLog log_;
@@ -291,11 +291,11 @@ class Session {
   std::set<std::string> sounds_played_;
   bool replay_differs_ = false;  // something fly cannot do was done
 
-  std::vector<WatchHistory> watches_;
+  std::vector<sim::WatchHistory> watches_;
   std::vector<Break> breaks_;
   std::optional<std::string> fired_;
   // This update's events, sounds and toggles, for breaks.
-  std::vector<LogEntry> this_update_;
+  std::vector<host::LogEntry> this_update_;
   struct Input {
     long update;
     std::function<void()> apply;

@@ -15,13 +15,13 @@ namespace bench::view {
 
 namespace {
 
-std::string number_text(double v) { return strprintf("%.17g", v); }
+std::string number_text(double v) { return host::strprintf("%.17g", v); }
 
-std::string with_units(uint32_t token, double v) { return value_text(token, v); }
+std::string with_units(uint32_t token, double v) { return sim::value_text(token, v); }
 
 }  // namespace
 
-std::vector<const MODULE_VAR*> Session::sources(const ElementState& e) {
+std::vector<const MODULE_VAR*> Session::sources(const host::ElementState& e) {
   std::vector<const MODULE_VAR*> out;
   const auto add = [&](const MODULE_VAR& v) {
     if (v.id != TOKEN_NONE) out.push_back(&v);
@@ -63,18 +63,18 @@ std::string table_step(const NEEDLE& n, double value) {
   if (n.table == nullptr || n.table_size == 0) return "";
   const NONLINEARITY* t = n.table;
   const std::size_t size = n.table_size;
-  if (size == 1) return strprintf("the table's one entry (%g)", t[0].value);
+  if (size == 1) return host::strprintf("the table's one entry (%g)", t[0].value);
   const bool rising = t[size - 1].value >= t[0].value;
   const auto before = [&](double a, double b) { return rising ? a < b : a > b; };
   if (before(value, t[0].value) || value == t[0].value)
-    return strprintf("at or before entry 1 (%g): stops at the first entry", t[0].value);
+    return host::strprintf("at or before entry 1 (%g): stops at the first entry", t[0].value);
   if (before(t[size - 1].value, value) || value == t[size - 1].value)
-    return strprintf("at or past entry %zu (%g): stops at the last entry", size, t[size - 1].value);
+    return host::strprintf("at or past entry %zu (%g): stops at the last entry", size, t[size - 1].value);
   for (std::size_t i = 0; i + 1 < size; ++i) {
     const double a = t[i].value, b = t[i + 1].value;
     if ((rising && value >= a && value <= b) || (!rising && value <= a && value >= b)) {
       const double f = b != a ? (value - a) / (b - a) : 0.0;
-      return strprintf("between entries %zu (%g) and %zu (%g), %.1f %% of the way", i + 1, a, i + 2, b, f * 100);
+      return host::strprintf("between entries %zu (%g) and %zu (%g), %.1f %% of the way", i + 1, a, i + 2, b, f * 100);
     }
   }
   return "in no step of the table (it does not run one way)";
@@ -98,11 +98,11 @@ std::string Cause::text() const {
 // ---- watch -------------------------------------------------------------
 
 void Session::watch(const std::string& name) {
-  WatchTarget t = watch_target(*cockpit_, name);
+  sim::WatchTarget t = sim::watch_target(*cockpit_, name);
   for (const auto& w : watches_)
     if (w.target().name == name) return;
   watches_.emplace_back(std::move(t), HISTORY);
-  watches_.back().add(watch_sample(*cockpit_, watches_.back().target(), updates_));
+  watches_.back().add(sim::watch_sample(*cockpit_, watches_.back().target(), updates_));
 }
 
 void Session::unwatch(std::size_t index) {
@@ -112,11 +112,11 @@ void Session::unwatch(std::size_t index) {
 // ---- breaks ------------------------------------------------------------
 
 void Session::add_break(const std::string& text) {
-  const script::Checking checking{.cockpit = *cockpit_, .sim_dir = options_.sim};
+  const sim::script::Checking checking{.cockpit = *cockpit_, .sim_dir = options_.sim};
   const std::string where = "break";
-  const script::Line line(script::words(text, where), where, checking,
+  const sim::script::Line line(sim::script::words(text, where), where, checking,
                           "VARIABLE|GAUGE.N OP VALUE, event NAME|ID, window ID shown|hidden or sound TEXT");
-  Break b{.text = text, .condition = script::condition(line, line.words())};
+  Break b{.text = text, .condition = sim::script::condition(line, line.words())};
   breaks_.push_back(std::move(b));
   breaks_.back().held = false;
   note("break on " + text);
@@ -135,45 +135,45 @@ std::optional<std::string> Session::take_break() {
 }
 
 void Session::after_update() {
-  for (auto& w : watches_) w.add(watch_sample(*cockpit_, w.target(), updates_));
+  for (auto& w : watches_) w.add(sim::watch_sample(*cockpit_, w.target(), updates_));
   if (!replaying_) {
     for (auto& b : breaks_) {
-      using Kind = script::Condition::Kind;
-      const script::Condition& c = b.condition;
+      using Kind = sim::script::Condition::Kind;
+      const sim::script::Condition& c = b.condition;
       bool now = false;
       std::string detail;
       switch (c.kind) {
         case Kind::variable: {
           const double v = bench_.get(c.id);
-          now = script::compare(v, c.op, c.value);
+          now = sim::script::compare(v, c.op, c.value);
           detail = c.left + " is " + with_units(c.id, v);
           break;
         }
         case Kind::element: {
-          CockpitWindow* in = c.gauge.window.empty() ? nullptr : cockpit_->window(c.gauge.window);
-          const CockpitGauge* g = cockpit_->find(c.gauge.name, in);
+          sim::CockpitWindow* in = c.gauge.window.empty() ? nullptr : cockpit_->window(c.gauge.window);
+          const sim::CockpitGauge* g = cockpit_->find(c.gauge.name, in);
           if (g != nullptr && c.element < g->gauge->elements().size()) {
             const double v = g->gauge->elements()[c.element].value;
-            now = script::compare(v, c.op, c.value);
+            now = sim::script::compare(v, c.op, c.value);
             detail = c.left + " is " + number_text(v);
           }
           break;
         }
         case Kind::window: {
-          const CockpitWindow* w = cockpit_->window(c.window);
+          const sim::CockpitWindow* w = cockpit_->window(c.window);
           now = w != nullptr && cockpit_->shown(*w) == c.shown;
           break;
         }
         case Kind::event:
           for (const auto& e : this_update_)
-            if (e.kind == LogEntry::Kind::key_event && e.id == c.id) {
+            if (e.kind == host::LogEntry::Kind::key_event && e.id == c.id) {
               now = true;
               if (const auto cause = why_event(c.id)) detail = "from " + cause->text();
             }
           break;
         case Kind::sound:
           for (const auto& e : this_update_)
-            if (e.kind == LogEntry::Kind::sound && e.text.find(c.sound) != std::string::npos) {
+            if (e.kind == host::LogEntry::Kind::sound && e.text.find(c.sound) != std::string::npos) {
               now = true;
               detail = e.text;
             }
@@ -184,7 +184,7 @@ void Session::after_update() {
       if (now && (happens || !b.held)) {
         ++b.fired;
         const std::string text = "break: " + b.text + (detail.empty() ? "" : " (" + detail + ")") +
-                                 strprintf(" at update %ld", updates_);
+                                 host::strprintf(" at update %ld", updates_);
         note(text);
         if (!fired_) fired_ = text;
       }
@@ -212,14 +212,14 @@ void Session::after_update() {
 // ---- key events ----------------------------------------------------------
 
 void Session::send_event(const std::string& name_or_id, uint32_t value) {
-  const auto id = Aircraft::event(name_or_id);
-  if (!id) throw FlightError("\"" + name_or_id + "\" is no key event (gauge-bench aircraft lists them)");
+  const auto id = sim::Aircraft::event(name_or_id);
+  if (!id) throw sim::FlightError("\"" + name_or_id + "\" is no key event (gauge-bench aircraft lists them)");
   input([this, id = *id, value] {
     const std::string name = event_name(id);
     recorder_.command("event " + (name.empty() ? std::to_string(id) : name) +
                       (value != 0 ? " " + std::to_string(value) : ""));
     {
-      const Bench::Sending sending(bench_, "inspector");
+      const host::Bench::Sending sending(bench_, "inspector");
       bench_.key_event(id, value, false);
     }
     drain();
@@ -240,7 +240,7 @@ Session::Moment Session::moment() {
            .sounds_played = sounds_played_,
            .gesture = gesture_};
   for (const auto& slot : slots_)
-    if (slot.module != nullptr) m.modules.push_back(save_memory(*slot.module));
+    if (slot.module != nullptr) m.modules.push_back(host::save_memory(*slot.module));
   for (const auto& g : bench_.placed()) m.gauges.emplace_back(g.get(), g->save());
   return m;
 }
@@ -248,8 +248,8 @@ Session::Moment Session::moment() {
 void Session::go_back(const Moment& m) {
   bench_.restore(m.bench);
   aircraft_.restore(m.aircraft);
-  for (const auto& memory : m.modules) restore_memory(memory);
-  for (const auto& [gauge, saved] : m.gauges) const_cast<Gauge*>(gauge)->restore(saved);
+  for (const auto& memory : m.modules) host::restore_memory(memory);
+  for (const auto& [gauge, saved] : m.gauges) const_cast<host::Gauge*>(gauge)->restore(saved);
   if (const std::string problem = m.files.restore(options_.sim); !problem.empty())
     note("rewind: could not put back " + problem + " in the simulator folder");
   recorder_ = m.recorder;
@@ -266,7 +266,7 @@ long Session::earliest() const { return moments_.empty() ? updates_ : moments_.f
 
 void Session::seek(long update) {
   if (update < earliest() || update > latest_)
-    throw std::out_of_range(strprintf("update %ld is not kept: updates %ld to %ld are", update, earliest(), latest_));
+    throw std::out_of_range(host::strprintf("update %ld is not kept: updates %ld to %ld are", update, earliest(), latest_));
   if (update == updates_) return;
   auto m = std::upper_bound(moments_.begin(), moments_.end(), update,
                             [](long u, const Moment& x) { return u < x.update; });
@@ -282,7 +282,7 @@ void Session::seek(long update) {
     this->update();
   }
   replaying_ = false;
-  note(strprintf("rewound to update %ld (%.1f s)%s", update, static_cast<double>(update) * Aircraft::UPDATE_SECONDS,
+  note(host::strprintf("rewound to update %ld (%.1f s)%s", update, static_cast<double>(update) * sim::Aircraft::UPDATE_SECONDS,
                  update < latest_ ? "; what is done now goes on from here" : ""));
 }
 
@@ -300,16 +300,16 @@ void Session::input(std::function<void()> apply) {
 
 // ---- why -----------------------------------------------------------------
 
-std::vector<WhyLine> Session::why(const CockpitGauge& placed, std::size_t index) const {
+std::vector<WhyLine> Session::why(const sim::CockpitGauge& placed, std::size_t index) const {
   std::vector<WhyLine> out;
-  const Gauge& g = *placed.gauge;
+  const host::Gauge& g = *placed.gauge;
   if (index >= g.elements().size()) return out;
-  const ElementState& e = g.elements()[index];
-  out.push_back({strprintf("%s.%zu", g.name().c_str(), index + 1),
-                 strprintf("%s, bitmap %d, %d updates", element_kind_name(e.kind), e.bitmap_id, e.updates)});
+  const host::ElementState& e = g.elements()[index];
+  out.push_back({host::strprintf("%s.%zu", g.name().c_str(), index + 1),
+                 host::strprintf("%s, bitmap %d, %d updates", host::element_kind_name(e.kind), e.bitmap_id, e.updates)});
   for (const MODULE_VAR* v : sources(e)) {
     const double now = bench_.get(v->id);
-    out.push_back({"source " + variable_name(v->id) + strprintf(" (%u)", v->id),
+    out.push_back({"source " + variable_name(v->id) + host::strprintf(" (%u)", v->id),
                    with_units(v->id, now) + (aircraft_.pinned(v->id) ? ", pinned" : "")});
   }
   std::vector<std::string> failed;
@@ -317,7 +317,7 @@ std::vector<WhyLine> Session::why(const CockpitGauge& placed, std::size_t index)
     for (std::size_t i = 0; i < check::CHECK_MAX_FAILURES && e.record->failures[i].key != 0; ++i)
       if (bench_.failed(e.record->failures[i].key)) {
         std::string name = std::to_string(e.record->failures[i].key);
-        for (const auto& f : Aircraft::failures())
+        for (const auto& f : sim::Aircraft::failures())
           if (f.key == e.record->failures[i].key) name = f.name;
         failed.push_back(name);
       }
@@ -326,33 +326,33 @@ std::vector<WhyLine> Session::why(const CockpitGauge& placed, std::size_t index)
       const auto& n = *reinterpret_cast<const NEEDLE*>(e.record);
       out.push_back({n.table != nullptr ? "callback's value on the table's scale" : "callback's angle", number_text(e.value)});
       if (const std::string step = table_step(n, e.value); !step.empty()) out.push_back({"table step", step});
-      if (n.turn_rate_limit != 0) out.push_back({"turn rate", strprintf("at most %u degrees an update", n.turn_rate_limit)});
-      out.push_back({"angle drawn", strprintf("%.3f degrees clockwise from +x", e.angle)});
+      if (n.turn_rate_limit != 0) out.push_back({"turn rate", host::strprintf("at most %u degrees an update", n.turn_rate_limit)});
+      out.push_back({"angle drawn", host::strprintf("%.3f degrees clockwise from +x", e.angle)});
       break;
     }
     case ELEMENT_ICON:
       out.push_back({"callback's image", number_text(e.value)});
-      out.push_back({"bitmap drawn", e.value >= 0 ? strprintf("%d", e.bitmap_id + static_cast<int>(std::floor(e.value))) : "none"});
+      out.push_back({"bitmap drawn", e.value >= 0 ? host::strprintf("%d", e.bitmap_id + static_cast<int>(std::floor(e.value))) : "none"});
       break;
     case ELEMENT_STRING:
       out.push_back({"callback's result", number_text(e.value)});
       out.push_back({"text", "\"" + e.text + "\""});
       break;
     case ELEMENT_SLIDER:
-      out.push_back({"shift drawn", strprintf("%g, %g", e.x, e.y)});
+      out.push_back({"shift drawn", host::strprintf("%g, %g", e.x, e.y)});
       break;
     case ELEMENT_MOVING_IMAGE:
-      out.push_back({"travel", strprintf("x %g, y %g", e.x, e.y)});
+      out.push_back({"travel", host::strprintf("x %g, y %g", e.x, e.y)});
       break;
     case ELEMENT_SPRITE:
-      out.push_back({"travel and turn", strprintf("x %g, y %g, rotation %g", e.x, e.y, e.rotation)});
+      out.push_back({"travel and turn", host::strprintf("x %g, y %g, rotation %g", e.x, e.y, e.rotation)});
       break;
     default:
       break;
   }
   if (e.failure_action != 0)
     out.push_back({"held by failure",
-                   strprintf("%s: %s", [&] {
+                   host::strprintf("%s: %s", [&] {
                      std::string s;
                      for (const auto& f : failed) s += (s.empty() ? "" : ", ") + f;
                      return s;
@@ -377,11 +377,11 @@ std::optional<Cause> Session::why_event(uint32_t id) const {
 
 // ---- coverage and the panel's places -------------------------------------
 
-Box Session::element_box(const CockpitGauge& placed, std::size_t index) const {
-  const Gauge& g = *placed.gauge;
+host::Box Session::element_box(const sim::CockpitGauge& placed, std::size_t index) const {
+  const host::Gauge& g = *placed.gauge;
   if (index >= g.elements().size()) return {};
-  const ElementState& e = g.elements()[index];
-  const Size pixel = g.pixel_size().value_or(g.placed_size());
+  const host::ElementState& e = g.elements()[index];
+  const host::Size pixel = g.pixel_size().value_or(g.placed_size());
   const double sx = pixel.w > 0 ? static_cast<double>(placed.w) / pixel.w : 1.0;
   const double sy = pixel.h > 0 ? static_cast<double>(placed.h) / pixel.h : 1.0;
   int x = e.record->position.x, y = e.record->position.y, w = 0, h = 0;
@@ -405,13 +405,13 @@ Box Session::element_box(const CockpitGauge& placed, std::size_t index) const {
           std::max(1, static_cast<int>(std::lround(w * sx))), std::max(1, static_cast<int>(std::lround(h * sy)))};
 }
 
-std::optional<std::size_t> Session::element_at(const CockpitGauge& placed, PIXPOINT point) const {
+std::optional<std::size_t> Session::element_at(const sim::CockpitGauge& placed, PIXPOINT point) const {
   std::optional<std::size_t> best;
   bool best_has_result = false;
   long best_area = 0;
   const auto& elements = placed.gauge->elements();
   for (std::size_t i = 0; i < elements.size(); ++i) {
-    const Box b = element_box(placed, i);
+    const host::Box b = element_box(placed, i);
     if (!b.contains(point.x, point.y)) continue;
     const bool has_result = elements[i].kind != ELEMENT_STATIC_IMAGE;
     const long area = static_cast<long>(b.w) * b.h;
@@ -430,18 +430,18 @@ std::vector<PanelMark> Session::coverage_marks() {
   auto& windows = cockpit_->windows();
   for (std::size_t w = 0; w < windows.size(); ++w)
     for (std::size_t i = 0; i < windows[w].gauges.size(); ++i) {
-      const Gauge& g = *windows[w].gauges[i].gauge;
+      const host::Gauge& g = *windows[w].gauges[i].gauge;
       const std::string id = g.module().name() + "!" + g.name();
       for (const auto& c : report) {
         if (c.gauge != id) continue;
         for (const auto& a : c.unclicked) {
           const std::size_t n = std::stoul(a);
-          out.push_back({w, i, PanelMark::Kind::area, n - 1, strprintf("%s area %zu never pressed", g.name().c_str(), n)});
+          out.push_back({w, i, PanelMark::Kind::area, n - 1, host::strprintf("%s area %zu never pressed", g.name().c_str(), n)});
         }
         for (const auto& e : c.unchanged) {
           const std::size_t n = std::stoul(e);
           out.push_back({w, i, PanelMark::Kind::element, n - 1,
-                         strprintf("%s.%s never changed", g.name().c_str(), e.c_str())});
+                         host::strprintf("%s.%s never changed", g.name().c_str(), e.c_str())});
         }
       }
     }
@@ -456,7 +456,7 @@ std::vector<PanelMark> Session::stress() {
   std::vector<PanelMark> out;
   std::set<std::string> seen;
   const auto mark = [&](std::size_t w, std::size_t i, PanelMark::Kind kind, std::size_t index, const std::string& text) {
-    if (seen.insert(strprintf("%zu %zu %d %zu ", w, i, static_cast<int>(kind), index) + text.substr(0, text.find(" ("))).second)
+    if (seen.insert(host::strprintf("%zu %zu %d %zu ", w, i, static_cast<int>(kind), index) + text.substr(0, text.find(" ("))).second)
       out.push_back({w, i, kind, index, text});
   };
   auto& windows = cockpit_->windows();
@@ -472,23 +472,23 @@ std::vector<PanelMark> Session::stress() {
   bench_.on_press = nullptr;
   for (std::size_t w = 0; w < windows.size(); ++w)
     for (std::size_t i = 0; i < windows[w].gauges.size(); ++i) {
-      Gauge& g = *windows[w].gauges[i].gauge;
+      host::Gauge& g = *windows[w].gauges[i].gauge;
       const auto observe = [&](const std::string& how) {
         for (std::size_t e = 0; e < g.elements().size(); ++e) {
-          const ElementState& s = g.elements()[e];
+          const host::ElementState& s = g.elements()[e];
           if (s.kind == ELEMENT_STRING && s.text.size() + 1 > check::HOST_TEXT_BUFFER)
             mark(w, i, PanelMark::Kind::element, e,
-                 strprintf("%s.%zu: the text \"%s\" (%s) is longer than the %u characters a host's buffer holds",
-                           g.name().c_str(), e + 1, printable(s.text).c_str(), how.c_str(), check::HOST_TEXT_BUFFER - 1));
+                 host::strprintf("%s.%zu: the text \"%s\" (%s) is longer than the %u characters a host's buffer holds",
+                           g.name().c_str(), e + 1, host::printable(s.text).c_str(), how.c_str(), check::HOST_TEXT_BUFFER - 1));
           if (s.kind == ELEMENT_NEEDLE && off_scale(*reinterpret_cast<const NEEDLE*>(s.record), s.value))
             mark(w, i, PanelMark::Kind::element, e,
-                 strprintf("%s.%zu: the needle's value %g (%s) is off its scale", g.name().c_str(), e + 1, s.value,
+                 host::strprintf("%s.%zu: the needle's value %g (%s) is off its scale", g.name().c_str(), e + 1, s.value,
                            how.c_str()));
         }
         for (const auto& entry : bench_.log())
-          if (entry.kind == LogEntry::Kind::window_toggle && cockpit_->window(entry.id) == nullptr)
+          if (entry.kind == host::LogEntry::Kind::window_toggle && cockpit_->window(entry.id) == nullptr)
             mark(w, i, PanelMark::Kind::gauge, 0,
-                 strprintf("%s toggles window %u (%s), which the panel does not define", g.name().c_str(), entry.id,
+                 host::strprintf("%s toggles window %u (%s), which the panel does not define", g.name().c_str(), entry.id,
                            how.c_str()));
         bench_.clear_log();
       };
@@ -500,19 +500,19 @@ std::vector<PanelMark> Session::stress() {
         for (const double v : check::PROBE_VALUES) {
           bench_.set(token, v);
           g.update();
-          observe(strprintf("%s at %g", variable_name(token).c_str(), v));
+          observe(host::strprintf("%s at %g", variable_name(token).c_str(), v));
         }
         bench_.set(token, was);
       }
       for (std::size_t a = 0; a < g.areas().size(); ++a) {
         g.click_area(a);
         g.update();
-        observe(strprintf("after a click on area %zu", a + 1));
+        observe(host::strprintf("after a click on area %zu", a + 1));
         if ((g.areas()[a].flags & MOUSE_REPEAT) == 0) continue;
         for (int k = 0; k < check::PROBE_HOLD_REPEATS; ++k) {
           g.click_area(a);
           g.update();
-          observe(strprintf("area %zu held", a + 1));
+          observe(host::strprintf("area %zu held", a + 1));
         }
       }
     }
@@ -521,7 +521,7 @@ std::vector<PanelMark> Session::stress() {
   bench_.on_gauge_update = on_gauge_update;
   bench_.on_press = on_press;
   go_back(before);
-  note(strprintf("stress run: %zu %s; everything put back as it was", out.size(), out.size() == 1 ? "finding" : "findings"));
+  note(host::strprintf("stress run: %zu %s; everything put back as it was", out.size(), out.size() == 1 ? "finding" : "findings"));
   for (const auto& m : out) note("stress: " + m.text);
   return out;
 }

@@ -72,7 +72,7 @@ std::string Sound::play(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return file.string() + ": not a plain file";
     if (now.size > MOST_SOUND_BYTES)
-      return file.string() + strprintf(": larger than the %d MiB a sound may have", static_cast<int>(MOST_SOUND_BYTES >> 20));
+      return file.string() + host::strprintf(": larger than the %d MiB a sound may have", static_cast<int>(MOST_SOUND_BYTES >> 20));
     SDL_AudioSpec spec{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;

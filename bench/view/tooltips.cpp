@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "frame/host_ids.h"
+#include "host_ids.h"
 
 namespace bench::view {
 

@@ -24,16 +24,16 @@ struct TwinDifference {
 class Twin {
  public:
   // Throws std::runtime_error naming a module the folder lacks or cannot load.
-  Twin(Cockpit& cockpit, const std::filesystem::path& module_dir, const std::filesystem::path& sim);
+  Twin(sim::Cockpit& cockpit, const std::filesystem::path& module_dir, const std::filesystem::path& sim);
   ~Twin();
   Twin(const Twin&) = delete;
   Twin& operator=(const Twin&) = delete;
 
   const std::filesystem::path& folder() const { return module_dir_; }
   // The cockpit's update, from the host's state as it is before it.
-  void update(const Bench& host);
+  void update(const host::Bench& host);
   // The press the cockpit's gauge got, on the same gauge here.
-  void press(const Gauge& original, std::size_t area, int x, int y);
+  void press(const host::Gauge& original, std::size_t area, int x, int y);
   // Every element whose result, shifts, text or drawing differs now.
   std::vector<TwinDifference> differences() const;
 
@@ -42,13 +42,13 @@ class Twin {
   void hosted(F&& f);
   void place();
 
-  Cockpit& cockpit_;
+  sim::Cockpit& cockpit_;
   std::filesystem::path module_dir_;
   std::filesystem::path scratch_;
   ModuleCopies copies_;
-  std::unique_ptr<Bench> bench_ = std::make_unique<Bench>(Bench::Aside{});
+  std::unique_ptr<host::Bench> bench_ = std::make_unique<host::Bench>(host::Bench::Aside{});
   // Per cockpit window and gauge, the same gauge here (null: not placed).
-  std::vector<std::vector<Gauge*>> gauges_;
+  std::vector<std::vector<host::Gauge*>> gauges_;
 };
 
 }  // namespace bench::view

@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
+#include "bench/host/numbers.h"
 #include "bench/host/suggest.h"
 #include "bench/sim/module_lookup.h"
 
@@ -57,12 +57,11 @@ constexpr const char* EXIT_CODES =
     "display, or a file that cannot be read or written).\n";
 
 double positive_number(const std::string& option, const std::string& text, double most) {
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !std::isfinite(v) || v <= 0 || v > most)
+  const auto v = host::read_decimal(text);
+  if (!v || *v <= 0 || *v > most)
     throw std::invalid_argument(option + " takes a number above 0 and at most " + std::to_string(static_cast<int>(most)) +
                                 ", not \"" + text + "\"");
-  return v;
+  return *v;
 }
 
 }  // namespace
@@ -110,7 +109,7 @@ ViewOptions parse_view_options(const std::vector<std::string_view>& args, const 
     } else if (a == "--scale") {
       o.scale = positive_number(a, value(i), 8);
     } else if (a == "--lighting") {
-      o.lighting = render::parse_lighting(value(i));
+      o.lighting = draw::parse_lighting(value(i));
     } else if (a == "--mute") {
       o.mute = true;
     } else if (a == "--log-stdout") {
@@ -132,7 +131,7 @@ ViewOptions parse_view_options(const std::vector<std::string_view>& args, const 
     } else if (a.size() > 1 && a[0] == '-') {
       std::vector<std::string> names = {"--help"};
       for (const auto& s : OPTIONS) names.emplace_back(s.name);
-      throw std::invalid_argument("unknown option " + a + did_you_mean(a, names));
+      throw std::invalid_argument("unknown option " + a + host::did_you_mean(a, names));
     } else {
       positional.push_back(a);
     }
@@ -143,7 +142,7 @@ ViewOptions parse_view_options(const std::vector<std::string_view>& args, const 
   if (!o.screenshot.empty() && o.frames == 0)
     throw std::invalid_argument("--screenshot is written after --frames N frames");
   o.config = positional[0];
-  o.modules = panel_module_dirs(o.config, o.modules, {modules});
+  o.modules = sim::panel_module_dirs(o.config, o.modules, {modules});
   if (o.bitmaps.empty()) o.bitmaps.push_back(bitmaps);
   return o;
 }

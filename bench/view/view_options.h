@@ -17,7 +17,7 @@ struct ViewOptions {
   std::vector<std::filesystem::path> modules, bitmaps;
   std::filesystem::path record;
   std::optional<double> scale;
-  std::optional<render::Lighting> lighting;
+  std::optional<draw::Lighting> lighting;
   bool mute = false;
   bool log_stdout = false;
   bool inspector = true;

@@ -7,7 +7,7 @@
 
 #include "engine/oil_dial.h"
 #include "engine/rpm_dial.h"
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 #include "instruments/alt_dial.h"
 #include "instruments/asi_dial.h"
 #include "instruments/magnetic_compass_card.h"
@@ -16,7 +16,7 @@
 #include "panels/fuel_sight.h"
 #include "panels/volt_dial.h"
 #include "vc/fuel_travel.h"
-#include "resources/geometry.h"
+#include "geometry.h"
 
 namespace artwork::dials {
 

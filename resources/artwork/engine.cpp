@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "resources/artwork/parts.h"
+#include "resources/bitmap_ids.h"
 
 namespace artwork {
 
@@ -405,33 +406,33 @@ void ignition_key(const Canvas& c, int position) {
 
 bool draw_engine(int32_t id, Canvas& c) {
   switch (id) {
-    case 710: rpm_dial(c); break;
-    case 720: digit_strip(c, {20 / 255.0, 20 / 255.0, 22 / 255.0}, WHITE); break;
+    case bitmaps::RPM_FACE: rpm_dial(c); break;
+    case bitmaps::RPM_DRUM: digit_strip(c, {20 / 255.0, 20 / 255.0, 22 / 255.0}, WHITE); break;
     // The two rightmost drums (ones and tens): red figures on a light ground.
-    case 730: digit_strip(c, {0.92, 0.92, 0.90}, RED); break;
-    case 740: rpm_needle(c); break;
-    case 800: oil_dial(c); break;
-    case 810:
+    case bitmaps::RPM_RED_DRUM: digit_strip(c, {0.92, 0.92, 0.90}, RED); break;
+    case bitmaps::RPM_NEEDLE: rpm_needle(c); break;
+    case bitmaps::OIL_FACE: oil_dial(c); break;
+    case bitmaps::OIL_NEEDLE:
       c.polygon({{0, 3.5}, {118, 5}, {141, 8}, {118, 11}, {0, 12.5}}, {0.03, 0.03, 0.03});
       c.polygon({{0, 2}, {118, 3.5}, {141, 6.5}, {118, 9.5}, {0, 11}}, WHITE);
       break;
-    case 1730: oil_cover(c); break;
-    case 5000: oil_bay(c, false); break;
-    case 5001: oil_bay(c, true); break;
-    case 1520: push_pull(c, "CABIN HEAT", false, false); break;
-    case 1521: push_pull(c, "CABIN HEAT", true, false); break;
-    case 1540: push_pull(c, "PRIMER", false, true); break;
-    case 1541: push_pull(c, "PRIMER", true, true); break;
-    case 1630: mixture_panel(c); break;
-    case 1640: mixture_lever(c); break;
-    case 1700: ignition_switch(c); break;
+    case bitmaps::OIL_OVERLAY: oil_cover(c); break;
+    case bitmaps::OIL_BAY: oil_bay(c, false); break;
+    case bitmaps::OIL_BAY + 1: oil_bay(c, true); break;
+    case bitmaps::HEATER_KNOB: push_pull(c, "CABIN HEAT", false, false); break;
+    case bitmaps::HEATER_KNOB + 1: push_pull(c, "CABIN HEAT", true, false); break;
+    case bitmaps::PRIMER_KNOB: push_pull(c, "PRIMER", false, true); break;
+    case bitmaps::PRIMER_KNOB + 1: push_pull(c, "PRIMER", true, true); break;
+    case bitmaps::MIXTURE_OPENING: mixture_panel(c); break;
+    case bitmaps::MIXTURE_LEVER: mixture_lever(c); break;
+    case bitmaps::IGNITION_LOCK: ignition_switch(c); break;
     default:
-      if (id >= 201 && id <= 210) {
-        stick(c, ICON_X, ICON_Y, id - 200);
+      if (id > bitmaps::OIL_DIPSTICK && id <= bitmaps::OIL_DIPSTICK + 10) {
+        stick(c, ICON_X, ICON_Y, id - bitmaps::OIL_DIPSTICK);
         break;
       }
-      if (id >= 1710 && id <= 1714) {
-        ignition_key(c, id - 1710);
+      if (id >= bitmaps::IGNITION_KEY && id <= bitmaps::IGNITION_KEY + 4) {
+        ignition_key(c, id - bitmaps::IGNITION_KEY);
         break;
       }
       return false;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "resources/artwork/parts.h"
+#include "resources/bitmap_ids.h"
 
 namespace artwork {
 
@@ -245,40 +246,40 @@ void hsi_knob(const Canvas& c, double deg) {
 
 bool draw_flight(int32_t id, Canvas& c) {
   switch (id) {
-    case 220: alt_dial(c); break;
-    case 221: c.pointer(71, 24, 50, 276, 9, WHITE, 12); break;
-    case 222:
+    case bitmaps::ALT_DIAL: alt_dial(c); break;
+    case bitmaps::ALT_HUNDREDS_NEEDLE: c.pointer(71, 24, 50, 276, 9, WHITE, 12); break;
+    case bitmaps::ALT_THOUSANDS_NEEDLE:
       c.polygon({{32, 14}, {72, 11}, {150, 12}, {188, 22}, {150, 32}, {72, 33}, {32, 30}}, WHITE);
       c.shaded_circle(72, 22, 14, {0.45, 0.45, 0.47}, {0.16, 0.16, 0.17});
       break;
-    case 223:
+    case bitmaps::ALT_TEN_THOUSANDS_NEEDLE:
       c.rect(0, 18.5, 188, 3, WHITE);
       c.polygon({{178, 6}, {214, 20}, {178, 34}}, WHITE);
       break;
-    case 230: alt_pressure_strip(c); break;
-    case 231: alt_pressure_window(c); break;
-    case 420: asi_dial(c); break;
-    case 421:
-    case 530: long_needle(c); break;
-    case 520: vsi_dial(c); break;
-    case 820: compass_housing(c); break;
-    case 830: compass_card(c); break;
-    case 831: compass_window(c); break;
-    case 1800: hsi_disc(c); break;
-    case 240: hsi_face(c); break;
-    case 310: flag(c, FLAG_RED, "NAV"); break;
-    case 311: flag(c, FLAG_YELLOW, "TO"); break;
-    case 312: flag(c, FLAG_YELLOW, "FROM"); break;
-    case 320: flag(c, FLAG_RED, "GS"); break;
-    case 300:
-    case 1910: yellow_bar(c, 175); break;
-    case 410: hsi_lubber(c); break;
-    case 330: hsi_card(c); break;
-    case 331: hsi_card_window(c); break;
-    case 340: hsi_bezel(c); break;
-    case 400: hsi_knob(c, -157); break;
-    case 401: hsi_knob(c, 59); break;
-    case 402: hsi_knob(c, 2); break;
+    case bitmaps::ALT_PRESSURE_STRIP: alt_pressure_strip(c); break;
+    case bitmaps::ALT_PRESSURE_MASK: alt_pressure_window(c); break;
+    case bitmaps::ASI_DIAL: asi_dial(c); break;
+    case bitmaps::ASI_NEEDLE:
+    case bitmaps::VSI_NEEDLE: long_needle(c); break;
+    case bitmaps::VSI_DIAL: vsi_dial(c); break;
+    case bitmaps::COMPASS_HOUSING: compass_housing(c); break;
+    case bitmaps::COMPASS_CARD: compass_card(c); break;
+    case bitmaps::COMPASS_CARD_MASK: compass_window(c); break;
+    case bitmaps::HSI_DISC: hsi_disc(c); break;
+    case bitmaps::HSI_FACE: hsi_face(c); break;
+    case bitmaps::HSI_TO_FROM_FLAG: flag(c, FLAG_RED, "NAV"); break;
+    case bitmaps::HSI_TO_FROM_FLAG + 1: flag(c, FLAG_YELLOW, "TO"); break;
+    case bitmaps::HSI_TO_FROM_FLAG + 2: flag(c, FLAG_YELLOW, "FROM"); break;
+    case bitmaps::HSI_GS_FLAG: flag(c, FLAG_RED, "GS"); break;
+    case bitmaps::HSI_COURSE_NEEDLE:
+    case bitmaps::HSI_GLIDESLOPE_NEEDLE: yellow_bar(c, 175); break;
+    case bitmaps::HSI_LUBBER: hsi_lubber(c); break;
+    case bitmaps::HSI_CARD: hsi_card(c); break;
+    case bitmaps::HSI_CARD_MASK: hsi_card_window(c); break;
+    case bitmaps::HSI_BEZEL: hsi_bezel(c); break;
+    case bitmaps::HSI_KNOB: hsi_knob(c, -157); break;
+    case bitmaps::HSI_KNOB + 1: hsi_knob(c, 59); break;
+    case bitmaps::HSI_KNOB + 2: hsi_knob(c, 2); break;
     default: return false;
   }
   return true;

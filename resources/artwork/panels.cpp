@@ -5,6 +5,7 @@
 #include <string>
 
 #include "resources/artwork/parts.h"
+#include "resources/bitmap_ids.h"
 
 namespace artwork {
 
@@ -243,39 +244,39 @@ void vc_fuel(const Canvas& c) {
 
 bool draw_panels(int32_t id, Canvas& c) {
   switch (id) {
-    case 6000: amp_dial(c); break;
-    case 1420:
+    case bitmaps::AMP_DIAL: amp_dial(c); break;
+    case bitmaps::AMP_NEEDLE:
       c.polygon({{0, 6.5}, {140, 8.5}, {165, 10.5}, {140, 12.5}, {0, 14.5}}, {0.03, 0.03, 0.03});
       c.polygon({{0, 4}, {140, 6}, {165, 8}, {140, 10}, {0, 12}}, WHITE);
       break;
-    case 1430: amp_cover(c); break;
-    case 1440: volt_dial(c); break;
-    case 1500:
+    case bitmaps::AMP_PIVOT_COVER: amp_cover(c); break;
+    case bitmaps::VOLT_DIAL: volt_dial(c); break;
+    case bitmaps::VOLT_NEEDLE:
       c.polygon({{0, 9}, {185, 12}, {215, 14}, {185, 16}, {0, 19}}, {0.03, 0.03, 0.03});
       c.polygon({{0, 6}, {185, 9}, {215, 11}, {185, 13}, {0, 16}}, WHITE);
       break;
-    case 1120: left_panel(c); break;
-    case 1130:
-    case 1300: fuel_picture(c); break;
-    case 1131:
-    case 1301: sight_window(c); break;
-    case 1140: left_switch(c, false); break;
-    case 1141: left_switch(c, true); break;
-    case 1200: right_panel(c); break;
-    case 1210: toggle(c, true, RED); break;
-    case 1211: toggle(c, false, RED); break;
-    case 1220: toggle(c, true, WHITE); break;
-    case 1221: toggle(c, false, WHITE); break;
-    case 1230: toggle(c, true, WHITE); break;
-    case 1231: toggle(c, false, WHITE); break;
-    case 1240: toggle(c, true, {0.95, 0.55, 0.10}); break;
-    case 1241: toggle(c, false, {0.95, 0.55, 0.10}); break;
-    case 1400: rocker(c, true); break;
-    case 1401: rocker(c, false); break;
-    case 1900: panel_selector(c); break;
-    case 100: vc_frame(c); break;
-    case 110:
-    case 120: vc_fuel(c); break;
+    case bitmaps::LEFT_PANEL: left_panel(c); break;
+    case bitmaps::LEFT_FUEL:
+    case bitmaps::RIGHT_FUEL: fuel_picture(c); break;
+    case bitmaps::LEFT_FUEL_MASK:
+    case bitmaps::RIGHT_FUEL_MASK: sight_window(c); break;
+    case bitmaps::LEFT_SWITCH: left_switch(c, false); break;
+    case bitmaps::LEFT_SWITCH + 1: left_switch(c, true); break;
+    case bitmaps::RIGHT_PANEL: right_panel(c); break;
+    case bitmaps::RIGHT_RED_SWITCH: toggle(c, true, RED); break;
+    case bitmaps::RIGHT_RED_SWITCH + 1: toggle(c, false, RED); break;
+    case bitmaps::RIGHT_AVIONICS_SWITCH: toggle(c, true, WHITE); break;
+    case bitmaps::RIGHT_AVIONICS_SWITCH + 1: toggle(c, false, WHITE); break;
+    case bitmaps::RIGHT_PITOT_SWITCH: toggle(c, true, WHITE); break;
+    case bitmaps::RIGHT_PITOT_SWITCH + 1: toggle(c, false, WHITE); break;
+    case bitmaps::RIGHT_STARTER_SWITCH: toggle(c, true, {0.95, 0.55, 0.10}); break;
+    case bitmaps::RIGHT_STARTER_SWITCH + 1: toggle(c, false, {0.95, 0.55, 0.10}); break;
+    case bitmaps::RIGHT_FUEL_PUMP_SWITCH: rocker(c, true); break;
+    case bitmaps::RIGHT_FUEL_PUMP_SWITCH + 1: rocker(c, false); break;
+    case bitmaps::PANELSWITCH_FACE: panel_selector(c); break;
+    case bitmaps::VC_FUEL_FRAME: vc_frame(c); break;
+    case bitmaps::VC_FUEL_LEFT:
+    case bitmaps::VC_FUEL_RIGHT: vc_fuel(c); break;
     default: return false;
   }
   return true;

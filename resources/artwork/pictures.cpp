@@ -4,17 +4,28 @@
 
 #include "resources/artwork/canvas.h"
 #include "resources/artwork/parts.h"
+#include "resources/bitmap_ids.h"
 
 namespace artwork {
 
 namespace {
 
-bool all_black(int32_t id) { return id == 200 || id == 321 || id == 1510 || id == 1530 || id == 1720; }
-bool all_window(int32_t id) { return id == 721 || id == 731 || id == 111 || id == 121; }
+using namespace bitmaps;
+
+bool all_black(int32_t id) {
+  return id == OIL_DIPSTICK || id == HSI_GS_FLAG + 1 || id == HEATER_PANEL || id == PRIMER_PANEL || id == SPARE;
+}
+bool all_window(int32_t id) {
+  return id == RPM_DRUM_MASK || id == RPM_RED_DRUM_MASK || id == VC_FUEL_LEFT_MASK || id == VC_FUEL_RIGHT_MASK;
+}
 
 }  // namespace
 
-bool is_mask(int32_t id) { return all_window(id) || id == 231 || id == 331 || id == 831 || id == 1131 || id == 1301; }
+bool is_mask(int32_t id) {
+  using namespace bitmaps;
+  return all_window(id) || id == ALT_PRESSURE_MASK || id == HSI_CARD_MASK || id == COMPASS_CARD_MASK ||
+         id == LEFT_FUEL_MASK || id == RIGHT_FUEL_MASK;
+}
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The communication radio.
 #include "resources/artwork/parts.h"
+#include "resources/bitmap_ids.h"
 
 namespace artwork {
 
@@ -83,14 +84,14 @@ void lamp(const Canvas& c, int arrow) {
 
 bool draw_radio(int32_t id, Canvas& c) {
   switch (id) {
-    case 1040: com_face(c); break;
-    case 1100: power_knob(c, true); break;
-    case 1101: power_knob(c, false); break;
-    case 1110: selector(c, false); break;
-    case 1111: selector(c, true); break;
-    case 1740: lamp(c, 0); break;
-    case 1741: lamp(c, 1); break;
-    case 1742: lamp(c, 2); break;
+    case bitmaps::COM_FACE: com_face(c); break;
+    case bitmaps::COM_POWER_KNOB: power_knob(c, true); break;
+    case bitmaps::COM_POWER_KNOB + 1: power_knob(c, false); break;
+    case bitmaps::COM_SELECTOR: selector(c, false); break;
+    case bitmaps::COM_SELECTOR + 1: selector(c, true); break;
+    case bitmaps::COM_ARROW: lamp(c, 0); break;
+    case bitmaps::COM_ARROW + 1: lamp(c, 1); break;
+    case bitmaps::COM_ARROW + 2: lamp(c, 2); break;
     default: return false;
   }
   return true;

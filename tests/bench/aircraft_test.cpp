@@ -8,13 +8,13 @@
 #include <set>
 
 #include "bench/sim/aircraft.h"
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/support/bench_fixture.h"
 
 namespace {
 
 using namespace testing_support;
-using bench::Aircraft;
+using bench::sim::Aircraft;
 
 struct EventCase {
   const char* name;
@@ -27,7 +27,7 @@ struct EventCase {
 class Events : public ::testing::TestWithParam<EventCase> {};
 
 TEST_P(Events, DriveTheHostVariables) {
-  bench::Bench b;
+  bench::host::Bench b;
   Aircraft aircraft(b);
   for (auto [id, value] : GetParam().events) b.key_event(id, value, false);
   EXPECT_NEAR(b.get(GetParam().token), GetParam().value, 1e-9) << GetParam().name;
@@ -166,7 +166,7 @@ TEST(AircraftDocs, NamesAreWrittenAsScriptsWriteThemAndFoundByNameOrNumber) {
 
 TEST(AircraftDocs, EveryVariableTheAircraftKeepsIsSetInItsStateAndReadsBack) {
   for (const auto& v : Aircraft::variables()) {
-    bench::Bench b;
+    bench::host::Bench b;
     Aircraft aircraft(b);
     // Worked out at each step, or kept by no one but the host: not the
     // aircraft's to set.
@@ -183,7 +183,7 @@ TEST(AircraftDocs, EveryVariableTheAircraftKeepsIsSetInItsStateAndReadsBack) {
     aircraft.step();
     EXPECT_EQ(b.get(v.token), -7) << v.name << " pinned";
   }
-  bench::Bench b;
+  bench::host::Bench b;
   Aircraft aircraft(b);
   EXPECT_FALSE(aircraft.set_variable(77, 1)) << "not the aircraft's";
   EXPECT_TRUE(aircraft.set_variable(130, 99999));
@@ -192,7 +192,7 @@ TEST(AircraftDocs, EveryVariableTheAircraftKeepsIsSetInItsStateAndReadsBack) {
 
 class Model : public ::testing::Test {
  protected:
-  bench::Bench b;
+  bench::host::Bench b;
   Aircraft aircraft{b};
   void run(double seconds, bool crank = false) {
     for (double t = 0; t < seconds; t += Aircraft::UPDATE_SECONDS) {
@@ -429,7 +429,7 @@ TEST_F(Model, ATurnBanksTheAircraftAndSwingsTheBall) {
 
 // The bench's stand-in gauges read what the aircraft writes.
 TEST(StandIns, ShowTheAircraftsBankTurnAndSlip) {
-  bench::Bench b;
+  bench::host::Bench b;
   b.load(standin_module);
   Aircraft aircraft(b);
   auto& attitude = b.place("attitude");

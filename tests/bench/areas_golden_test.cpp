@@ -24,36 +24,36 @@ class AreasGolden : public ::testing::TestWithParam<const char*> {};
 // event areas.
 TEST_P(AreasGolden, TheAreasLookAsTheyDid) {
   const std::string gauge = GetParam();
-  bench::Bench b;
+  bench::host::Bench b;
   b.load(ZEFFOSMALL_MODULE);
-  bench::Gauge& probe = b.place(gauge);
-  const bench::Size pixel = *probe.pixel_size();
+  bench::host::Gauge& probe = b.place(gauge);
+  const bench::host::Size pixel = *probe.pixel_size();
   b.remove(probe);
-  bench::Gauge& g = b.place(gauge, bench::Size{WIDTH, static_cast<int>(std::lround(WIDTH * pixel.h / double(pixel.w)))});
+  bench::host::Gauge& g = b.place(gauge, bench::host::Size{WIDTH, static_cast<int>(std::lround(WIDTH * pixel.h / double(pixel.w)))});
   g.update();
-  bench::render::BitmapStore store(testing_support::bitmap_dirs());
-  bench::render::Renderer renderer(store);
+  bench::draw::BitmapStore store(testing_support::bitmap_dirs());
+  bench::draw::Renderer renderer(store);
   const auto picture = renderer.render(g);
-  bench::render::draw_areas(bench::render::Canvas(*picture), g, 0, 0, g.placed_size().w, g.placed_size().h);
+  bench::draw::draw_areas(bench::draw::Canvas(*picture), g, 0, 0, g.placed_size().w, g.placed_size().h);
 
   const auto file = GOLDEN / ("areas-" + gauge + ".png");
   if (std::getenv("ZEFFO_UPDATE_GOLDEN") != nullptr) {
-    bench::render::write_png(*picture, file);
+    bench::draw::write_png(*picture, file);
     GTEST_SKIP() << "drew " << file;
   }
   ASSERT_TRUE(std::filesystem::is_regular_file(file)) << file << " is missing; draw it with ZEFFO_UPDATE_GOLDEN=1";
-  EXPECT_EQ(testing_support::differing_pixels(*picture, *bench::render::read_png(file)), 0) << gauge;
+  EXPECT_EQ(testing_support::differing_pixels(*picture, *bench::draw::read_png(file)), 0) << gauge;
 }
 
 INSTANTIATE_TEST_SUITE_P(Gauges, AreasGolden, ::testing::Values("com", "right", "mixture", "hsi"));
 
 // Each kind has its own colour, and the box of an area is drawn in it.
 TEST(Areas, EachKindItsColourAtItsBox) {
-  const auto differ = [](bench::AreaKind a, bench::AreaKind b) {
-    const auto x = bench::render::area_colour(a), y = bench::render::area_colour(b);
+  const auto differ = [](bench::host::AreaKind a, bench::host::AreaKind b) {
+    const auto x = bench::draw::area_colour(a), y = bench::draw::area_colour(b);
     return std::abs(x.r - y.r) + std::abs(x.g - y.g) + std::abs(x.b - y.b) > 0.5;
   };
-  using K = bench::AreaKind;
+  using K = bench::host::AreaKind;
   EXPECT_TRUE(differ(K::event, K::handler));
   EXPECT_TRUE(differ(K::event, K::repeating));
   EXPECT_TRUE(differ(K::event, K::drag));
@@ -61,12 +61,12 @@ TEST(Areas, EachKindItsColourAtItsBox) {
   EXPECT_TRUE(differ(K::handler, K::drag));
   EXPECT_TRUE(differ(K::repeating, K::drag));
 
-  bench::Bench b;
+  bench::host::Bench b;
   b.load(ZEFFOSMALL_MODULE);
-  bench::Gauge& heater = b.place("heater");  // one event area over the whole gauge
+  bench::host::Gauge& heater = b.place("heater");  // one event area over the whole gauge
   testing_support::Canvas canvas(heater.placed_size().w, heater.placed_size().h, 0x000000);
-  bench::render::draw_areas(bench::render::Canvas(*canvas.surface()), heater, 0, 0, canvas.width(), canvas.height());
-  const auto blue = bench::render::area_colour(K::event);
+  bench::draw::draw_areas(bench::draw::Canvas(*canvas.surface()), heater, 0, 0, canvas.width(), canvas.height());
+  const auto blue = bench::draw::area_colour(K::event);
   const uint32_t edge = canvas.at(canvas.width() / 2, canvas.height() - 1);
   EXPECT_NEAR(testing_support::blue_of(edge), blue.b * 255 * 0.95, 16) << std::hex << edge;
   EXPECT_LT(testing_support::red_of(edge), 60);

@@ -10,8 +10,8 @@
 namespace {
 
 using namespace testing_support;
-using bench::render::BitmapError;
-using bench::render::read_bmp;
+using bench::draw::BitmapError;
+using bench::draw::read_bmp;
 
 void put16(std::vector<uint8_t>& b, uint32_t v) {
   b.push_back(static_cast<uint8_t>(v & 0xFF));
@@ -74,7 +74,7 @@ TEST_F(Bitmaps, TwentyFourBitsBottomUpRoundTrip) {
   Pixels p = solid(3, 2, 0x102030);
   paint(p, 2, 0, 1, 1, 0xFF0000);
   paint(p, 0, 1, 1, 1, 0x010101);
-  bench::render::write_bmp(dir / "rt.bmp", p);
+  bench::draw::write_bmp(dir / "rt.bmp", p);
   const Pixels back = read_bmp(dir / "rt.bmp");
   ASSERT_EQ(back.width, 3);
   ASSERT_EQ(back.height, 2);
@@ -147,7 +147,7 @@ long long bytes_read() {
 // background, one of gigabytes too. A FIFO is not opened (it would wait
 // for a writer).
 TEST_F(Bitmaps, OnlyWhatTheHeaderSaysIsRead) {
-  bench::render::write_bmp(dir / "tail.bmp", solid(2, 2, 0x336699));
+  bench::draw::write_bmp(dir / "tail.bmp", solid(2, 2, 0x336699));
   const auto picture = std::filesystem::file_size(dir / "tail.bmp");
   std::filesystem::resize_file(dir / "tail.bmp", picture + (std::uintmax_t{256} << 20));  // a hole of 256 MiB after it
   const long long before = bytes_read();
@@ -161,9 +161,9 @@ TEST_F(Bitmaps, OnlyWhatTheHeaderSaysIsRead) {
 
 TEST_F(Bitmaps, TheStoreFindsFilesByModuleAndIdAndRemembersMissingOnes) {
   std::filesystem::create_directories(dir / "zeffoVC");
-  bench::render::write_bmp(dir / "zeffoVC" / "100.bmp", solid(2, 2, 0x00FF00));
-  bench::render::write_bmp(dir / "100.bmp", solid(4, 4, 0xFF0000));
-  bench::render::BitmapStore store({dir.path()});
+  bench::draw::write_bmp(dir / "zeffoVC" / "100.bmp", solid(2, 2, 0x00FF00));
+  bench::draw::write_bmp(dir / "100.bmp", solid(4, 4, 0xFF0000));
+  bench::draw::BitmapStore store({dir.path()});
   ASSERT_NE(store.find("zeffoVC", 100), nullptr);
   EXPECT_EQ(store.find("zeffoVC", 100)->width(), 2) << "the module's own folder first";
   ASSERT_NE(store.find("zeffosmall", 100), nullptr);
@@ -172,7 +172,7 @@ TEST_F(Bitmaps, TheStoreFindsFilesByModuleAndIdAndRemembersMissingOnes) {
 }
 
 TEST_F(Bitmaps, TheArtworkIsReadable) {
-  bench::render::BitmapStore store({BITMAP_DIR});
+  bench::draw::BitmapStore store({BITMAP_DIR});
   for (int32_t id : {100, 111, 220, 231, 330, 1510, 5000}) {
     const std::string module = id < 200 ? "zeffoVC" : "zeffosmall";
     EXPECT_NE(store.find(module, id), nullptr) << id;

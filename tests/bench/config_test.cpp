@@ -25,19 +25,19 @@ class Config : public ::testing::Test {
   }
   // Every finding a configuration gives, read and placed, one a line.
   std::string findings_of(const std::string& text, std::vector<std::filesystem::path> modules = {MODULE_DIR}) {
-    bench::Bench b;
-    const auto config = bench::read_panel_config(write(text));
+    bench::host::Bench b;
+    const auto config = bench::sim::read_panel_config(write(text));
     std::string out = config.findings.text();
-    if (!config.windows.empty()) out += bench::Cockpit(b, config, modules).findings().text();
+    if (!config.windows.empty()) out += bench::sim::Cockpit(b, config, modules).findings().text();
     return out;
   }
 };
 
 TEST_F(Config, TheSampleAircraftPlacesEveryGaugeAndEveryWindowTheModulesOpen) {
-  const auto config = bench::read_panel_config(SAMPLE);
+  const auto config = bench::sim::read_panel_config(SAMPLE);
   EXPECT_TRUE(config.findings.empty()) << config.findings.text();
-  bench::Bench b;
-  bench::Cockpit cockpit(b, config, {MODULE_DIR});
+  bench::host::Bench b;
+  bench::sim::Cockpit cockpit(b, config, {MODULE_DIR});
   std::set<std::string> gauges;
   std::set<uint32_t> ids;
   for (const auto& w : cockpit.windows()) {
@@ -56,15 +56,15 @@ TEST_F(Config, TheSampleAircraftPlacesEveryGaugeAndEveryWindowTheModulesOpen) {
   EXPECT_EQ(cockpit.window(500)->gauges[0].gauge->name(), "oil_level");
   EXPECT_TRUE(cockpit.window("Vcockpit01")->config->virtual_cockpit);
   EXPECT_EQ(cockpit.window("Vcockpit01")->config->texture, "$zeffo_fuel");
-  EXPECT_EQ(cockpit.screen_size(), (bench::Size{1400, 770}));
+  EXPECT_EQ(cockpit.screen_size(), (bench::host::Size{1400, 770}));
   // Only the main panel and the virtual cockpit start shown.
   for (const auto& w : cockpit.windows())
     EXPECT_EQ(cockpit.shown(w), !w.config->id.has_value()) << w.config->section;
 }
 
 TEST_F(Config, WindowsFollowTheModulesToggles) {
-  bench::Bench b;
-  bench::Cockpit cockpit(b, bench::read_panel_config(SAMPLE), {MODULE_DIR});
+  bench::host::Bench b;
+  bench::sim::Cockpit cockpit(b, bench::sim::read_panel_config(SAMPLE), {MODULE_DIR});
   auto* asi = cockpit.find("asi");
   ASSERT_NE(asi, nullptr);
   EXPECT_EQ(asi->placement->line, cockpit.config().windows[0].gauges[0].line);
@@ -80,9 +80,9 @@ TEST_F(Config, WindowsFollowTheModulesToggles) {
 }
 
 TEST_F(Config, SizesFollowTheLine) {
-  bench::Bench b;
-  bench::Cockpit cockpit(b,
-                         bench::read_panel_config(write("[Window00]\nident=7\nsize_mm=800,600\nvisible=1\n"
+  bench::host::Bench b;
+  bench::sim::Cockpit cockpit(b,
+                         bench::sim::read_panel_config(write("[Window00]\nident=7\nsize_mm=800,600\nvisible=1\n"
                                                         "gauge00=zeffosmall!com, 0,0\n"
                                                         "gauge01=zeffosmall!com, 0,300, 512\n"
                                                         "gauge02=zeffosmall.so!com, 0,450, 100,20\n")),
@@ -101,7 +101,7 @@ TEST_F(Config, UnknownKeysAndSectionsAreIgnoredWithAWarning) {
   const auto file = write(
       "; comment\n[Window Titles]\nWindow00=Main\n\n[Window00]\nfile_size=3\nsize_mm=10,10\n"
       "zorder=3 ; inline comment\n[Default View]\nX=1\n[Gauge Notes]\nY=2\n");
-  const auto config = bench::read_panel_config(file);
+  const auto config = bench::sim::read_panel_config(file);
   ASSERT_EQ(config.windows.size(), 1u);
   EXPECT_EQ(config.windows[0].title, "Main");
   ASSERT_EQ(config.findings.all().size(), 2u) << config.findings.text();
@@ -183,7 +183,7 @@ TEST_F(Config, AUtf16FileIsReadAsItsText) {
   const std::string text = "\xFF\xFE// \xE9\r\n[Window00]\r\nident=GPS_PANEL\r\nsize_mm=10,20\r\nvisible=1 ;x\r\n";
   std::string bytes = text.substr(0, 2);
   for (const char c : text.substr(2)) bytes += std::string{c, '\0'};  // Latin-1 as UTF-16LE
-  const auto config = bench::read_panel_config(write(bytes));
+  const auto config = bench::sim::read_panel_config(write(bytes));
   EXPECT_TRUE(config.findings.empty()) << config.findings.text();
   ASSERT_EQ(config.windows.size(), 1u);
   EXPECT_EQ(config.windows[0].ident, "GPS_PANEL");
@@ -202,7 +202,7 @@ TEST_F(Config, AModuleFileThatIsNoModuleIsRefusedAtItsLine) {
 }
 
 TEST_F(Config, AMissingFileIsAnError) {
-  const auto config = bench::read_panel_config(dir / "absent.cfg");
+  const auto config = bench::sim::read_panel_config(dir / "absent.cfg");
   EXPECT_EQ(config.findings.text(), (dir / "absent.cfg").string() + ": error: cannot be read [unreadable]\n");
 }
 

@@ -15,7 +15,7 @@
 
 namespace testing_support {
 
-using bench::render::Pixels;
+using bench::draw::Pixels;
 
 inline Pixels solid(int w, int h, uint32_t rgb) {
   Pixels p{w, h, std::vector<uint8_t>(static_cast<std::size_t>(w) * h * 3)};
@@ -40,21 +40,21 @@ inline void paint(Pixels& p, int x0, int y0, int w, int h, uint32_t rgb) {
 class Canvas {
  public:
   Canvas(int w, int h, uint32_t background = 0xFFFFFF)
-      : surface_(bench::render::make_surface(bench::render::Format::rgb24, w, h)), w_(w), h_(h) {
-    bench::render::fill_clip(bench::render::Canvas(*surface_), 0xFF000000u | background);
+      : surface_(bench::draw::make_surface(bench::draw::Format::rgb24, w, h)), w_(w), h_(h) {
+    bench::draw::fill_clip(bench::draw::Canvas(*surface_), 0xFF000000u | background);
   }
-  void draw(bench::render::Renderer& r, bench::Gauge& g) { draw(r, g, 0, 0, w_, h_); }
-  void draw(bench::render::Renderer& r, bench::Gauge& g, double x, double y, double w, double h) {
-    r.draw(bench::render::Canvas(*surface_), g, x, y, w, h);
+  void draw(bench::draw::Renderer& r, bench::host::Gauge& g) { draw(r, g, 0, 0, w_, h_); }
+  void draw(bench::draw::Renderer& r, bench::host::Gauge& g, double x, double y, double w, double h) {
+    r.draw(bench::draw::Canvas(*surface_), g, x, y, w, h);
   }
   // 0xRRGGBB.
   uint32_t at(int x, int y) const { return surface_->pixel(x, y) & 0xFFFFFF; }
   int width() const { return w_; }
   int height() const { return h_; }
-  bench::render::Image* surface() const { return surface_.get(); }
+  bench::draw::Image* surface() const { return surface_.get(); }
 
  private:
-  bench::render::Surface surface_;
+  bench::draw::Surface surface_;
   int w_, h_;
 };
 

@@ -34,16 +34,16 @@ class EngineArcs : public ::testing::Test {
  protected:
   TempDir sim;
   std::filesystem::path before = std::filesystem::current_path();
-  bench::Bench b;
-  bench::Aircraft aircraft{b};
-  bench::Cockpit cockpit{b, bench::read_panel_config(AIRCRAFT / "panel/panel.cfg"), {MODULE_DIR}};
-  bench::TextCamera camera{cockpit};
+  bench::host::Bench b;
+  bench::sim::Aircraft aircraft{b};
+  bench::sim::Cockpit cockpit{b, bench::sim::read_panel_config(AIRCRAFT / "panel/panel.cfg"), {MODULE_DIR}};
+  bench::sim::TextCamera camera{cockpit};
   std::ostringstream log;
-  std::unique_ptr<bench::Flight> flight;
+  std::unique_ptr<bench::sim::Flight> flight;
 
   void SetUp() override {
     std::filesystem::current_path(sim.path());
-    flight = std::make_unique<bench::Flight>(cockpit, aircraft, camera, sim.path(), sim / "frames", &log);
+    flight = std::make_unique<bench::sim::Flight>(cockpit, aircraft, camera, sim.path(), sim / "frames", &log);
   }
   void TearDown() override { std::filesystem::current_path(before); }
 
@@ -52,7 +52,7 @@ class EngineArcs : public ::testing::Test {
   }
   // Every update of `seconds`, each reading's range widened by what it shows.
   void sample(double seconds, std::vector<Reading>& readings) {
-    for (double t = 0; t < seconds; t += bench::Aircraft::UPDATE_SECONDS) {
+    for (double t = 0; t < seconds; t += bench::sim::Aircraft::UPDATE_SECONDS) {
       fly({"run 1"});
       for (Reading& r : readings) {
         const double v = cockpit.find(r.gauge)->gauge->elements().at(r.element).value;

@@ -12,7 +12,7 @@
 #include "bench/host/numbers.h"
 #include "bench/sim/flight.h"
 #include "bench/sim/text_camera.h"
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/bench/draw_support.h"
 
 namespace {
@@ -21,32 +21,18 @@ using namespace testing_support;
 
 const std::filesystem::path AIRCRAFT = std::filesystem::path(SOURCE_DIR) / "aircraft/zeffo";
 
-// The modules find their files from the current folder: the simulator's.
-class InFolder {
- public:
-  explicit InFolder(const std::filesystem::path& dir) : before_(std::filesystem::current_path()) {
-    std::filesystem::current_path(dir);
-  }
-  ~InFolder() { std::filesystem::current_path(before_); }
-  InFolder(const InFolder&) = delete;
-  InFolder& operator=(const InFolder&) = delete;
-
- private:
-  std::filesystem::path before_;
-};
-
 class Flights : public ::testing::Test {
  protected:
   TempDir sim;
   InFolder here{sim.path()};
-  bench::Bench b;
-  bench::Aircraft aircraft{b};
-  bench::Cockpit cockpit{b, bench::read_panel_config(AIRCRAFT / "panel/panel.cfg"), {MODULE_DIR}};
-  bench::render::BitmapStore store{{BITMAP_DIR}};
-  bench::render::Renderer renderer{store};
+  bench::host::Bench b;
+  bench::sim::Aircraft aircraft{b};
+  bench::sim::Cockpit cockpit{b, bench::sim::read_panel_config(AIRCRAFT / "panel/panel.cfg"), {MODULE_DIR}};
+  bench::draw::BitmapStore store{{BITMAP_DIR}};
+  bench::draw::Renderer renderer{store};
   std::ostringstream log;
-  bench::render::FlightCamera camera{renderer, cockpit};
-  bench::Flight flight{cockpit, aircraft, camera, sim.path(), sim / "frames", &log};
+  bench::draw::FlightCamera camera{renderer, cockpit};
+  bench::sim::Flight flight{cockpit, aircraft, camera, sim.path(), sim / "frames", &log};
 
   void run(const std::string& line) { flight.command(line, "test.flight:1"); }
   std::filesystem::path script(const std::string& text) {
@@ -59,7 +45,7 @@ class Flights : public ::testing::Test {
     try {
       flight.load(script(text));
       return {};
-    } catch (const bench::ScriptError& e) {
+    } catch (const bench::sim::ScriptError& e) {
       return e.faults();
     }
   }
@@ -67,7 +53,7 @@ class Flights : public ::testing::Test {
     try {
       run(line);
       return "";
-    } catch (const bench::FlightError& e) {
+    } catch (const bench::sim::FlightError& e) {
       return e.what();
     }
   }
@@ -79,7 +65,7 @@ TEST_F(Flights, PrintInterpolatesVariablesAndElements) {
   run("run 1");
   run("print \"asi {airspeed} needle {asi.2}, nav {nav_frequency}, com {com.2} {{literal}}\"");
   const std::string said = log.str();
-  EXPECT_NE(said.find("  asi 61.5 needle " + bench::number_text(cockpit.find("asi")->gauge->elements()[1].value) +
+  EXPECT_NE(said.find("  asi 61.5 needle " + bench::host::number_text(cockpit.find("asi")->gauge->elements()[1].value) +
                       ", nav 0x1330 (113.30 MHz), com 121.000 {literal}\n"),
             std::string::npos)
       << said;
@@ -180,8 +166,8 @@ TEST_F(Flights, SnapshotsAndTheContactSheet) {
   ASSERT_EQ(shots.size(), 3u);
   EXPECT_EQ(shots[0].file.filename(), "01-first.png");
   EXPECT_EQ(shots[0].caption, "The cockpit");
-  EXPECT_EQ(bench::render::read_png(shots[0].file)->width(), 1400);
-  EXPECT_EQ(bench::render::read_png(shots[1].file)->height(), 512);
+  EXPECT_EQ(bench::draw::read_png(shots[0].file)->width(), 1400);
+  EXPECT_EQ(bench::draw::read_png(shots[1].file)->height(), 512);
   const auto sheet = flight.write_contact_sheet("Test");
   EXPECT_TRUE(std::filesystem::is_regular_file(sheet));
   EXPECT_NE(log.str().find("01-first.png"), std::string::npos);
@@ -312,7 +298,7 @@ TEST_F(Flights, EveryFaultOfAScriptIsReportedBeforeAnythingFlies) {
   try {
     flight.run(script("click nosuch 1\nrun 5\nclick asi 9\n"));
     ADD_FAILURE() << "flew";
-  } catch (const bench::ScriptError& e) {
+  } catch (const bench::sim::ScriptError& e) {
     EXPECT_EQ(std::string(e.what()), file + ":1: no window of the panel holds a gauge \"nosuch\"\n" + file +
                                          ":3: gauge asi has child areas 1 to 1, not 9");
   }
@@ -329,14 +315,14 @@ TEST_F(Flights, ALoadedScriptFliesWithItsFirstCommentAndPlannedLength) {
   EXPECT_FALSE(std::filesystem::exists(sim / "frames")) << "no pictures, no folder";
   const auto& result = flight.fly();
   EXPECT_EQ(result.updates, 36 + 10 + 1080 + 2);
-  EXPECT_EQ(result.exit_code(), bench::FLIGHT_EXPECTATION_FAILED) << "the engine never ran";
+  EXPECT_EQ(result.exit_code(), bench::sim::FLIGHT_EXPECTATION_FAILED) << "the engine never ran";
 }
 
 TEST_F(Flights, EventsComeAsFromTheKeyboardByNameOrNumber) {
   run("event starter");
-  EXPECT_EQ(b.key_events(), (std::vector<bench::KeyEvent>{{65931, 0}}));
+  EXPECT_EQ(b.key_events(), (std::vector<bench::host::KeyEvent>{{65931, 0}}));
   ASSERT_FALSE(b.log().empty());
-  EXPECT_EQ(b.log().back().kind, bench::LogEntry::Kind::key_event);
+  EXPECT_EQ(b.log().back().kind, bench::host::LogEntry::Kind::key_event);
   EXPECT_EQ(b.log().back().id, 65931u);
   EXPECT_FALSE(b.log().back().from_area);
   EXPECT_EQ(b.get(TOKEN_IGNITION_KEY), 4) << "the aircraft turned the key";
@@ -365,7 +351,7 @@ TEST_F(Flights, FailuresAreSetAndRepairedByNameOrKey) {
   run("expect asi.2 == 80");
   run("repair 3");
   EXPECT_FALSE(b.failed(3));
-  for (const auto& f : bench::Aircraft::failures()) {
+  for (const auto& f : bench::sim::Aircraft::failures()) {
     run(std::string("fail ") + f.name);
     EXPECT_TRUE(b.failed(f.key)) << f.name << ": every key the aircraft names is one the panel carries";
   }
@@ -406,23 +392,23 @@ TEST_F(Flights, SetGivesTheAircraftItsOwnStateWhilePinHoldsAVariable) {
 }
 
 TEST_F(Flights, AFlightWithoutSnapshotsNeedsNoOutputFolder) {
-  bench::Flight elsewhere{cockpit, aircraft, camera, sim.path(), sim / "not" / "yet", &log};
+  bench::sim::Flight elsewhere{cockpit, aircraft, camera, sim.path(), sim / "not" / "yet", &log};
   const auto& result = elsewhere.run(script("run 3\nexpect airspeed == 0\n"));
-  EXPECT_EQ(result.exit_code(), bench::FLIGHT_OK);
+  EXPECT_EQ(result.exit_code(), bench::sim::FLIGHT_OK);
   EXPECT_EQ(elsewhere.write_contact_sheet("Title"), std::filesystem::path());
   EXPECT_FALSE(std::filesystem::exists(sim / "not"));
 }
 
 TEST_F(Flights, OutputsAreCheckedBeforeFlyingAndWriteFaultsAreNotFailedExpectations) {
   std::ofstream(sim / "a-file") << "x";
-  bench::Flight into_file{cockpit, aircraft, camera, sim.path(), sim / "a-file", &log};
+  bench::sim::Flight into_file{cockpit, aircraft, camera, sim.path(), sim / "a-file", &log};
   into_file.load(script("run 5\n"));
-  EXPECT_THROW(into_file.check_outputs(), bench::OutputError) << "--out is a file";
-  bench::Flight under_file{cockpit, aircraft, camera, sim.path(), sim / "a-file" / "frames", &log};
+  EXPECT_THROW(into_file.check_outputs(), bench::sim::OutputError) << "--out is a file";
+  bench::sim::Flight under_file{cockpit, aircraft, camera, sim.path(), sim / "a-file" / "frames", &log};
   try {
     under_file.run(script("run 5\nsnapshot one\n"));
     ADD_FAILURE() << "flew";
-  } catch (const bench::OutputError& e) {
+  } catch (const bench::sim::OutputError& e) {
     EXPECT_NE(std::string(e.what()).find("cannot write pictures into"), std::string::npos) << e.what();
   }
   EXPECT_EQ(flight.result().updates, 0) << "checked before the first update";
@@ -432,7 +418,7 @@ TEST_F(Flights, OutputsAreCheckedBeforeFlyingAndWriteFaultsAreNotFailedExpectati
   try {
     flight.run(script("run 2\nsnapshot one\nexpect airspeed > 1000\n"));
     ADD_FAILURE() << "flew on";
-  } catch (const bench::OutputError& e) {
+  } catch (const bench::sim::OutputError& e) {
     EXPECT_NE(std::string(e.what()).find(":2: "), std::string::npos) << e.what();
   }
   EXPECT_TRUE(flight.result().failures.empty()) << "not reported as a failed expectation";
@@ -442,7 +428,7 @@ TEST_F(Flights, PicturesAreWrittenOnlyInsideTheOutputFolder) {
   TempDir outside;
   std::filesystem::create_directories(sim / "frames");
   std::filesystem::create_symlink(outside / "planted.png", sim / "frames" / "01-one.png");
-  EXPECT_THROW(flight.run(script("snapshot one\n")), bench::OutputError);
+  EXPECT_THROW(flight.run(script("snapshot one\n")), bench::sim::OutputError);
   EXPECT_FALSE(std::filesystem::exists(outside / "planted.png"));
   EXPECT_TRUE(faults_of("file frames/01-x/keep placeholder\nsnapshot x/../../../escaped\n").size() == 1);
 }
@@ -451,21 +437,21 @@ TEST_F(Flights, PicturesAreWrittenOnlyInsideTheOutputFolder) {
 // and each is named as it is written.
 TEST_F(Flights, SnapshotTextsAreWrittenOnlyInsideTheOutputFolder) {
   TempDir outside;
-  bench::TextCamera texts{cockpit};
+  bench::sim::TextCamera texts{cockpit};
   std::filesystem::create_directories(sim / "frames");
   std::ofstream(outside / "planted.txt") << "kept\n";
   std::filesystem::create_symlink(outside / "planted.txt", sim / "frames" / "01-one.txt");
-  bench::Flight linked{cockpit, aircraft, texts, sim.path(), sim / "frames", &log};
-  EXPECT_THROW(linked.run(script("snapshot one\n")), bench::OutputError);
+  bench::sim::Flight linked{cockpit, aircraft, texts, sim.path(), sim / "frames", &log};
+  EXPECT_THROW(linked.run(script("snapshot one\n")), bench::sim::OutputError);
   std::ifstream planted(outside / "planted.txt");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(planted), {}), "kept\n");
 
   std::filesystem::remove(sim / "frames" / "01-one.txt");
   std::filesystem::create_symlink(outside / "sheet.txt", sim / "frames" / "contact-sheet.txt");
-  bench::Flight sheet{cockpit, aircraft, texts, sim.path(), sim / "frames", &log};
+  bench::sim::Flight sheet{cockpit, aircraft, texts, sim.path(), sim / "frames", &log};
   sheet.run(script("snapshot one\n"));
   EXPECT_EQ(sheet.result().snapshots.at(0).file.filename(), "01-one.txt");
-  EXPECT_THROW(sheet.write_contact_sheet("title"), bench::OutputError);
+  EXPECT_THROW(sheet.write_contact_sheet("title"), bench::sim::OutputError);
   EXPECT_FALSE(std::filesystem::exists(outside / "sheet.txt"));
 }
 
@@ -491,25 +477,25 @@ TEST_F(Flights, FilesDoNotLeaveTheSimulatorFolderThroughLinks) {
   // A link made after the script was read is caught when the line runs.
   flight.load(script("file later/x.cfg 1\n"));
   std::filesystem::create_directory_symlink(outside.path(), sim / "later");
-  EXPECT_THROW(flight.fly(), bench::FlightError);
+  EXPECT_THROW(flight.fly(), bench::sim::FlightError);
   EXPECT_FALSE(std::filesystem::exists(outside / "x.cfg"));
   // A special file is not opened at all (a FIFO would block the bench).
   ASSERT_EQ(mkfifo((sim / "fifo").c_str(), 0600), 0);
-  EXPECT_THROW(run("file fifo 1"), bench::OutputError);
+  EXPECT_THROW(run("file fifo 1"), bench::sim::OutputError);
 }
 
 TEST(DemoFlight, FliesFromColdAndDarkToTheOilServiceWithEveryExpectationMet) {
   TempDir sim;
   std::filesystem::copy(AIRCRAFT / "Quillfen", sim / "Quillfen", std::filesystem::copy_options::recursive);
   InFolder here(sim.path());
-  bench::Bench b;
-  bench::Aircraft aircraft(b);
-  bench::Cockpit cockpit(b, bench::read_panel_config(AIRCRAFT / "panel/panel.cfg"), {MODULE_DIR});
-  bench::render::BitmapStore store({BITMAP_DIR});
-  bench::render::Renderer renderer(store);
+  bench::host::Bench b;
+  bench::sim::Aircraft aircraft(b);
+  bench::sim::Cockpit cockpit(b, bench::sim::read_panel_config(AIRCRAFT / "panel/panel.cfg"), {MODULE_DIR});
+  bench::draw::BitmapStore store({BITMAP_DIR});
+  bench::draw::Renderer renderer(store);
   std::ostringstream log;
-  bench::render::FlightCamera camera(renderer, cockpit);
-  bench::Flight flight(cockpit, aircraft, camera, sim.path(), sim / "frames", &log);
+  bench::draw::FlightCamera camera(renderer, cockpit);
+  bench::sim::Flight flight(cockpit, aircraft, camera, sim.path(), sim / "frames", &log);
   const auto result = flight.run(AIRCRAFT / "flights/demo.flight");
   EXPECT_TRUE(result.failures.empty()) << result.failures.front() << "\n" << log.str();
   EXPECT_EQ(result.snapshots.size(), 20u);

@@ -21,12 +21,12 @@ inline std::vector<std::filesystem::path> bitmap_dirs() {
 
 // How many pixels of two pictures differ (every pixel, when their sizes do);
 // an opaque picture read back has no alpha to compare.
-inline long differing_pixels(const bench::render::Image& a, const bench::render::Image& b) {
+inline long differing_pixels(const bench::draw::Image& a, const bench::draw::Image& b) {
   if (a.width() != b.width() || a.height() != b.height()) {
     ADD_FAILURE() << a.width() << "x" << a.height() << " against " << b.width() << "x" << b.height();
     return static_cast<long>(a.width()) * a.height();
   }
-  const uint32_t care = a.format() == bench::render::Format::rgb24 || b.format() == bench::render::Format::rgb24
+  const uint32_t care = a.format() == bench::draw::Format::rgb24 || b.format() == bench::draw::Format::rgb24
                             ? 0x00FFFFFFu : 0xFFFFFFFFu;
   long n = 0;
   for (int y = 0; y < a.height(); ++y)

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/bench/draw_support.h"
 #include "tests/bench/golden_support.h"
 #include "tests/support/bench_fixture.h"
@@ -30,7 +30,7 @@ struct GoldenCase {
   std::vector<std::pair<uint32_t, double>> vars;
   std::vector<std::size_t> clicks;  // child areas clicked before the updates
   int updates = 1;
-  bench::render::Lighting lighting = bench::render::Lighting::day;
+  bench::draw::Lighting lighting = bench::draw::Lighting::day;
   int selection = 0;
   std::vector<uint32_t> failures;
   std::vector<std::pair<const char*, std::vector<std::pair<uint32_t, double>>>> before;  // gauges updated first
@@ -40,7 +40,7 @@ struct GoldenCase {
 std::string name_of(const GoldenCase& c) { return std::string(c.gauge) + "-" + c.state; }
 
 const std::vector<GoldenCase>& cases() {
-  using L = bench::render::Lighting;
+  using L = bench::draw::Lighting;
   static const std::vector<GoldenCase> all = {
       {"alt", "zero", {{TOKEN_ALTITUDE, 0}, {TOKEN_ALTIMETER_SETTING, 29.92}}},
       {"alt", "2500-at-30.12", {{TOKEN_ALTITUDE, 2500}, {TOKEN_ALTIMETER_SETTING, 30.12}}},
@@ -155,7 +155,7 @@ class Golden : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(Golden, TheGaugeLooksAsItDid) {
   const GoldenCase& c = GetParam();
-  bench::Bench b;
+  bench::host::Bench b;
   b.load(ZEFFOSMALL_MODULE);
   b.load(ZEFFOVC_MODULE);
   b.load(standin_module);
@@ -165,15 +165,15 @@ TEST_P(Golden, TheGaugeLooksAsItDid) {
   }
   for (auto [token, value] : c.vars) b.set(token, value);
   for (uint32_t key : c.failures) b.set_failure(key);
-  bench::Gauge& probe = b.place(c.gauge);
-  const bench::Size pixel = *probe.pixel_size();
+  bench::host::Gauge& probe = b.place(c.gauge);
+  const bench::host::Size pixel = *probe.pixel_size();
   b.remove(probe);
-  bench::Gauge& g = b.place(c.gauge, bench::Size{WIDTH, static_cast<int>(std::lround(WIDTH * pixel.h / double(pixel.w)))});
+  bench::host::Gauge& g = b.place(c.gauge, bench::host::Size{WIDTH, static_cast<int>(std::lround(WIDTH * pixel.h / double(pixel.w)))});
   for (std::size_t area : c.clicks) g.click_area(area);
   for (int i = 0; i < c.updates; ++i) g.update();
 
-  bench::render::BitmapStore store(bitmap_dirs());
-  bench::render::Renderer renderer(store);
+  bench::draw::BitmapStore store(bitmap_dirs());
+  bench::draw::Renderer renderer(store);
   renderer.lighting = c.lighting;
   renderer.tuning_selection = c.selection;
   const auto picture = renderer.render(g);
@@ -182,12 +182,12 @@ TEST_P(Golden, TheGaugeLooksAsItDid) {
 
   if (std::getenv("ZEFFO_UPDATE_GOLDEN") != nullptr) {
     std::filesystem::create_directories(GOLDEN);
-    bench::render::write_png(*picture, file);
+    bench::draw::write_png(*picture, file);
     GTEST_SKIP() << "drew " << file;
   }
   ASSERT_TRUE(std::filesystem::is_regular_file(file))
       << file << " is missing; draw it with ZEFFO_UPDATE_GOLDEN=1 (see golden_test.cpp)";
-  EXPECT_EQ(differing_pixels(*picture, *bench::render::read_png(file)), 0) << name_of(c);
+  EXPECT_EQ(differing_pixels(*picture, *bench::draw::read_png(file)), 0) << name_of(c);
 }
 
 std::string test_name(const ::testing::TestParamInfo<GoldenCase>& param) {

@@ -13,21 +13,21 @@ std::string error_of(auto&& parse) {
   try {
     parse();
     return "";
-  } catch (const bench::NumberError& e) {
+  } catch (const bench::host::NumberError& e) {
     return e.what();
   }
 }
 
 TEST(Numbers, DecimalsAreTheWholeTextAndFinite) {
-  EXPECT_EQ(bench::read_decimal("3"), 3.0);
-  EXPECT_EQ(bench::read_decimal("-2.5"), -2.5);
-  EXPECT_EQ(bench::read_decimal("+.5"), 0.5);
-  EXPECT_EQ(bench::read_decimal("5."), 5.0);
-  EXPECT_EQ(bench::read_decimal("1e3"), 1000.0);
-  EXPECT_EQ(bench::read_decimal("1E-2"), 0.01);
+  EXPECT_EQ(bench::host::read_decimal("3"), 3.0);
+  EXPECT_EQ(bench::host::read_decimal("-2.5"), -2.5);
+  EXPECT_EQ(bench::host::read_decimal("+.5"), 0.5);
+  EXPECT_EQ(bench::host::read_decimal("5."), 5.0);
+  EXPECT_EQ(bench::host::read_decimal("1e3"), 1000.0);
+  EXPECT_EQ(bench::host::read_decimal("1E-2"), 0.01);
   for (const char* bad : {"", "3x", " 3", "3 ", "x3", ".", "-", "1e", "1e+", "0x10", "inf", "-inf", "nan", "infinity",
                           "1e400", "-1e400", "1..2", "1,5", "--1", "3\n"})
-    EXPECT_FALSE(bench::read_decimal(bad)) << '"' << bad << '"';
+    EXPECT_FALSE(bench::host::read_decimal(bad)) << '"' << bad << '"';
 }
 
 TEST(Numbers, FaultsNameTheirPlaceAndTheText) {
@@ -35,25 +35,25 @@ TEST(Numbers, FaultsNameTheirPlaceAndTheText) {
     std::function<void()> parse;
     std::string message;
   } cases[] = {
-      {[] { bench::parse_number("3x", "--lighting-level"); }, "--lighting-level: \"3x\" is not a number"},
-      {[] { bench::parse_number("nan", "a.flight:4"); }, "a.flight:4: \"nan\" is not a number"},
-      {[] { bench::parse_number("1e999", "a.flight:4"); }, "a.flight:4: \"1e999\" is out of range"},
-      {[] { bench::parse_number("-1", "--qnh", 0, 40); }, "--qnh: \"-1\" is out of range (0 to 40)"},
-      {[] { bench::parse_integer("1e10", "a.flight:2", 0, INT32_MAX); },
+      {[] { bench::host::parse_number("3x", "--lighting-level"); }, "--lighting-level: \"3x\" is not a number"},
+      {[] { bench::host::parse_number("nan", "a.flight:4"); }, "a.flight:4: \"nan\" is not a number"},
+      {[] { bench::host::parse_number("1e999", "a.flight:4"); }, "a.flight:4: \"1e999\" is out of range"},
+      {[] { bench::host::parse_number("-1", "--qnh", 0, 40); }, "--qnh: \"-1\" is out of range (0 to 40)"},
+      {[] { bench::host::parse_integer("1e10", "a.flight:2", 0, INT32_MAX); },
        "a.flight:2: \"1e10\" is out of range (0 to 2147483647)"},
-      {[] { bench::parse_integer("-1", "a.flight:3", 0, UINT32_MAX); },
+      {[] { bench::host::parse_integer("-1", "a.flight:3", 0, UINT32_MAX); },
        "a.flight:3: \"-1\" is out of range (0 to 4294967295)"},
-      {[] { bench::parse_integer("4294967297", "--size", 1, 16384); },
+      {[] { bench::host::parse_integer("4294967297", "--size", 1, 16384); },
        "--size: \"4294967297\" is out of range (1 to 16384)"},
-      {[] { bench::parse_integer("99999999999999999999999", "--size", 1, 16384); }, "is out of range (1 to 16384)"},
-      {[] { bench::parse_integer("1e999", "x", 0, 10); }, "x: \"1e999\" is out of range (0 to 10)"},
-      {[] { bench::parse_integer("2.5", "x", 0, 10); }, "x: \"2.5\" is not a whole number"},
-      {[] { bench::parse_integer("3x", "x", 0, 10); }, "x: \"3x\" is not a whole number"},
-      {[] { bench::parse_integer("0x", "x", 0, 10); }, "x: \"0x\" is not a whole number"},
-      {[] { bench::parse_integer("", "x", 0, 10); }, "x: \"\" is not a whole number"},
-      {[] { bench::parse_integer("-9223372036854775809", "x", INT64_MIN, INT64_MAX); }, "is out of range"},
-      {[] { bench::parse_integer("9.3e18", "x", INT64_MIN, INT64_MAX); }, "is out of range"},
-      {[] { bench::parse_number("3x", ""); }, "\"3x\" is not a number"},
+      {[] { bench::host::parse_integer("99999999999999999999999", "--size", 1, 16384); }, "is out of range (1 to 16384)"},
+      {[] { bench::host::parse_integer("1e999", "x", 0, 10); }, "x: \"1e999\" is out of range (0 to 10)"},
+      {[] { bench::host::parse_integer("2.5", "x", 0, 10); }, "x: \"2.5\" is not a whole number"},
+      {[] { bench::host::parse_integer("3x", "x", 0, 10); }, "x: \"3x\" is not a whole number"},
+      {[] { bench::host::parse_integer("0x", "x", 0, 10); }, "x: \"0x\" is not a whole number"},
+      {[] { bench::host::parse_integer("", "x", 0, 10); }, "x: \"\" is not a whole number"},
+      {[] { bench::host::parse_integer("-9223372036854775809", "x", INT64_MIN, INT64_MAX); }, "is out of range"},
+      {[] { bench::host::parse_integer("9.3e18", "x", INT64_MIN, INT64_MAX); }, "is out of range"},
+      {[] { bench::host::parse_number("3x", ""); }, "\"3x\" is not a number"},
   };
   for (const auto& c : cases) {
     const std::string e = error_of(c.parse);
@@ -66,28 +66,28 @@ TEST(Numbers, FaultsNameTheirPlaceAndTheText) {
 }
 
 TEST(Numbers, WholeNumbersInEveryFormWithinTheirRange) {
-  EXPECT_EQ(bench::parse_integer("42", "x", 0, 100), 42);
-  EXPECT_EQ(bench::parse_integer("-7", "x", -10, 10), -7);
-  EXPECT_EQ(bench::parse_integer("+7", "x", -10, 10), 7);
-  EXPECT_EQ(bench::parse_integer("0x10023", "x", 0, UINT32_MAX), 65571);
-  EXPECT_EQ(bench::parse_integer("1e3", "x", 0, 1000), 1000);
-  EXPECT_EQ(bench::parse_integer("16384.0", "x", 0, 16384), 16384);
-  EXPECT_EQ(bench::parse_integer("9223372036854775807", "x", INT64_MIN, INT64_MAX), INT64_MAX);
-  EXPECT_EQ(bench::parse_integer("-9223372036854775808", "x", INT64_MIN, INT64_MAX), INT64_MIN);
-  EXPECT_EQ(bench::parse_integer_as<uint32_t>("4294967295", "x"), UINT32_MAX);
-  EXPECT_EQ(bench::parse_integer_as<int>("-5", "x", -5, 5), -5);
-  EXPECT_EQ(bench::parse_number("29.92", "x", 28, 31), 29.92);
+  EXPECT_EQ(bench::host::parse_integer("42", "x", 0, 100), 42);
+  EXPECT_EQ(bench::host::parse_integer("-7", "x", -10, 10), -7);
+  EXPECT_EQ(bench::host::parse_integer("+7", "x", -10, 10), 7);
+  EXPECT_EQ(bench::host::parse_integer("0x10023", "x", 0, UINT32_MAX), 65571);
+  EXPECT_EQ(bench::host::parse_integer("1e3", "x", 0, 1000), 1000);
+  EXPECT_EQ(bench::host::parse_integer("16384.0", "x", 0, 16384), 16384);
+  EXPECT_EQ(bench::host::parse_integer("9223372036854775807", "x", INT64_MIN, INT64_MAX), INT64_MAX);
+  EXPECT_EQ(bench::host::parse_integer("-9223372036854775808", "x", INT64_MIN, INT64_MAX), INT64_MIN);
+  EXPECT_EQ(bench::host::parse_integer_as<uint32_t>("4294967295", "x"), UINT32_MAX);
+  EXPECT_EQ(bench::host::parse_integer_as<int>("-5", "x", -5, 5), -5);
+  EXPECT_EQ(bench::host::parse_number("29.92", "x", 28, 31), 29.92);
 }
 
 TEST(Numbers, DurationsInUpdatesOrSimulatedTimeWithTheLimitOnTheTime) {
   constexpr double UPDATE = 1.0 / 18.0, DAY = 24 * 3600.0;
-  EXPECT_EQ(bench::parse_duration("12", "x", UPDATE, DAY), 12);
-  EXPECT_EQ(bench::parse_duration("0", "x", UPDATE, DAY), 0);
-  EXPECT_EQ(bench::parse_duration("2.5s", "x", UPDATE, DAY), 45);
-  EXPECT_EQ(bench::parse_duration("3m", "x", UPDATE, DAY), 3 * 60 * 18);
-  EXPECT_EQ(bench::parse_duration("1.5h", "x", UPDATE, DAY), 90 * 60 * 18);
-  EXPECT_EQ(bench::parse_duration("24h", "x", UPDATE, DAY), 24 * 3600 * 18);
-  EXPECT_EQ(bench::parse_duration("1555200", "x", UPDATE, DAY), 1555200) << "a day of updates";
+  EXPECT_EQ(bench::host::parse_duration("12", "x", UPDATE, DAY), 12);
+  EXPECT_EQ(bench::host::parse_duration("0", "x", UPDATE, DAY), 0);
+  EXPECT_EQ(bench::host::parse_duration("2.5s", "x", UPDATE, DAY), 45);
+  EXPECT_EQ(bench::host::parse_duration("3m", "x", UPDATE, DAY), 3 * 60 * 18);
+  EXPECT_EQ(bench::host::parse_duration("1.5h", "x", UPDATE, DAY), 90 * 60 * 18);
+  EXPECT_EQ(bench::host::parse_duration("24h", "x", UPDATE, DAY), 24 * 3600 * 18);
+  EXPECT_EQ(bench::host::parse_duration("1555200", "x", UPDATE, DAY), 1555200) << "a day of updates";
   const struct {
     const char* text;
     const char* message;
@@ -107,7 +107,7 @@ TEST(Numbers, DurationsInUpdatesOrSimulatedTimeWithTheLimitOnTheTime) {
       {"3 s", "is not a time"},
   };
   for (const auto& r : refused) {
-    const std::string e = error_of([&] { bench::parse_duration(r.text, "a.flight:9", UPDATE, DAY); });
+    const std::string e = error_of([&] { bench::host::parse_duration(r.text, "a.flight:9", UPDATE, DAY); });
     EXPECT_NE(e.find(r.message), std::string::npos) << r.text << ": " << e;
   }
 }

@@ -51,8 +51,8 @@ TEST(InsideFolder, RefusesPathsThatLeaveTheFolderByNameOrThroughALink) {
       {"Quillfen/to-outside-file", false},
       {"Quillfen/dangling", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(bench::inside_folder(sim, c.path), c.inside) << c.path;
-  EXPECT_TRUE(bench::inside_folder(dir / "not-yet", "a/b")) << "a folder made later";
+  for (const auto& c : cases) EXPECT_EQ(bench::host::inside_folder(sim, c.path), c.inside) << c.path;
+  EXPECT_TRUE(bench::host::inside_folder(dir / "not-yet", "a/b")) << "a folder made later";
 }
 
 }  // namespace

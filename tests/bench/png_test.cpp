@@ -17,7 +17,7 @@
 
 namespace {
 
-using bench::render::Format;
+using bench::draw::Format;
 
 std::vector<uint8_t> bytes_of(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -39,15 +39,15 @@ std::vector<uint8_t> zlib_stream(const std::vector<uint8_t>& png) {
 }
 
 // A picture with runs, noise and (with alpha) every kind of coverage.
-bench::render::Surface sample(Format format, int w, int h) {
-  auto s = bench::render::make_surface(format, w, h);
+bench::draw::Surface sample(Format format, int w, int h) {
+  auto s = bench::draw::make_surface(format, w, h);
   std::mt19937 random(static_cast<unsigned>(w * 1000 + h));
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       uint32_t v = (x / 8 + y / 5) % 3 == 0 ? 0x00304050u : random() & 0x00FFFFFFu;
       if (format == Format::argb32) {
         const uint32_t a = (x + y) % 4 == 0 ? 0 : (x + y) % 4 == 1 ? 255 : random() & 0xFF;
-        v = a << 24 | bench::render::times(v, a);
+        v = a << 24 | bench::draw::times(v, a);
       }
       s->row32(y)[x] = v;
     }
@@ -65,19 +65,19 @@ class PngFiles : public testing::Test {
 // Heights about the band's size: one band, one row short of it, exactly
 // it, one row into the next, several bands.
 TEST_F(PngFiles, BandsComeBackAsTheSamePixelsInTheSameBytes) {
-  const int band = bench::render::PNG_SETTINGS.band_rows;
+  const int band = bench::draw::PNG_SETTINGS.band_rows;
   for (const Format format : {Format::rgb24, Format::argb32})
     for (const int h : {1, band - 1, band, band + 1, 3 * band + 7}) {
       SCOPED_TRACE(testing::Message() << (format == Format::rgb24 ? "RGB" : "RGBA") << ", " << h << " rows");
       const auto picture = sample(format, 37, h);
       std::vector<std::vector<uint8_t>> files;
       for (const int threads : {1, 3, 8}) {
-        auto settings = bench::render::PNG_SETTINGS;
+        auto settings = bench::draw::PNG_SETTINGS;
         settings.threads = threads;
         const auto file = dir / ("t" + std::to_string(threads) + ".png");
-        bench::render::write_png(*picture, file, settings);
+        bench::draw::write_png(*picture, file, settings);
         files.push_back(bytes_of(file));
-        EXPECT_EQ(testing_support::differing_pixels(*picture, *bench::render::read_png(file)), 0) << threads;
+        EXPECT_EQ(testing_support::differing_pixels(*picture, *bench::draw::read_png(file)), 0) << threads;
       }
       EXPECT_EQ(files[0], files[1]);
       EXPECT_EQ(files[0], files[2]);
@@ -96,11 +96,11 @@ TEST_F(PngFiles, BandsComeBackAsTheSamePixelsInTheSameBytes) {
 TEST_F(PngFiles, EachFilterGivesTheSamePixels) {
   const auto picture = sample(Format::rgb24, 50, 90);
   for (const int filter : {0, 2}) {
-    auto settings = bench::render::PNG_SETTINGS;
+    auto settings = bench::draw::PNG_SETTINGS;
     settings.filter = filter;
     const auto file = dir / "f.png";
-    bench::render::write_png(*picture, file, settings);
-    EXPECT_EQ(testing_support::differing_pixels(*picture, *bench::render::read_png(file)), 0) << filter;
+    bench::draw::write_png(*picture, file, settings);
+    EXPECT_EQ(testing_support::differing_pixels(*picture, *bench::draw::read_png(file)), 0) << filter;
   }
 }
 

@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "frame/host_ids.h"
-#include "resources/geometry.h"
+#include "host_ids.h"
+#include "geometry.h"
 #include "tests/bench/draw_support.h"
 #include "tests/support/bench_fixture.h"
 #include "tests/support/records.h"
@@ -17,9 +17,9 @@
 namespace {
 
 using namespace testing_support;
-using bench::render::BitmapStore;
-using bench::render::Lighting;
-using bench::render::Renderer;
+using bench::draw::BitmapStore;
+using bench::draw::Lighting;
+using bench::draw::Renderer;
 
 constexpr uint32_t WHITE = 0xFFFFFF, RED = 0xFF0000, GREEN = 0x00C000, BLUE = 0x0000FF, YELLOW = 0xFFFF00;
 
@@ -42,7 +42,7 @@ class Render : public ZeffoSmall {
   BitmapStore store{{}};  // only the bitmaps a test adds
   Renderer renderer{store};
 
-  Canvas draw(bench::Gauge& g, uint32_t background = WHITE) {
+  Canvas draw(bench::host::Gauge& g, uint32_t background = WHITE) {
     const auto size = g.placed_size();
     Canvas c(size.w, size.h, background);
     c.draw(renderer, g);
@@ -398,15 +398,15 @@ TEST_F(Render, PureBlackIsNotDrawnAndLightingShowsAllButFullBrightElements) {
 
   for (const Lighting l : {Lighting::day, Lighting::dusk, Lighting::night}) {
     renderer.lighting = l;
-    const uint32_t lit = bench::render::light_of(l).apply(0xFFC8C8C8u) & 0xFFFFFFu;
-    EXPECT_EQ(draw(asi).at(50, 256), lit) << bench::render::lighting_name(l);
+    const uint32_t lit = bench::draw::light_of(l).apply(0xFFC8C8C8u) & 0xFFFFFFu;
+    EXPECT_EQ(draw(asi).at(50, 256), lit) << bench::draw::lighting_name(l);
     const Canvas radio = draw(com);
     EXPECT_EQ(radio.at(10, 10), lit);
     // The frequency strings carry 0x4: their red stays at full brightness.
     int brightest = 0;
     for (int y = 14; y < 14 + 237; ++y)
       for (int x = 90; x < 90 + 225; ++x) brightest = std::max(brightest, red_of(radio.at(x, y)) - green_of(radio.at(x, y)));
-    EXPECT_GE(brightest, 250) << bench::render::lighting_name(l);
+    EXPECT_GE(brightest, 250) << bench::draw::lighting_name(l);
   }
 }
 
@@ -431,7 +431,7 @@ TEST_F(Render, AtDuskAndNightLightMarkingsGlowWarmOnADarkGround) {
   };
   const double day_contrast = double{MARKING & 0xFF} / (GROUND & 0xFF);
   for (const Case k : {Case{Lighting::dusk, 205, 1.3}, Case{Lighting::night, 205, 4.0}}) {
-    SCOPED_TRACE(bench::render::lighting_name(k.lighting));
+    SCOPED_TRACE(bench::draw::lighting_name(k.lighting));
     renderer.lighting = k.lighting;
     const Canvas c = draw(asi);
     const uint32_t ground = c.at(300, 300), marking = c.at(40, 40), red = c.at(100, 40), yellow = c.at(160, 40),
@@ -453,8 +453,8 @@ TEST(Light, ReadsTheColourOfAPartlyCoveredPixelNotItsCoverage) {
   // The edge of a white marking half over nothing: half of the lit white,
   // not the lit colour of a grey.
   for (const Lighting l : {Lighting::day, Lighting::dusk, Lighting::night}) {
-    SCOPED_TRACE(bench::render::lighting_name(l));
-    const auto light = bench::render::light_of(l);
+    SCOPED_TRACE(bench::draw::lighting_name(l));
+    const auto light = bench::draw::light_of(l);
     const uint32_t white = light.apply(0xFFF0F0F0u), half = light.apply(0x80787878u);
     EXPECT_EQ(half >> 24, 0x80u);
     for (int shift : {16, 8, 0}) {
@@ -469,7 +469,7 @@ TEST_F(Render, APlacedGaugeIsScaledToItsBox) {
   Pixels dial = solid(512, 512, BLUE);
   paint(dial, 0, 0, 256, 256, RED);
   store.add("zeffosmall", 420, dial);
-  auto& asi = bench.place("asi", bench::Size{128, 64});
+  auto& asi = bench.place("asi", bench::host::Size{128, 64});
   asi.update();
   const Canvas c = draw(asi);
   EXPECT_EQ(c.at(20, 10), RED);
@@ -491,7 +491,7 @@ TEST_F(Render, AHugePlacementIsDrawnWithinItsWindowAlone) {
   paint(dial, 0, 0, 256, 256, RED);
   store.add("zeffosmall", 420, dial);
   store.add("zeffosmall", 421, solid(282, 33, 0));  // a needle of black alone: not drawn
-  auto& asi = bench.place("asi", bench::Size{16000, 16000});
+  auto& asi = bench.place("asi", bench::host::Size{16000, 16000});
   asi.update();
   Canvas window(100, 100, WHITE);
   // The window sees gauge pixels 7950 to 8050 on both axes: the corner of
@@ -505,7 +505,7 @@ TEST_F(Render, AHugePlacementIsDrawnWithinItsWindowAlone) {
 }
 
 struct PictureSize {
-  bench::Size size;
+  bench::host::Size size;
   bool drawn;
 };
 
@@ -517,14 +517,14 @@ TEST(PictureSizes, PastTheStatedLimitsArePicturesTheBenchRefuses) {
   for (const auto& c : cases) {
     const std::string what = std::to_string(c.size.w) + "x" + std::to_string(c.size.h);
     if (c.drawn)
-      EXPECT_NO_THROW(bench::render::check_picture_size(c.size, what)) << what;
+      EXPECT_NO_THROW(bench::draw::check_picture_size(c.size, what)) << what;
     else
-      EXPECT_THROW(bench::render::check_picture_size(c.size, what), std::invalid_argument) << what;
+      EXPECT_THROW(bench::draw::check_picture_size(c.size, what), std::invalid_argument) << what;
   }
 }
 
 TEST_F(Render, AGaugeTooLargeToDrawIsAnErrorNotABlankPicture) {
-  auto& asi = bench.place("asi", bench::Size{10000, 10000});
+  auto& asi = bench.place("asi", bench::host::Size{10000, 10000});
   asi.update();
   try {
     renderer.render(asi);
@@ -532,9 +532,9 @@ TEST_F(Render, AGaugeTooLargeToDrawIsAnErrorNotABlankPicture) {
   } catch (const std::invalid_argument& e) {
     EXPECT_NE(std::string(e.what()).find("asi: a picture of 10000x10000 pixels"), std::string::npos) << e.what();
   }
-  EXPECT_THROW(bench.place("asi", bench::Size{16385, 100}), std::invalid_argument);
+  EXPECT_THROW(bench.place("asi", bench::host::Size{16385, 100}), std::invalid_argument);
   // A picture that cannot be made is an error too, not one that draws nothing.
-  EXPECT_THROW(bench::render::make_surface(bench::render::Format::argb32, 40000, 10), std::runtime_error);
+  EXPECT_THROW(bench::draw::make_surface(bench::draw::Format::argb32, 40000, 10), std::runtime_error);
 }
 
 TEST_F(Render, MissingBitmapsAreNamedAndDrawNothing) {
@@ -608,9 +608,9 @@ TEST_F(Render, TableNeedlesFollowReadingsInAnyOrder) {
 namespace {
 
 // The pixels of two pictures of one size that differ by more than `by`.
-long differing(const bench::render::Image* a, const bench::render::Image* b, int by) {
+long differing(const bench::draw::Image* a, const bench::draw::Image* b, int by) {
   long n = 0;
-  const bool alpha = a->format() == bench::render::Format::argb32;
+  const bool alpha = a->format() == bench::draw::Format::argb32;
   for (int y = 0; y < a->height(); ++y)
     for (int x = 0; x < a->width() * 4; ++x) {
       if (x % 4 == 3 && !alpha) continue;  // the unused byte of RGB24
@@ -623,13 +623,13 @@ long differing(const bench::render::Image* a, const bench::render::Image* b, int
 // frame: needles moving, a gauge's static image hidden by a failure, the
 // lighting changed.
 TEST(WindowLayers, DrawTheWindowAsItIsDrawnWhole) {
-  bench::Bench b;
-  bench::Cockpit cockpit(b, bench::read_panel_config(std::filesystem::path(SOURCE_DIR) / "aircraft/zeffo/panel/panel.cfg"),
+  bench::host::Bench b;
+  bench::sim::Cockpit cockpit(b, bench::sim::read_panel_config(std::filesystem::path(SOURCE_DIR) / "aircraft/zeffo/panel/panel.cfg"),
                          {MODULE_DIR});
-  bench::render::BitmapStore store({BITMAP_DIR});
+  bench::draw::BitmapStore store({BITMAP_DIR});
   Renderer layered(store), whole(store);
   whole.keep_layers = false;
-  const bench::CockpitWindow& main = cockpit.windows().front();
+  const bench::sim::CockpitWindow& main = cockpit.windows().front();
   const auto frame = [&](int i) {
     b.set(61, 40.0 + 10 * i);
     b.set(74, 1000.0 * i);
@@ -640,17 +640,17 @@ TEST(WindowLayers, DrawTheWindowAsItIsDrawnWhole) {
     if (i == 3) b.set_failure(FAILURE_KEY_COM_RADIO);
     if (i == 4) layered.lighting = whole.lighting = Lighting::night;
     frame(i);
-    const auto a = bench::render::draw_window(layered, main);
-    const auto c = bench::render::draw_window(whole, main);
+    const auto a = bench::draw::draw_window(layered, main);
+    const auto c = bench::draw::draw_window(whole, main);
     EXPECT_EQ(differing(a.get(), c.get(), 0), 0) << "frame " << i;
   }
   // At twice the size too.
   for (int i = 0; i < 2; ++i) {
     frame(i);
-    std::vector<bench::render::Surface> pictures;
+    std::vector<bench::draw::Surface> pictures;
     for (Renderer* r : {&layered, &whole}) {
-      pictures.push_back(bench::render::make_surface(bench::render::Format::rgb24, 2800, 1540));
-      bench::render::draw_window(bench::render::Canvas(*pictures.back()).scaled(2, 2), *r, main, 0, 0);
+      pictures.push_back(bench::draw::make_surface(bench::draw::Format::rgb24, 2800, 1540));
+      bench::draw::draw_window(bench::draw::Canvas(*pictures.back()).scaled(2, 2), *r, main, 0, 0);
     }
     EXPECT_EQ(differing(pictures[0].get(), pictures[1].get(), 0), 0) << "frame " << i << " at twice the size";
   }
@@ -661,14 +661,14 @@ TEST(WindowLayers, DrawTheWindowAsItIsDrawnWhole) {
 // mixture lever, the receiver's frequency (drawn before its needles) and a
 // light switch held, then moved, while the needles swing.
 TEST(WindowLayers, HoldWhatStaysTheSameUntilItChanges) {
-  bench::Bench b;
-  bench::Cockpit cockpit(b, bench::read_panel_config(std::filesystem::path(SOURCE_DIR) / "aircraft/zeffo/panel/panel.cfg"),
+  bench::host::Bench b;
+  bench::sim::Cockpit cockpit(b, bench::sim::read_panel_config(std::filesystem::path(SOURCE_DIR) / "aircraft/zeffo/panel/panel.cfg"),
                          {MODULE_DIR});
-  bench::render::BitmapStore store({BITMAP_DIR});
+  bench::draw::BitmapStore store({BITMAP_DIR});
   Renderer layered(store), whole(store);
   whole.keep_layers = false;
-  const bench::CockpitWindow& main = cockpit.windows().front();
-  const bench::Gauge* mixture = nullptr;
+  const bench::sim::CockpitWindow& main = cockpit.windows().front();
+  const bench::host::Gauge* mixture = nullptr;
   for (const auto& g : main.gauges)
     if (g.gauge->name() == "mixture") mixture = g.gauge;
   ASSERT_NE(mixture, nullptr);
@@ -681,8 +681,8 @@ TEST(WindowLayers, HoldWhatStaysTheSameUntilItChanges) {
     b.set(TOKEN_NAV_FREQUENCY, i < changed ? 0x1080 : 0x1175);
     b.set(TOKEN_NAV_LIGHTS, i < changed ? 0 : 1);
     cockpit.update();
-    const auto a = bench::render::draw_window(layered, main);
-    const auto c = bench::render::draw_window(whole, main);
+    const auto a = bench::draw::draw_window(layered, main);
+    const auto c = bench::draw::draw_window(whole, main);
     ASSERT_EQ(differing(a.get(), c.get(), 0), 0) << "frame " << i;
     if (i == changed - 1) {
       EXPECT_EQ(layered.steady_elements(*mixture), mixture->elements().size()) << "the lever joined the layer";
@@ -704,8 +704,8 @@ TEST(WindowLayers, HoldWhatStaysTheSameUntilItChanges) {
 // the painters' own, pixel for pixel the same memory.
 namespace {
 
-using bench::render::Format;
-using bench::render::Image;
+using bench::draw::Format;
+using bench::draw::Image;
 
 struct CairoView {
   explicit CairoView(Image& i)
@@ -726,7 +726,7 @@ struct CairoView {
   cairo_t* cr;
 };
 
-void cairo_matrix_of(const bench::render::Affine& a, cairo_matrix_t& m) { cairo_matrix_init(&m, a.xx, a.yx, a.xy, a.yy, a.x0, a.y0); }
+void cairo_matrix_of(const bench::draw::Affine& a, cairo_matrix_t& m) { cairo_matrix_init(&m, a.xx, a.yx, a.xy, a.yy, a.x0, a.y0); }
 
 void ground(Image& picture) {
   const CairoView v(picture);
@@ -739,7 +739,7 @@ void ground(Image& picture) {
 // without, from a padded picture read beyond its edges and a plain one.
 TEST(TurnedPaint, GivesWhatCairoGives) {
   constexpr int MARGIN = 2;
-  bench::render::Surface needle = bench::render::make_surface(Format::argb32, 90, 13, MARGIN);
+  bench::draw::Surface needle = bench::draw::make_surface(Format::argb32, 90, 13, MARGIN);
   {
     const CairoView v(*needle);
     cairo_set_source_rgba(v.cr, 0.9, 0.8, 0.1, 1);
@@ -749,41 +749,41 @@ TEST(TurnedPaint, GivesWhatCairoGives) {
     cairo_rectangle(v.cr, 80, 1, 10, 11);
     cairo_fill(v.cr);
   }
-  bench::render::Surface mask = bench::render::make_surface(Format::a8, 200, 200);
+  bench::draw::Surface mask = bench::draw::make_surface(Format::a8, 200, 200);
   {
     const CairoView v(*mask);
     cairo_arc(v.cr, 100, 100, 90, 0, 2 * geometry::PI);
     cairo_arc_negative(v.cr, 100, 100, 40, 2 * geometry::PI, 0);
     cairo_fill(v.cr);
   }
-  const bench::render::MaskRuns runs = bench::render::runs_of(*mask);
+  const bench::draw::MaskRuns runs = bench::draw::runs_of(*mask);
   // Turned and enlarged at every turn, turned and shrunk; then only shifted
   // (a moving image or a slider), between pixels, in one direction, and by
   // whole pixels.
-  std::vector<std::pair<std::string, bench::render::Affine>> maps;
+  std::vector<std::pair<std::string, bench::draw::Affine>> maps;
   for (double degrees = 0; degrees < 360; degrees += 23.7) {
-    auto m = bench::render::Affine::translation(110.3, 95.6);
+    auto m = bench::draw::Affine::translation(110.3, 95.6);
     m.rotate(degrees * geometry::PI / 180).scale(1.25, 1.25).translate(-12, -6.5);
     maps.emplace_back(std::to_string(degrees) + " degrees", m);
   }
   for (const auto& [x, y] : {std::pair{98.3, 89.6}, {98.0, 89.55}, {-20.7, 89.0}, {140.0, 60.0}})
     maps.emplace_back("shifted by " + std::to_string(x) + ", " + std::to_string(y),
-                      bench::render::Affine::translation(x, y));
+                      bench::draw::Affine::translation(x, y));
   for (Format format : {Format::rgb24, Format::argb32})
     for (int with_mask = 0; with_mask < 2; ++with_mask)
       for (int margin : {0, MARGIN})
         for (const auto& [name, to_device] : maps) {
           SCOPED_TRACE(name + (with_mask ? ", masked" : "") + (format == Format::rgb24 ? ", RGB24" : ", ARGB32") +
                        (margin > 0 ? ", padded" : ""));
-          std::vector<bench::render::Surface> pictures;
+          std::vector<bench::draw::Surface> pictures;
           for (int ours = 0; ours < 2; ++ours) {
-            pictures.push_back(bench::render::make_surface(format, 220, 200));
+            pictures.push_back(bench::draw::make_surface(format, 220, 200));
             ground(*pictures.back());
-            const bench::render::TurnedMask through{mask.get(), 10, 0, {}, &runs};
+            const bench::draw::TurnedMask through{mask.get(), 10, 0, {}, &runs};
             if (ours == 1) {
-              bench::render::Canvas c(*pictures.back());
+              bench::draw::Canvas c(*pictures.back());
               c.clip = {5, 5, 215, 195};
-              bench::render::paint_turned(c, *needle, to_device, with_mask ? &through : nullptr, nullptr, margin);
+              bench::draw::paint_turned(c, *needle, to_device, with_mask ? &through : nullptr, nullptr, margin);
             } else {
               const CairoView v(*pictures.back());
               cairo_rectangle(v.cr, 5, 5, 210, 190);
@@ -808,7 +808,7 @@ TEST(TurnedPaint, GivesWhatCairoGives) {
           // Both round their weights their own way: a few levels apart at most.
           EXPECT_EQ(differing(pictures[0].get(), pictures[1].get(), 4), 0);
           // And the needle is there: against the ground alone.
-          bench::render::Surface bare = bench::render::make_surface(format, 220, 200);
+          bench::draw::Surface bare = bench::draw::make_surface(format, 220, 200);
           ground(*bare);
           EXPECT_GT(differing(pictures[1].get(), bare.get(), 10), with_mask ? 150 : 500);
         }
@@ -817,17 +817,17 @@ TEST(TurnedPaint, GivesWhatCairoGives) {
 // A map without an inverse (a needle squashed to a line) draws nothing, and
 // a shrinking one draws what it covers.
 TEST(TurnedPaint, DrawsNothingThroughAMapWithoutAnInverse) {
-  bench::render::Surface needle = bench::render::make_surface(Format::argb32, 40, 8);
-  bench::render::fill_clip(bench::render::Canvas(*needle), 0xFFFF0000u);
-  bench::render::Surface target = bench::render::make_surface(Format::rgb24, 50, 50);
-  auto flat = bench::render::Affine::translation(10, 10);
+  bench::draw::Surface needle = bench::draw::make_surface(Format::argb32, 40, 8);
+  bench::draw::fill_clip(bench::draw::Canvas(*needle), 0xFFFF0000u);
+  bench::draw::Surface target = bench::draw::make_surface(Format::rgb24, 50, 50);
+  auto flat = bench::draw::Affine::translation(10, 10);
   flat.scale(1, 0);
-  bench::render::paint_turned(bench::render::Canvas(*target), *needle, flat);
+  bench::draw::paint_turned(bench::draw::Canvas(*target), *needle, flat);
   for (int y = 0; y < 50; ++y)
     for (int x = 0; x < 50; ++x) ASSERT_EQ(target->pixel(x, y) & 0xFFFFFF, 0u) << x << "," << y;
-  auto half = bench::render::Affine::translation(10, 10);
+  auto half = bench::draw::Affine::translation(10, 10);
   half.scale(0.5, 0.5);
-  bench::render::paint_turned(bench::render::Canvas(*target), *needle, half);
+  bench::draw::paint_turned(bench::draw::Canvas(*target), *needle, half);
   EXPECT_EQ(target->pixel(15, 11) & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(target->pixel(35, 11) & 0xFFFFFF, 0u);
 }
@@ -837,7 +837,7 @@ TEST(TurnedPaint, DrawsNothingThroughAMapWithoutAnInverse) {
 // ground of both formats (alpha too), within a clip of two boxes, past the
 // target's edges.
 TEST(PictureRuns, GiveJustWhatCairoGives) {
-  bench::render::Surface picture = bench::render::make_surface(Format::argb32, 70, 50);
+  bench::draw::Surface picture = bench::draw::make_surface(Format::argb32, 70, 50);
   {
     const CairoView v(*picture);
     cairo_set_source_rgba(v.cr, 0.9, 0.8, 0.1, 1);
@@ -847,19 +847,19 @@ TEST(PictureRuns, GiveJustWhatCairoGives) {
     cairo_arc(v.cr, 35, 30, 17.3, 0, 2 * geometry::PI);
     cairo_fill(v.cr);
   }
-  const bench::render::PictureRuns runs = bench::render::picture_runs(*picture);
+  const bench::draw::PictureRuns runs = bench::draw::picture_runs(*picture);
   for (Format format : {Format::rgb24, Format::argb32})
     for (const auto& [x, y] : {std::pair{20, 30}, {-10, -5}, {180, 170}, {100, 80}}) {
       SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
-      std::vector<bench::render::Surface> pictures;
+      std::vector<bench::draw::Surface> pictures;
       for (int ours = 0; ours < 2; ++ours) {
-        pictures.push_back(bench::render::make_surface(format, 220, 200));
+        pictures.push_back(bench::draw::make_surface(format, 220, 200));
         ground(*pictures.back());
         if (ours == 1) {
-          for (const bench::render::Box& box : {bench::render::Box{0, 0, 110, 200}, bench::render::Box{110, 90, 220, 150}}) {
-            bench::render::Canvas c(*pictures.back());
+          for (const bench::draw::Box& box : {bench::draw::Box{0, 0, 110, 200}, bench::draw::Box{110, 90, 220, 150}}) {
+            bench::draw::Canvas c(*pictures.back());
             c.clip = box;
-            bench::render::paint_runs(c, *picture, runs, x, y);
+            bench::draw::paint_runs(c, *picture, runs, x, y);
           }
         } else {
           const CairoView v(*pictures.back());
@@ -887,19 +887,19 @@ namespace {
 // and in a frame of moving needles (the layer kept) they leave most of the
 // window alone.
 TEST(WindowLayers, DrawOntoTheLastFrameOnlyWhatChanges) {
-  bench::Bench b;
-  bench::Cockpit cockpit(b, bench::read_panel_config(std::filesystem::path(SOURCE_DIR) / "aircraft/zeffo/panel/panel.cfg"),
+  bench::host::Bench b;
+  bench::sim::Cockpit cockpit(b, bench::sim::read_panel_config(std::filesystem::path(SOURCE_DIR) / "aircraft/zeffo/panel/panel.cfg"),
                          {MODULE_DIR});
-  bench::render::BitmapStore store({BITMAP_DIR});
-  const bench::CockpitWindow& main = cockpit.windows().front();
+  bench::draw::BitmapStore store({BITMAP_DIR});
+  const bench::sim::CockpitWindow& main = cockpit.windows().front();
   for (const double scale : {0.5, 1.0, 2.0}) {
     SCOPED_TRACE(testing::Message() << "at " << scale << " times the size");
     Renderer live(store), whole(store);
     live.keep_frames = true;
     whole.keep_layers = false;
     const int w = static_cast<int>(main.config->width * scale), h = static_cast<int>(main.config->height * scale);
-    const auto view = bench::render::make_surface(bench::render::Format::rgb24, w, h);
-    const auto before = bench::render::make_surface(bench::render::Format::rgb24, w, h);
+    const auto view = bench::draw::make_surface(bench::draw::Format::rgb24, w, h);
+    const auto before = bench::draw::make_surface(bench::draw::Format::rgb24, w, h);
     b.set(TOKEN_AVIONICS_MASTER, 1);
     const int frames = Renderer::STEADY_FRAMES + 8;
     for (int i = 0; i < frames; ++i) {
@@ -910,10 +910,10 @@ TEST(WindowLayers, DrawOntoTheLastFrameOnlyWhatChanges) {
       if (i == frames - 3) b.set_failure(9);
       if (i == frames - 2) live.lighting = whole.lighting = Lighting::night;
       cockpit.update();
-      bench::render::copy(bench::render::Canvas(*before), *view, 0, 0);
-      bench::render::draw_window(bench::render::Canvas(*view).scaled(scale, scale), live, main, 0, 0);
-      const auto fresh = bench::render::make_surface(bench::render::Format::rgb24, w, h);
-      bench::render::draw_window(bench::render::Canvas(*fresh).scaled(scale, scale), whole, main, 0, 0);
+      bench::draw::copy(bench::draw::Canvas(*before), *view, 0, 0);
+      bench::draw::draw_window(bench::draw::Canvas(*view).scaled(scale, scale), live, main, 0, 0);
+      const auto fresh = bench::draw::make_surface(bench::draw::Format::rgb24, w, h);
+      bench::draw::draw_window(bench::draw::Canvas(*fresh).scaled(scale, scale), whole, main, 0, 0);
       ASSERT_EQ(differing(view.get(), fresh.get(), 0), 0) << "frame " << i;
       // Outside the boxes reported, the picture is the last frame's.
       long outside = 0, area = 0;
@@ -942,11 +942,11 @@ namespace {
 // layer, set and cleared again: what the element painted in the last frame
 // goes, and comes back; the window still looks as one drawn whole.
 TEST(WindowLayers, HiddenElementsLeaveTheLastFrameAndComeBack) {
-  bench::Bench b;
-  bench::Cockpit cockpit(b, bench::read_panel_config(std::filesystem::path(SOURCE_DIR) / "aircraft/zeffo/panel/panel.cfg"),
+  bench::host::Bench b;
+  bench::sim::Cockpit cockpit(b, bench::sim::read_panel_config(std::filesystem::path(SOURCE_DIR) / "aircraft/zeffo/panel/panel.cfg"),
                          {MODULE_DIR});
-  bench::render::BitmapStore store({BITMAP_DIR});
-  const bench::CockpitWindow& main = cockpit.windows().front();
+  bench::draw::BitmapStore store({BITMAP_DIR});
+  const bench::sim::CockpitWindow& main = cockpit.windows().front();
   // Every failure that hides an element of the main panel past its layer.
   std::vector<uint32_t> hiding;
   for (const auto& g : main.gauges)
@@ -959,14 +959,14 @@ TEST(WindowLayers, HiddenElementsLeaveTheLastFrameAndComeBack) {
   Renderer live(store), whole(store);
   live.keep_frames = true;
   whole.keep_layers = false;
-  const auto view = bench::render::make_surface(bench::render::Format::rgb24, main.config->width, main.config->height);
+  const auto view = bench::draw::make_surface(bench::draw::Format::rgb24, main.config->width, main.config->height);
   int frame = 0;
   const auto draw = [&](const std::string& when) {
     b.set(74, 1000.0 * ++frame);
     b.set(83, 30.0 * frame);
     cockpit.update();
-    bench::render::draw_window(bench::render::Canvas(*view), live, main, 0, 0);
-    const auto fresh = bench::render::draw_window(whole, main);
+    bench::draw::draw_window(bench::draw::Canvas(*view), live, main, 0, 0);
+    const auto fresh = bench::draw::draw_window(whole, main);
     EXPECT_EQ(differing(view.get(), fresh.get(), 0), 0) << when;
   };
   draw("before");

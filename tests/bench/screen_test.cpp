@@ -12,9 +12,9 @@
 
 namespace {
 
-using bench::render::fit_label;
-using bench::render::LABEL_MARGIN;
-using bench::render::LINE_SPACING;
+using bench::draw::fit_label;
+using bench::draw::LABEL_MARGIN;
+using bench::draw::LINE_SPACING;
 
 std::string joined(const std::vector<std::string>& lines) {
   std::string s;
@@ -26,7 +26,7 @@ std::string joined(const std::vector<std::string>& lines) {
 // be, then wrapped at its names, then the gauge's name alone; only a box too
 // small for even that cuts it.
 TEST(PlaceholderLabel, FitsItsBox) {
-  const bench::render::Font& f = bench::render::font(bench::render::default_fonts().text);
+  const bench::draw::Font& f = bench::draw::font(bench::draw::default_fonts().text);
   enum class Shape { one_line, wrapped, gauge_alone, cut };
   const struct {
     const char* label;
@@ -100,31 +100,31 @@ const char* const SQUEEZED =
 class Squeezed : public ::testing::Test {
  protected:
   testing_support::TempDir dir;
-  bench::Bench b;
-  std::unique_ptr<bench::Cockpit> cockpit;
-  bench::render::BitmapStore store{{BITMAP_DIR}};
-  bench::render::Renderer renderer{store};
+  bench::host::Bench b;
+  std::unique_ptr<bench::sim::Cockpit> cockpit;
+  bench::draw::BitmapStore store{{BITMAP_DIR}};
+  bench::draw::Renderer renderer{store};
 
   void SetUp() override {
     std::ofstream(dir / "panel.cfg", std::ios::binary) << SQUEEZED;
-    cockpit = std::make_unique<bench::Cockpit>(b, bench::read_panel_config(dir / "panel.cfg"), std::vector<std::filesystem::path>{MODULE_DIR});
+    cockpit = std::make_unique<bench::sim::Cockpit>(b, bench::sim::read_panel_config(dir / "panel.cfg"), std::vector<std::filesystem::path>{MODULE_DIR});
     b.show_window(100);
     cockpit->update();
   }
-  const bench::CockpitWindow& popup() const { return cockpit->windows()[1]; }
+  const bench::sim::CockpitWindow& popup() const { return cockpit->windows()[1]; }
 };
 
-uint32_t rgb(const bench::render::Image& s, int x, int y) { return s.pixel(x, y) & 0xFFFFFF; }
+uint32_t rgb(const bench::draw::Image& s, int x, int y) { return s.pixel(x, y) & 0xFFFFFF; }
 
 // Drawn in its box on the screen, not at its own size: the box edged by the
 // pop-up's frame, its gauge squeezed into the box's right half.
 TEST_F(Squeezed, AWindowIsDrawnAtTheSizeItsWindowSizeGives) {
-  const bench::ScreenBox box = cockpit->shown_box(popup());
+  const bench::sim::ScreenBox box = cockpit->shown_box(popup());
   EXPECT_EQ(box.x, 150);
   EXPECT_EQ(box.y, 75);
   EXPECT_EQ(box.w, 100);
   EXPECT_EQ(box.h, 150);
-  const auto screen = bench::render::draw_screen(renderer, *cockpit);
+  const auto screen = bench::draw::draw_screen(renderer, *cockpit);
   ASSERT_EQ(screen->width(), 400);
   ASSERT_EQ(screen->height(), 300);
   const uint32_t red = 0xC80000, blue = 0x0000C8;
@@ -147,7 +147,7 @@ TEST_F(Squeezed, AWindowIsDrawnAtTheSizeItsWindowSizeGives) {
   EXPECT_EQ(rgb(*screen, box.x + 75, box.y + 80), blue);
 
   // Its own picture (panel, a flight's window snapshot) is the box's.
-  const auto shown = bench::render::draw_shown_window(renderer, *cockpit, popup());
+  const auto shown = bench::draw::draw_shown_window(renderer, *cockpit, popup());
   ASSERT_EQ(shown->width(), box.w);
   ASSERT_EQ(shown->height(), box.h);
   long differ = 0;

@@ -28,19 +28,19 @@ std::string read(const std::filesystem::path& file) {
 // traced into `file` (and into `also` in the other form, when given); its
 // snapshots as texts.
 void fly_traced(const TempDir& dir, const std::filesystem::path& file, const std::string& extra = "",
-                bench::TraceForm form = bench::TraceForm::text, const std::filesystem::path& also = {}) {
+                bench::sim::TraceForm form = bench::sim::TraceForm::text, const std::filesystem::path& also = {}) {
   const auto here = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
   {
-    bench::Bench b;
-    bench::Aircraft aircraft{b};
-    bench::Cockpit cockpit{b, bench::read_panel_config(AIRCRAFT / "panel/panel.cfg"), {MODULE_DIR}};
-    bench::TextCamera camera{cockpit};
-    bench::FlightTrace trace{b, cockpit, file, form};
-    std::optional<bench::FlightTrace> other;
+    bench::host::Bench b;
+    bench::sim::Aircraft aircraft{b};
+    bench::sim::Cockpit cockpit{b, bench::sim::read_panel_config(AIRCRAFT / "panel/panel.cfg"), {MODULE_DIR}};
+    bench::sim::TextCamera camera{cockpit};
+    bench::sim::FlightTrace trace{b, cockpit, file, form};
+    std::optional<bench::sim::FlightTrace> other;
     if (!also.empty())
-      other.emplace(b, cockpit, also, form == bench::TraceForm::text ? bench::TraceForm::compact : bench::TraceForm::text);
-    bench::Flight flight{cockpit, aircraft, camera, dir.path(), dir / "out"};
+      other.emplace(b, cockpit, also, form == bench::sim::TraceForm::text ? bench::sim::TraceForm::compact : bench::sim::TraceForm::text);
+    bench::sim::Flight flight{cockpit, aircraft, camera, dir.path(), dir / "out"};
     std::ofstream(dir / "t.flight") << "run 5\nclick right 2\nrun 3\nclick panelswitch 2\nrun 2\n" << extra
                                     << "snapshot end\n";
     flight.run(dir / "t.flight");
@@ -79,7 +79,7 @@ TEST(FlightTraces, TheSameFlightTwiceIsTheSameTrace) {
   TempDir one, two;
   fly_traced(one, one / "a.trace");
   fly_traced(two, two / "b.trace");
-  const auto c = bench::compare_traces(one / "a.trace", two / "b.trace", 0);
+  const auto c = bench::sim::compare_traces(one / "a.trace", two / "b.trace", 0);
   EXPECT_TRUE(c.differences.empty()) << c.differences.front().what;
   EXPECT_EQ(c.updates, 10);
   EXPECT_EQ(c.largest_relative, 0);
@@ -89,7 +89,7 @@ TEST(FlightTraces, AnotherClickIsFoundAtItsUpdate) {
   TempDir one, two;
   fly_traced(one, one / "a.trace");
   fly_traced(two, two / "b.trace", "click right 2\nrun 1\n");
-  const auto c = bench::compare_traces(one / "a.trace", two / "b.trace", 1e-6);
+  const auto c = bench::sim::compare_traces(one / "a.trace", two / "b.trace", 1e-6);
   ASSERT_FALSE(c.differences.empty());
   EXPECT_EQ(c.differences.front().update, 11) << c.differences.front().what;
 }
@@ -113,7 +113,7 @@ TEST_P(CompareTraces, FindTheFirstUpdateThatDiffers) {
   TempDir dir;
   std::ofstream(dir / "a") << HEAD << c.a;
   std::ofstream(dir / "b") << HEAD << c.b;
-  const auto r = bench::compare_traces(dir / "a", dir / "b", c.tolerance);
+  const auto r = bench::sim::compare_traces(dir / "a", dir / "b", c.tolerance);
   if (c.first_update < 0) {
     EXPECT_TRUE(r.differences.empty()) << r.differences.front().what;
     return;
@@ -145,24 +145,24 @@ TEST(CompareTraces, ReadsBothVersionsAndComparesSendersWhereBothHaveThem) {
   std::ofstream(dir / "v1") << HEAD << "u 1\nk 65707 0\nv 0 1 5\n";
   std::ofstream(dir / "v2") << "gauge-bench trace 2\ngauge 0 m!g 2\nu 1\nk 65707 0\tfrom g area 1.1 (click 1)\nv 0 2 5\n";
   std::ofstream(dir / "v2b") << "gauge-bench trace 2\ngauge 0 m!g 2\nu 1\nk 65707 0\tfrom script\nv 0 2 6\n";
-  EXPECT_TRUE(bench::compare_traces(dir / "v1", dir / "v2", 0).differences.empty());
-  const auto r = bench::compare_traces(dir / "v2", dir / "v2b", 0);
+  EXPECT_TRUE(bench::sim::compare_traces(dir / "v1", dir / "v2", 0).differences.empty());
+  const auto r = bench::sim::compare_traces(dir / "v2", dir / "v2b", 0);
   ASSERT_EQ(r.differences.size(), 2u);
   EXPECT_NE(r.differences[0].what.find("from g area 1.1 (click 1)\" against \"k 65707 0\tfrom script"), std::string::npos)
       << r.differences[0].what;
   EXPECT_NE(r.differences[1].what.find("m!g element 2 result: 5 against 6"), std::string::npos) << r.differences[1].what;
   std::ofstream(dir / "v2c") << "gauge-bench trace 2\ngauge 0 m!g 2\nu 1\nv 0 0 5\n";
-  EXPECT_THROW(bench::compare_traces(dir / "v2c", dir / "v2", 0), std::runtime_error) << "no element 0 in version 2";
+  EXPECT_THROW(bench::sim::compare_traces(dir / "v2c", dir / "v2", 0), std::runtime_error) << "no element 0 in version 2";
 }
 
 TEST(CompareTraces, RefusesAFileThatIsNotATrace) {
   TempDir dir;
   std::ofstream(dir / "a") << "hello\n";
   std::ofstream(dir / "b") << HEAD;
-  EXPECT_THROW(bench::compare_traces(dir / "a", dir / "b", 0), std::runtime_error);
-  EXPECT_THROW(bench::compare_traces(dir / "missing", dir / "b", 0), std::runtime_error);
+  EXPECT_THROW(bench::sim::compare_traces(dir / "a", dir / "b", 0), std::runtime_error);
+  EXPECT_THROW(bench::sim::compare_traces(dir / "missing", dir / "b", 0), std::runtime_error);
   std::ofstream(dir / "c") << HEAD << "v 5 0 1\n";
-  EXPECT_THROW(bench::compare_traces(dir / "c", dir / "b", 0), std::runtime_error) << "a gauge the trace has not";
+  EXPECT_THROW(bench::sim::compare_traces(dir / "c", dir / "b", 0), std::runtime_error) << "a gauge the trace has not";
 }
 
 // A malformed record is named by its own line, after the two of HEAD (the
@@ -188,7 +188,7 @@ TEST(CompareTraces, NamesTheLineOfAMalformedRecord) {
     std::ofstream(dir / "a") << HEAD << (long_line ? std::string(1 << 20, '0') + "\n" : "") << body;
     std::ofstream(dir / "b") << HEAD << body;
     try {
-      bench::compare_traces(dir / "a", dir / "b", 0);
+      bench::sim::compare_traces(dir / "a", dir / "b", 0);
       ADD_FAILURE() << body << ": read as a trace";
     } catch (const std::runtime_error& e) {
       const std::string what = e.what();
@@ -205,14 +205,14 @@ TEST(CompareTraces, ElementCountsAreComparedAndNotTakenOnTrust) {
   std::ofstream(dir / "five") << "gauge-bench trace 1\ngauge 0 m!g 5\nu 1\nv 0 4 1\n";
   std::ofstream(dir / "two") << "gauge-bench trace 1\ngauge 0 m!g 2\nu 1\nv 0 1 1\n";
   for (const auto& [a, b] : {std::pair{"five", "two"}, std::pair{"two", "five"}}) {
-    const auto r = bench::compare_traces(dir / a, dir / b, 0);
+    const auto r = bench::sim::compare_traces(dir / a, dir / b, 0);
     ASSERT_EQ(r.differences.size(), 1u);
     EXPECT_EQ(r.differences[0].update, 0);
     EXPECT_NE(r.differences[0].what.find("gauge 0 m!g has"), std::string::npos) << r.differences[0].what;
   }
   // A few bytes claiming a hundred billion elements, against itself.
   std::ofstream(dir / "huge") << "gauge-bench trace 1\ngauge 0 m!g 100000000000\nu 1\nv 0 99999999999 1\nu 2\n";
-  const auto r = bench::compare_traces(dir / "huge", dir / "huge", 0);
+  const auto r = bench::sim::compare_traces(dir / "huge", dir / "huge", 0);
   EXPECT_TRUE(r.differences.empty());
   EXPECT_EQ(r.updates, 2);
 }
@@ -223,15 +223,15 @@ TEST(CompareTraces, ElementCountsAreComparedAndNotTakenOnTrust) {
 TEST(CompactTraces, HoldTheTextFormExactly) {
   TempDir dir;
   fly_traced(dir, dir / "a.trace", "control qnh 30.12\nrun 3\nfail pitot_static\nrun 2\n",
-             bench::TraceForm::compact, dir / "a.txt");
-  const auto c = bench::compare_traces(dir / "a.trace", dir / "a.txt", 0);
+             bench::sim::TraceForm::compact, dir / "a.txt");
+  const auto c = bench::sim::compare_traces(dir / "a.trace", dir / "a.txt", 0);
   EXPECT_TRUE(c.differences.empty()) << c.differences.front().what;
   EXPECT_EQ(c.updates, 15);
   std::ostringstream printed;
-  bench::print_trace(dir / "a.trace", printed);
+  bench::sim::print_trace(dir / "a.trace", printed);
   EXPECT_EQ(printed.str(), read(dir / "a.txt"));
   std::ostringstream again;
-  bench::print_trace(dir / "a.txt", again);
+  bench::sim::print_trace(dir / "a.txt", again);
   EXPECT_EQ(again.str(), read(dir / "a.txt")) << "a text trace prints as it is";
   EXPECT_LT(std::filesystem::file_size(dir / "a.trace") * 4, std::filesystem::file_size(dir / "a.txt"));
 }
@@ -240,14 +240,14 @@ TEST(CompactTraces, HoldTheTextFormExactly) {
 // difference.
 TEST(CompactTraces, GiveTheSameFirstDifferenceAsText) {
   TempDir one, two;
-  fly_traced(one, one / "a.trace", "", bench::TraceForm::compact, one / "a.txt");
-  fly_traced(two, two / "b.trace", "click right 2\nrun 1\n", bench::TraceForm::compact, two / "b.txt");
-  const auto text = bench::compare_traces(one / "a.txt", two / "b.txt", 0);
+  fly_traced(one, one / "a.trace", "", bench::sim::TraceForm::compact, one / "a.txt");
+  fly_traced(two, two / "b.trace", "click right 2\nrun 1\n", bench::sim::TraceForm::compact, two / "b.txt");
+  const auto text = bench::sim::compare_traces(one / "a.txt", two / "b.txt", 0);
   ASSERT_FALSE(text.differences.empty());
   EXPECT_EQ(text.differences.front().update, 11);
   for (const auto& [a, b] : {std::pair{one / "a.trace", two / "b.trace"}, std::pair{one / "a.trace", two / "b.txt"},
                              std::pair{one / "a.txt", two / "b.trace"}}) {
-    const auto c = bench::compare_traces(a, b, 0);
+    const auto c = bench::sim::compare_traces(a, b, 0);
     ASSERT_EQ(c.differences.size(), text.differences.size()) << a << " " << b;
     for (std::size_t i = 0; i < c.differences.size(); ++i) {
       EXPECT_EQ(c.differences[i].update, text.differences[i].update);
@@ -261,13 +261,13 @@ TEST(CompactTraces, GiveTheSameFirstDifferenceAsText) {
 // A compact trace of two gauges made by hand: bytes after the header.
 std::string compact_file(const std::string& records) {
   // "m!g" with 2 elements, "m!h" with 1.
-  return std::string(bench::compact::MAGIC) + std::string("\x02\x03m!g\x02\x03m!h\x01", 11) + records;
+  return std::string(bench::sim::compact::MAGIC) + std::string("\x02\x03m!g\x02\x03m!h\x01", 11) + records;
 }
 
 // Every fault in a compact file is one line naming the file and the byte
 // where the record began.
 TEST(CompactTraces, RefuseAFaultyFileNamingTheByte) {
-  constexpr std::size_t H = sizeof bench::compact::MAGIC - 1 + 11;  // where the records begin
+  constexpr std::size_t H = sizeof bench::sim::compact::MAGIC - 1 + 11;  // where the records begin
   const std::string value_15 = std::string("\x80\x06\x3f\xf8", 4);  // v, slot 0: 1.5 (lead 0, trail 6)
   const struct {
     std::string records;
@@ -295,9 +295,9 @@ TEST(CompactTraces, RefuseAFaultyFileNamingTheByte) {
     for (const bool printing : {false, true}) try {
         std::ostringstream out;
         if (printing)
-          bench::print_trace(dir / "a.trace", out);
+          bench::sim::print_trace(dir / "a.trace", out);
         else
-          bench::compare_traces(dir / "a.trace", dir / "a.trace", 0);
+          bench::sim::compare_traces(dir / "a.trace", dir / "a.trace", 0);
         ADD_FAILURE() << c.says << ": read as a trace";
       } catch (const std::runtime_error& e) {
         EXPECT_EQ(e.what(), (dir / "a.trace").string() + ": at byte " + std::to_string(c.at) + ": " + c.says);
@@ -310,14 +310,14 @@ TEST(CompactTraces, RefuseAFaultyFileNamingTheByte) {
 // changed, or else it reads as some other trace.
 TEST(CompactTraces, CutOrChangedAnywhereIsRefusedOrReadSoundly) {
   TempDir dir;
-  fly_traced(dir, dir / "whole.trace", "", bench::TraceForm::compact);
+  fly_traced(dir, dir / "whole.trace", "", bench::sim::TraceForm::compact);
   const std::string whole = read(dir / "whole.trace");
   ASSERT_GT(whole.size(), 200u);
   const std::string file = (dir / "cut.trace").string();
   for (std::size_t size = 0; size < whole.size(); size += 1 + size / 50) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << whole.substr(0, size);
     try {
-      bench::compare_traces(file, dir / "whole.trace", 0);
+      bench::sim::compare_traces(file, dir / "whole.trace", 0);
       ADD_FAILURE() << "cut at " << size << ": read as a trace";
     } catch (const std::runtime_error& e) {
       const std::string what = e.what();
@@ -325,14 +325,14 @@ TEST(CompactTraces, CutOrChangedAnywhereIsRefusedOrReadSoundly) {
       EXPECT_EQ(what.find('\n'), std::string::npos) << what;
     }
   }
-  for (std::size_t at = sizeof bench::compact::MAGIC - 1; at < whole.size(); at += 1 + at / 40) {
+  for (std::size_t at = sizeof bench::sim::compact::MAGIC - 1; at < whole.size(); at += 1 + at / 40) {
     std::string changed = whole;
     changed[at] = static_cast<char>(changed[at] ^ 0x5a);
     std::ofstream(file, std::ios::binary | std::ios::trunc) << changed;
     try {
       std::ostringstream out;
-      bench::print_trace(file, out);
-      bench::compare_traces(file, dir / "whole.trace", 0);
+      bench::sim::print_trace(file, out);
+      bench::sim::compare_traces(file, dir / "whole.trace", 0);
     } catch (const std::runtime_error& e) {
       EXPECT_EQ(std::string(e.what()).rfind(file + ": at byte ", 0), 0u) << e.what();
     }

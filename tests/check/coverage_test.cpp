@@ -5,19 +5,19 @@
 #include <gtest/gtest.h>
 
 #include "bench/sim/flight.h"
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/check/check_support.h"
 
 namespace {
 
 using namespace check_support;
 
-class NoCamera : public bench::Camera {
+class NoCamera : public bench::sim::Camera {
  public:
   void set_lighting(const std::string&) override {}
   void set_tuning_selection(int) override {}
-  void snapshot(const bench::CockpitWindow*, const fs::path&) override {}
-  fs::path contact_sheet(const std::vector<bench::Snapshot>&, const std::string&, const fs::path& file) override {
+  void snapshot(const bench::sim::CockpitWindow*, const fs::path&) override {}
+  fs::path contact_sheet(const std::vector<bench::sim::Snapshot>&, const std::string&, const fs::path& file) override {
     return file;
   }
 };
@@ -33,13 +33,13 @@ const char* const PANEL =
 class CoverageOfAFlight : public ::testing::Test {
  protected:
   TempDir dir;
-  bench::Bench bench;
-  bench::Aircraft aircraft{bench};
-  std::optional<bench::Cockpit> cockpit;
+  bench::host::Bench bench;
+  bench::sim::Aircraft aircraft{bench};
+  std::optional<bench::sim::Cockpit> cockpit;
   NoCamera camera;
   void SetUp() override {
     write_file(dir / "panel.cfg", PANEL);
-    cockpit.emplace(bench, bench::read_panel_config(dir / "panel.cfg"), std::vector<fs::path>{MODULE_DIR});
+    cockpit.emplace(bench, bench::sim::read_panel_config(dir / "panel.cfg"), std::vector<fs::path>{MODULE_DIR});
   }
   const bench::check::GaugeCoverage& of(const std::vector<bench::check::GaugeCoverage>& all, const std::string& g) {
     for (const auto& c : all)
@@ -50,7 +50,7 @@ class CoverageOfAFlight : public ::testing::Test {
 
 TEST_F(CoverageOfAFlight, ReportsWhatTheFlightNeverDidPerGauge) {
   bench::check::Coverage coverage(bench);
-  bench::Flight flight(*cockpit, aircraft, camera, dir.path(), dir.path());
+  bench::sim::Flight flight(*cockpit, aircraft, camera, dir.path(), dir.path());
   for (const char* line : {"run 2", "set airspeed 100", "run 20", "click asi 1", "run 2"}) flight.command(line, line);
   bench.set_failure(FAILURE_KEY_PITOT_STATIC);
   flight.advance(1);

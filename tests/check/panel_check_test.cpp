@@ -388,7 +388,7 @@ TEST(CheckCommand, IgnoreRefusesAnUnknownCodeNamingTheNearest) {
 // Every code the bench's sources give a finding is one --ignore takes, and
 // the list holds no code that none gives.
 TEST(CheckCommand, TheKnownCodesAreTheCodesTheSourcesGive) {
-  const auto& codes = bench::finding_codes();
+  const auto& codes = bench::host::finding_codes();
   EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end()));
   // The code is a call's first literal argument that is followed by more.
   const std::regex call(R"re(\b(error_at|warning_at|error_in|warning_in|warn|error)\([^;]*?"([a-z][a-z0-9-]*)"\s*,)re");
@@ -399,7 +399,7 @@ TEST(CheckCommand, TheKnownCodesAreTheCodesTheSourcesGive) {
     for (auto m = std::sregex_iterator(text.begin(), text.end(), call); m != std::sregex_iterator(); ++m) {
       const std::string code = (*m)[2];
       given.insert(code);
-      EXPECT_TRUE(bench::known_finding_code(code)) << code << " in " << e.path();
+      EXPECT_TRUE(bench::host::known_finding_code(code)) << code << " in " << e.path();
     }
   }
   for (const auto code : codes) EXPECT_TRUE(given.contains(std::string(code))) << code << " is given by no source";

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "frame/platform.h"
 #include "tests/check/check_support.h"
 
 namespace {
@@ -39,6 +40,11 @@ class SimFolder : public ::testing::Test {
     return lines(f);
   }
 };
+
+// The check looks for the very files the modules play.
+TEST(SimFolderSounds, AreTheOnesThePanelPlays) {
+  EXPECT_EQ(bench::check::panel_sounds(), (std::vector<std::string>{OUT_OF_OIL_SOUND, SWITCH_SOUND}));
+}
 
 TEST_F(SimFolder, AsTheSampleAircraftHasItNothingIsWrong) { EXPECT_TRUE(check().empty()) << joined(check()); }
 

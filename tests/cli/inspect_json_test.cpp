@@ -61,10 +61,10 @@ std::vector<uint32_t> tokens_of(const ELEMENT_HEADER* e) {
 TEST(InspectJson, MatchesTheRecordsOfBothModules) {
   const json doc = inspect_json({"inspect", ZEFFOSMALL_MODULE, ZEFFOVC_MODULE, "--format", "json"});
   ASSERT_EQ(doc["modules"].size(), 2u);
-  bench::Bench b;
+  bench::host::Bench b;
   std::size_t gauges_seen = 0;
   for (const char* file : {ZEFFOSMALL_MODULE, ZEFFOVC_MODULE}) {
-    bench::Module& m = b.load(file);
+    bench::host::Module& m = b.load(file);
     const json& jm = doc["modules"][&m == b.modules().front().get() ? 0 : 1];
     EXPECT_EQ(jm["module"], m.name());
     EXPECT_EQ(jm["module_id"], m.linkage().module_id);
@@ -72,7 +72,7 @@ TEST(InspectJson, MatchesTheRecordsOfBothModules) {
     ASSERT_EQ(jm["gauges"].size(), m.gauges().size());
     for (std::size_t gi = 0; gi < m.gauges().size(); ++gi) {
       const json& jg = jm["gauges"][gi];
-      bench::Gauge& g = b.place(m, m.gauges()[gi]->name);
+      bench::host::Gauge& g = b.place(m, m.gauges()[gi]->name);
       SCOPED_TRACE(g.name());
       ++gauges_seen;
       EXPECT_EQ(jg["name"], g.name());
@@ -112,7 +112,7 @@ TEST(InspectJson, MatchesTheRecordsOfBothModules) {
       ASSERT_EQ(areas.size(), g.areas().size());
       for (std::size_t ai = 0; ai < areas.size(); ++ai) {
         const json& ja = areas[ai];
-        const bench::Area& a = g.areas()[ai];
+        const bench::host::Area& a = g.areas()[ai];
         const MOUSERECT& r = g.original().mouse_rect[a.record];
         EXPECT_EQ(ja["number"], ai + 1);
         EXPECT_EQ(ja["record"], a.record);

@@ -8,7 +8,7 @@
 
 namespace {
 
-using bench::LogEntry;
+using bench::host::LogEntry;
 
 LogEntry event(uint32_t id) { return {.kind = LogEntry::Kind::key_event, .id = id}; }
 LogEntry update(const char* gauge) { return {.kind = LogEntry::Kind::element_list, .text = "update", .gauge = gauge}; }
@@ -18,7 +18,7 @@ std::string name(uint32_t id) { return id == 65931 ? "starter" : ""; }
 TEST(Trace, FoldsTheSameEntryInARowAndLikeUpdates) {
   std::ostringstream out;
   {
-    bench::Trace t(out, name);
+    bench::host::Trace t(out, name);
     for (int u = 0; u < 4; ++u) {
       const double at = u / 18.0;
       t.record(event(65931), at);
@@ -39,7 +39,7 @@ TEST(Trace, FoldsTheSameEntryInARowAndLikeUpdates) {
 
 TEST(Trace, KeepsNothingWhileOffAndTellsValuesAndAreas) {
   std::ostringstream out;
-  bench::Trace t(out);
+  bench::host::Trace t(out);
   t.on = false;
   t.record(event(1), 0);
   t.on = true;

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/support/bench_fixture.h"
 
 namespace {
@@ -17,8 +17,8 @@ TEST_F(ZeffoSmall, HeaterClickIsTheAreasOwnEvent) {
   heater.click(200, 255);
   std::size_t events = 0;
   for (const auto& e : bench.log()) {
-    if (e.kind == bench::LogEntry::Kind::element_list) continue;
-    ASSERT_EQ(e.kind, bench::LogEntry::Kind::key_event);
+    if (e.kind == bench::host::LogEntry::Kind::element_list) continue;
+    ASSERT_EQ(e.kind, bench::host::LogEntry::Kind::key_event);
     EXPECT_EQ(e.id, EVENT_CABIN_HEAT_TOGGLE);
     EXPECT_EQ(e.value, 0u);
     EXPECT_TRUE(e.from_area);
@@ -49,7 +49,7 @@ TEST_F(ZeffoSmall, PrimerClickPullsTheKnobOutFor17Updates) {
   auto& primer = bench.place("primer");
   primer.update();
   EXPECT_EQ(primer.click(118, 128), 0);
-  EXPECT_EQ(bench.key_events(), (std::vector<bench::KeyEvent>{{EVENT_PRIMER, 0}}));
+  EXPECT_EQ(bench.key_events(), (std::vector<bench::host::KeyEvent>{{EVENT_PRIMER, 0}}));
   for (int i = 1; i <= 20; ++i) {
     primer.update();
     EXPECT_EQ(primer.element(1).value, i <= 17 ? 1.0 : 0.0) << "update " << i;
@@ -66,7 +66,7 @@ TEST_F(ZeffoSmall, PrimerClickWhilePulledStartsThe17UpdatesAgain) {
     primer.update();
     EXPECT_EQ(primer.element(1).value, i <= 17 ? 1.0 : 0.0) << "update " << i;
   }
-  EXPECT_EQ(bench.key_events(), (std::vector<bench::KeyEvent>(2, {EVENT_PRIMER, 0})));
+  EXPECT_EQ(bench.key_events(), (std::vector<bench::host::KeyEvent>(2, {EVENT_PRIMER, 0})));
 }
 
 TEST_F(ZeffoSmall, MixtureSliderFollowsVariable130OnADiagonal) {
@@ -91,7 +91,7 @@ TEST_P(MixtureClick, SetsTheMixtureFromThePointersHeight) {
   mixture.drag({{200, 200}, {200, GetParam().y}});
   const auto events = bench.key_events();
   ASSERT_EQ(events.size(), 2u);
-  EXPECT_EQ(events[1], (bench::KeyEvent{EVENT_MIXTURE_SET, static_cast<uint32_t>(GetParam().value)}));
+  EXPECT_EQ(events[1], (bench::host::KeyEvent{EVENT_MIXTURE_SET, static_cast<uint32_t>(GetParam().value)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, MixtureClick,
@@ -102,13 +102,13 @@ INSTANTIATE_TEST_SUITE_P(Heights, MixtureClick,
 TEST_F(ZeffoSmall, MixtureClickReturnsZero) {
   auto& mixture = bench.place("mixture");
   EXPECT_EQ(mixture.click(10, 100), 0);
-  EXPECT_EQ(bench.key_events(), (std::vector<bench::KeyEvent>{{EVENT_MIXTURE_SET, 12920}}));
+  EXPECT_EQ(bench.key_events(), (std::vector<bench::host::KeyEvent>{{EVENT_MIXTURE_SET, 12920}}));
 }
 
 // Placed at another size, the host's header carries the scaled area, and the
 // lever measures against it.
 TEST_F(ZeffoSmall, MixtureMeasuresAgainstTheHostsHeader) {
-  auto& mixture = bench.place("mixture", bench::Size{196, 235});
+  auto& mixture = bench.place("mixture", bench::host::Size{196, 235});
   const int h = mixture.header().mouse_rect[1].h;
   ASSERT_EQ(h, 236);  // 473 × 235 / 471
   for (int y : {0, 50, 118, 236}) {
@@ -116,7 +116,7 @@ TEST_F(ZeffoSmall, MixtureMeasuresAgainstTheHostsHeader) {
     mixture.click(20, y);
     if (y >= h) continue;
     const auto expected = static_cast<int32_t>((1.0 - static_cast<double>(y) / h) * 16384);
-    EXPECT_EQ(bench.key_events(), (std::vector<bench::KeyEvent>{{EVENT_MIXTURE_SET, static_cast<uint32_t>(expected)}}))
+    EXPECT_EQ(bench.key_events(), (std::vector<bench::host::KeyEvent>{{EVENT_MIXTURE_SET, static_cast<uint32_t>(expected)}}))
         << y;
   }
 }
@@ -129,7 +129,7 @@ TEST_F(ZeffoSmall, MixtureSendsNothingBeforeTheHostHandsOverItsHeader) {
   bench.gauge_callbacks = true;
   mixture.update();
   mixture.click(10, 100);
-  EXPECT_EQ(bench.key_events(), (std::vector<bench::KeyEvent>{{EVENT_MIXTURE_SET, 12920}}));
+  EXPECT_EQ(bench.key_events(), (std::vector<bench::host::KeyEvent>{{EVENT_MIXTURE_SET, 12920}}));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {
@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 
 class EngineFiles : public EngineTest {
  protected:
-  bench::Gauge& rpm = bench.place("rpm");
-  bench::Gauge& oil = bench.place("oil");
+  bench::host::Gauge& rpm = bench.place("rpm");
+  bench::host::Gauge& oil = bench.place("oil");
 
   // Oil pressure with the engine counted as running: 40 at the initial 200.
   double pressure() {
@@ -33,7 +33,7 @@ class EngineFiles : public EngineTest {
     return rpm.element(1).y;
   }
   // After the load: the heater's remaining updates up to the first save.
-  void until_first_save(bench::Gauge& heater) { update(heater, 290); }
+  void until_first_save(bench::host::Gauge& heater) { update(heater, 290); }
 };
 
 struct LoadCase {

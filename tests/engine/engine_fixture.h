@@ -63,22 +63,22 @@ class InScratchDirectory {
 class EngineTest : public ::testing::Test {
  protected:
   InScratchDirectory directory;
-  bench::Bench bench;
-  bench::Module& module = bench.load(testing_support::zeffosmall_module);
+  bench::host::Bench bench;
+  bench::host::Module& module = bench.load(testing_support::zeffosmall_module);
 
   void make_folder() { fs::create_directories(state_folder); }
 
   // Writes both files and lets the heater load them at its 10th update.
-  bench::Gauge& load_state(const std::string& oil_text, const std::string& hours_text) {
+  bench::host::Gauge& load_state(const std::string& oil_text, const std::string& hours_text) {
     make_folder();
     write_text(oil_file, oil_text);
     write_text(hours_file, hours_text);
-    bench::Gauge& heater = bench.place("heater");
+    bench::host::Gauge& heater = bench.place("heater");
     for (int i = 0; i < 10; ++i) heater.update();
     return heater;
   }
 
-  static void update(bench::Gauge& gauge, int times) {
+  static void update(bench::host::Gauge& gauge, int times) {
     for (int i = 0; i < times; ++i) gauge.update();
   }
 };

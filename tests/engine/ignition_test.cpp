@@ -2,7 +2,7 @@
 // event for the key's position, gated by the starter switch at start.
 #include <gtest/gtest.h>
 
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/support/bench_fixture.h"
 
 namespace {
@@ -13,7 +13,7 @@ const char* const switch_sound = "Quillfen\\sounds\\lightswitch.wav";
 
 class Ignition : public ZeffoSmall {
  protected:
-  bench::Gauge& key = bench.place("ignition");
+  bench::host::Gauge& key = bench.place("ignition");
 
   std::optional<int32_t> left() { return key.click(60, 140); }
   std::optional<int32_t> right() { return key.click(200, 140); }
@@ -26,10 +26,10 @@ class Ignition : public ZeffoSmall {
     return true;
   }
   // What the modules did, without the bench's own element-list calls.
-  std::vector<bench::LogEntry> actions() const {
-    std::vector<bench::LogEntry> out;
+  std::vector<bench::host::LogEntry> actions() const {
+    std::vector<bench::host::LogEntry> out;
     for (const auto& e : bench.log())
-      if (e.kind != bench::LogEntry::Kind::element_list) out.push_back(e);
+      if (e.kind != bench::host::LogEntry::Kind::element_list) out.push_back(e);
     return out;
   }
 };
@@ -62,7 +62,7 @@ TEST_P(IgnitionEvents, OneEventPerClickByPosition) {
   const auto& c = GetParam();
   bench.set(TOKEN_IGNITION_KEY, c.position);
   EXPECT_EQ(c.right_half ? right() : left(), 1);
-  EXPECT_EQ(bench.key_events(), (std::vector<bench::KeyEvent>{{c.event, 0}}));
+  EXPECT_EQ(bench.key_events(), (std::vector<bench::host::KeyEvent>{{c.event, 0}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,13 +95,13 @@ TEST_P(IgnitionSound, PlaysTheSwitchSoundBeforeTheEvent) {
   const auto log = actions();
   if (c.sound) {
     ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(log[0].kind, bench::LogEntry::Kind::sound);
+    EXPECT_EQ(log[0].kind, bench::host::LogEntry::Kind::sound);
     EXPECT_EQ(log[0].text, switch_sound);
     EXPECT_EQ(log[0].value, 0x20001u);
-    EXPECT_EQ(log[1].kind, bench::LogEntry::Kind::key_event);
+    EXPECT_EQ(log[1].kind, bench::host::LogEntry::Kind::key_event);
   } else {
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].kind, bench::LogEntry::Kind::key_event);
+    EXPECT_EQ(log[0].kind, bench::host::LogEntry::Kind::key_event);
   }
 }
 
@@ -114,14 +114,14 @@ INSTANTIATE_TEST_SUITE_P(Table, IgnitionSound,
 TEST_F(Ignition, HeldAtStartTheKeyCranksSilently) {
   bench.set(TOKEN_IGNITION_KEY, 4);
   key.hold(200, 140, 5);
-  EXPECT_EQ(bench.key_events(), (std::vector<bench::KeyEvent>(6, {EVENT_MAGNETO_START, 0})));
+  EXPECT_EQ(bench.key_events(), (std::vector<bench::host::KeyEvent>(6, {EVENT_MAGNETO_START, 0})));
   EXPECT_TRUE(bench.sounds().empty());
 }
 
 TEST_F(Ignition, HeldLeftHalfRepeatsWithASoundEachTime) {
   bench.set(TOKEN_IGNITION_KEY, 2);
   key.hold(60, 140, 3);
-  EXPECT_EQ(bench.key_events(), (std::vector<bench::KeyEvent>(4, {EVENT_MAGNETO_LEFT_TO_RIGHT, 0})));
+  EXPECT_EQ(bench.key_events(), (std::vector<bench::host::KeyEvent>(4, {EVENT_MAGNETO_LEFT_TO_RIGHT, 0})));
   EXPECT_EQ(bench.sounds().size(), 4u);
 }
 #endif
@@ -140,7 +140,7 @@ TEST_P(IgnitionStarterOff, RightHalfSendsNoStartEvent) {
   const auto& c = GetParam();
   bench.set(TOKEN_IGNITION_KEY, c.position);
   EXPECT_EQ(right(), 1);
-  EXPECT_EQ(bench.key_events(), (std::vector<bench::KeyEvent>{{c.event, 0}}));
+  EXPECT_EQ(bench.key_events(), (std::vector<bench::host::KeyEvent>{{c.event, 0}}));
 #if !defined(_WIN32)
   EXPECT_EQ(bench.sounds().size(), c.sound ? 1u : 0u);
 #endif
@@ -160,7 +160,7 @@ TEST_F(Ignition, ClickReadsThePositionTheHostReportsAtThatMoment) {
   key.update();
   bench.set(TOKEN_IGNITION_KEY, 2);  // the picture still shows 0
   right();
-  EXPECT_EQ(bench.key_events(), (std::vector<bench::KeyEvent>{{EVENT_MAGNETO_BOTH, 0}}));
+  EXPECT_EQ(bench.key_events(), (std::vector<bench::host::KeyEvent>{{EVENT_MAGNETO_BOTH, 0}}));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // the oil service window.
 #include <gtest/gtest.h>
 
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {
@@ -13,8 +13,8 @@ const char* const out_of_oil = "Quillfen\\sounds\\outofoil.wav";
 
 class Oil : public EngineTest {
  protected:
-  bench::Gauge& rpm = bench.place("rpm");
-  bench::Gauge& oil = bench.place("oil");
+  bench::host::Gauge& rpm = bench.place("rpm");
+  bench::host::Gauge& oil = bench.place("oil");
 
   void engine(bool running) {
     bench.set(TOKEN_ENGINE_RUNNING, running ? 1 : 0);
@@ -88,7 +88,7 @@ TEST_F(Oil, TenthTemperatureUpdateSendsTheStartUpPairOnce) {
     bench.clear_log();
     oil.update();
     if (call == 10)
-      EXPECT_EQ(bench.key_events(), (std::vector<bench::KeyEvent>{{EVENT_NAV_IDENT_OFF, 0}, {EVENT_DME_IDENT_OFF, 0}}));
+      EXPECT_EQ(bench.key_events(), (std::vector<bench::host::KeyEvent>{{EVENT_NAV_IDENT_OFF, 0}, {EVENT_DME_IDENT_OFF, 0}}));
     else
       EXPECT_TRUE(bench.key_events().empty()) << "call " << call;
   }
@@ -113,7 +113,7 @@ TEST_P(OilSound, PlaysOnEveryUpdateJustBelow100) {
   if (GetParam().plays) {
     EXPECT_EQ(sounds, std::vector<std::string>(5, out_of_oil));
     for (const auto& e : bench.log())
-      if (e.kind == bench::LogEntry::Kind::sound) {
+      if (e.kind == bench::host::LogEntry::Kind::sound) {
         EXPECT_EQ(e.value, 0x20001u);
       }
   } else {
@@ -179,7 +179,7 @@ TEST_F(Oil, ClicksOutsideTheCentralSquareDoNothing) {
 
 class OilLevel : public Oil {
  protected:
-  bench::Gauge& level = bench.place("oil_level");
+  bench::host::Gauge& level = bench.place("oil_level");
 
   // A service visit opened on `oil_text`.
   void open(const char* oil_text) {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/support/bench_fixture.h"
 #include "tests/support/records.h"
 
@@ -25,7 +25,7 @@ void expect_table(const NEEDLE& n, const std::vector<TableRow>& rows) {
   }
 }
 
-void expect_icon(const bench::ElementState& e, uint32_t source, uint32_t count) {
+void expect_icon(const bench::host::ElementState& e, uint32_t source, uint32_t count) {
   const auto& icon = record_of<ICON>(e);
   EXPECT_EQ(icon.source.id, source);
   EXPECT_EQ(icon.switch_type, 3u);

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {
@@ -17,8 +17,8 @@ double oil_from_pressure(double pressure) { return 300.0 - (60.0 - pressure) / 0
 
 class Rpm : public EngineTest {
  protected:
-  bench::Gauge& rpm = bench.place("rpm");
-  bench::Gauge& oil = bench.place("oil");
+  bench::host::Gauge& rpm = bench.place("rpm");
+  bench::host::Gauge& oil = bench.place("oil");
 
   std::array<double, 6> drums() {
     std::array<double, 6> out{};

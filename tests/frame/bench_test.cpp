@@ -1,7 +1,7 @@
 // The bench's own host behaviour: placement, variables, failures, clicks, log.
 #include <gtest/gtest.h>
 
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/support/bench_fixture.h"
 
 namespace {
@@ -9,7 +9,7 @@ namespace {
 using testing_support::ZeffoSmall;
 
 TEST_F(ZeffoSmall, PlacingAtAnotherSizeScalesTheMouseBoxes) {
-  auto& asi = bench.place("asi", bench::Size{256, 256});
+  auto& asi = bench.place("asi", bench::host::Size{256, 256});
   ASSERT_EQ(asi.areas().size(), 1u);
   const auto box = asi.areas()[0].box;
   EXPECT_EQ(box.x, 64);
@@ -31,7 +31,7 @@ TEST_F(ZeffoSmall, EveryLoggedCallNamesItsSender) {
   asi.click_area(0);
   com.click_area(0);
   {
-    const bench::Bench::Sending menu(bench, "menu");
+    const bench::host::Bench::Sending menu(bench, "menu");
     bench.key_event(65707, 0, false);
     asi.click_area(0);  // a gauge at work names itself over the caller
     bench.key_event(65708, 0, false);
@@ -39,7 +39,7 @@ TEST_F(ZeffoSmall, EveryLoggedCallNamesItsSender) {
   bench.key_event(65709, 0, false);
   std::vector<std::string> senders;
   for (const auto& e : bench.log())
-    if (e.kind != bench::LogEntry::Kind::element_list) senders.push_back(e.sender);
+    if (e.kind != bench::host::LogEntry::Kind::element_list) senders.push_back(e.sender);
   EXPECT_EQ(senders, (std::vector<std::string>{"asi area 1.1 (click 1) handler", "com area 1.1 (click 1) handler",
                                                "menu", "asi area 1.1 (click 1) handler", "menu", ""}));
   EXPECT_EQ(com.area_label(com.areas().size() - 1), "com area 1.8 (click 8)");
@@ -57,7 +57,7 @@ TEST_F(ZeffoSmall, WindowsToggleAndTheLogKeepsTheShownSet) {
   EXPECT_TRUE(bench.shown(WINDOW_VERTICAL_SPEED));
   std::vector<std::vector<uint32_t>> sets;
   for (const auto& e : bench.log())
-    if (e.kind == bench::LogEntry::Kind::window_toggle) sets.push_back(e.windows);
+    if (e.kind == bench::host::LogEntry::Kind::window_toggle) sets.push_back(e.windows);
   EXPECT_EQ(sets, (std::vector<std::vector<uint32_t>>{
                       {WINDOW_AIRSPEED}, {WINDOW_AIRSPEED, WINDOW_VERTICAL_SPEED}, {WINDOW_VERTICAL_SPEED}}));
 }
@@ -91,8 +91,27 @@ TEST_F(ZeffoSmall, ElementsWithoutFailureListsIgnoreFailures) {
 }
 
 TEST(Bench, OnlyOneBenchIsTheHost) {
-  bench::Bench b;
-  EXPECT_THROW(bench::Bench(), std::logic_error);
+  bench::host::Bench b;
+  EXPECT_THROW(bench::host::Bench(), std::logic_error);
+}
+
+// An integer host variable reaches the module as 32 bits whatever the
+// double behind it: toward zero, NaN as 0, beyond the range its nearest end.
+TEST(Bench, IntegerVariablesAreTruncatedAndSaturated) {
+  bench::host::Bench b;
+  const struct {
+    double value;
+    int32_t integer;
+  } cases[] = {
+      {2.9, 2},           {-2.9, -2},         {4660.0, 4660},        {std::nan(""), 0},
+      {1e12, INT32_MAX},  {-1e12, INT32_MIN}, {2147483647.5, INT32_MAX}, {-2147483648.5, INT32_MIN},
+  };
+  for (const auto& c : cases) {
+    b.set(TOKEN_NAV_FREQUENCY, c.value);
+    MODULE_VAR var{.id = TOKEN_NAV_FREQUENCY, .reserved = 0, .value = {.number = 123.0}};
+    b.fill(var);
+    EXPECT_EQ(var.value.integer, c.integer) << c.value;
+  }
 }
 
 }  // namespace

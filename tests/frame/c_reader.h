@@ -2,7 +2,7 @@
 // must serve a host that is not C++.
 #pragma once
 
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -18,8 +18,8 @@ struct ModuleCase {
 
 class CReader : public ::testing::TestWithParam<ModuleCase> {
  protected:
-  bench::Bench bench;
-  bench::Module& module = bench.load(GetParam().file);
+  bench::host::Bench bench;
+  bench::host::Module& module = bench.load(GetParam().file);
 };
 
 INSTANTIATE_TEST_SUITE_P(Modules, CReader, ::testing::Values(ModuleCase{ZEFFOSMALL_MODULE}, ModuleCase{ZEFFOVC_MODULE}));
@@ -40,7 +40,7 @@ TEST_P(CReader, FindsTheGaugesOfLinkage) {
 TEST_P(CReader, WalksEveryChainAndMouseListAsTheBenchDoes) {
   for (GAUGEHDR* g : module.gauges()) {
     SCOPED_TRACE(g->name);
-    const bench::Gauge& placed = bench.place(module, g->name);
+    const bench::host::Gauge& placed = bench.place(module, g->name);
 
     std::array<uint32_t, 32> kinds{};
     const std::size_t n_kinds = c_reader_element_kinds(g, kinds.data(), kinds.size());
@@ -51,7 +51,7 @@ TEST_P(CReader, WalksEveryChainAndMouseListAsTheBenchDoes) {
     const std::size_t n_areas = c_reader_child_boxes(g, boxes, 32);
     ASSERT_EQ(n_areas, placed.areas().size());
     for (std::size_t i = 0; i < n_areas; ++i) {
-      const bench::Box& b = placed.areas()[i].box;
+      const bench::host::Box& b = placed.areas()[i].box;
       EXPECT_EQ((std::array<int32_t, 4>{boxes[i][0], boxes[i][1], boxes[i][2], boxes[i][3]}),
                 (std::array<int32_t, 4>{b.x, b.y, b.w, b.h}))
           << "child area " << i;

@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "frame/host_ids.h"
+#include "host_ids.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-using bench::LogEntry;
+using bench::host::LogEntry;
 using testing_support::zeffosmall_module;
 using testing_support::zeffovc_module;
 
@@ -17,13 +17,13 @@ const std::vector<std::string> zeffosmall_order = {
     "alt",  "hsi",       "asi", "vsi",    "rpm",    "oil",     "magnetic_compass", "com",      "left",
     "right", "oil_level", "amp", "volt",   "heater", "primer",  "mixture",          "ignition", "panelswitch"};
 
-std::vector<std::string> names(const bench::Module& m) {
+std::vector<std::string> names(const bench::host::Module& m) {
   std::vector<std::string> out;
   for (GAUGEHDR* g : m.gauges()) out.push_back(g->name);
   return out;
 }
 
-std::vector<LogEntry> element_ops(const bench::Bench& b) {
+std::vector<LogEntry> element_ops(const bench::host::Bench& b) {
   std::vector<LogEntry> out;
   for (const auto& e : b.log())
     if (e.kind == LogEntry::Kind::element_list) out.push_back(e);
@@ -37,8 +37,8 @@ struct ModuleCase {
 
 class EveryModule : public ::testing::TestWithParam<ModuleCase> {
  protected:
-  bench::Bench bench;
-  bench::Module& module = bench.load(GetParam().file);
+  bench::host::Bench bench;
+  bench::host::Module& module = bench.load(GetParam().file);
 };
 
 INSTANTIATE_TEST_SUITE_P(Modules, EveryModule,
@@ -128,17 +128,17 @@ TEST_P(EveryModule, InitAndDeinitChangeNothing) {
 }
 
 TEST(Linkage, ZeffoVCListsItsTwoGaugesInOrder) {
-  bench::Bench b;
+  bench::host::Bench b;
   EXPECT_EQ(names(b.load(zeffovc_module)), (std::vector<std::string>{"fuelleft", "fuelright"}));
 }
 
 TEST(Linkage, ZeffoSmallListsItsGaugesInTheFixedOrder) {
-  bench::Bench b;
+  bench::host::Bench b;
   EXPECT_EQ(names(b.load(zeffosmall_module)), zeffosmall_order);
 }
 
 TEST(MouseHandlers, ReturnZeroExceptTheIgnitionKey) {
-  bench::Bench b;
+  bench::host::Bench b;
   auto& m = b.load(zeffosmall_module);
   for (const GAUGEHDR* header : m.gauges()) {
     auto& g = b.place(header->name);

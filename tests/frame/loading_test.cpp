@@ -11,7 +11,7 @@
 #include <sys/wait.h>
 #endif
 
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/support/bench_fixture.h"
 
 namespace {
@@ -44,11 +44,11 @@ fs::path scratch_file(const std::string& name, const std::string& content) {
 TEST_P(LoadingFails, WithTheFileAndTheFault) {
   std::string file = GetParam().file;
   if (file == "text") file = scratch_file("not-a-module.gau", "this is a text file\n").string();
-  bench::Bench b;
+  bench::host::Bench b;
   try {
     b.load(file);
     FAIL() << "loaded " << file;
-  } catch (const bench::LoadError& e) {
+  } catch (const bench::host::LoadError& e) {
     const std::string message = e.what();
     EXPECT_EQ(message.rfind(file + ": ", 0), 0u) << message;
     EXPECT_NE(message.find(GetParam().fault), std::string::npos) << message;
@@ -130,7 +130,7 @@ TEST(BenchProgram, InspectsBothModules) {
 }
 
 TEST(Reloading, GivesTheModuleFreshState) {
-  bench::Bench b;
+  bench::host::Bench b;
   b.set(TOKEN_AIRSPEED, 100);
   {
     auto& m = b.load(testing_support::zeffosmall_module);
@@ -148,7 +148,7 @@ TEST(Reloading, GivesTheModuleFreshState) {
 // switches on, nothing staged for the service window, the engine counted as
 // running and the sump at 200 until the tachometer first reports.
 TEST(Reloading, RestoresTheModuleWideState) {
-  bench::Bench b;
+  bench::host::Bench b;
   const auto changed_state = [&] {
     auto& right = b.place("right");
     right.click_area(1);  // master switch off

@@ -43,11 +43,11 @@ class ModuleFiles : public ::testing::Test {
                                  fs::path(testing_support::zeffovc_module).extension().string());
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bench::Bench b;
+    bench::host::Bench b;
     try {
       b.load(file);
       ++loaded;
-    } catch (const bench::LoadError& e) {
+    } catch (const bench::host::LoadError& e) {
       const std::string message = e.what();
       EXPECT_EQ(message.rfind(file.string() + ": ", 0), 0u) << what << ": " << message;
       EXPECT_EQ(message.find('\n'), std::string::npos) << what << ": " << message;
@@ -209,7 +209,7 @@ TEST_F(ModuleFiles, ReadOnlyAfterRelocationOverTheVariablesIsRefused) {
     moved = true;
   }
   ASSERT_TRUE(moved);
-  EXPECT_EQ(bench::elf_fault(b), "the read-only-after-relocation range does not start where a writable segment starts");
+  EXPECT_EQ(bench::host::elf_fault(b), "the read-only-after-relocation range does not start where a writable segment starts");
   load(b, "the range moved");
   EXPECT_EQ(refused, 1);
 }
@@ -220,9 +220,9 @@ TEST(ModuleFileChecks, PassTheRealModules) {
   for (const char* m : {testing_support::zeffosmall_module, testing_support::zeffovc_module}) {
     const auto bytes = read_bytes(m);
 #if defined(_WIN32)
-    EXPECT_EQ(bench::pe_fault(bytes), std::nullopt) << m;
+    EXPECT_EQ(bench::host::pe_fault(bytes), std::nullopt) << m;
 #else
-    EXPECT_EQ(bench::elf_fault(bytes), std::nullopt) << m;
+    EXPECT_EQ(bench::host::elf_fault(bytes), std::nullopt) << m;
 #endif
   }
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "resources/bitmap_table.h"
 #include "tests/support/bench_fixture.h"
 #include "tests/support/records.h"
@@ -66,24 +66,24 @@ class Panel : public ::testing::Test {
     for (auto* g : gauges) g->update();
   }
 
-  bench::Gauge& gauge(const std::string& name) const {
+  bench::host::Gauge& gauge(const std::string& name) const {
     for (auto* g : gauges)
       if (g->name() == name) return *g;
     throw std::invalid_argument(name);
   }
 
-  static bool in_vc(const bench::Gauge& g) { return g.module().name() == "zeffoVC"; }
+  static bool in_vc(const bench::host::Gauge& g) { return g.module().name() == "zeffoVC"; }
 
   // An element as the tables name it: gauge, kind and bitmap, or the
   // string's place in the chain.
-  static std::string label(const bench::Gauge& g, std::size_t index) {
+  static std::string label(const bench::host::Gauge& g, std::size_t index) {
     const auto& e = g.element(index);
     if (e.kind == ELEMENT_STRING) return g.name() + " string " + std::to_string(index);
     return g.name() + " " + std::to_string(e.kind) + ":" + std::to_string(e.bitmap_id);
   }
 
   // Every mouse record of a gauge up to and including the end of list.
-  static std::vector<MOUSERECT> records(const bench::Gauge& g) {
+  static std::vector<MOUSERECT> records(const bench::host::Gauge& g) {
     std::vector<MOUSERECT> out;
     for (const MOUSERECT* r = g.original().mouse_rect;; ++r) {
       out.push_back(*r);
@@ -91,8 +91,8 @@ class Panel : public ::testing::Test {
     }
   }
 
-  bench::Bench bench;
-  std::vector<bench::Gauge*> gauges;
+  bench::host::Bench bench;
+  std::vector<bench::host::Gauge*> gauges;
 };
 
 TEST_F(Panel, EveryGaugeHoldsItsElementsAndAreas) {
@@ -104,7 +104,7 @@ TEST_F(Panel, EveryGaugeHoldsItsElementsAndAreas) {
     EXPECT_EQ(g.name(), row.name);
     EXPECT_EQ(in_vc(g), row.module == bitmaps::Module::zeffovc);
     EXPECT_EQ(g.element(0).bitmap_id, row.root);
-    EXPECT_EQ(g.pixel_size(), (bench::Size{row.w, row.h}));
+    EXPECT_EQ(g.pixel_size(), (bench::host::Size{row.w, row.h}));
     std::vector<uint32_t> kinds;
     for (const auto& e : g.elements()) kinds.push_back(e.kind);
     EXPECT_EQ(kinds, row.kinds);

@@ -5,7 +5,7 @@
 #include "tests/fuzz/targets.h"
 
 void fuzz::bmp(const uint8_t* data, std::size_t size) {
-  using namespace bench::render;
+  using namespace bench::draw;
   Pixels pixels;
   try {
     pixels = read_bmp(std::vector<uint8_t>(data, data + size), "fuzz.bmp");

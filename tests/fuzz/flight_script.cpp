@@ -22,8 +22,8 @@ constexpr long MOST_UPDATES = 2000;
 
 void fuzz::flight_script(const uint8_t* data, std::size_t size) {
   namespace fs = std::filesystem;
-  bench::Bench* b = &fuzz::host();
-  static const bench::PanelConfig panel = bench::read_panel_config(fuzz::sample_panel());
+  bench::host::Bench* b = &fuzz::host();
+  static const bench::sim::PanelConfig panel = bench::sim::read_panel_config(fuzz::sample_panel());
   // The script, its files and the flight's outputs go into a folder of
   // this input's own, gone when it is done however it ends.
   const testing_support::TempFolder folder("gauge-bench-fuzz");
@@ -32,11 +32,11 @@ void fuzz::flight_script(const uint8_t* data, std::size_t size) {
   const fs::path script = scratch / "fuzz.flight";
   std::ofstream(script, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   {
-    bench::Cockpit cockpit(*b, panel, {fuzz::module_dir()});
-    bench::Aircraft aircraft(*b);
+    bench::sim::Cockpit cockpit(*b, panel, {fuzz::module_dir()});
+    bench::sim::Aircraft aircraft(*b);
     fuzz::NoCamera camera;
     std::ostringstream log;
-    bench::Flight flight(cockpit, aircraft, camera, scratch / "sim", scratch / "out", &log);
+    bench::sim::Flight flight(cockpit, aircraft, camera, scratch / "sim", scratch / "out", &log);
     flight.trace_switch = [](bool) {};
     try {
       flight.load(script);
@@ -44,7 +44,7 @@ void fuzz::flight_script(const uint8_t* data, std::size_t size) {
         flight.check_outputs();
         flight.fly();
       }
-    } catch (const bench::FlightError&) {
+    } catch (const bench::sim::FlightError&) {
     }
   }
   fuzz::clean(*b);

@@ -4,6 +4,6 @@
 
 void fuzz::module_file(const uint8_t* data, std::size_t size) {
   const std::span<const uint8_t> file(data, size);
-  (void)bench::elf_fault(file);
-  (void)bench::pe_fault(file);
+  (void)bench::host::elf_fault(file);
+  (void)bench::host::pe_fault(file);
 }

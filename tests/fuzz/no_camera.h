@@ -8,14 +8,14 @@
 
 namespace fuzz {
 
-class NoCamera : public bench::Camera {
+class NoCamera : public bench::sim::Camera {
  public:
   void set_lighting(const std::string& name) override {
     if (name != "day" && name != "dusk" && name != "night") throw std::invalid_argument("no lighting " + name);
   }
   void set_tuning_selection(int) override {}
-  void snapshot(const bench::CockpitWindow*, const std::filesystem::path&) override {}
-  std::filesystem::path contact_sheet(const std::vector<bench::Snapshot>&, const std::string&,
+  void snapshot(const bench::sim::CockpitWindow*, const std::filesystem::path&) override {}
+  std::filesystem::path contact_sheet(const std::vector<bench::sim::Snapshot>&, const std::string&,
                                       const std::filesystem::path& file) override {
     return file;
   }

@@ -15,7 +15,7 @@ const std::filesystem::path& sample_panel();
 // One host for every input of every target, the modules it loads kept:
 // loading them anew each time would leave little time for the inputs. A
 // target leaves it with no gauge placed, no window shown and its log empty.
-bench::Bench& host();
-void clean(bench::Bench& b);
+bench::host::Bench& host();
+void clean(bench::host::Bench& b);
 
 }  // namespace fuzz

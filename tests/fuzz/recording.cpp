@@ -51,18 +51,18 @@ struct Bytes {
 
 void fuzz::recording(const uint8_t* data, std::size_t size) {
   namespace fs = std::filesystem;
-  bench::Bench* b = &fuzz::host();
-  static const bench::PanelConfig panel = bench::read_panel_config(fuzz::sample_panel());
+  bench::host::Bench* b = &fuzz::host();
+  static const bench::sim::PanelConfig panel = bench::sim::read_panel_config(fuzz::sample_panel());
   const fs::path scratch = fs::current_path() / "recording-scratch";
   std::error_code ec;
   fs::remove_all(scratch, ec);
   fs::create_directories(scratch / "sim");
   {
-    bench::Cockpit cockpit(*b, panel, {fuzz::module_dir()});
+    bench::sim::Cockpit cockpit(*b, panel, {fuzz::module_dir()});
     bench::view::Recorder recorder;
     Bytes in{data, size};
-    const auto& variables = bench::Aircraft::variables();
-    const auto& controls = bench::Aircraft::controls();
+    const auto& variables = bench::sim::Aircraft::variables();
+    const auto& controls = bench::sim::Aircraft::controls();
     for (int op = 0; op < 200 && !in.empty(); ++op) {
       switch (in.byte() % 8) {
         case 0:  // the viewer's comments name files, modules and gauges
@@ -72,16 +72,16 @@ void fuzz::recording(const uint8_t* data, std::size_t size) {
           const auto& v = variables[in.pick(variables.size())];
           const double value = in.byte() % 2 != 0 ? in.number() : static_cast<double>(static_cast<int8_t>(in.byte())) / 4;
           if (!std::isfinite(value)) break;
-          const std::string line = bench::strprintf("set %s %.17g", v.name, value);
-          if (bench::script_refusal(cockpit, line).empty()) recorder.setting(std::string("set ") + v.name, line);
+          const std::string line = bench::host::strprintf("set %s %.17g", v.name, value);
+          if (bench::sim::script_refusal(cockpit, line).empty()) recorder.setting(std::string("set ") + v.name, line);
           break;
         }
         case 2: {
           const auto& c = controls[in.pick(controls.size())];
           const double value = in.number();
           if (!std::isfinite(value)) break;
-          const std::string line = bench::strprintf("control %s %.17g", c.name, value);
-          if (bench::script_refusal(cockpit, line).empty()) recorder.setting(std::string("control ") + c.name, line);
+          const std::string line = bench::host::strprintf("control %s %.17g", c.name, value);
+          if (bench::sim::script_refusal(cockpit, line).empty()) recorder.setting(std::string("control ") + c.name, line);
           break;
         }
         case 3: {  // a press on an area of a gauge in the first window that holds one of its name
@@ -92,13 +92,13 @@ void fuzz::recording(const uint8_t* data, std::size_t size) {
           const auto& areas = g.gauge->areas();
           if (areas.empty()) break;
           const std::size_t area = in.pick(areas.size());
-          bench::CockpitGauge* first = nullptr;
+          bench::sim::CockpitGauge* first = nullptr;
           for (auto& other : windows)
             if (cockpit.shown(other) && (first = cockpit.find(g.gauge->name(), &other)) != nullptr) break;
           if (first != &g) break;
           const PIXPOINT at{static_cast<int32_t>(in.pick(static_cast<std::size_t>(std::max(g.w, 1)))),
                             static_cast<int32_t>(in.pick(static_cast<std::size_t>(std::max(g.h, 1))))};
-          const bench::Size placed = g.gauge->placed_size();
+          const bench::host::Size placed = g.gauge->placed_size();
           recorder.press({.gauge = g.gauge->name(),
                           .in = "",
                           .area = area + 1,
@@ -122,8 +122,8 @@ void fuzz::recording(const uint8_t* data, std::size_t size) {
           if (!w.config->id || w.config->virtual_cockpit) break;
           const bool show = in.byte() % 2 != 0;
           // As the viewer's keys: a window the menu may not open is refused.
-          const std::string line = bench::strprintf("window %u %s", *w.config->id, show ? "show" : "hide");
-          if (bench::script_refusal(cockpit, line).empty()) recorder.command(line);
+          const std::string line = bench::host::strprintf("window %u %s", *w.config->id, show ? "show" : "hide");
+          if (bench::sim::script_refusal(cockpit, line).empty()) recorder.command(line);
           break;
         }
       }
@@ -132,13 +132,13 @@ void fuzz::recording(const uint8_t* data, std::size_t size) {
     const fs::path script = scratch / "recording.flight";
     const std::string text = recorder.script();
     std::ofstream(script, std::ios::binary) << text;
-    bench::Aircraft aircraft(*b);
+    bench::sim::Aircraft aircraft(*b);
     fuzz::NoCamera camera;
     std::ostringstream log;
-    bench::Flight flight(cockpit, aircraft, camera, scratch / "sim", scratch / "out", &log);
+    bench::sim::Flight flight(cockpit, aircraft, camera, scratch / "sim", scratch / "out", &log);
     try {
       flight.load(script);
-    } catch (const bench::FlightError& e) {
+    } catch (const bench::sim::FlightError& e) {
       std::fprintf(stderr, "fly refuses the recording:\n%s\n%s\n", text.c_str(), e.what());
       std::abort();
     }

@@ -50,7 +50,7 @@ void fuzz::trace_file(const uint8_t* data, std::size_t size) {
   for (const auto& [a, b] : {std::pair{input, input}, std::pair{input, sample}, std::pair{sample, input},
                              std::pair{input, compact}}) {
     try {
-      bench::compare_traces(a, b, 1e-9);
+      bench::sim::compare_traces(a, b, 1e-9);
     } catch (const std::runtime_error&) {
       // Refused as no trace, with its line or byte: what a hostile file should get.
     }
@@ -58,7 +58,7 @@ void fuzz::trace_file(const uint8_t* data, std::size_t size) {
   try {
     Capped capped;
     std::ostream out(&capped);
-    bench::print_trace(input, out);
+    bench::sim::print_trace(input, out);
   } catch (const std::runtime_error&) {
   }
 }

@@ -1,14 +1,14 @@
 // Altimeter, driven through the bench.
 #include <gtest/gtest.h>
 
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/support/bench_fixture.h"
 #include "tests/support/records.h"
 
 namespace {
 
 using namespace testing_support;
-using bench::KeyEvent;
+using bench::host::KeyEvent;
 
 const KeyEvent knob_down{EVENT_ALTIMETER_SETTING_DOWN, 0}, knob_up{EVENT_ALTIMETER_SETTING_UP, 0};
 constexpr std::size_t PRESSURE_WINDOW = 1, HUNDREDS = 2, THOUSANDS = 3, TEN_THOUSANDS = 4;
@@ -111,7 +111,7 @@ TEST_F(ZeffoSmall, AltKnobRepeatsWhileHeldAndTheFaceDoesNot) {
             (std::vector<KeyEvent>{knob_down, knob_down, knob_down, knob_down, knob_up, knob_up, knob_up}));
   EXPECT_EQ(bench.toggles(), std::vector<uint32_t>{WINDOW_ALTIMETER});
   for (const auto& e : bench.log()) {
-    if (e.kind == bench::LogEntry::Kind::key_event) {
+    if (e.kind == bench::host::LogEntry::Kind::key_event) {
       EXPECT_TRUE(e.from_area);
     }
   }

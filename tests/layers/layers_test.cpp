@@ -1,8 +1,8 @@
 // The bench's layers as the table "The bench's layers" gives them,
 // held against every include of every source under bench/: a file may
 // include its own layer, the layers its row names (with what those may use
-// in turn), the folders outside bench/ its row names, and the host
-// interface. The table is read from docs/layers.md itself, so the rule and the
+// in turn), the folders outside bench/ its row names, a file beside it by
+// its bare name, and the host interface (frame/interface/, by bare name). The table is read from docs/layers.md itself, so the rule and the
 // test cannot drift apart.
 #include <gtest/gtest.h>
 
@@ -22,8 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // What every layer may include: the host interface, at the foot of the
-// picture of the layers in docs/layers.md.
-const std::set<std::string> INTERFACE_HEADERS = {"frame/gauge_abi.h", "frame/host_ids.h"};
+// picture of the layers in docs/layers.md, by the bare names of its files.
+const fs::path INTERFACE_DIR = "frame/interface";
 
 // Google Benchmark programs belong to the layer whose row holds the benchmarks.
 const std::string BENCHMARK_HEADER = "benchmark/benchmark.h";
@@ -141,9 +141,18 @@ std::vector<Include> bench_includes(const fs::path& root) {
   return out;
 }
 
+std::set<std::string> interface_headers(const fs::path& root) {
+  std::set<std::string> out;
+  for (const auto& entry : fs::directory_iterator(root / INTERFACE_DIR))
+    if (entry.is_regular_file()) out.insert(entry.path().filename().string());
+  if (out.empty()) throw std::runtime_error((root / INTERFACE_DIR).string() + ": no host interface");
+  return out;
+}
+
 // "file: include: why" for each include the table does not allow.
 std::vector<std::string> layer_faults(const fs::path& root) {
   const LayerRules rules = read_layer_table(root / "docs/layers.md");
+  const std::set<std::string> interface = interface_headers(root);
   std::vector<std::string> faults;
   std::set<std::string> unknown_layers;
   for (const auto& inc : bench_includes(root)) {
@@ -163,7 +172,11 @@ std::vector<std::string> layer_faults(const fs::path& root) {
     }
     const fs::path written(inc.target);
     const std::vector<fs::path> target(written.begin(), written.end());
-    if (target.size() < 2) continue;  // the file's own folder's, or a library's
+    if (target.size() < 2) {
+      if (!interface.contains(inc.target) && !fs::exists(root / inc.file.parent_path() / written))
+        faults.push_back(where + "neither beside it nor the host interface");
+      continue;
+    }
     const std::string top = target[0].string();
     if (top == "bench") {
       const std::string used = target[1].string();
@@ -172,7 +185,7 @@ std::vector<std::string> layer_faults(const fs::path& root) {
     } else if (fs::is_directory(root / top)) {
       const auto folders = rules.folders.find(layer);
       const bool named = folders != rules.folders.end() && folders->second.contains(top);
-      if (!INTERFACE_HEADERS.contains(inc.target) && !named)
+      if (!named)
         faults.push_back(where + "bench/" + layer + "/ may not use " + top + "/ beyond the host interface");
     }
     // Anything else is a library's.
@@ -180,27 +193,8 @@ std::vector<std::string> layer_faults(const fs::path& root) {
   return faults;
 }
 
-// Today's faults, each to be mended by moving what it includes (the shared
-// geometry and platform headers into the interface's own folder) or the
-// file itself. The test fails on any fault not listed here and on any
-// listed one that is gone, so the list only shrinks.
-const std::vector<std::string> KNOWN_FAULTS = {
-    "bench/check/element_checks.cpp: resources/geometry.h: bench/check/ may not use resources/ beyond the host "
-    "interface",
-    "bench/check/sim_folder.cpp: frame/platform.h: bench/check/ may not use frame/ beyond the host interface",
-    "bench/draw/render.cpp: resources/geometry.h: bench/draw/ may not use resources/ beyond the host interface",
-    "bench/host/gauge.cpp: resources/geometry.h: bench/host/ may not use resources/ beyond the host interface",
-    "bench/view/view_benchmark.cpp: benchmark/benchmark.h: a benchmark outside bench/tools/, where the benchmarks "
-    "are",
-};
-
 TEST(Layers, NoIncludeUnderBenchPointsUpTheLayerTable) {
-  const auto faults = layer_faults(SOURCE_DIR);
-  for (const auto& f : faults)
-    EXPECT_TRUE(std::find(KNOWN_FAULTS.begin(), KNOWN_FAULTS.end(), f) != KNOWN_FAULTS.end()) << f;
-  for (const auto& k : KNOWN_FAULTS)
-    EXPECT_TRUE(std::find(faults.begin(), faults.end(), k) != faults.end())
-        << "mended, so no longer a known fault: " << k;
+  for (const auto& f : layer_faults(SOURCE_DIR)) ADD_FAILURE() << f;
 }
 
 // A small tree of its own (tests/layers/fixture) with one include of each
@@ -210,6 +204,7 @@ TEST(Layers, TheFixturesPlantedIncludesAreFound) {
       "bench/check/checks.cpp: frame/platform.h: bench/check/ may not use frame/ beyond the host interface",
       "bench/host/bench.cpp: bench/sim/cockpit.h: bench/host/ may not use bench/sim/",
       "bench/notes/notes.h: bench/host/bench.h: bench/notes/ is no layer of the table",
+      "bench/sim/cockpit.h: platform.h: neither beside it nor the host interface",
       "bench/view/window.cpp: bench/check/checks.h: bench/view/ may not use bench/check/",
       "bench/view/window_benchmark.cpp: benchmark/benchmark.h: a benchmark outside bench/tools/, where the "
       "benchmarks are",

@@ -9,7 +9,7 @@
 namespace {
 
 TEST(CompleteModule, LinkageListsTheEighteenGaugesInTheFixedOrder) {
-  bench::Bench b;
+  bench::host::Bench b;
   const auto& m = b.load(testing_support::zeffosmall_module);
   if (m.gauges().size() < 18) GTEST_SKIP() << m.gauges().size() << " of 18 gauges present so far";
   std::vector<std::string> names;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/support/bench_fixture.h"
 #include "tests/support/records.h"
 
@@ -92,7 +92,7 @@ TEST_F(ZeffoSmall, MeterClicksOpenAndCloseTheirOwnWindows) {
   EXPECT_EQ(bench.toggles(), (std::vector<uint32_t>{WINDOW_AMMETER, WINDOW_VOLTMETER, WINDOW_AMMETER}));
 }
 
-void expect_meter_mouse(const bench::Gauge& g) {
+void expect_meter_mouse(const bench::host::Gauge& g) {
   expect_mouse(g, {parent(0, 0, 0, 0, TOOLTIP_ELECTRICAL_METER), parent(128, 128, 256, 256, TOOLTIP_ELECTRICAL_METER),
                    child(0, 0, 256, 256, 5, 0x20000000), end_parent(), end_parent(), end_list()});
 }

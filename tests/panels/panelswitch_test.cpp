@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/support/bench_fixture.h"
 #include "tests/support/records.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/support/bench_fixture.h"
 #include "tests/support/records.h"
 
@@ -40,8 +40,8 @@ constexpr std::size_t LEFT_FUEL = 5;
 
 class SidePanels : public ZeffoSmall {
  protected:
-  bench::Gauge& left = bench.place("left");
-  bench::Gauge& right = bench.place("right");
+  bench::host::Gauge& left = bench.place("left");
+  bench::host::Gauge& right = bench.place("right");
 
   std::vector<uint32_t> events() const {
     std::vector<uint32_t> out;
@@ -317,7 +317,7 @@ TEST_F(SidePanels, HostSwitchesSendTheirEventsAndTheirIconsFollowTheHost) {
   EXPECT_EQ(events(),
             (std::vector<uint32_t>{EVENT_AVIONICS_MASTER_TOGGLE, EVENT_PITOT_HEAT_TOGGLE, EVENT_FUEL_PUMP_TOGGLE}));
   const auto log = bench.log();
-  const auto last = std::find_if(log.rbegin(), log.rend(), [](const auto& e) { return e.kind == bench::LogEntry::Kind::key_event; });
+  const auto last = std::find_if(log.rbegin(), log.rend(), [](const auto& e) { return e.kind == bench::host::LogEntry::Kind::key_event; });
   EXPECT_TRUE(last->from_area);
 }
 
@@ -410,22 +410,22 @@ TEST_F(SidePanels, EachSightGaugeReadsItsOwnTank) {
 
 // Sounds: skipped where the sound goes to the real player.
 
-std::vector<bench::LogEntry::Kind> kinds(const bench::Bench& b) {
-  std::vector<bench::LogEntry::Kind> out;
+std::vector<bench::host::LogEntry::Kind> kinds(const bench::host::Bench& b) {
+  std::vector<bench::host::LogEntry::Kind> out;
   for (const auto& e : b.log())
-    if (e.kind != bench::LogEntry::Kind::element_list) out.push_back(e.kind);
+    if (e.kind != bench::host::LogEntry::Kind::element_list) out.push_back(e.kind);
   return out;
 }
 
 constexpr const char* SWITCH_SOUND = "Quillfen\\sounds\\lightswitch.wav";
 
 TEST_F(SidePanels, SoundEverySwitchClickPlaysTheSwitchSound) {
-  using K = bench::LogEntry::Kind;
+  using K = bench::host::LogEntry::Kind;
   for (std::size_t area : {LEFT_LIGHT1, LEFT_LIGHT2, LEFT_LIGHT3, LEFT_LIGHT4}) left.click_area(area);
   for (std::size_t area : {RIGHT_MASTER, RIGHT_UPPER_RIGHT, RIGHT_STARTER}) right.click_area(area);
   EXPECT_EQ(bench.sounds(), std::vector<std::string>(7, SWITCH_SOUND));
   for (const auto& e : bench.log())
-    if (e.kind == bench::LogEntry::Kind::sound) {
+    if (e.kind == bench::host::LogEntry::Kind::sound) {
       EXPECT_EQ(e.value, 0x20001u);
     }
   bench.clear_log();
@@ -448,7 +448,7 @@ TEST_F(SidePanels, SoundTheLargeSwitchAndTheCallbacksPlayNothing) {
 }
 
 TEST_F(SidePanels, SoundHeldRightSwitchesPlayOnEveryRepeat) {
-  using K = bench::LogEntry::Kind;
+  using K = bench::host::LogEntry::Kind;
   right.hold_area(RIGHT_MASTER, 2);
   right.hold_area(RIGHT_UPPER_MIDDLE, 1);
   EXPECT_EQ(kinds(bench), (std::vector<K>{K::sound, K::sound, K::sound, K::sound, K::key_event, K::sound, K::key_event}));
@@ -464,7 +464,7 @@ class StarterAndIgnition : public SidePanels {
     if (module.gauge("ignition") == nullptr) GTEST_SKIP() << "no ignition gauge in this module yet";
   }
   // The key's right half.
-  uint32_t turn_up_at(int position, bench::Gauge& key) {
+  uint32_t turn_up_at(int position, bench::host::Gauge& key) {
     bench.set(TOKEN_IGNITION_KEY, position);
     bench.clear_log();
     EXPECT_EQ(key.click(200, 140), 1);
@@ -506,7 +506,7 @@ TEST_F(StarterAndIgnition, SoundOfTheStartPositionFollowsTheStarterSwitch) {
 
 // Data tests.
 
-void expect_icon(const bench::Gauge& g, std::size_t i, uint32_t source, uint32_t count) {
+void expect_icon(const bench::host::Gauge& g, std::size_t i, uint32_t source, uint32_t count) {
   SCOPED_TRACE(g.name() + " icon " + std::to_string(i));
   const auto& icon = record_of<ICON>(g.element(i));
   EXPECT_EQ(icon.source.id, source);
@@ -517,7 +517,7 @@ void expect_icon(const bench::Gauge& g, std::size_t i, uint32_t source, uint32_t
   EXPECT_NE(icon.callback, nullptr);
 }
 
-void expect_sight(const bench::Gauge& g, std::size_t i, uint32_t source, double x_min, double x_max) {
+void expect_sight(const bench::host::Gauge& g, std::size_t i, uint32_t source, double x_min, double x_max) {
   SCOPED_TRACE(g.name() + " fuel sight");
   const auto& m = record_of<MOVING_IMAGE>(g.element(i));
   EXPECT_EQ(m.x_source.id, source);
@@ -582,7 +582,7 @@ TEST_F(SidePanels, RightRecordsMatchTheTables) {
 
 // Each area covers the centre of its icon.
 TEST_F(SidePanels, SwitchAreasSitOnTheirIcons) {
-  const std::pair<const bench::Gauge*, std::vector<std::pair<std::size_t, std::size_t>>> panels[] = {
+  const std::pair<const bench::host::Gauge*, std::vector<std::pair<std::size_t, std::size_t>>> panels[] = {
       {&left, {{LEFT_LIGHT1, 1}, {LEFT_LIGHT2, 2}, {LEFT_LIGHT3, 3}, {LEFT_LIGHT4, 4}}},
       {&right,
        {{RIGHT_LARGE, RIGHT_LARGE_ICON},

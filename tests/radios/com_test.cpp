@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/support/bench_fixture.h"
 #include "tests/support/records.h"
 
 namespace {
 
 using namespace testing_support;
-using bench::KeyEvent;
+using bench::host::KeyEvent;
 
 enum : std::size_t { ACTIVE = 1, STANDBY = 2, POWER_KNOB = 3, SELECTOR = 4, ARROW = 5 };
 
@@ -24,7 +24,7 @@ constexpr Point FACE{100, 100}, POWER{708, 217}, SELECT{711, 95}, MHZ_DOWN{901, 
 
 class Com : public testing_support::ZeffoSmall {
  protected:
-  bench::Gauge& com = bench.place("com");
+  bench::host::Gauge& com = bench.place("com");
 
   void click(Point p, int times = 1) {
     for (int i = 0; i < times; ++i) com.click(p.x, p.y);

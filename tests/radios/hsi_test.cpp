@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/support/bench_fixture.h"
 #include "tests/support/records.h"
 
 namespace {
 
 using namespace testing_support;
-using bench::KeyEvent;
+using bench::host::KeyEvent;
 
 enum : std::size_t {
   FREQUENCY = 2,
@@ -28,7 +28,7 @@ constexpr int KNOB_LEFT_X = 410, KNOB_RIGHT_X = 450, KNOB_Y = 30;
 
 class Hsi : public testing_support::ZeffoSmall {
  protected:
-  bench::Gauge& hsi = bench.place("hsi");
+  bench::host::Gauge& hsi = bench.place("hsi");
 
   void knob(const std::string& clicks) {
     for (char c : clicks) hsi.click(c == 'L' ? KNOB_LEFT_X : KNOB_RIGHT_X, KNOB_Y);

@@ -26,7 +26,7 @@ class KeptText : public ZeffoSmall, public ::testing::WithParamInterface<TextCas
  protected:
   void SetUp() override { bench.set(24, 0x1080); }
   // The host's buffer as the element's record points at it after an update.
-  static char* buffer_of(const bench::ElementState& e) { return record_of<STRING>(e).text; }
+  static char* buffer_of(const bench::host::ElementState& e) { return record_of<STRING>(e).text; }
 };
 
 TEST_P(KeptText, IsWrittenAgainWhenTheHostsBufferChanged) {
@@ -73,7 +73,7 @@ TEST_P(KeptText, TwoPlacementsOfTheGaugeEachShowTheirText) {
 TEST_P(KeptText, ManyPlacementsEachShowTheirTextBeyondTheMemosSize) {
   const TextCase& c = GetParam();
   constexpr int COPIES = 300;
-  std::vector<bench::Gauge*> copies;
+  std::vector<bench::host::Gauge*> copies;
   for (int i = 0; i < COPIES; ++i) {
     copies.push_back(&bench.place(c.gauge));
     if (i % 3 == 0) copies.back()->set_text_capacity(4);
@@ -81,7 +81,7 @@ TEST_P(KeptText, ManyPlacementsEachShowTheirTextBeyondTheMemosSize) {
   const auto expected = [&](int i) { return std::string(i % 3 == 0 ? c.cut : c.text); };
   for (int round = 0; round < 4; ++round) {
     for (int i = 0; i < COPIES; ++i) {
-      bench::Gauge& g = *copies[static_cast<std::size_t>(i)];
+      bench::host::Gauge& g = *copies[static_cast<std::size_t>(i)];
       g.update();
       ASSERT_EQ(g.element(c.element).text, expected(i)) << "round " << round << ", copy " << i;
       // The copy just updated is the one whose buffer the shared record points at.
@@ -120,7 +120,7 @@ TEST_F(ZeffoSmall, KeptTextsFollowValueAndPower) {
   EXPECT_EQ(hsi.element(2).value, static_cast<double>(0x1175));
 
   // A new value reaches every copy, however many there are.
-  std::vector<bench::Gauge*> copies;
+  std::vector<bench::host::Gauge*> copies;
   for (int i = 0; i < 300; ++i) copies.push_back(&bench.place("hsi"));
   for (auto* g : copies) g->update();
   bench.set(24, 0x1290);

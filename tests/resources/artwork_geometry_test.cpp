@@ -196,7 +196,7 @@ struct TravelCase {
   friend void PrintTo(const TravelCase& c, std::ostream* os) { *os << c.gauge << " element " << c.element; }
 };
 
-void expect_travel(const bench::Gauge& g, const TravelCase& c) {
+void expect_travel(const bench::host::Gauge& g, const TravelCase& c) {
   const auto& m = record_of<MOVING_IMAGE>(g.element(c.element));
   EXPECT_EQ(m.x_min, c.x.min);
   EXPECT_EQ(m.x_max, c.x.max);

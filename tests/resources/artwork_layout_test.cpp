@@ -59,7 +59,7 @@ struct Placement {
 };
 
 // Every bitmap a gauge's elements draw, with the gauge's placed scale.
-void collect(const bench::Gauge& g, bitmaps::Module module, const std::string& name, double scale,
+void collect(const bench::host::Gauge& g, bitmaps::Module module, const std::string& name, double scale,
              std::map<std::pair<bitmaps::Module, int32_t>, Placement>& out) {
   auto add = [&](int32_t id) {
     auto [it, fresh] = out.emplace(std::pair{module, id}, Placement{module, name, scale});
@@ -75,7 +75,7 @@ void collect(const bench::Gauge& g, bitmaps::Module module, const std::string& n
 
 class LabelLayout : public ::testing::Test {
  protected:
-  bench::Bench bench;
+  bench::host::Bench bench;
   std::map<std::pair<bitmaps::Module, int32_t>, Placement> placements;
 
   void SetUp() override {
@@ -87,13 +87,13 @@ class LabelLayout : public ::testing::Test {
     };
     for (const Loaded& l : {Loaded{bitmaps::Module::zeffosmall, testing_support::zeffosmall_module, "zeffosmall!"},
                             Loaded{bitmaps::Module::zeffovc, testing_support::zeffovc_module, "zeffoVC!"}}) {
-      bench::Module& m = bench.load(l.file);
+      bench::host::Module& m = bench.load(l.file);
       std::map<std::string, int> widths;
-      std::map<std::string, bench::Gauge*> gauges;
+      std::map<std::string, bench::host::Gauge*> gauges;
       for (const char* name : {"alt", "hsi", "asi", "vsi", "rpm", "oil", "magnetic_compass", "com", "left", "right", "oil_level",
                                "amp", "volt", "heater", "primer", "mixture", "ignition", "panelswitch", "fuelleft", "fuelright"}) {
         if (m.gauge(name) == nullptr) continue;
-        bench::Gauge& g = bench.place(m, name);
+        bench::host::Gauge& g = bench.place(m, name);
         const auto root = bitmaps::find(l.id, g.element(0).bitmap_id);
         ASSERT_TRUE(root.has_value()) << name;
         widths[std::string(l.prefix) + name] = root->width;

@@ -14,14 +14,14 @@ inline const char* const standin_module = STANDIN_MODULE;
 
 class ZeffoSmall : public ::testing::Test {
  protected:
-  bench::Bench bench;
-  bench::Module& module = bench.load(zeffosmall_module);
+  bench::host::Bench bench;
+  bench::host::Module& module = bench.load(zeffosmall_module);
 };
 
 class ZeffoVC : public ::testing::Test {
  protected:
-  bench::Bench bench;
-  bench::Module& module = bench.load(zeffovc_module);
+  bench::host::Bench bench;
+  bench::host::Module& module = bench.load(zeffovc_module);
 };
 
 }  // namespace testing_support

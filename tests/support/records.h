@@ -7,17 +7,17 @@
 #include <vector>
 
 #include "bench/host/gauge.h"
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
 namespace testing_support {
 
 template <class Record>
-const Record& record_of(const bench::ElementState& e) {
+const Record& record_of(const bench::host::ElementState& e) {
   return *reinterpret_cast<const Record*>(e.record);
 }
 
 // Failure list as (key, action) pairs up to its end.
-inline std::vector<std::pair<uint32_t, uint32_t>> failures_of(const bench::ElementState& e) {
+inline std::vector<std::pair<uint32_t, uint32_t>> failures_of(const bench::host::ElementState& e) {
   std::vector<std::pair<uint32_t, uint32_t>> out;
   if (e.record->failures == nullptr) return out;
   for (const FAILURE_RECORD* f = e.record->failures; f->key != 0; ++f) out.emplace_back(f->key, f->action);
@@ -34,7 +34,7 @@ struct ElementRow {
   std::vector<std::pair<uint32_t, uint32_t>> failures;
 };
 
-inline void expect_elements(const bench::Gauge& gauge, const std::vector<ElementRow>& rows) {
+inline void expect_elements(const bench::host::Gauge& gauge, const std::vector<ElementRow>& rows) {
   ASSERT_EQ(gauge.elements().size(), rows.size()) << gauge.name();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(gauge.name() + " element " + std::to_string(i + 1));
@@ -82,7 +82,7 @@ struct MouseRow {
   bool handler;
 };
 
-inline void expect_mouse(const bench::Gauge& gauge, const std::vector<MouseRow>& rows) {
+inline void expect_mouse(const bench::host::Gauge& gauge, const std::vector<MouseRow>& rows) {
   const MOUSERECT* m = gauge.original().mouse_rect;
   ASSERT_NE(m, nullptr);
   for (std::size_t i = 0; i < rows.size(); ++i) {

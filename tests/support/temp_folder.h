@@ -35,4 +35,19 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+// The current folder moved to `dir` for the holder's life: the modules find
+// their files from the current folder, the simulator's.
+class InFolder {
+ public:
+  explicit InFolder(const std::filesystem::path& dir) : before_(std::filesystem::current_path()) {
+    std::filesystem::current_path(dir);
+  }
+  ~InFolder() { std::filesystem::current_path(before_); }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  std::filesystem::path before_;
+};
+
 }  // namespace testing_support

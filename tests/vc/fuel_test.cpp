@@ -1,7 +1,7 @@
 // The virtual cockpit's fuel sight gauges, driven through the bench.
 #include <gtest/gtest.h>
 
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/support/bench_fixture.h"
 #include "tests/support/records.h"
 
@@ -58,7 +58,7 @@ TEST_P(Fuel, RecordsMatchTheTable) {
   EXPECT_EQ(m.y_max, 75.0);
   expect_mouse(g, {parent(0, 0, 0, 0, TOOLTIP_FUEL_QUANTITY), parent(0, 0, 93, 410, TOOLTIP_FUEL_QUANTITY),
                    end_parent(), end_parent(), end_list()});
-  EXPECT_EQ(g.pixel_size(), (bench::Size{93, 410}));
+  EXPECT_EQ(g.pixel_size(), (bench::host::Size{93, 410}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Gauges, Fuel,

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "bench/view/session.h"
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/bench/draw_support.h"
 #include "tests/view/other_build.h"
 
@@ -19,6 +19,7 @@ using bench::view::Fit;
 using bench::view::PanelMark;
 using bench::view::Session;
 using testing_support::other_build;
+using testing_support::InFolder;
 using testing_support::TempDir;
 
 const std::filesystem::path AIRCRAFT = std::filesystem::path(SOURCE_DIR) / "aircraft/zeffo";
@@ -26,19 +27,6 @@ const Fit ONE{1, 0, 0};
 // Window points of the sample panel at scale 1.
 constexpr double IGNITION_UP[] = {543, 556};
 constexpr double ASI_FACE[] = {125, 125};
-
-class InFolder {
- public:
-  explicit InFolder(const std::filesystem::path& dir) : before_(std::filesystem::current_path()) {
-    std::filesystem::current_path(dir);
-  }
-  ~InFolder() { std::filesystem::current_path(before_); }
-  InFolder(const InFolder&) = delete;
-  InFolder& operator=(const InFolder&) = delete;
-
- private:
-  std::filesystem::path before_;
-};
 
 // A simulator folder with the aircraft's sounds.
 std::filesystem::path sim_folder(const TempDir& dir, const std::string& name) {
@@ -156,8 +144,8 @@ TEST_F(Debugger, EachKindOfBreakFiresWhenItComesToHoldAndSaysWhich) {
   }
   Session s(options_for(sim));
   for (const std::string bad : {"airspeed >> 3", "window 4242 shown", "event no_such", "asi.7 > 1", ""})
-    EXPECT_THROW(s.add_break(bad), bench::FlightError) << bad;
-  EXPECT_THROW(s.send_event("no_such_event", 0), bench::FlightError);
+    EXPECT_THROW(s.add_break(bad), bench::sim::FlightError) << bad;
+  EXPECT_THROW(s.send_event("no_such_event", 0), bench::sim::FlightError);
 }
 
 TEST_F(Debugger, ARewindComesBackToWhatAFreshFlightShowsAtThatUpdate) {
@@ -207,7 +195,7 @@ TEST_F(Debugger, TheChainBehindANeedleAndBehindAToggle) {
   s.pin_variable(TOKEN_AIRSPEED);
   s.set_variable(TOKEN_AIRSPEED, 95);
   for (int i = 0; i < 40; ++i) s.update();
-  const bench::CockpitGauge& asi = *s.cockpit().find("asi");
+  const bench::sim::CockpitGauge& asi = *s.cockpit().find("asi");
   const auto text = [&] {
     std::string out;
     for (const auto& l : s.why(asi, 1)) out += l.what + ": " + l.value + "\n";
@@ -268,7 +256,7 @@ TEST_F(Debugger, CoverageMarksWhatThisSessionNeverPressedOrChanged) {
   EXPECT_FALSE(has(marks, "asi.2 needle 421 never changed"));
   for (const auto& m : marks) {
     const auto& g = s.cockpit().windows()[m.window].gauges[m.gauge];
-    const bench::Box box = m.kind == PanelMark::Kind::area ? g.gauge->areas()[m.index].box : s.element_box(g, m.index);
+    const bench::host::Box box = m.kind == PanelMark::Kind::area ? g.gauge->areas()[m.index].box : s.element_box(g, m.index);
     EXPECT_GT(box.w, 0) << m.text;
   }
 }

@@ -8,14 +8,14 @@
 #include <fstream>
 
 #include "bench/draw/screen.h"
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "bench/view/mapping.h"
 #include "bench/view/panel_picture.h"
 #include "tests/bench/draw_support.h"
 
 namespace {
 
-using bench::Size;
+using bench::host::Size;
 using bench::view::Fit;
 using bench::view::fit_view;
 
@@ -46,8 +46,8 @@ TEST(Fit, KeepsTheAspectCentredOrTakesTheFixedScale) {
 
 class SamplePanel : public ::testing::Test {
  protected:
-  bench::Bench b;
-  bench::Cockpit cockpit{b, bench::read_panel_config(PANEL), {MODULE_DIR}};
+  bench::host::Bench b;
+  bench::sim::Cockpit cockpit{b, bench::sim::read_panel_config(PANEL), {MODULE_DIR}};
 };
 
 TEST_F(SamplePanel, APointReachesTheGaugeAreaAndPlacedPointAtAnyScale) {
@@ -155,10 +155,10 @@ TEST(Cursors, TheAreasCursorIdsGiveTheirPointers) {
 TEST_F(SamplePanel, TheViewAtScaleOneIsThePanelCommandsPictureAndLargerScalesDrawEveryGaugeLarger) {
   for (int i = 0; i < 3; ++i) cockpit.update();
   b.show_window(WINDOW_RADIO_STACK);  // a pop-up with its frame
-  bench::render::BitmapStore store({BITMAP_DIR});
-  bench::render::Renderer r(store);
+  bench::draw::BitmapStore store({BITMAP_DIR});
+  bench::draw::Renderer r(store);
   const auto view = bench::view::screen_windows(cockpit);
-  const auto screen = bench::render::draw_screen(r, cockpit);
+  const auto screen = bench::draw::draw_screen(r, cockpit);
   const auto one = bench::view::draw_view(r, view, cockpit.screen_size(), 1.0);
   const int w = screen->width(), h = screen->height();
   ASSERT_EQ(one->width(), w);
@@ -172,7 +172,7 @@ TEST_F(SamplePanel, TheViewAtScaleOneIsThePanelCommandsPictureAndLargerScalesDra
   EXPECT_EQ(two->width(), 2 * w);
   // The com radio's red figures at twice the size: the same colour at the
   // same place of the panel.
-  const auto pixel = [](const bench::render::Image* s, int x, int y) { return s->pixel(x, y) & 0xFFFFFF; };
+  const auto pixel = [](const bench::draw::Image* s, int x, int y) { return s->pixel(x, y) & 0xFFFFFF; };
   long close = 0, total = 0;
   for (int y = 300; y < 400; y += 3)
     for (int x = 930; x < 1370; x += 3) {
@@ -221,10 +221,10 @@ namespace {
 // changed lies within the boxes it gives for the texture; a pop-up shown
 // draws the whole view again.
 TEST_F(SamplePanel, TheKeptPictureLooksAsTheViewDrawnAnewAndSaysWhereItChanged) {
-  bench::render::BitmapStore store({BITMAP_DIR});
+  bench::draw::BitmapStore store({BITMAP_DIR});
   for (const double scale : {1.0, 2.0}) {
     SCOPED_TRACE(testing::Message() << "scale " << scale);
-    bench::render::Renderer live(store), fresh(store);
+    bench::draw::Renderer live(store), fresh(store);
     bench::view::ViewPicture kept;
     std::vector<uint32_t> before;
     for (int i = 0; i < 5; ++i) {
@@ -235,7 +235,7 @@ TEST_F(SamplePanel, TheKeptPictureLooksAsTheViewDrawnAnewAndSaysWhereItChanged) 
       const auto view = bench::view::screen_windows(cockpit);
       kept.draw(live, view, cockpit.screen_size(), scale);
       const auto anew = bench::view::draw_view(fresh, view, cockpit.screen_size(), scale);
-      const bench::render::Image& p = kept.picture();
+      const bench::draw::Image& p = kept.picture();
       ASSERT_EQ(p.width(), anew->width());
       long differ = 0, outside = 0, area = 0;
       for (const auto& box : kept.changed()) area += static_cast<long>(box.x1 - box.x0) * (box.y1 - box.y0);
@@ -286,8 +286,8 @@ const char* const SQUEEZED =
 TEST(SqueezedWindow, PointsMapThroughItsScaleAndItsPictureIsTheScreens) {
   testing_support::TempDir dir;
   std::ofstream(dir / "panel.cfg", std::ios::binary) << SQUEEZED;
-  bench::Bench b;
-  bench::Cockpit cockpit(b, bench::read_panel_config(dir / "panel.cfg"), {MODULE_DIR});
+  bench::host::Bench b;
+  bench::sim::Cockpit cockpit(b, bench::sim::read_panel_config(dir / "panel.cfg"), {MODULE_DIR});
   b.show_window(100);
   cockpit.update();
   const auto view = bench::view::screen_windows(cockpit);
@@ -330,9 +330,9 @@ TEST(SqueezedWindow, PointsMapThroughItsScaleAndItsPictureIsTheScreens) {
   EXPECT_EQ(past->window, 0u);
 
   // The viewer's picture is the screen's, at scale 1 and (larger) at 2.
-  bench::render::BitmapStore store({BITMAP_DIR});
-  bench::render::Renderer r(store);
-  const auto screen = bench::render::draw_screen(r, cockpit);
+  bench::draw::BitmapStore store({BITMAP_DIR});
+  bench::draw::Renderer r(store);
+  const auto screen = bench::draw::draw_screen(r, cockpit);
   const auto one = bench::view::draw_view(r, view, cockpit.screen_size(), 1.0);
   const auto two = bench::view::draw_view(r, view, cockpit.screen_size(), 2.0);
   long differ = 0, far = 0;

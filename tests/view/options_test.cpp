@@ -31,7 +31,7 @@ TEST(ViewOptions, TakesThePanelAndItsOptions) {
   EXPECT_TRUE(o.mute && o.log_stdout && !o.inspector);
   EXPECT_EQ(o.frames, 30);
   EXPECT_EQ(o.screenshot, "s.png");
-  EXPECT_EQ(o.lighting, bench::render::Lighting::night);
+  EXPECT_EQ(o.lighting, bench::draw::Lighting::night);
 
   const auto d = parse_view_options({"panel.cfg"}, "mods", "bmps");
   // Without --modules: beside the configuration, then the build's.

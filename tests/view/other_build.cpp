@@ -30,8 +30,8 @@ std::filesystem::path other_build(const std::filesystem::path& module_dir, const
   // load segments back to a file offset.
   std::uintmax_t offset = 0;
   {
-    bench::Bench b;
-    bench::Module& m = b.load(module);
+    bench::host::Bench b;
+    bench::host::Module& m = b.load(module);
     const auto* needle = reinterpret_cast<const NEEDLE*>(m.gauge("asi")->elements[0]->next[0]);
     Dl_info info{};
     if (dladdr(needle->table, &info) == 0) throw std::runtime_error("the airspeed table lies in no loaded file");

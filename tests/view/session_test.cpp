@@ -12,11 +12,12 @@
 #include "bench/sim/variable_values.h"
 #include "bench/view/session.h"
 #include "bench/view/tooltips.h"
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/bench/draw_support.h"
 
 namespace {
 
+using testing_support::InFolder;
 using testing_support::TempDir;
 using bench::view::Fit;
 using bench::view::Session;
@@ -24,26 +25,13 @@ using bench::view::Session;
 const std::filesystem::path AIRCRAFT = std::filesystem::path(SOURCE_DIR) / "aircraft/zeffo";
 const Fit ONE{1, 0, 0};
 
-class InFolder {
- public:
-  explicit InFolder(const std::filesystem::path& dir) : before_(std::filesystem::current_path()) {
-    std::filesystem::current_path(dir);
-  }
-  ~InFolder() { std::filesystem::current_path(before_); }
-  InFolder(const InFolder&) = delete;
-  InFolder& operator=(const InFolder&) = delete;
-
- private:
-  std::filesystem::path before_;
-};
-
 // What a replay must come back to.
 struct EndState {
   std::map<uint32_t, double> variables;
   std::set<uint32_t> windows;
 };
 
-EndState end_state(bench::Bench& b, const std::vector<uint32_t>& tokens) {
+EndState end_state(bench::host::Bench& b, const std::vector<uint32_t>& tokens) {
   EndState s;
   for (uint32_t t : tokens) s.variables[t] = b.get(t);
   s.windows = b.shown_windows();
@@ -62,17 +50,17 @@ class Sessions : public ::testing::Test {
   Sessions() { std::filesystem::copy(AIRCRAFT / "Quillfen", sim / "Quillfen", std::filesystem::copy_options::recursive); }
 
   // Runs a recording with fly's flight in a fresh bench.
-  EndState replay(const std::string& script, const std::vector<uint32_t>& tokens, bench::FlightResult& result) {
+  EndState replay(const std::string& script, const std::vector<uint32_t>& tokens, bench::sim::FlightResult& result) {
     const auto file = sim / "recording.flight";
     std::ofstream(file) << script;
-    bench::Bench b;
-    bench::Aircraft aircraft(b);
-    bench::Cockpit cockpit(b, bench::read_panel_config(options.config), {MODULE_DIR});
-    bench::render::BitmapStore store({BITMAP_DIR});
-    bench::render::Renderer renderer(store);
-    bench::render::FlightCamera camera(renderer, cockpit);
+    bench::host::Bench b;
+    bench::sim::Aircraft aircraft(b);
+    bench::sim::Cockpit cockpit(b, bench::sim::read_panel_config(options.config), {MODULE_DIR});
+    bench::draw::BitmapStore store({BITMAP_DIR});
+    bench::draw::Renderer renderer(store);
+    bench::draw::FlightCamera camera(renderer, cockpit);
     std::ostringstream log;
-    bench::Flight flight(cockpit, aircraft, camera, sim.path(), sim / "frames", &log);
+    bench::sim::Flight flight(cockpit, aircraft, camera, sim.path(), sim / "frames", &log);
     result = flight.run(file);
     return end_state(b, tokens);
   }
@@ -133,7 +121,7 @@ TEST_F(Sessions, PressesHoldsAndDragsReplayWithFlyToTheSameState) {
   EXPECT_NE(script.find("expect window 300 hidden\n"), std::string::npos);
   EXPECT_NE(script.find("expect sound Quillfen\\sounds\\lightswitch.wav\n"), std::string::npos);
 
-  bench::FlightResult result;
+  bench::sim::FlightResult result;
   const EndState replayed = replay(script, tokens, result);
   EXPECT_TRUE(result.failures.empty()) << result.failures.front();
   EXPECT_EQ(replayed.windows, viewed.windows);
@@ -185,9 +173,9 @@ TEST_F(Sessions, ValuesAScriptWouldRefuseAreNotTakenAndTheRecordingReplays) {
   EXPECT_EQ(script.find("ignition_key 2.7"), std::string::npos) << script;
   EXPECT_EQ(script.find("throttle 1.5"), std::string::npos) << script;
   EXPECT_NE(script.find("set ignition_key 2\n"), std::string::npos) << script;
-  bench::FlightResult result;
+  bench::sim::FlightResult result;
   const EndState replayed = replay(script, tokens, result);
-  EXPECT_EQ(result.exit_code(), bench::FLIGHT_OK) << (result.failures.empty() ? "" : result.failures.front());
+  EXPECT_EQ(result.exit_code(), bench::sim::FLIGHT_OK) << (result.failures.empty() ? "" : result.failures.front());
   EXPECT_EQ(replayed.variables, viewed.variables);
 }
 
@@ -419,9 +407,9 @@ TEST_F(Sessions, TheEntryTakesDecimalHexAndFrequencies) {
       EXPECT_EQ(s.bench().get(c.token), c.value) << c.text;
     }
   }
-  EXPECT_EQ(bench::value_text(TOKEN_NAV_FREQUENCY, 0x1080), "0x1080 (110.80 MHz)");
-  EXPECT_EQ(bench::value_text(TOKEN_OIL_TEMPERATURE, (200 - 100) / 0.0125), "8000 (200 °F)");
-  EXPECT_EQ(bench::value_text(TOKEN_HEADING_RADIANS, 3.141592653589793 / 2), "1.5707963267948966 (90°)");
+  EXPECT_EQ(bench::sim::value_text(TOKEN_NAV_FREQUENCY, 0x1080), "0x1080 (110.80 MHz)");
+  EXPECT_EQ(bench::sim::value_text(TOKEN_OIL_TEMPERATURE, (200 - 100) / 0.0125), "8000 (200 °F)");
+  EXPECT_EQ(bench::sim::value_text(TOKEN_HEADING_RADIANS, 3.141592653589793 / 2), "1.5707963267948966 (90°)");
 }
 
 TEST_F(Sessions, EveryTooltipTheModulesCarryHasATextInTheTable) {

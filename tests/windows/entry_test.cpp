@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "tests/support/bench_fixture.h"
 
 namespace {
@@ -40,7 +40,7 @@ TEST_P(DllEntry, ReturnsOneForEveryReason) {
 INSTANTIATE_TEST_SUITE_P(Modules, DllEntry, ::testing::Values(ZEFFOSMALL_MODULE, ZEFFOVC_MODULE));
 
 TEST(DllEntry, AThreadStartingAndEndingLeavesTheModuleWorking) {
-  bench::Bench b;
+  bench::host::Bench b;
   b.load(testing_support::zeffosmall_module);
   HANDLE thread = CreateThread(nullptr, 0, idle_thread, nullptr, 0, nullptr);
   ASSERT_NE(thread, nullptr);

@@ -118,10 +118,10 @@ TEST_P(Resources, CarriesTheTablesBitmapsAndNoOthersAllInDutch) {
 }
 
 TEST_P(Resources, TheBenchTakesBitmapSizesFromTheModule) {
-  bench::Bench b;
-  bench::Module& m = b.load(GetParam().file);
+  bench::host::Bench b;
+  bench::host::Module& m = b.load(GetParam().file);
   for (const auto& info : table_of(GetParam().module))
-    EXPECT_EQ(m.bitmap_size(info.id), (bench::Size{info.width, info.height})) << "bitmap " << info.id;
+    EXPECT_EQ(m.bitmap_size(info.id), (bench::host::Size{info.width, info.height})) << "bitmap " << info.id;
   EXPECT_EQ(m.bitmap_size(322), std::nullopt);  // named by an icon's numbering, not carried
   EXPECT_EQ(m.bitmap_size(-1), std::nullopt);
 }

@@ -55,7 +55,7 @@
 #include "bench/sim/flight.h"
 #include "bench/sim/flight_trace.h"
 #include "bench/sim/text_camera.h"
-#include "frame/host_ids.h"
+#include "host_ids.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ struct Frames {
   }
 };
 
-void cruise(bench::Bench& b, long frame) {
+void cruise(bench::host::Bench& b, long frame) {
   static const Frames table;
   const double* values = &table.values[static_cast<std::size_t>(frame) % Frames::COUNT * Frames::VARS];
   for (std::size_t i = 0; i < Frames::VARS; ++i) b.set(Frames::TOKENS[i], values[i]);
@@ -105,8 +105,8 @@ void cruise(bench::Bench& b, long frame) {
 // A bench with both modules and every gauge placed once, or `copies` times
 // (all 20, then all 20 again).
 struct AllGauges {
-  bench::Bench b;
-  std::vector<bench::Gauge*> gauges;
+  bench::host::Bench b;
+  std::vector<bench::host::Gauge*> gauges;
   explicit AllGauges(int copies = 1) {
     b.log_element_lists = false;
     b.load(ZEFFOSMALL_MODULE);
@@ -327,18 +327,18 @@ BENCHMARK(ModuleCallbacksOnly);
 
 // The sample aircraft's panel, its main window drawn at `scale` times its size.
 struct MainPanel {
-  bench::Bench b;
-  bench::Cockpit cockpit{b, bench::read_panel_config(SAMPLE_PANEL), {MODULE_DIR}};
-  bench::render::BitmapStore store{{BITMAP_DIR}};
-  bench::render::Renderer renderer{store};
-  const bench::CockpitWindow& main = cockpit.windows().front();
+  bench::host::Bench b;
+  bench::sim::Cockpit cockpit{b, bench::sim::read_panel_config(SAMPLE_PANEL), {MODULE_DIR}};
+  bench::draw::BitmapStore store{{BITMAP_DIR}};
+  bench::draw::Renderer renderer{store};
+  const bench::sim::CockpitWindow& main = cockpit.windows().front();
   double scale;
-  bench::render::Surface surface;
+  bench::draw::Surface surface;
   long frame = 0;
 
   explicit MainPanel(double s)
       : scale(s),
-        surface(bench::render::make_surface(bench::render::Format::rgb24, static_cast<int>(main.config->width * s),
+        surface(bench::draw::make_surface(bench::draw::Format::rgb24, static_cast<int>(main.config->width * s),
                                             static_cast<int>(main.config->height * s))) {
     b.log_element_lists = false;
     renderer.keep_frames = true;  // as the viewer draws: onto its last frame
@@ -350,7 +350,7 @@ struct MainPanel {
     cockpit.update();
   }
   void draw() {
-    bench::render::draw_window(bench::render::Canvas(*surface).scaled(scale, scale), renderer, main, 0, 0);
+    bench::draw::draw_window(bench::draw::Canvas(*surface).scaled(scale, scale), renderer, main, 0, 0);
   }
   std::string label() const { return std::to_string(surface->width()) + "x" + std::to_string(surface->height()); }
 };
@@ -370,8 +370,8 @@ void RenderMainPanel(benchmark::State& state, double scale) {
 
 void BlitPicture(benchmark::State& state, double scale) {
   MainPanel panel(scale);
-  const bench::render::Image& from = *panel.surface;
-  bench::render::Surface target = bench::render::make_surface(bench::render::Format::rgb24, from.width(), from.height());
+  const bench::draw::Image& from = *panel.surface;
+  bench::draw::Surface target = bench::draw::make_surface(bench::draw::Format::rgb24, from.width(), from.height());
   for (auto _ : state) {
     for (int y = 0; y < from.height(); ++y)
       std::memcpy(target->row8(y), from.row8(y), static_cast<std::size_t>(from.width()) * 4);
@@ -406,16 +406,16 @@ struct Scratch {
 };
 
 // The screen as a flight's snapshot draws it.
-bench::render::Surface snapshot_picture() {
+bench::draw::Surface snapshot_picture() {
   MainPanel panel(1);
-  return bench::render::draw_screen(panel.renderer, panel.cockpit);
+  return bench::draw::draw_screen(panel.renderer, panel.cockpit);
 }
 
 void WriteSnapshot(benchmark::State& state) {
   const auto picture = snapshot_picture();
   Scratch scratch;
   const auto file = scratch.dir / "snapshot.png";
-  for (auto _ : state) bench::render::write_png(*picture, file);
+  for (auto _ : state) bench::draw::write_png(*picture, file);
   state.SetLabel(std::to_string(std::filesystem::file_size(file) / 1024) + " KiB");
 }
 // Wall time: the writer deflates bands of rows on several threads.
@@ -515,10 +515,10 @@ void EngineStateSave(benchmark::State& state) {
   std::filesystem::current_path(scratch.dir);
   std::ofstream("Quillfen/marlowen/zeffoengine.cfg") << "1234.5";  // more than 5 hours: saves happen
   {
-    bench::Bench b;
+    bench::host::Bench b;
     b.log_element_lists = false;
     b.load(ZEFFOSMALL_MODULE);
-    bench::Gauge& heater = b.place("heater");
+    bench::host::Gauge& heater = b.place("heater");
     for (int i = 0; i < 299; ++i) heater.update();  // the load on the 10th; the first save is the 300th
     for (auto _ : state) {
       const auto start = std::chrono::steady_clock::now();
@@ -562,14 +562,14 @@ void fly_stretch(benchmark::State& state, bool traced) {
     std::filesystem::remove(scratch.dir / "stretch.trace");
     std::filesystem::create_directories(sim / "Quillfen/marlowen");
     {
-      bench::Bench b;
-      bench::Aircraft aircraft{b};
-      bench::Cockpit cockpit{b, bench::read_panel_config(SAMPLE_PANEL), {MODULE_DIR}};
-      bench::TextCamera camera{cockpit};
-      bench::Flight flight{cockpit, aircraft, camera, sim, scratch.dir / "out"};
+      bench::host::Bench b;
+      bench::sim::Aircraft aircraft{b};
+      bench::sim::Cockpit cockpit{b, bench::sim::read_panel_config(SAMPLE_PANEL), {MODULE_DIR}};
+      bench::sim::TextCamera camera{cockpit};
+      bench::sim::Flight flight{cockpit, aircraft, camera, sim, scratch.dir / "out"};
       flight.load(script);
       flight.check_outputs();
-      std::optional<bench::FlightTrace> trace;
+      std::optional<bench::sim::FlightTrace> trace;
       if (traced) trace.emplace(b, cockpit, scratch.dir / "stretch.trace");
       std::filesystem::current_path(sim);
       state.ResumeTiming();

@@ -1,4 +1,4 @@
-#include "frame/module_state.h"
+#include "frame/zeffosmall/module_state.h"
 
 // Until the tachometer first reports, the engine counts as running.
 constinit double oil_quantity = 200.0;

@@ -1,7 +1,7 @@
 // The gauge headers of zeffosmall, in `Linkage` order.
 #pragma once
 
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
 extern GAUGEHDR alt_gauge;
 extern GAUGEHDR hsi_gauge;

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
 namespace geometry {
 

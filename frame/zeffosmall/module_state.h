@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
 extern double oil_quantity;           // 1000 is a full sump; no floor, no ceiling
 extern double engine_hours;

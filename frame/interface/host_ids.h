@@ -9,7 +9,7 @@
  */
 #pragma once
 
-#include "frame/gauge_abi.h"
+#include "gauge_abi.h"
 
 /* ---- Host variables (MODULE_VAR.id) --------------------------------------- */
 

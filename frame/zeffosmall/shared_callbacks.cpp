@@ -1,6 +1,6 @@
-#include "frame/host_ids.h"
+#include "host_ids.h"
 #include "frame/module.h"
-#include "frame/module_state.h"
+#include "frame/zeffosmall/module_state.h"
 
 double GAUGE_CALL constant_one_cb(MOVING_IMAGE*) { return 1.0; }
 

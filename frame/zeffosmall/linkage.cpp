@@ -1,4 +1,4 @@
-#include "frame/gauges_zeffosmall.h"
+#include "frame/zeffosmall/gauges.h"
 #include "frame/module.h"
 
 // The module's gauges in their fixed order; the host sees them so.
