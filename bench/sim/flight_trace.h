@@ -22,7 +22,7 @@
 // Element records appear for update 1 in full, then only when they change.
 // SENDER names who caused the call, as host::Bench::Sending does. Version 1 files
 // (elements from 0, no senders) are still compared, without senders.
-// The compact form (compact_trace.h) holds the same records in a tenth of
+// The compact form (compact_trace.h) holds the same records in an eighth of
 // the bytes; compare reads either, and print_trace turns it into this text.
 #pragma once
 
