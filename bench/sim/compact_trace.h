@@ -78,15 +78,22 @@ class Encoder {
     if (a.kind != b.kind || a.id != b.id) return false;
     switch (a.kind) {
       case host::LogEntry::Kind::key_event:
-        return a.value == b.value && a.from_area == b.from_area && a.sender == b.sender;
+        return a.value == b.value && a.from_area == b.from_area && same(a.sender, b.sender);
       case host::LogEntry::Kind::window_toggle:
-        return a.shown == b.shown && a.sender == b.sender;
+        return a.shown == b.shown && same(a.sender, b.sender);
       case host::LogEntry::Kind::sound:
-        return a.value == b.value && a.text == b.text && a.sender == b.sender;
+        return a.value == b.value && same(a.text, b.text) && same(a.sender, b.sender);
       case host::LogEntry::Kind::element_list:
-        return a.text == b.text && a.gauge == b.gauge;
+        return same(a.text, b.text) && same(a.gauge, b.gauge);
     }
     return false;
+  }
+  // The names calls carry are short: compared here rather than in a call.
+  static bool same(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (a[i] != b[i]) return false;
+    return true;
   }
   void new_call(const host::LogEntry& e, const std::string& line);
   void end_repeats();
