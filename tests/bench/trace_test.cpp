@@ -28,7 +28,8 @@ std::string read(const std::filesystem::path& file) {
 // traced into `file` (and into `also` in the other form, when given); its
 // snapshots as texts.
 void fly_traced(const TempDir& dir, const std::filesystem::path& file, const std::string& extra = "",
-                bench::sim::TraceForm form = bench::sim::TraceForm::text, const std::filesystem::path& also = {}) {
+                bench::sim::TraceForm form = bench::sim::TraceForm::text, const std::filesystem::path& also = {},
+                bool hook_taken = false) {
   const auto here = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
   {
@@ -40,6 +41,8 @@ void fly_traced(const TempDir& dir, const std::filesystem::path& file, const std
     std::optional<bench::sim::FlightTrace> other;
     if (!also.empty())
       other.emplace(b, cockpit, also, form == bench::sim::TraceForm::text ? bench::sim::TraceForm::compact : bench::sim::TraceForm::text);
+    // Another observer that takes the gauge hook for itself.
+    if (hook_taken) b.on_gauge_update = [](const bench::host::Gauge&) {};
     bench::sim::Flight flight{cockpit, aircraft, camera, dir.path(), dir / "out"};
     std::ofstream(dir / "t.flight") << "run 5\nclick right 2\nrun 3\nclick panelswitch 2\nrun 2\n" << extra
                                     << "snapshot end\n";
@@ -234,6 +237,16 @@ TEST(CompactTraces, HoldTheTextFormExactly) {
   bench::sim::print_trace(dir / "a.txt", again);
   EXPECT_EQ(again.str(), read(dir / "a.txt")) << "a text trace prints as it is";
   EXPECT_LT(std::filesystem::file_size(dir / "a.trace") * 4, std::filesystem::file_size(dir / "a.txt"));
+}
+
+// The trace notes changed elements through the bench's gauge hook; with
+// the hook taken by another observer it looks at every element, and writes
+// the same.
+TEST(CompactTraces, AreTheSameWithTheGaugeHookTaken) {
+  TempDir dir;
+  fly_traced(dir, dir / "a.trace", "", bench::sim::TraceForm::compact);
+  fly_traced(dir, dir / "b.trace", "", bench::sim::TraceForm::compact, {}, true);
+  EXPECT_EQ(read(dir / "a.trace"), read(dir / "b.trace"));
 }
 
 // Another click, in either form and across them, is the same first
