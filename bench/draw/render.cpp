@@ -67,10 +67,14 @@ const Font& Renderer::face_for(const std::string& face_name) {
 }
 
 Bitmap* Renderer::bitmap(const host::Gauge& gauge, int32_t id) {
+  if (auto it = module_->ids.find(id); it != module_->ids.end()) return it->second;
   // A picture the module does not carry is not drawn, even if a file has it.
-  if (gauge.module().carries_bitmap(id) == false) return nullptr;
-  Bitmap* b = bitmaps_.find(gauge.module(), module_name_, id);
-  if (b == nullptr) missing_.insert(module_name_ + ":" + std::to_string(id));
+  Bitmap* b = nullptr;
+  if (gauge.module().carries_bitmap(id) != false) {
+    b = bitmaps_.find(gauge.module(), module_->name, id);
+    if (b == nullptr) missing_.insert(module_->name + ":" + std::to_string(id));
+  }
+  module_->ids.emplace(id, b);
   return b;
 }
 
@@ -195,7 +199,11 @@ void Renderer::draw(const Canvas& canvas, host::Gauge& gauge, double x, double y
   // the clip: pre-scaling it whole would cost memory for pixels never seen.
   const Place place{dx, dy, dw / px.w, dh / px.h, dw * dh <= PRESCALED_PIXELS};
   const auto& elements = gauge.elements();
-  module_name_ = gauge.module().name();  // once a gauge, not once a bitmap
+  if (found_generation_ != bitmaps_.generation()) found_.clear(), found_generation_ = bitmaps_.generation();
+  Found& found = found_[&gauge.module()];
+  if (found.name.empty() || found.file.native() != gauge.module().file().native())
+    found = {gauge.module().file(), gauge.module().name(), {}};
+  module_ = &found;
   for (std::size_t i = first; i < std::min(end, elements.size()); ++i)
     if (elements[i].drawn) draw_element(c, gauge, elements[i], place);
 }

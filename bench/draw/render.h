@@ -46,6 +46,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "bench/host/gauge.h"
@@ -162,7 +163,17 @@ class Renderer {
   };
   std::map<const host::Gauge*, std::vector<Steady>> steady_;
   std::string scratch_;
-  std::string module_name_;  // of the gauge being drawn
+  // The bitmaps found for each module by id (null where none is), so that a
+  // frame looks each up by number, not by the module's name: valid while the
+  // module's file and the store's generation stay the same.
+  struct Found {
+    std::filesystem::path file;
+    std::string name;
+    std::unordered_map<int32_t, Bitmap*> ids;
+  };
+  std::map<const host::Module*, Found> found_;
+  std::size_t found_generation_ = 0;
+  Found* module_ = nullptr;  // of the gauge being drawn
 };
 
 }  // namespace bench::draw

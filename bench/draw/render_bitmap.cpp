@@ -197,6 +197,18 @@ Surface Bitmap::build(Variant variant) {
 
 namespace {
 
+// std::llround inline (the nearest whole number, halves away from zero;
+// 0 beyond 2^62): a frame makes keys of each picture's scale and phase.
+int64_t nearest(double v) {
+  if (!(std::abs(v) < 0x1p62)) return 0;
+  auto t = static_cast<int64_t>(v);
+  const double rest = v - static_cast<double>(t);
+  if (rest >= 0.5) ++t;
+  if (rest <= -0.5) --t;
+  return t;
+}
+int in_32nds(double phase) { return static_cast<int>(nearest(phase * 32)); }
+
 // A mask's window is coverage alone: no light changes it.
 Light for_variant(Variant variant, Light light) { return variant == Variant::window ? Light{} : light; }
 
@@ -222,7 +234,7 @@ Image* Bitmap::surface(Variant variant, Light light) {
 Image* Bitmap::scaled(Variant variant, Light light, double sx, double sy, double phase_x,
                                 double phase_y) {
   light = for_variant(variant, light);
-  const int qx = static_cast<int>(std::lround(phase_x * 32)), qy = static_cast<int>(std::lround(phase_y * 32));
+  const int qx = in_32nds(phase_x), qy = in_32nds(phase_y);
   if (std::abs(sx - 1.0) < 1e-9 && std::abs(sy - 1.0) < 1e-9 && qx == 0 && qy == 0) return surface(variant, light);
   return kept(variant, light, sx, sy, qx, qy).surface.get();
 }
@@ -230,8 +242,7 @@ Image* Bitmap::scaled(Variant variant, Light light, double sx, double sy, double
 Image* Bitmap::scaled(Variant variant, Light light, double sx, double sy, double phase_x,
                                 double phase_y, Bounds& shown) {
   light = for_variant(variant, light);
-  Kept& k = kept(variant, light, sx, sy, static_cast<int>(std::lround(phase_x * 32)),
-                 static_cast<int>(std::lround(phase_y * 32)));
+  Kept& k = kept(variant, light, sx, sy, in_32nds(phase_x), in_32nds(phase_y));
   if (!k.shown) {
     const Image& s = *k.surface;
     Bounds b{s.width(), s.height(), 0, 0};
@@ -248,8 +259,7 @@ Image* Bitmap::scaled(Variant variant, Light light, double sx, double sy, double
 }
 
 const MaskRuns& Bitmap::window_runs(double sx, double sy, double phase_x, double phase_y) {
-  Kept& k = kept(Variant::window, Light{}, sx, sy, static_cast<int>(std::lround(phase_x * 32)),
-                 static_cast<int>(std::lround(phase_y * 32)));
+  Kept& k = kept(Variant::window, Light{}, sx, sy, in_32nds(phase_x), in_32nds(phase_y));
   if (!k.runs) k.runs = runs_of(*k.surface);
   return *k.runs;
 }
@@ -257,15 +267,13 @@ const MaskRuns& Bitmap::window_runs(double sx, double sy, double phase_x, double
 std::pair<Image*, const PictureRuns*> Bitmap::scaled_runs(Variant variant, Light light, double sx,
                                                                      double sy, double phase_x, double phase_y) {
   light = for_variant(variant, light);
-  Kept& k = kept(variant, light, sx, sy, static_cast<int>(std::lround(phase_x * 32)),
-                 static_cast<int>(std::lround(phase_y * 32)));
+  Kept& k = kept(variant, light, sx, sy, in_32nds(phase_x), in_32nds(phase_y));
   if (!k.picture_runs) k.picture_runs = picture_runs(*k.surface);
   return {k.surface.get(), &*k.picture_runs};
 }
 
 Bitmap::Kept& Bitmap::kept(Variant variant, Light light, double sx, double sy, int qx, int qy) {
-  const auto key = std::make_tuple(static_cast<int>(variant), light, std::lround(sx * 1e6),
-                                   std::lround(sy * 1e6), qx, qy);
+  const auto key = std::make_tuple(static_cast<int>(variant), light, nearest(sx * 1e6), nearest(sy * 1e6), qx, qy);
   if (auto it = scaled_.find(key); it != scaled_.end()) {
     it->second.used = true;
     return it->second;
@@ -353,6 +361,7 @@ Bitmap* BitmapStore::find(const host::Module& module, const std::string& name, i
 
 void BitmapStore::add(const std::string& module, int32_t id, Pixels pixels) {
   cache_[{module, id}] = std::make_unique<Bitmap>(std::move(pixels));
+  ++generation_;
 }
 
 void BitmapStore::release_unused() {

@@ -111,7 +111,7 @@ class Bitmap {
   };
   Kept& kept(Variant variant, Light light, double sx, double sy, int qx, int qy);
   std::map<std::pair<int, Light>, Surface> surfaces_;
-  std::map<std::tuple<int, Light, long, long, int, int>, Kept> scaled_;
+  std::map<std::tuple<int, Light, int64_t, int64_t, int, int>, Kept> scaled_;
 };
 
 // Bitmap files by module and id: `<dir>/<module>/<id>.bmp` or `<dir>/<id>.bmp`
@@ -128,6 +128,8 @@ class BitmapStore {
   Bitmap* find(const host::Module& module, const std::string& name, int32_t id);
   // Adds a bitmap directly (tests).
   void add(const std::string& module, int32_t id, Pixels pixels);
+  // Counts the calls to add: a bitmap found before may have been replaced.
+  std::size_t generation() const { return generation_; }
   const std::vector<std::filesystem::path>& directories() const { return directories_; }
   // Bitmap::release_unused for every bitmap: after a picture, what the next
   // one does not use again is not kept.
@@ -138,6 +140,7 @@ class BitmapStore {
  private:
   std::vector<std::filesystem::path> directories_;
   std::map<std::pair<std::string, int32_t>, std::unique_ptr<Bitmap>> cache_;
+  std::size_t generation_ = 0;
 };
 
 }  // namespace bench::draw

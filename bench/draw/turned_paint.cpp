@@ -293,55 +293,101 @@ inline uint64_t eight_of(const uint8_t* cover, int x) {
   return c;
 }
 
+// What eight pixels of one turned source read, the same for each eight.
+struct EightSource {
+  __m256i none, last_i, last_j, pitch, below, order;
+  const long long* base;
+};
+
+AVX2 inline EightSource eight_source(const Texels& src) {
+  return {_mm256_set1_epi32(-1 - src.margin),
+          _mm256_set1_epi32(src.w - 1 + src.margin),
+          _mm256_set1_epi32(src.h - 1 + src.margin),
+          _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(src.stride) << 16 | 1u)),
+          _mm256_set1_epi32(static_cast<int>(src.stride)),
+          // Pixels 0, 1, 4, 5 for the "a" registers, 2, 3, 6, 7 for the "b" ones.
+          _mm256_set_epi32(7, 6, 3, 2, 5, 4, 1, 0),
+          reinterpret_cast<const long long*>(src.data)};
+}
+
+// Eight pixels d[0..7] at texel coordinates u, v (16.16, a pixel a lane),
+// with their coverages a byte each: false, painting nothing, when a texel
+// of one lies outside.
+AVX2 __attribute__((always_inline)) inline bool paint_eight(const EightSource& s, __m256i u, __m256i v, uint64_t cover8, uint32_t* d) {
+  const __m256i zero = _mm256_setzero_si256(), byte = _mm256_set1_epi32(0xFF), full = _mm256_set1_epi16(256);
+  const __m256i i = _mm256_srai_epi32(u, 16), j = _mm256_srai_epi32(v, 16);
+  const __m256i in = _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(i, s.none), _mm256_cmpgt_epi32(s.last_i, i)),
+                                      _mm256_and_si256(_mm256_cmpgt_epi32(j, s.none), _mm256_cmpgt_epi32(s.last_j, j)));
+  if (_mm256_movemask_epi8(in) != -1) return false;
+  const __m256i at = _mm256_permutevar8x32_epi32(
+      _mm256_madd_epi16(_mm256_or_si256(_mm256_and_si256(i, _mm256_set1_epi32(0xFFFF)), _mm256_slli_epi32(j, 16)),
+                        s.pitch),
+      s.order);
+  const __m256i at_below = _mm256_add_epi32(at, s.below);
+  const __m256i top_a = pairs8(s.base, _mm256_castsi256_si128(at));
+  const __m256i top_b = pairs8(s.base, _mm256_extracti128_si256(at, 1));
+  const __m256i bottom_a = pairs8(s.base, _mm256_castsi256_si128(at_below));
+  const __m256i bottom_b = pairs8(s.base, _mm256_extracti128_si256(at_below, 1));
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(
+          _mm256_or_si256(_mm256_or_si256(top_a, bottom_a), _mm256_or_si256(top_b, bottom_b)), zero)) == -1)
+    return true;
+  __m256i u1a, u1b, v1a, v1b;
+  spread8(_mm256_and_si256(_mm256_srli_epi32(u, 8), byte), u1a, u1b);
+  spread8(_mm256_and_si256(_mm256_srli_epi32(v, 8), byte), v1a, v1b);
+  const __m256i v0a = _mm256_sub_epi16(full, v1a), v0b = _mm256_sub_epi16(full, v1b);
+  finish_eight(column8(_mm256_unpacklo_epi8(top_a, zero), _mm256_unpacklo_epi8(bottom_a, zero), v0a, v1a),
+               column8(_mm256_unpackhi_epi8(top_a, zero), _mm256_unpackhi_epi8(bottom_a, zero), v0a, v1a),
+               _mm256_sub_epi16(full, u1a), u1a,
+               column8(_mm256_unpacklo_epi8(top_b, zero), _mm256_unpacklo_epi8(bottom_b, zero), v0b, v1b),
+               column8(_mm256_unpackhi_epi8(top_b, zero), _mm256_unpackhi_epi8(bottom_b, zero), v0b, v1b),
+               _mm256_sub_epi16(full, u1b), u1b, cover8, d);
+  return true;
+}
+
 // turned_fours, eight at a time.
 AVX2 int turned_eights(const Texels& src, uint32_t* row, const uint8_t* cover, Walk& w, int x, int end) {
-  const __m256i zero = _mm256_setzero_si256(), byte = _mm256_set1_epi32(0xFF);
-  const __m256i none = _mm256_set1_epi32(-1 - src.margin);
-  const __m256i last_i = _mm256_set1_epi32(src.w - 1 + src.margin);
-  const __m256i last_j = _mm256_set1_epi32(src.h - 1 + src.margin);
-  const __m256i pitch = _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(src.stride) << 16 | 1u));
-  const __m256i below = _mm256_set1_epi32(static_cast<int>(src.stride));
-  // Pixels 0, 1, 4, 5 for the "a" registers, 2, 3, 6, 7 for the "b" ones.
-  const __m256i order = _mm256_set_epi32(7, 6, 3, 2, 5, 4, 1, 0);
+  const EightSource s = eight_source(src);
   const auto du = static_cast<int>(w.du), dv = static_cast<int>(w.dv);
   const __m256i steps = _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0);
   __m256i u = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(w.u)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(du)));
   __m256i v = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(w.v)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(dv)));
   const __m256i step_u = _mm256_set1_epi32(static_cast<int>(8 * w.du)), step_v = _mm256_set1_epi32(static_cast<int>(8 * w.dv));
-  const __m256i full = _mm256_set1_epi16(256);
-  const auto* base = reinterpret_cast<const long long*>(src.data);
   for (; x + 7 < end; x += 8, w.u += 8 * w.du, w.v += 8 * w.dv, u = _mm256_add_epi32(u, step_u),
                       v = _mm256_add_epi32(v, step_v)) {
     const uint64_t cover8 = eight_of(cover, x);
     if (cover8 == 0) continue;
-    const __m256i i = _mm256_srai_epi32(u, 16), j = _mm256_srai_epi32(v, 16);
-    const __m256i in = _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(i, none), _mm256_cmpgt_epi32(last_i, i)),
-                                        _mm256_and_si256(_mm256_cmpgt_epi32(j, none), _mm256_cmpgt_epi32(last_j, j)));
-    if (_mm256_movemask_epi8(in) != -1) break;  // the four-pixel code takes it from here
-    const __m256i at = _mm256_permutevar8x32_epi32(
-        _mm256_madd_epi16(_mm256_or_si256(_mm256_and_si256(i, _mm256_set1_epi32(0xFFFF)), _mm256_slli_epi32(j, 16)),
-                          pitch),
-        order);
-    const __m256i at_below = _mm256_add_epi32(at, below);
-    const __m256i top_a = pairs8(base, _mm256_castsi256_si128(at));
-    const __m256i top_b = pairs8(base, _mm256_extracti128_si256(at, 1));
-    const __m256i bottom_a = pairs8(base, _mm256_castsi256_si128(at_below));
-    const __m256i bottom_b = pairs8(base, _mm256_extracti128_si256(at_below, 1));
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(
-            _mm256_or_si256(_mm256_or_si256(top_a, bottom_a), _mm256_or_si256(top_b, bottom_b)), zero)) == -1)
-      continue;
-    __m256i u1a, u1b, v1a, v1b;
-    spread8(_mm256_and_si256(_mm256_srli_epi32(u, 8), byte), u1a, u1b);
-    spread8(_mm256_and_si256(_mm256_srli_epi32(v, 8), byte), v1a, v1b);
-    const __m256i v0a = _mm256_sub_epi16(full, v1a), v0b = _mm256_sub_epi16(full, v1b);
-    finish_eight(column8(_mm256_unpacklo_epi8(top_a, zero), _mm256_unpacklo_epi8(bottom_a, zero), v0a, v1a),
-                 column8(_mm256_unpackhi_epi8(top_a, zero), _mm256_unpackhi_epi8(bottom_a, zero), v0a, v1a),
-                 _mm256_sub_epi16(full, u1a), u1a,
-                 column8(_mm256_unpacklo_epi8(top_b, zero), _mm256_unpacklo_epi8(bottom_b, zero), v0b, v1b),
-                 column8(_mm256_unpackhi_epi8(top_b, zero), _mm256_unpackhi_epi8(bottom_b, zero), v0b, v1b),
-                 _mm256_sub_epi16(full, u1b), u1b, cover8, row + x);
+    if (!paint_eight(s, u, v, cover8, row + x)) break;  // the four-pixel code takes it from here
   }
   return x;
+}
+
+// The last one to eight pixels [x, end) of a turned span at once: the
+// lanes past the end read the first pixel's texels, cover nothing and are
+// neither read nor written. Returns end, or x, painting nothing, when a
+// texel lies outside. A needle's rows are a few pixels each at small
+// scales: one step instead of the four-, two- and one-pixel code's.
+AVX2 int turned_tail(const Texels& src, uint32_t* row, const uint8_t* cover, const Walk& w, int x, int end) {
+  const int n = end - x;
+  const __m256i steps = _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+  const __m256i shown = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), steps);
+  const __m256i u0 = _mm256_set1_epi32(static_cast<int>(w.u)), v0 = _mm256_set1_epi32(static_cast<int>(w.v));
+  const __m256i u = _mm256_blendv_epi8(
+      u0, _mm256_add_epi32(u0, _mm256_mullo_epi32(steps, _mm256_set1_epi32(static_cast<int>(w.du)))), shown);
+  const __m256i v = _mm256_blendv_epi8(
+      v0, _mm256_add_epi32(v0, _mm256_mullo_epi32(steps, _mm256_set1_epi32(static_cast<int>(w.dv)))), shown);
+  uint64_t cover8 = n >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * n)) - 1;
+  if (cover != nullptr) {
+    uint8_t covers[8] = {};
+    for (int k = 0; k < n; ++k) covers[k] = cover[x + k];
+    std::memcpy(&cover8, covers, 8);
+    if (cover8 == 0) return end;
+  }
+  alignas(32) uint32_t d[8];
+  int* at = reinterpret_cast<int*>(row + x);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(d), _mm256_maskload_epi32(at, shown));
+  if (!paint_eight(eight_source(src), u, v, cover8, d)) return x;
+  _mm256_maskstore_epi32(at, shown, _mm256_load_si256(reinterpret_cast<const __m256i*>(d)));
+  return end;
 }
 
 // The four-pixel part of shifted_run, eight at a time; returns where it
@@ -508,7 +554,10 @@ void shifted_run(const uint32_t* p, std::ptrdiff_t stride, uint32_t fu, uint32_t
 #endif
 
 // Pixels [first, end) of a row; `cover` (null: all covered) indexed by x.
-void paint_span(const Texels& src, uint32_t* row, const uint8_t* cover, Walk w, int first, int end) {
+// (The walk by reference: a copy passed on the stack is read back whole
+// before its halves are stored, which stalls.)
+void paint_span(const Texels& src, uint32_t* row, const uint8_t* cover, const Walk& start, int first, int end) {
+  Walk w = start;
   int x = first;
 #if defined(__SSE2__)
   const auto inside = [&](int64_t pu, int64_t pv) { return src.holds(pu >> 16, pv >> 16); };
@@ -535,12 +584,15 @@ void paint_span(const Texels& src, uint32_t* row, const uint8_t* cover, Walk w, 
   // offsets 16 (any bitmap the bench draws).
   constexpr int64_t FITS = int64_t{1} << 30;
   const int64_t last_u = w.u + w.du * (end - first), last_v = w.v + w.dv * (end - first);
-  if (end - first >= 4 && std::max({std::abs(w.u), std::abs(w.v), std::abs(last_u), std::abs(last_v)}) < FITS &&
-      src.stride < 32768 && src.h + src.margin < 32768) {
+  if (std::max({std::abs(w.u), std::abs(w.v), std::abs(last_u), std::abs(last_v)}) < FITS && src.stride < 32768 &&
+      src.h + src.margin < 32768) {
 #if defined(EIGHT_AT_A_TIME)
-    if (HAS_AVX2 && end - x >= 8) x = turned_eights(src, row, cover, w, x, end);
+    if (HAS_AVX2) {
+      if (end - x >= 8) x = turned_eights(src, row, cover, w, x, end);
+      if (x < end && end - x <= 8) x = turned_tail(src, row, cover, w, x, end);
+    }
 #endif
-    x = turned_fours(src, row, cover, w, x, end);
+    if (end - x >= 4) x = turned_fours(src, row, cover, w, x, end);
   }
   for (; x + 1 < end; x += 2, w.u += 2 * w.du, w.v += 2 * w.dv) {
     const uint32_t c0 = cover != nullptr ? cover[x] : 255u, c1 = cover != nullptr ? cover[x + 1] : 255u;

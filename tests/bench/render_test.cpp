@@ -537,6 +537,20 @@ TEST_F(Render, AGaugeTooLargeToDrawIsAnErrorNotABlankPicture) {
   EXPECT_THROW(bench::draw::make_surface(bench::draw::Format::argb32, 40000, 10), std::runtime_error);
 }
 
+// The renderer keeps what it found for each bitmap id; a bitmap the store
+// is given afterwards, in place of one drawn or one missing, is drawn from
+// the next frame on.
+TEST_F(Render, ABitmapAddedLaterIsDrawnInTheNextFrame) {
+  auto& heater = bench.place("heater");
+  bench.set(TOKEN_CABIN_HEAT, 0);
+  heater.update();
+  EXPECT_EQ(draw(heater).at(100, 128), WHITE) << "missing";
+  store.add("zeffosmall", 1520, solid(201, 256, GREEN));
+  EXPECT_EQ(draw(heater).at(100, 128), GREEN) << "added";
+  store.add("zeffosmall", 1520, solid(201, 256, BLUE));
+  EXPECT_EQ(draw(heater).at(100, 128), BLUE) << "replaced";
+}
+
 TEST_F(Render, MissingBitmapsAreNamedAndDrawNothing) {
   auto& asi = bench.place("asi");
   asi.update();
