@@ -195,6 +195,16 @@ class Bench {
   HOST_FUNCTIONS functions_;
   std::vector<std::unique_ptr<Module>> modules_;
   std::vector<std::unique_ptr<Gauge>> placed_;
+  // The last element list's root, the gauge header and name it led to, and
+  // the name read there; one entry reused for every element-list call.
+  struct ListRoot {
+    const ELEMENT_HEADER* root = nullptr;
+    const GAUGEHDR* gauge = nullptr;
+    const char* name = nullptr;
+    std::string text;
+  } list_root_;
+  LogEntry list_entry_{.kind = LogEntry::Kind::element_list};
+  const char* list_operation_ = nullptr;  // the entry's text
   uint64_t placements_ = 0;
   double get_other(uint32_t token) const;
   // Every token the modules use is below this: looked up directly.
