@@ -85,7 +85,7 @@ Bench::~Bench() {
   current_bench = this;  // the modules' kill routines still call their host
   placed_.clear();
   while (!modules_.empty()) {
-    list_root_ = {};  // it may lead into the module
+    forget_list_roots();  // they may lead into the module
     modules_.pop_back();
   }
   current_bench = aside_ ? before : nullptr;
@@ -105,7 +105,7 @@ void Bench::unload(Module& module) {
   ++placements_;
   std::erase_if(placed_, [&](const auto& g) { return &g->module() == &module; });
   std::erase_if(modules_, [&](const auto& m) { return m.get() == &module; });
-  list_root_ = {};  // it may lead into the module
+  forget_list_roots();  // they may lead into the module
 }
 
 Gauge& Bench::place(std::string_view gauge_name, std::optional<Size> size) {
@@ -197,29 +197,56 @@ void Bench::toggle_window(uint32_t window) {
 
 void Bench::element_list(const char* operation, ELEMENT_HEADER* root, uint32_t argument) {
   if (!element_lists_recorded()) return;
-  // The modules pass the same few roots on every update: one seen last
-  // time leads to the same name while its records and the name's bytes are
-  // as they were, all in memory found readable then.
-  ListRoot& last = list_root_;
-  LogEntry& entry = list_entry_;
-  if (last.root == nullptr || root != last.root || root->gauge != last.gauge || root->gauge->name != last.name ||
-      std::memcmp(last.name, last.text.c_str(), last.text.size() + 1) != 0) {
+  // The modules pass the same few roots on every update: one seen lately
+  // leads to the same name while its records and the name's bytes are as
+  // they were, all in memory found readable then.
+  ListRoot* known = nullptr;
+  for (ListRoot& r : list_roots_)
+    if (r.root == root && root != nullptr) {
+      known = &r;
+      break;
+    }
+  if (known != nullptr && (root->gauge != known->gauge || root->gauge->name != known->name ||
+                           std::memcmp(known->name, known->text.c_str(), known->text.size() + 1) != 0)) {
+    *known = {};
+    known = nullptr;
+  }
+  ListRoot unknown;  // a root that leads nowhere readable: named "", never kept
+  if (known == nullptr) {
     // The module passes any pointer it likes: the name is read only where
     // the pointers lead into a loaded module.
-    last = {};
     for (const auto& m : modules_) {
       const ModuleImage& image = m->image();
       if (!image.holds_records(root) || !image.holds_records(root->gauge)) continue;
-      if (const auto name = image.text(root->gauge->name, MAX_NAME))
-        last = {root, root->gauge, root->gauge->name, std::string(*name)};
+      if (const auto name = image.text(root->gauge->name, MAX_NAME)) {
+        known = &list_roots_[next_list_root_++ % list_roots_.size()];
+        *known = {root, root->gauge, root->gauge->name, std::string(*name), 0};
+      }
       break;
     }
-    entry.gauge.assign(last.text);
+    if (known == nullptr) known = &unknown;
+    known->key = list_number(list_names_, known->text);
   }
+  LogEntry& entry = list_entry_;
+  if (operation != list_operation_) {  // the callers' literals
+    entry.text.assign(list_operation_ = operation);
+    list_operation_key_ = list_number(list_operations_, entry.text);
+  }
+  // Equal numbers for equal texts, so that an observer compares two numbers.
+  const uint32_t key = list_operation_key_ < 4096 && known->key < (1u << 20) ? list_operation_key_ << 20 | known->key : 0;
+  if (key == 0 || entry.list_key != key) entry.gauge.assign(known->text);
+  entry.list_key = key;
   entry.id = argument;
-  if (operation != list_operation_) entry.text.assign(list_operation_ = operation);  // the callers' literals
   if (on_log) on_log(entry);
   if (log_element_lists) log_.push_back(entry);
+}
+
+// A text's number in the table, from 1; a text new to it is added.
+uint32_t Bench::list_number(std::vector<std::string>& table, std::string_view text) {
+  const auto at = std::find(table.begin(), table.end(), text);
+  const auto index = static_cast<std::size_t>(at - table.begin());
+  if (index == table.size()) table.emplace_back(text);
+  return static_cast<uint32_t>(index) + 1;
 }
 
 void Bench::sound(const char* path, uint32_t flags) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -195,16 +196,24 @@ class Bench {
   HOST_FUNCTIONS functions_;
   std::vector<std::unique_ptr<Module>> modules_;
   std::vector<std::unique_ptr<Gauge>> placed_;
-  // The last element list's root, the gauge header and name it led to, and
-  // the name read there; one entry reused for every element-list call.
+  // The element lists' roots seen lately (the modules pass a few in turn),
+  // the gauge header and name each led to, the name read there and its
+  // number in list_names_; one entry reused for every element-list call.
   struct ListRoot {
     const ELEMENT_HEADER* root = nullptr;
     const GAUGEHDR* gauge = nullptr;
     const char* name = nullptr;
     std::string text;
-  } list_root_;
+    uint32_t key = 0;
+  };
+  std::array<ListRoot, 8> list_roots_;
+  std::size_t next_list_root_ = 0;  // the one replaced next
+  std::vector<std::string> list_names_, list_operations_;  // by number, as LogEntry::list_key counts them
   LogEntry list_entry_{.kind = LogEntry::Kind::element_list};
   const char* list_operation_ = nullptr;  // the entry's text
+  uint32_t list_operation_key_ = 0;
+  void forget_list_roots() { list_roots_ = {}; }
+  static uint32_t list_number(std::vector<std::string>& table, std::string_view text);
   uint64_t placements_ = 0;
   double get_other(uint32_t token) const;
   // Every token the modules use is below this: looked up directly.

@@ -14,6 +14,9 @@ struct LogEntry {
   uint32_t value = 0;      // key event value, sound flags
   std::string text;        // sound path, element_list operation
   std::string gauge;       // element_list: the gauge whose root element came in
+  // element_list: the bench's number for the operation and gauge, the same
+  // for the same texts (0: none given, the texts tell)
+  uint32_t list_key = 0;
   bool from_area = false;  // key event sent by the bench for a mouse area's event id
   bool shown = false;      // window toggle: the window is shown afterwards
   std::vector<uint32_t> windows;  // window toggle: every window shown afterwards

@@ -117,10 +117,18 @@ void Encoder::number(uint64_t v) {
 void Encoder::bits(double before, double now) {
   room(9);
   const uint64_t x = to_bits(before) ^ to_bits(now);
-  const int lead = x == 0 ? 8 : std::countl_zero(x) / 8;
-  const int trail = x == 0 ? 0 : std::countr_zero(x) / 8;
+  if (x == 0) {
+    buffer_[used_++] = 8 << 4;
+    return;
+  }
+  const int lead = std::countl_zero(x) / 8, trail = std::countr_zero(x) / 8;
   buffer_[used_++] = static_cast<unsigned char>(lead << 4 | trail);
-  for (int b = 7 - lead; b >= trail; --b) buffer_[used_++] = static_cast<unsigned char>(x >> (8 * b));
+  // The bytes between, top first: all eight stored at once from the first
+  // of them, the room being there; only theirs are kept.
+  uint64_t top = x << (8 * lead);
+  if constexpr (std::endian::native == std::endian::little) top = __builtin_bswap64(top);
+  std::memcpy(buffer_ + used_, &top, sizeof top);
+  used_ += static_cast<std::size_t>(8 - lead - trail);
 }
 
 void Encoder::bytes(const std::string& s) {

@@ -161,17 +161,16 @@ FlightTrace::FlightTrace(host::Bench& bench, Cockpit& cockpit, const std::filesy
       slots += g.gauge->elements().size();
     }
   first_slot_.push_back(slots);
-  CompactWriter* compact = nullptr;
   if (form == TraceForm::text)
     writer_ = std::make_unique<TextWriter>(file_.stream(), gauges_);
   else
-    writer_ = std::unique_ptr<Writer>(compact = new CompactWriter(file_.stream(), gauges_));
+    writer_ = std::unique_ptr<Writer>(compact_ = new CompactWriter(file_.stream(), gauges_));
   seen_.resize(slots);
   texts_.resize(slots);
   // Another observer (a --trace file) keeps its calls, ahead of ours.
   previous_log_ = std::move(bench_.on_log);
   previous_update_ = std::move(cockpit_.on_update);
-  if (compact != nullptr)  // a call an element list makes on every update: called directly
+  if (CompactWriter* const compact = compact_)  // a call an element list makes on every update: called directly
     bench_.on_log = [this, compact](const host::LogEntry& e) {
       if (previous_log_) previous_log_(e);
       compact->call(e);
@@ -202,12 +201,13 @@ void FlightTrace::finish() {
 
 namespace {
 
-// Whether the trace's record of an element is as the element now is; bits
-// alone tell most.
+// Whether the trace's record of an element is as the element now is: the
+// bits that differ, gathered in one word, tell most.
 bool alike(const FlightTraceSeen& s, const std::string& text, const host::ElementState& e) {
-  return (bits(s.value) == bits(e.value)) & (bits(s.move[0]) == bits(e.x)) & (bits(s.move[1]) == bits(e.y)) &
-         (bits(s.move[2]) == bits(e.rotation)) & (s.drawn == e.drawn) & (s.text_size == e.text.size()) &&
-         (s.text_size == 0 || text == e.text);
+  const uint64_t differ = (bits(s.value) ^ bits(e.value)) | (bits(s.move[0]) ^ bits(e.x)) |
+                          (bits(s.move[1]) ^ bits(e.y)) | (bits(s.move[2]) ^ bits(e.rotation)) |
+                          static_cast<uint64_t>(s.drawn != e.drawn) | (s.text_size ^ e.text.size());
+  return differ == 0 && (s.text_size == 0 || text == e.text);
 }
 
 }  // namespace
@@ -231,8 +231,10 @@ void FlightTrace::MarkUpdated::operator()(const host::Gauge& g) const {
   t.next_gauge_ = i + 1;
   const host::ElementState* const elements = g.elements().data();
   const std::size_t n = g.elements().size(), from = t.first_slot_[i];
+  const Seen* const seen = t.seen_.data() + from;
+  const std::string* const texts = t.texts_.data() + from;
   for (std::size_t e = 0; e < n; ++e)
-    if (!alike(t.seen_[from + e], t.texts_[from + e], elements[e])) t.changed_.push_back(from + e);
+    if (!alike(seen[e], texts[e], elements[e])) [[unlikely]] t.changed_.push_back(from + e);
 }
 
 void FlightTrace::update() {
@@ -248,6 +250,20 @@ void FlightTrace::update() {
     std::sort(changed_.begin(), changed_.end());
     changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
   }
+  if (compact_ != nullptr)
+    write_changes(*compact_);
+  else
+    write_changes(*writer_);
+  changed_.clear();
+  unordered_ = false;
+  next_gauge_ = 0;
+}
+
+// What changed_ holds, as it now is; `writer` of its final type where it is
+// known.
+template <typename W>
+void FlightTrace::write_changes(W& writer) {
+  const bool first = updates_ == 1;
   std::size_t g = 0;
   for (const std::size_t slot : changed_) {
     while (slot >= first_slot_[g + 1]) ++g;
@@ -258,27 +274,24 @@ void FlightTrace::update() {
     // same_bits does not see (-0 for 0, another NaN), and the compact form
     // codes each value against the one written before it.
     if (first || !same_bits(s.value, e.value)) {
-      writer_->value(g, n, slot, s.value, e.value);
+      writer.value(g, n, slot, s.value, e.value);
       s.value = e.value;
     }
     if (first || !same_bits(s.move[0], e.x) || !same_bits(s.move[1], e.y) || !same_bits(s.move[2], e.rotation)) {
       const double now[3] = {e.x, e.y, e.rotation};
-      writer_->move(g, n, slot, s.move, now);
+      writer.move(g, n, slot, s.move, now);
       std::copy(now, now + 3, s.move);
     }
     if (first || texts_[slot] != e.text) {
-      writer_->text(g, n, slot, e.text);
+      writer.text(g, n, slot, e.text);
       texts_[slot] = e.text;
       s.text_size = e.text.size();
     }
     if (first || s.drawn != e.drawn) {
-      writer_->drawn(g, n, slot, e.drawn);
+      writer.drawn(g, n, slot, e.drawn);
       s.drawn = e.drawn;
     }
   }
-  changed_.clear();
-  unordered_ = false;
-  next_gauge_ = 0;
 }
 
 // Comparing ------------------------------------------------------------------

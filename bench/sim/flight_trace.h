@@ -67,11 +67,14 @@ class FlightTrace {
   class TextWriter;
   class CompactWriter;
   void update();
+  template <typename W>
+  void write_changes(W& writer);
 
   host::Bench& bench_;
   Cockpit& cockpit_;
   host::OutputFile file_;
   std::unique_ptr<Writer> writer_;
+  CompactWriter* compact_ = nullptr;  // writer_, when it is one: called directly
   std::vector<host::Gauge*> gauges_;
   std::vector<std::size_t> first_slot_;  // per gauge: its first element's place among all; then their count
   std::vector<Seen> seen_;         // by slot
