@@ -200,14 +200,12 @@ void Bench::element_list(const char* operation, ELEMENT_HEADER* root, uint32_t a
   // The modules pass the same few roots on every update: one seen lately
   // leads to the same name while its records and the name's bytes are as
   // they were, all in memory found readable then.
-  ListRoot* known = nullptr;
-  for (ListRoot& r : list_roots_)
-    if (r.root == root && root != nullptr) {
-      known = &r;
-      break;
-    }
-  if (known != nullptr && (root->gauge != known->gauge || root->gauge->name != known->name ||
-                           std::memcmp(known->name, known->text.c_str(), known->text.size() + 1) != 0)) {
+  ListRoot* known = list_roots_[last_list_root_].root == root ? &list_roots_[last_list_root_] : nullptr;
+  for (std::size_t i = 0; known == nullptr && i < list_roots_.size(); ++i)
+    if (list_roots_[i].root == root) known = &list_roots_[last_list_root_ = i];
+  if (root == nullptr) known = nullptr;
+  if (known != nullptr &&
+      (root->gauge != known->gauge || root->gauge->name != known->name || std::memcmp(known->name, known->text.c_str(), known->text.size() + 1) != 0)) {
     *known = {};
     known = nullptr;
   }
@@ -219,7 +217,8 @@ void Bench::element_list(const char* operation, ELEMENT_HEADER* root, uint32_t a
       const ModuleImage& image = m->image();
       if (!image.holds_records(root) || !image.holds_records(root->gauge)) continue;
       if (const auto name = image.text(root->gauge->name, MAX_NAME)) {
-        known = &list_roots_[next_list_root_++ % list_roots_.size()];
+        last_list_root_ = next_list_root_++ % list_roots_.size();
+        known = &list_roots_[last_list_root_];
         *known = {root, root->gauge, root->gauge->name, std::string(*name), 0};
       }
       break;

@@ -207,7 +207,7 @@ class Bench {
     uint32_t key = 0;
   };
   std::array<ListRoot, 8> list_roots_;
-  std::size_t next_list_root_ = 0;  // the one replaced next
+  std::size_t next_list_root_ = 0, last_list_root_ = 0;  // the one replaced next, the one found last
   std::vector<std::string> list_names_, list_operations_;  // by number, as LogEntry::list_key counts them
   LogEntry list_entry_{.kind = LogEntry::Kind::element_list};
   const char* list_operation_ = nullptr;  // the entry's text

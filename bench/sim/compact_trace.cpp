@@ -37,9 +37,10 @@ void Encoder::gauges(const std::vector<std::pair<std::string, std::size_t>>& gau
   }
 }
 
-void Encoder::new_call(const host::LogEntry& e, const std::string& line) {
+void Encoder::new_call(const host::LogEntry& e, Line make_line) {
   end_repeats();
-  const auto [it, added] = lines_.try_emplace(line, static_cast<uint32_t>(calls_.size()));
+  const auto [it, added] = lines_.try_emplace(make_line(e), static_cast<uint32_t>(calls_.size()));
+  const std::string& line = it->first;
   room(1);
   buffer_[used_++] = CALL;
   number(it->second);

@@ -54,15 +54,17 @@ class Encoder {
   explicit Encoder(std::ostream& out);
   void gauges(const std::vector<std::pair<std::string, std::size_t>>& gauges);
   // A host call; `line` makes its text-form line, asked only for a call
-  // unlike the previous block's at this place.
-  template <typename Line>
-  void call(const host::LogEntry& e, const Line& line) {
-    if (cursor_ < previous_.size() && same_call(e, calls_[previous_[cursor_]])) {
+  // unlike the previous block's at this place. Most are like it: told
+  // inline, the rest out of line.
+  using Line = std::string (*)(const host::LogEntry&);
+  void call(const host::LogEntry& e, Line line) {
+    if (cursor_ < previous_.size() && (numbered_alike(e, calls_[previous_[cursor_]]) ||
+                                       same_call(e, calls_[previous_[cursor_]]))) [[likely]] {
       block_.push_back(previous_[cursor_++]);
       ++repeats_;
       return;
     }
-    new_call(e, line(e));
+    new_call(e, line);
   }
   void update();
   void value(std::size_t slot, double before, double now);
@@ -73,8 +75,12 @@ class Encoder {
   bool finish();
 
  private:
+  // Element-list calls the bench numbered: equal numbers, equal texts.
+  static bool numbered_alike(const host::LogEntry& a, const host::LogEntry& b) {
+    return a.list_key != 0 && a.list_key == b.list_key && a.id == b.id && a.kind == b.kind;
+  }
   // Whether two calls have one line: what their kind writes is equal.
-  static bool same_call(const host::LogEntry& a, const host::LogEntry& b) {
+  [[gnu::noinline]] static bool same_call(const host::LogEntry& a, const host::LogEntry& b) {
     if (a.kind != b.kind || a.id != b.id) return false;
     switch (a.kind) {
       case host::LogEntry::Kind::key_event:
@@ -84,7 +90,6 @@ class Encoder {
       case host::LogEntry::Kind::sound:
         return a.value == b.value && same(a.text, b.text) && same(a.sender, b.sender);
       case host::LogEntry::Kind::element_list:
-        // The bench numbers the texts it gives: equal numbers, equal texts.
         if (a.list_key != 0 && b.list_key != 0) return a.list_key == b.list_key;
         return same(a.text, b.text) && same(a.gauge, b.gauge);
     }
@@ -97,7 +102,7 @@ class Encoder {
       if (a[i] != b[i]) return false;
     return true;
   }
-  void new_call(const host::LogEntry& e, const std::string& line);
+  void new_call(const host::LogEntry& e, Line line);
   void end_repeats();
   void element(ElementKind kind, std::size_t slot);
   void number(uint64_t v);

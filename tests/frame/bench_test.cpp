@@ -47,6 +47,36 @@ TEST_F(ZeffoSmall, EveryLoggedCallNamesItsSender) {
   EXPECT_EQ(com.area_label(com.areas().size() - 1), "com area 1.8 (click 8)");
 }
 
+// The modules pass a few roots in turn; each element-list call names the
+// gauge of the root it passed, and the bench's numbers are equal exactly
+// where the operation and gauge are, for a trace to compare by.
+TEST_F(ZeffoSmall, ElementListCallsNameTheirRootInTurnAndNumberThem) {
+  bench.load(testing_support::zeffovc_module);
+  bench.load(testing_support::standin_module);
+  std::vector<bench::host::Gauge*> gauges = {&bench.place("asi"), &bench.place("fuelright"), &bench.place("attitude"),
+                                             &bench.place("com"), &bench.place("turn_coordinator")};
+  std::vector<bench::host::LogEntry> seen;
+  bench.on_log = [&](const bench::host::LogEntry& e) {
+    if (e.kind == bench::host::LogEntry::Kind::element_list) seen.push_back(e);
+  };
+  for (int round = 0; round < 3; ++round)
+    for (auto* g : gauges) g->update();
+  gauges[1]->generate(5);
+  bench.on_log = nullptr;  // the kill routines call in as the bench goes
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < 5; ++i) names.push_back(seen[i].text + " " + seen[i].gauge);
+  EXPECT_EQ(names, (std::vector<std::string>{"update alt", "update fuelleft", "update attitude", "update alt",
+                                             "update turn_coordinator"}));
+  ASSERT_EQ(seen.size(), 16u);
+  EXPECT_EQ(seen.back().text + " " + seen.back().gauge + " " + std::to_string(seen.back().id), "generate fuelleft 5");
+  for (const auto& a : seen)
+    for (const auto& b : seen) {
+      EXPECT_NE(a.list_key, 0u);
+      EXPECT_EQ(a.list_key == b.list_key, a.text == b.text && a.gauge == b.gauge) << a.text << " " << a.gauge << " against "
+                                                                                   << b.text << " " << b.gauge;
+    }
+}
+
 TEST_F(ZeffoSmall, UnknownGaugeNameIsRefused) { EXPECT_THROW(bench.place("no_such_gauge"), std::invalid_argument); }
 
 TEST_F(ZeffoSmall, WindowsToggleAndTheLogKeepsTheShownSet) {
