@@ -1,6 +1,7 @@
 #include "bench/check/coverage.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "bench/check/gauge_records.h"
 #include "bench/host/element_kinds.h"
@@ -76,21 +77,43 @@ Coverage::Tracked& Coverage::find(const host::Gauge& g) {
 }
 
 // After every update of every placed gauge, for the whole session: only
-// what has not changed yet is looked at.
+// what has not changed yet is looked at, in one pass that keeps the rest.
 void Coverage::updated(const host::Gauge& g) {
-  Tracked& t = track(g);
+  // The gauge that comes next in the order of the last round, found at the
+  // first look; anything else takes the slower way.
+  Tracked& t = placements_ == bench_.placements() && next_ < order_.size() && order_[next_].first == &g
+                   ? *order_[next_++].second
+                   : track(g);
   ++t.updates;
-  std::erase_if(t.watching, [&](std::size_t i) {
-    const host::ElementState& s = g.elements()[i];
-    Element& e = t.elements[i];
-    if (!e.seen) {
+  // Held apart from the vectors, whose own pointers the stores below could
+  // otherwise be changing for all the compiler knows.
+  const host::ElementState* const states = g.elements().data();
+  Element* const elements = t.elements.data();
+  std::size_t* const watching = t.watching.data();
+  const std::size_t count = t.watching.size();
+  std::size_t kept = 0;
+  for (std::size_t w = 0; w < count; ++w) {
+    const std::size_t i = watching[w];
+    const host::ElementState& s = states[i];
+    Element& e = elements[i];
+    if (!e.seen) [[unlikely]] {
       e = {.seen = true, .value = s.value, .x = s.x, .y = s.y, .rotation = s.rotation, .text = s.text};
-      return false;
+      watching[kept++] = i;
+      continue;
     }
-    e.changed = s.value != e.value || s.x != e.x || s.y != e.y || s.rotation != e.rotation || s.text != e.text;
-    if (e.changed) e.text = std::string();
-    return e.changed;
-  });
+    // Compared without a branch for each reading (which the processor
+    // cannot foresee), the text's bytes only where there are any.
+    bool changed = (s.value != e.value) | (s.x != e.x) | (s.y != e.y) | (s.rotation != e.rotation) |
+                   (s.text.size() != e.text.size());
+    if (!changed && !s.text.empty()) changed = std::memcmp(s.text.data(), e.text.data(), s.text.size()) != 0;
+    watching[kept] = i;
+    kept += changed ? 0 : 1;
+    if (changed) [[unlikely]] {
+      e.changed = true;
+      e.text = std::string();
+    }
+  }
+  t.watching.resize(kept);
   if (t.set_keys.size() < t.keys.size() && bench_.any_failures())
     for (uint32_t key : t.keys)
       if (bench_.failed(key)) t.set_keys.insert(key);

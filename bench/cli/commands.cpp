@@ -45,15 +45,24 @@ const std::vector<Command> COMMANDS = {
      "--out the pictures go to a frames folder beside it. The contact sheet is\n"
      "titled from --title, else the script's first comment line, else its name.\n"
      "'gauge-bench aircraft' lists the variables, events and controls a script\n"
-     "names. --trace-all writes the whole trace that 'gauge-bench compare' reads.\n"
+     "names. --trace-all writes the whole trace that 'gauge-bench compare' reads:\n"
+     "compact, or text for a FILE ending in .txt ('gauge-bench print-trace' prints\n"
+     "either as text).\n"
      ,
      {out, sim, title, trace, trace_all, no_draw, coverage, watch, csv, csv_every, modules, bitmaps}, 2, 2, fly},
     {"compare", "TRACE_A TRACE_B", "compares two whole traces of a flight (fly --trace-all), update by update",
      "Host calls (key events, window toggles, sounds, element-list calls), texts\n"
      "and drawn flags must be equal; numbers a and b agree when |a - b| <=\n"
      "X * max(|a|, |b|, 1). Prints the first differences, each with its update, and\n"
-     "a summary. Exit 1 when any update differs beyond the tolerance.\n",
+     "a summary. Exit 1 when any update differs beyond the tolerance. Either trace\n"
+     "may be compact or text.\n",
      {tolerance}, 2, 2, compare},
+    {"print-trace", "TRACE", "prints a whole trace of a flight (fly --trace-all) as text",
+     "fly --trace-all writes the compact form unless the file's name ends in .txt;\n"
+     "this prints either form as the text form holds it, one record a line (the\n"
+     "records are described in bench/sim/flight_trace.h): the same bytes a .txt\n"
+     "trace of that flight holds.\n",
+     {}, 1, 1, print_trace},
 
 #if BENCH_VIEW
     {"view", "PANEL.cfg", "shows the live panel in a window", "", {}, 0, SIZE_MAX, nullptr, view},

@@ -31,6 +31,7 @@ int completion(const Options& o);
 int help(const Options& o);
 int fly(const Options& o);
 int compare(const Options& o);
+int print_trace(const Options& o);
 int render_gauge(const Options& o);
 int render_panel(const Options& o);
 #if BENCH_VIEW

@@ -1,5 +1,13 @@
-// gauge-bench compare: two whole traces of a flight, update by update.
+// gauge-bench compare: two whole traces of a flight, update by update;
+// gauge-bench print-trace: one of them as text.
+#include <ext/stdio_filebuf.h>
+
 #include <cstdio>
+#include <ostream>
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "bench/cli/commands.h"
 #include "bench/cli/outputs.h"
@@ -28,6 +36,28 @@ int compare(const Options& o) {
                 c.largest_where.c_str());
   std::printf("\n");
   return c.differing_updates == 0 ? EXIT_OK : EXIT_EXPECTATION;
+}
+
+int print_trace(const Options& o) {
+  check_input_file(o, "TRACE", o.positional[0]);
+  std::fflush(stdout);
+#if defined(_WIN32)
+  _setmode(_fileno(stdout), _O_BINARY);  // the same bytes as a .txt trace
+#endif
+  __gnu_cxx::stdio_filebuf<char> buffer(stdout, std::ios::out, 1 << 16);
+  std::ostream out(&buffer);
+  try {
+    sim::print_trace(o.positional[0], out);
+  } catch (const std::runtime_error& e) {
+    out.flush();
+    std::fprintf(stderr, "gauge-bench print-trace: %s\n", host::printable(e.what()).c_str());
+    return EXIT_BAD_INPUT;
+  }
+  if (!out.flush()) {
+    std::fprintf(stderr, "gauge-bench print-trace: the standard output could not be written in full\n");
+    return EXIT_BAD_INPUT;
+  }
+  return EXIT_OK;
 }
 
 }  // namespace bench::cli

@@ -126,7 +126,11 @@ int fly(const Options& o) {
         b, *trace_path, [&] { return static_cast<double>(flight.result().updates) * sim::Aircraft::UPDATE_SECONDS; });
   // After the --trace file, and gone before it: it calls that file's hooks too.
   std::unique_ptr<sim::FlightTrace> whole;
-  if (trace_all_path) whole = std::make_unique<sim::FlightTrace>(b, cockpit, *trace_all_path);
+  // A person reads a .txt file; any other name gets the compact form.
+  if (trace_all_path)
+    whole = std::make_unique<sim::FlightTrace>(
+        b, cockpit, *trace_all_path,
+        trace_all_path->extension() == ".txt" ? sim::TraceForm::text : sim::TraceForm::compact);
   std::unique_ptr<host::OutputFile> csv_file;
   std::optional<sim::WatchCsv> csv;
   if (o.csv) {

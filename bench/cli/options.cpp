@@ -38,7 +38,8 @@ const std::vector<OptionDescription> OPTIONS = {
     {Opt::coverage, "--coverage", nullptr, "after the flight, what it never clicked, changed or failed, per gauge"},
     {Opt::no_draw, "--no-draw", nullptr, "snapshots write every element's result and text (.txt) instead of pictures"},
     {Opt::trace_all, "--trace-all", "FILE",
-     "writes the whole trace of the flight to FILE: per update every host call and changed result"},
+     "writes the whole trace of the flight to FILE: per update every host call and changed result (compact; text "
+     "for a FILE ending in .txt)"},
     {Opt::ignore, "--ignore", "CODE", "leaves out the findings of this code, as [code] ends them (repeatable)"},
     {Opt::warnings_as_errors, "--warnings-as-errors", nullptr, "counts every warning as an error (exit status 1)"},
     {Opt::watch, "--watch", "NAME[,NAME...]",

@@ -1,6 +1,7 @@
 #include "bench/host/bench.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "bench/host/module_records.h"
@@ -59,7 +60,7 @@ std::string Sender::text() const {
     case Kind::none: return "";
     case Kind::named: return name != nullptr ? name : "";
     case Kind::install: return gauge->name() + " install";
-    case Kind::update: return gauge->name() + " update";
+    case Kind::update: return gauge->update_sender();
     case Kind::kill: return gauge->name() + " kill";
     case Kind::area: return gauge->area_label(area);
     case Kind::handler: return gauge->area_label(area) + " handler";
@@ -83,7 +84,10 @@ Bench::~Bench() {
   Bench* const before = current_bench;
   current_bench = this;  // the modules' kill routines still call their host
   placed_.clear();
-  while (!modules_.empty()) modules_.pop_back();
+  while (!modules_.empty()) {
+    list_root_ = {};  // it may lead into the module
+    modules_.pop_back();
+  }
   current_bench = aside_ ? before : nullptr;
 }
 
@@ -101,6 +105,7 @@ void Bench::unload(Module& module) {
   ++placements_;
   std::erase_if(placed_, [&](const auto& g) { return &g->module() == &module; });
   std::erase_if(modules_, [&](const auto& m) { return m.get() == &module; });
+  list_root_ = {};  // it may lead into the module
 }
 
 Gauge& Bench::place(std::string_view gauge_name, std::optional<Size> size) {
@@ -138,6 +143,7 @@ void Bench::set_failure(uint32_t key, bool failed) {
     failures_.insert(key);
   else
     failures_.erase(key);
+  failures_changed();
 }
 
 std::vector<KeyEvent> Bench::key_events() const {
@@ -162,9 +168,11 @@ std::vector<std::string> Bench::sounds() const {
 }
 
 void Bench::key_event(uint32_t id, uint32_t value, bool from_area) {
-  // Made in place: the side panels send events at every update.
-  LogEntry& entry = log_.emplace_back();
-  entry.kind = LogEntry::Kind::key_event;
+  // Copied from a blank one and filled in: a new entry is zeroed whole
+  // first, as slow as the rest together, and the side panels send events
+  // at every update.
+  static const LogEntry blank{.kind = LogEntry::Kind::key_event};
+  LogEntry& entry = log_.emplace_back(blank);
   entry.id = id;
   entry.value = value;
   entry.from_area = from_area;
@@ -189,18 +197,29 @@ void Bench::toggle_window(uint32_t window) {
 
 void Bench::element_list(const char* operation, ELEMENT_HEADER* root, uint32_t argument) {
   if (!element_lists_recorded()) return;
-  // The module passes any pointer it likes: the name is read only where
-  // the pointers lead into a loaded module.
-  std::string gauge;
-  for (const auto& m : modules_) {
-    const ModuleImage& image = m->image();
-    if (!image.holds_records(root) || !image.holds_records(root->gauge)) continue;
-    if (const auto name = image.text(root->gauge->name, MAX_NAME)) gauge = *name;
-    break;
+  // The modules pass the same few roots on every update: one seen last
+  // time leads to the same name while its records and the name's bytes are
+  // as they were, all in memory found readable then.
+  ListRoot& last = list_root_;
+  LogEntry& entry = list_entry_;
+  if (last.root == nullptr || root != last.root || root->gauge != last.gauge || root->gauge->name != last.name ||
+      std::memcmp(last.name, last.text.c_str(), last.text.size() + 1) != 0) {
+    // The module passes any pointer it likes: the name is read only where
+    // the pointers lead into a loaded module.
+    last = {};
+    for (const auto& m : modules_) {
+      const ModuleImage& image = m->image();
+      if (!image.holds_records(root) || !image.holds_records(root->gauge)) continue;
+      if (const auto name = image.text(root->gauge->name, MAX_NAME))
+        last = {root, root->gauge, root->gauge->name, std::string(*name)};
+      break;
+    }
+    entry.gauge.assign(last.text);
   }
-  LogEntry entry{.kind = LogEntry::Kind::element_list, .id = argument, .text = operation, .gauge = std::move(gauge)};
+  entry.id = argument;
+  if (operation != list_operation_) entry.text.assign(list_operation_ = operation);  // the callers' literals
   if (on_log) on_log(entry);
-  if (log_element_lists) log_.push_back(std::move(entry));
+  if (log_element_lists) log_.push_back(entry);
 }
 
 void Bench::sound(const char* path, uint32_t flags) {

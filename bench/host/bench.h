@@ -73,6 +73,7 @@ class Bench {
     vars_ = s.others;
     failures_ = s.failures;
     system_failures_ = s.system_failures;
+    failures_changed();
     windows_ = s.windows;
   }
 
@@ -124,9 +125,11 @@ class Bench {
       system_failures_.insert(key);
     else
       system_failures_.erase(key);
+    failures_changed();
   }
   bool failed(uint32_t key) const { return failures_.contains(key) || system_failures_.contains(key); }
-  bool any_failures() const { return !failures_.empty() || !system_failures_.empty(); }
+  // Asked for every element of every update: kept, not worked out.
+  bool any_failures() const { return any_failures_; }
 
   bool shown(uint32_t window) const { return windows_.contains(window); }
   // Sets a window's state as the panel configuration starts it; not logged.
@@ -192,6 +195,16 @@ class Bench {
   HOST_FUNCTIONS functions_;
   std::vector<std::unique_ptr<Module>> modules_;
   std::vector<std::unique_ptr<Gauge>> placed_;
+  // The last element list's root, the gauge header and name it led to, and
+  // the name read there; one entry reused for every element-list call.
+  struct ListRoot {
+    const ELEMENT_HEADER* root = nullptr;
+    const GAUGEHDR* gauge = nullptr;
+    const char* name = nullptr;
+    std::string text;
+  } list_root_;
+  LogEntry list_entry_{.kind = LogEntry::Kind::element_list};
+  const char* list_operation_ = nullptr;  // the entry's text
   uint64_t placements_ = 0;
   double get_other(uint32_t token) const;
   // Every token the modules use is below this: looked up directly.
@@ -200,6 +213,8 @@ class Bench {
   std::map<uint32_t, double> vars_;
   std::set<uint32_t> failures_;
   std::set<uint32_t> system_failures_;
+  bool any_failures_ = false;
+  void failures_changed() { any_failures_ = !failures_.empty() || !system_failures_.empty(); }
   std::set<uint32_t> windows_;
   std::vector<LogEntry> log_;
   bool aside_ = false;

@@ -22,11 +22,12 @@ int scaled(int v, int placed, int pixel) {
 }
 
 // Every element reachable from the root, in chain order.
-void walk(ELEMENT_HEADER* e, std::vector<ELEMENT_HEADER*>& out) {
+template <typename Visit>
+void walk(ELEMENT_HEADER* e, Visit& visit) {
   for (; e != nullptr;) {
-    out.push_back(e);
+    visit(e);
     if (e->next == nullptr || e->next[0] == nullptr) return;
-    for (std::size_t i = 1; e->next[i] != nullptr; ++i) walk(e->next[i], out);
+    for (std::size_t i = 1; e->next[i] != nullptr; ++i) walk(e->next[i], visit);
     e = e->next[0];
   }
 }
@@ -49,26 +50,15 @@ Gauge::Gauge(Bench& bench, Module& module, GAUGEHDR* original, std::optional<Siz
                                 " pixels on a side, not " + std::to_string(placed_.w) + "x" +
                                 std::to_string(placed_.h));
 
-  if (original->mouse_rect != nullptr) {
-    for (std::size_t i = 0;; ++i) {
-      MOUSERECT r = original->mouse_rect[i];
-      if (pixel_ && placed) {
-        r.x = scaled(r.x, placed_.w, pixel_->w);
-        r.w = scaled(r.w, placed_.w, pixel_->w);
-        r.y = scaled(r.y, placed_.h, pixel_->h);
-        r.h = scaled(r.h, placed_.h, pixel_->h);
-      }
-      mouse_.push_back(r);
-      if (r.kind == MOUSE_END_OF_LIST) break;
-    }
-    header_.mouse_rect = mouse_.data();
-  }
-  build_areas();
-
-  std::vector<ELEMENT_HEADER*> chain;
-  walk(original->elements[0], chain);
+  // What an update reads is allocated first, each gauge's in one run and
+  // the runs in the order of placement (the order of updates): with many
+  // gauges placed it is read from memory in sequence.
+  std::size_t count = 0;
+  const auto counted = [&](ELEMENT_HEADER*) { ++count; };
+  walk(original->elements[0], counted);
+  elements_.reserve(count);
   std::size_t strings = 0;
-  for (ELEMENT_HEADER* e : chain) {
+  const auto add = [&](ELEMENT_HEADER* e) {
     elements_.push_back({.record = e, .kind = e->kind, .bitmap_id = e->bitmap_id});
     if (e->kind == ELEMENT_STRING) elements_.back().text_slot = static_cast<uint32_t>(strings++);
     if (e->kind == ELEMENT_NEEDLE) {
@@ -85,7 +75,29 @@ Gauge::Gauge(Bench& bench, Module& module, GAUGEHDR* original, std::optional<Siz
         elements_.back().table_ordered = rising || falling;
       }
     }
+  };
+  walk(original->elements[0], add);
+  text_buffers_.reserve(strings);
+  update_sender_ = std::string(original->name) + " update";
+
+  if (original->mouse_rect != nullptr) {
+    std::size_t rects = 1;
+    while (original->mouse_rect[rects - 1].kind != MOUSE_END_OF_LIST) ++rects;
+    mouse_.reserve(rects);
+    for (std::size_t i = 0;; ++i) {
+      MOUSERECT r = original->mouse_rect[i];
+      if (pixel_ && placed) {
+        r.x = scaled(r.x, placed_.w, pixel_->w);
+        r.w = scaled(r.w, placed_.w, pixel_->w);
+        r.y = scaled(r.y, placed_.h, pixel_->h);
+        r.h = scaled(r.h, placed_.h, pixel_->h);
+      }
+      mouse_.push_back(r);
+      if (r.kind == MOUSE_END_OF_LIST) break;
+    }
+    header_.mouse_rect = mouse_.data();
   }
+  build_areas();
 
   const Bench::Sending installing(bench_, {Sender::Kind::install, this});
   if (header_.query != nullptr) header_.query();
@@ -117,6 +129,7 @@ void Gauge::build_areas() {
     uint32_t tooltip;
   };
   std::vector<Parent> parents;
+  areas_.reserve(mouse_.size());
   for (std::size_t i = 0; i < mouse_.size(); ++i) {
     const MOUSERECT& r = mouse_[i];
     const int ox = parents.empty() ? 0 : parents.back().x;
@@ -198,7 +211,9 @@ int Gauge::failure_action(const ELEMENT_HEADER& header) const {
 template <bool shown>
 [[gnu::always_inline]] inline std::string_view Gauge::read_element(ElementState& s) {
   ELEMENT_HEADER* e = s.record;
-  switch (e->kind) {
+  // The kind read at placement, as the drawing and the trace read it: one
+  // load fewer before the branch, which mispredicts often.
+  switch (s.kind) {
     case ELEMENT_NEEDLE: {
       auto* n = reinterpret_cast<NEEDLE*>(e);
       bench_.fill(n->source);
@@ -209,7 +224,7 @@ template <bool shown>
     case ELEMENT_STRING: {
       auto* str = reinterpret_cast<STRING*>(e);
       for (auto& src : str->source) bench_.fill(src);
-      str->text = text_buffer(s.text_slot);
+      str->text = s.text_slot < text_buffers_.size() ? text_buffers_[s.text_slot].data() : text_buffer(s.text_slot);
       str->text_capacity = text_capacity_;
       if (str->callback != nullptr) s.value = str->callback(str);
       const std::string_view text(str->text, strnlen(str->text, text_capacity_));
@@ -285,8 +300,8 @@ template <bool shown>
 // A string's text kept, a needle turned, from the readings now shown.
 void Gauge::show_reading(ElementState& s, std::string_view text) {
   // Most updates leave a text as it was: nothing to copy then.
-  if (s.record->kind == ELEMENT_STRING && s.text != text) s.text.assign(text);
-  if (s.record->kind == ELEMENT_NEEDLE) turn_needle(s);
+  if (s.kind == ELEMENT_STRING && s.text != text) s.text.assign(text);
+  if (s.kind == ELEMENT_NEEDLE) turn_needle(s);
 }
 
 void Gauge::update() {

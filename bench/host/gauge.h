@@ -79,6 +79,9 @@ class alignas(64) Gauge {
   Gauge& operator=(const Gauge&) = delete;
 
   std::string name() const { return original_->name; }
+  // "rpm update": who sends what the modules do while this gauge updates,
+  // made once, as the side panels send events at every update.
+  const std::string& update_sender() const { return update_sender_; }
   Module& module() const { return module_; }
   GAUGEHDR& header() { return header_; }
   const GAUGEHDR& original() const { return *original_; }
@@ -155,6 +158,7 @@ class alignas(64) Gauge {
   std::vector<Area> areas_;
   uint32_t text_capacity_ = 64;
   std::vector<std::vector<char>> text_buffers_;
+  std::string update_sender_;
 };
 
 }  // namespace bench::host

@@ -1,15 +1,19 @@
 #include "bench/sim/flight_trace.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
 #include "bench/host/area_names.h"
 #include "bench/host/numbers.h"
 #include "bench/host/text.h"
+#include "bench/sim/compact_trace.h"
 
 namespace bench::sim {
 
@@ -38,79 +42,243 @@ std::string escape(const std::string& s) {
 std::string from(const host::LogEntry& e) { return e.sender.empty() ? std::string() : "\tfrom " + e.sender; }
 
 bool same_bits(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
+
+
+// A call's line in the text form; the line before the tab is as version 1
+// wrote it.
+std::string call_line(const host::LogEntry& e) {
+  std::string line;
+  switch (e.kind) {
+    case host::LogEntry::Kind::key_event:
+      line = host::strprintf("k %u %u%s", e.id, e.value, e.from_area ? " a" : "");
+      break;
+    case host::LogEntry::Kind::window_toggle:
+      line = host::strprintf("w %u %d", e.id, e.shown ? 1 : 0);
+      break;
+    case host::LogEntry::Kind::sound:
+      line = host::strprintf("s %u ", e.value) + escape(e.text);
+      break;
+    case host::LogEntry::Kind::element_list:
+      return "l " + e.text + " " + (e.gauge.empty() ? "-" : e.gauge) + " " + std::to_string(e.id);
+  }
+  return line + from(e);
+}
+
+// The text form's lines, from a flight or from a compact trace.
+class TextLines {
+ public:
+  explicit TextLines(std::ostream& out) : out_(out) {}
+  void header() { out_ << HEADER << "\n"; }
+  void gauge(std::size_t g, const std::string& name, std::size_t elements) {
+    out_ << "gauge " << g << " " << name << " " << elements << "\n";
+  }
+  void line(const std::string& l) { out_ << l << "\n"; }
+  void update(long n) { out_ << "u " << n << "\n"; }
+  void value(std::size_t g, std::size_t n, double v) { out_ << "v " << g << " " << n << " " << number(v) << "\n"; }
+  void move(std::size_t g, std::size_t n, const double m[3]) {
+    out_ << "m " << g << " " << n << " " << number(m[0]) << " " << number(m[1]) << " " << number(m[2]) << "\n";
+  }
+  void text(std::size_t g, std::size_t n, const std::string& t) {
+    out_ << "t " << g << " " << n << " " << escape(t) << "\n";
+  }
+  void drawn(std::size_t g, std::size_t n, bool d) { out_ << "d " << g << " " << n << " " << (d ? 1 : 0) << "\n"; }
+  bool flush() { return static_cast<bool>(out_.flush()); }
+
+ private:
+  std::ostream& out_;
+};
 
 }  // namespace
 
-FlightTrace::FlightTrace(host::Bench& bench, Cockpit& cockpit, const std::filesystem::path& file)
-    : bench_(bench), cockpit_(cockpit), file_(file), out_(file_.stream()) {
-  out_ << HEADER << "\n";
+// Where a flight's records go: G and N number a gauge and its element as
+// the text form does, the slot counts elements across gauges.
+class FlightTrace::Writer {
+ public:
+  virtual ~Writer() = default;
+  virtual void call(const host::LogEntry& e) = 0;
+  virtual void update(long n) = 0;
+  virtual void value(std::size_t g, std::size_t n, std::size_t slot, double before, double now) = 0;
+  virtual void move(std::size_t g, std::size_t n, std::size_t slot, const double before[3], const double now[3]) = 0;
+  virtual void text(std::size_t g, std::size_t n, std::size_t slot, const std::string& text) = 0;
+  virtual void drawn(std::size_t g, std::size_t n, std::size_t slot, bool drawn) = 0;
+  virtual bool finish() = 0;  // last; false when the file failed
+};
+
+class FlightTrace::TextWriter final : public Writer {
+ public:
+  TextWriter(std::ostream& out, const std::vector<host::Gauge*>& gauges) : lines_(out) {
+    lines_.header();
+    for (std::size_t g = 0; g < gauges.size(); ++g)
+      lines_.gauge(g, gauges[g]->module().name() + "!" + gauges[g]->name(), gauges[g]->elements().size());
+  }
+  void call(const host::LogEntry& e) override { lines_.line(call_line(e)); }
+  void update(long n) override { lines_.update(n); }
+  void value(std::size_t g, std::size_t n, std::size_t, double, double now) override { lines_.value(g, n, now); }
+  void move(std::size_t g, std::size_t n, std::size_t, const double*, const double now[3]) override {
+    lines_.move(g, n, now);
+  }
+  void text(std::size_t g, std::size_t n, std::size_t, const std::string& text) override { lines_.text(g, n, text); }
+  void drawn(std::size_t g, std::size_t n, std::size_t, bool drawn) override { lines_.drawn(g, n, drawn); }
+  bool finish() override { return lines_.flush(); }
+
+ private:
+  TextLines lines_;
+};
+
+class FlightTrace::CompactWriter final : public Writer {
+ public:
+  CompactWriter(std::ostream& out, const std::vector<host::Gauge*>& gauges) : encoder_(out) {
+    std::vector<std::pair<std::string, std::size_t>> named;
+    for (const host::Gauge* g : gauges) named.emplace_back(g->module().name() + "!" + g->name(), g->elements().size());
+    encoder_.gauges(named);
+  }
+  void call(const host::LogEntry& e) override { encoder_.call(e, call_line); }
+  void update(long) override { encoder_.update(); }
+  void value(std::size_t, std::size_t, std::size_t slot, double before, double now) override {
+    encoder_.value(slot, before, now);
+  }
+  void move(std::size_t, std::size_t, std::size_t slot, const double before[3], const double now[3]) override {
+    encoder_.move(slot, before, now);
+  }
+  void text(std::size_t, std::size_t, std::size_t slot, const std::string& text) override {
+    encoder_.text(slot, text);
+  }
+  void drawn(std::size_t, std::size_t, std::size_t slot, bool drawn) override { encoder_.drawn(slot, drawn); }
+  bool finish() override { return encoder_.finish(); }
+
+ private:
+  compact::Encoder encoder_;
+};
+
+FlightTrace::FlightTrace(host::Bench& bench, Cockpit& cockpit, const std::filesystem::path& file, TraceForm form)
+    : bench_(bench), cockpit_(cockpit), file_(file) {
+  std::size_t slots = 0;
   for (auto& w : cockpit_.windows())
     for (auto& g : w.gauges) {
-      out_ << "gauge " << gauges_.size() << " " << g.gauge->module().name() << "!" << g.gauge->name() << " "
-           << g.gauge->elements().size() << "\n";
       gauges_.push_back(g.gauge);
+      first_slot_.push_back(slots);
+      slots += g.gauge->elements().size();
     }
-  seen_.resize(gauges_.size());
+  first_slot_.push_back(slots);
+  CompactWriter* compact = nullptr;
+  if (form == TraceForm::text)
+    writer_ = std::make_unique<TextWriter>(file_.stream(), gauges_);
+  else
+    writer_ = std::unique_ptr<Writer>(compact = new CompactWriter(file_.stream(), gauges_));
+  seen_.resize(slots);
+  texts_.resize(slots);
   // Another observer (a --trace file) keeps its calls, ahead of ours.
   previous_log_ = std::move(bench_.on_log);
   previous_update_ = std::move(cockpit_.on_update);
-  bench_.on_log = [this](const host::LogEntry& e) {
-    if (previous_log_) previous_log_(e);
-    entry(e);
-  };
+  if (compact != nullptr)  // a call an element list makes on every update: called directly
+    bench_.on_log = [this, compact](const host::LogEntry& e) {
+      if (previous_log_) previous_log_(e);
+      compact->call(e);
+    };
+  else
+    bench_.on_log = [this](const host::LogEntry& e) {
+      if (previous_log_) previous_log_(e);
+      writer_->call(e);
+    };
   cockpit_.on_update = [this] {
     if (previous_update_) previous_update_();
     update();
   };
+  previous_gauge_update_ = std::move(bench_.on_gauge_update);
+  bench_.on_gauge_update = MarkUpdated{this};
 }
 
 FlightTrace::~FlightTrace() {
   bench_.on_log = std::move(previous_log_);
   cockpit_.on_update = std::move(previous_update_);
+  bench_.on_gauge_update = std::move(previous_gauge_update_);
 }
 
 void FlightTrace::finish() {
-  if (!out_.flush()) throw std::runtime_error(file_.target().string() + ": could not be written in full");
+  if (!writer_->finish()) throw std::runtime_error(file_.target().string() + ": could not be written in full");
   file_.commit();
 }
 
-void FlightTrace::entry(const host::LogEntry& e) {
-  switch (e.kind) {
-    case host::LogEntry::Kind::key_event:
-      out_ << "k " << e.id << " " << e.value << (e.from_area ? " a" : "") << from(e) << "\n";
-      break;
-    case host::LogEntry::Kind::window_toggle:
-      out_ << "w " << e.id << " " << (e.shown ? 1 : 0) << from(e) << "\n";
-      break;
-    case host::LogEntry::Kind::sound:
-      out_ << "s " << e.value << " " << escape(e.text) << from(e) << "\n";
-      break;
-    case host::LogEntry::Kind::element_list:
-      out_ << "l " << e.text << " " << (e.gauge.empty() ? "-" : e.gauge) << " " << e.id << "\n";
-      break;
+namespace {
+
+// Whether the trace's record of an element is as the element now is; bits
+// alone tell most.
+bool alike(const FlightTraceSeen& s, const std::string& text, const host::ElementState& e) {
+  return (bits(s.value) == bits(e.value)) & (bits(s.move[0]) == bits(e.x)) & (bits(s.move[1]) == bits(e.y)) &
+         (bits(s.move[2]) == bits(e.rotation)) & (s.drawn == e.drawn) & (s.text_size == e.text.size()) &&
+         (s.text_size == 0 || text == e.text);
+}
+
+}  // namespace
+
+// An element changes only as its gauge updates it: as each gauge updates,
+// while its elements are at hand, those unlike the trace's record are
+// noted; the trace's update writes what they have become. The cockpit
+// updates its gauges in the trace's order, so the next one is found where
+// the last one was.
+void FlightTrace::MarkUpdated::operator()(const host::Gauge& g) const {
+  FlightTrace& t = *trace;
+  if (t.previous_gauge_update_) t.previous_gauge_update_(g);
+  const std::size_t count = t.gauges_.size();
+  std::size_t i = t.next_gauge_;
+  while (i < count && t.gauges_[i] != &g) ++i;
+  if (i == count) {  // back or again: sorted at the update
+    i = static_cast<std::size_t>(std::find(t.gauges_.begin(), t.gauges_.end(), &g) - t.gauges_.begin());
+    if (i == count) return;  // not the cockpit's
+    t.unordered_ = true;
   }
+  t.next_gauge_ = i + 1;
+  const host::ElementState* const elements = g.elements().data();
+  const std::size_t n = g.elements().size(), from = t.first_slot_[i];
+  for (std::size_t e = 0; e < n; ++e)
+    if (!alike(t.seen_[from + e], t.texts_[from + e], elements[e])) t.changed_.push_back(from + e);
 }
 
 void FlightTrace::update() {
   ++updates_;
-  out_ << "u " << updates_ << "\n";
-  for (std::size_t g = 0; g < gauges_.size(); ++g) {
-    const auto& elements = gauges_[g]->elements();
-    auto& seen = seen_[g];
-    const bool first = seen.size() != elements.size();
-    if (first) seen.assign(elements.size(), Seen{});
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-      const host::ElementState& e = elements[i];
-      Seen& s = seen[i];
-      const std::size_t n = i + 1;
-      if (first || !same_bits(s.value, e.value)) out_ << "v " << g << " " << n << " " << number(e.value) << "\n";
-      if (first || !same_bits(s.x, e.x) || !same_bits(s.y, e.y) || !same_bits(s.rotation, e.rotation))
-        out_ << "m " << g << " " << n << " " << number(e.x) << " " << number(e.y) << " " << number(e.rotation) << "\n";
-      if (first || s.text != e.text) out_ << "t " << g << " " << n << " " << escape(e.text) << "\n";
-      if (first || s.drawn != e.drawn) out_ << "d " << g << " " << n << " " << (e.drawn ? 1 : 0) << "\n";
-      s = {e.value, e.x, e.y, e.rotation, e.text, e.drawn};
+  writer_->update(updates_);
+  const bool first = updates_ == 1;
+  // Should another observer have taken the gauge hook, every element is
+  // looked at.
+  if (const auto* mark = bench_.on_gauge_update.target<MarkUpdated>(); first || mark == nullptr || mark->trace != this) {
+    changed_.resize(seen_.size());
+    for (std::size_t slot = 0; slot < seen_.size(); ++slot) changed_[slot] = slot;
+  } else if (unordered_) {
+    std::sort(changed_.begin(), changed_.end());
+    changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
+  }
+  std::size_t g = 0;
+  for (const std::size_t slot : changed_) {
+    while (slot >= first_slot_[g + 1]) ++g;
+    const std::size_t i = slot - first_slot_[g], n = i + 1;
+    const host::ElementState& e = gauges_[g]->elements()[i];
+    Seen& s = seen_[slot];
+    // Only what is written is kept: an unwritten change is one that
+    // same_bits does not see (-0 for 0, another NaN), and the compact form
+    // codes each value against the one written before it.
+    if (first || !same_bits(s.value, e.value)) {
+      writer_->value(g, n, slot, s.value, e.value);
+      s.value = e.value;
+    }
+    if (first || !same_bits(s.move[0], e.x) || !same_bits(s.move[1], e.y) || !same_bits(s.move[2], e.rotation)) {
+      const double now[3] = {e.x, e.y, e.rotation};
+      writer_->move(g, n, slot, s.move, now);
+      std::copy(now, now + 3, s.move);
+    }
+    if (first || texts_[slot] != e.text) {
+      writer_->text(g, n, slot, e.text);
+      texts_[slot] = e.text;
+      s.text_size = e.text.size();
+    }
+    if (first || s.drawn != e.drawn) {
+      writer_->drawn(g, n, slot, e.drawn);
+      s.drawn = e.drawn;
     }
   }
+  changed_.clear();
+  unordered_ = false;
+  next_gauge_ = 0;
 }
 
 // Comparing ------------------------------------------------------------------
@@ -140,7 +308,13 @@ constexpr std::size_t MAX_LINE = 64 * 1024;
 // after it.
 class TraceReader {
  public:
-  explicit TraceReader(const std::filesystem::path& file) : file_(file), in_(file, std::ios::binary) {
+  explicit TraceReader(const std::filesystem::path& file) : file_(file), compact_(std::in_place, file) {
+    if (compact_->is_compact()) {
+      for (auto& g : compact_->gauges) gauges.push_back({std::move(g.name), g.elements, {}});
+      return;
+    }
+    compact_.reset();
+    in_.open(file, std::ios::binary);
     if (!in_) throw std::runtime_error(file.string() + ": cannot be read");
     std::string line;
     if (!read_line(line) || (line != HEADER && line != HEADER_1))
@@ -160,13 +334,17 @@ class TraceReader {
   }
 
   std::vector<TraceGauge> gauges;
-  std::vector<std::string> events;  // of the block just read
+  // Of the block just read: a compact trace's in its table of lines, a text
+  // trace's in held_, so that a block costs what the file holds for it.
+  std::vector<std::string_view> events;
   long update = 0;                  // the block's update number; 0 before the first
 
   // Reads the events before the next "u" and the state records after it.
   bool next() {
     events.clear();
+    held_.clear();
     if (done_) return false;
+    if (compact_) return next_compact();
     std::string line;
     bool have = !pending_.empty();
     if (have) line = std::move(pending_);
@@ -196,7 +374,7 @@ class TraceReader {
         }
         // Senders are compared when both traces name them.
         if (!keep_senders) line = line.substr(0, line.find('\t'));
-        events.push_back(line);
+        events.push_back(held_.emplace_back(std::move(line)));
         continue;
       }
       element(line);
@@ -204,6 +382,44 @@ class TraceReader {
   }
 
  private:
+  bool next_compact() {
+    bool in_update = false;
+    for (;;) {
+      if (in_update && compact_->block_next()) return true;
+      const auto r = compact_->next();
+      switch (r.kind) {
+        case compact::Decoder::Kind::end:
+          done_ = true;
+          return in_update || !events.empty();
+        case compact::Decoder::Kind::update:
+          ++update;
+          in_update = true;
+          break;
+        case compact::Decoder::Kind::call:
+          events.push_back(keep_senders ? std::string_view(*r.text)
+                                        : std::string_view(*r.text).substr(0, r.text->find('\t')));
+          break;
+        case compact::Decoder::Kind::element: {
+          Element& el = gauges[r.gauge].state[r.index];
+          switch (r.element) {
+            case compact::VALUE:
+              el.value = r.values[0];
+              break;
+            case compact::MOVE:
+              el.x = r.values[0], el.y = r.values[1], el.rotation = r.values[2];
+              break;
+            case compact::TEXT:
+              el.text = escape(*r.text);  // as the text form holds it
+              break;
+            case compact::DRAWN:
+              el.drawn = r.drawn;
+              break;
+          }
+          break;
+        }
+      }
+    }
+  }
   [[noreturn]] void fail(const std::string& what) const {
     throw std::runtime_error(host::strprintf("%s:%ld: %s", file_.string().c_str(), line_no_, what.c_str()));
   }
@@ -275,6 +491,8 @@ class TraceReader {
   }
 
   std::filesystem::path file_;
+  std::optional<compact::Decoder> compact_;
+  std::deque<std::string> held_;
   std::ifstream in_;
   std::vector<char> buffer_;
   std::string pending_;
@@ -288,6 +506,53 @@ class TraceReader {
 };
 
 }  // namespace
+
+void print_trace(const std::filesystem::path& file, std::ostream& out) {
+  compact::Decoder in(file);
+  if (!in.is_compact()) {
+    // Already text: checked by its first line, then as it is.
+    std::ifstream text(file, std::ios::binary);
+    std::string first;
+    if (!std::getline(text, first) || (first != HEADER && first != HEADER_1))
+      throw std::runtime_error(file.string() + ": not a gauge-bench trace");
+    out << first << "\n";
+    if (text.peek() != std::char_traits<char>::eof()) out << text.rdbuf();
+    return;
+  }
+  TextLines lines(out);
+  lines.header();
+  for (std::size_t g = 0; g < in.gauges.size(); ++g) lines.gauge(g, in.gauges[g].name, in.gauges[g].elements);
+  long update = 0;
+  for (;;) {
+    const auto r = in.next();
+    switch (r.kind) {
+      case compact::Decoder::Kind::end:
+        return;
+      case compact::Decoder::Kind::update:
+        lines.update(++update);
+        break;
+      case compact::Decoder::Kind::call:
+        lines.line(*r.text);
+        break;
+      case compact::Decoder::Kind::element:
+        switch (r.element) {
+          case compact::VALUE:
+            lines.value(r.gauge, r.index + 1, r.values[0]);
+            break;
+          case compact::MOVE:
+            lines.move(r.gauge, r.index + 1, r.values);
+            break;
+          case compact::TEXT:
+            lines.text(r.gauge, r.index + 1, *r.text);
+            break;
+          case compact::DRAWN:
+            lines.drawn(r.gauge, r.index + 1, r.drawn);
+            break;
+        }
+        break;
+    }
+  }
+}
 
 TraceComparison compare_traces(const std::filesystem::path& a_file, const std::filesystem::path& b_file,
                                double tolerance) {
@@ -322,12 +587,17 @@ TraceComparison compare_traces(const std::filesystem::path& a_file, const std::f
     const long u = a.update;
     result.updates = u;
     bool differs = false;
-    if (a.events != b.events) {
+    // Calls a compact trace repeats are the same lines of its table: told
+    // alike without reading them again.
+    const auto same_line = [](std::string_view x, std::string_view y) {
+      return x.size() == y.size() && (x.data() == y.data() || x == y);
+    };
+    if (!std::equal(a.events.begin(), a.events.end(), b.events.begin(), b.events.end(), same_line)) {
       differs = true;
       const std::size_t n = std::max(a.events.size(), b.events.size());
       for (std::size_t i = 0; i < n; ++i) {
-        const std::string ea = i < a.events.size() ? a.events[i] : "(nothing)";
-        const std::string eb = i < b.events.size() ? b.events[i] : "(nothing)";
+        const std::string ea(i < a.events.size() ? a.events[i] : "(nothing)");
+        const std::string eb(i < b.events.size() ? b.events[i] : "(nothing)");
         if (ea != eb) {
           differ(u, "host call \"" + ea + "\" against \"" + eb + "\"");
           break;

@@ -20,13 +20,16 @@
 //   t G E TEXT                      a string's text ("\n" and "\\" escaped)
 //   d G E 0|1                       whether the element is drawn
 // Element records appear for update 1 in full, then only when they change.
-// SENDER names who caused the call, as Bench::Sending does. Version 1 files
+// SENDER names who caused the call, as host::Bench::Sending does. Version 1 files
 // (elements from 0, no senders) are still compared, without senders.
+// The compact form (compact_trace.h) holds the same records in an eighth of
+// the bytes; compare reads either, and print_trace turns it into this text.
 #pragma once
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,10 +39,20 @@
 
 namespace bench::sim {
 
+enum class TraceForm { compact, text };
+
+// What a trace last wrote of an element (its text beside, by slot).
+struct FlightTraceSeen {
+  double value = 0, move[3] = {0, 0, 0};
+  std::size_t text_size = 0;
+  bool drawn = false;
+};
+
 class FlightTrace {
  public:
   // Starts writing at once; throws std::runtime_error naming the file.
-  FlightTrace(host::Bench& bench, Cockpit& cockpit, const std::filesystem::path& file);
+  FlightTrace(host::Bench& bench, Cockpit& cockpit, const std::filesystem::path& file,
+              TraceForm form = TraceForm::compact);
   ~FlightTrace();
   FlightTrace(const FlightTrace&) = delete;
   FlightTrace& operator=(const FlightTrace&) = delete;
@@ -49,23 +62,33 @@ class FlightTrace {
   void finish();
 
  private:
-  struct Seen {
-    double value, x, y, rotation;
-    std::string text;
-    bool drawn;
-  };
-  void entry(const host::LogEntry& e);
+  using Seen = FlightTraceSeen;
+  class Writer;
+  class TextWriter;
+  class CompactWriter;
   void update();
 
   host::Bench& bench_;
   Cockpit& cockpit_;
   host::OutputFile file_;
-  std::ostream& out_;
+  std::unique_ptr<Writer> writer_;
   std::vector<host::Gauge*> gauges_;
-  std::vector<std::vector<Seen>> seen_;
+  std::vector<std::size_t> first_slot_;  // per gauge: its first element's place among all; then their count
+  std::vector<Seen> seen_;         // by slot
+  std::vector<std::string> texts_;  // by slot
   long updates_ = 0;
   std::function<void(const host::LogEntry&)> previous_log_;
   std::function<void()> previous_update_;
+  // The elements that may have changed since the trace's last update, by
+  // slot, noted by the bench's gauge hook as each gauge updates.
+  struct MarkUpdated {
+    FlightTrace* trace;
+    void operator()(const host::Gauge& g) const;
+  };
+  std::function<void(const host::Gauge&)> previous_gauge_update_;
+  std::vector<std::size_t> changed_;
+  std::size_t next_gauge_ = 0;  // where the next gauge to update is looked for first
+  bool unordered_ = false;      // a gauge updated out of the trace's order, or twice
 };
 
 struct TraceDifference {
@@ -82,6 +105,11 @@ struct TraceComparison {
   double largest_relative = 0;  // of numbers within the tolerance too
   std::string largest_where;
 };
+
+// Writes the trace in `file` (either form) to `out` as text: a compact trace
+// as the text form would have held it, byte for byte. Throws
+// std::runtime_error for a file that is not a trace.
+void print_trace(const std::filesystem::path& file, std::ostream& out);
 
 // Numbers a, b agree when |a - b| <= tolerance * max(|a|, |b|, 1); events,
 // toggles, sounds, element-list calls, texts and drawn flags must be equal.

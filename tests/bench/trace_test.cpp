@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "bench/sim/flight.h"
+#include "bench/sim/compact_trace.h"
 #include "bench/sim/flight_trace.h"
 #include "bench/sim/text_camera.h"
 #include "tests/bench/draw_support.h"
@@ -23,8 +25,11 @@ std::string read(const std::filesystem::path& file) {
 }
 
 // A short flight of the sample panel with a click, a sound and a toggle,
-// traced into `file`; its snapshots as texts.
-void fly_traced(const TempDir& dir, const std::filesystem::path& file, const std::string& extra = "") {
+// traced into `file` (and into `also` in the other form, when given); its
+// snapshots as texts.
+void fly_traced(const TempDir& dir, const std::filesystem::path& file, const std::string& extra = "",
+                bench::sim::TraceForm form = bench::sim::TraceForm::text, const std::filesystem::path& also = {},
+                bool hook_taken = false) {
   const auto here = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
   {
@@ -32,12 +37,18 @@ void fly_traced(const TempDir& dir, const std::filesystem::path& file, const std
     bench::sim::Aircraft aircraft{b};
     bench::sim::Cockpit cockpit{b, bench::sim::read_panel_config(AIRCRAFT / "panel/panel.cfg"), {MODULE_DIR}};
     bench::sim::TextCamera camera{cockpit};
-    bench::sim::FlightTrace trace{b, cockpit, file};
+    bench::sim::FlightTrace trace{b, cockpit, file, form};
+    std::optional<bench::sim::FlightTrace> other;
+    if (!also.empty())
+      other.emplace(b, cockpit, also, form == bench::sim::TraceForm::text ? bench::sim::TraceForm::compact : bench::sim::TraceForm::text);
+    // Another observer that takes the gauge hook for itself.
+    if (hook_taken) b.on_gauge_update = [](const bench::host::Gauge&) {};
     bench::sim::Flight flight{cockpit, aircraft, camera, dir.path(), dir / "out"};
     std::ofstream(dir / "t.flight") << "run 5\nclick right 2\nrun 3\nclick panelswitch 2\nrun 2\n" << extra
                                     << "snapshot end\n";
     flight.run(dir / "t.flight");
     trace.finish();
+    if (other) other->finish();
   }
   std::filesystem::current_path(here);
 }
@@ -207,6 +218,138 @@ TEST(CompareTraces, ElementCountsAreComparedAndNotTakenOnTrust) {
   const auto r = bench::sim::compare_traces(dir / "huge", dir / "huge", 0);
   EXPECT_TRUE(r.differences.empty());
   EXPECT_EQ(r.updates, 2);
+}
+
+// The compact form of a flight holds what its text form holds: compare finds
+// them equal across forms and print_trace gives back the text, byte for byte;
+// the compact one is the smaller.
+TEST(CompactTraces, HoldTheTextFormExactly) {
+  TempDir dir;
+  fly_traced(dir, dir / "a.trace", "control qnh 30.12\nrun 3\nfail pitot_static\nrun 2\n",
+             bench::sim::TraceForm::compact, dir / "a.txt");
+  const auto c = bench::sim::compare_traces(dir / "a.trace", dir / "a.txt", 0);
+  EXPECT_TRUE(c.differences.empty()) << c.differences.front().what;
+  EXPECT_EQ(c.updates, 15);
+  std::ostringstream printed;
+  bench::sim::print_trace(dir / "a.trace", printed);
+  EXPECT_EQ(printed.str(), read(dir / "a.txt"));
+  std::ostringstream again;
+  bench::sim::print_trace(dir / "a.txt", again);
+  EXPECT_EQ(again.str(), read(dir / "a.txt")) << "a text trace prints as it is";
+  EXPECT_LT(std::filesystem::file_size(dir / "a.trace") * 4, std::filesystem::file_size(dir / "a.txt"));
+}
+
+// The trace notes changed elements through the bench's gauge hook; with
+// the hook taken by another observer it looks at every element, and writes
+// the same.
+TEST(CompactTraces, AreTheSameWithTheGaugeHookTaken) {
+  TempDir dir;
+  fly_traced(dir, dir / "a.trace", "", bench::sim::TraceForm::compact);
+  fly_traced(dir, dir / "b.trace", "", bench::sim::TraceForm::compact, {}, true);
+  EXPECT_EQ(read(dir / "a.trace"), read(dir / "b.trace"));
+}
+
+// Another click, in either form and across them, is the same first
+// difference.
+TEST(CompactTraces, GiveTheSameFirstDifferenceAsText) {
+  TempDir one, two;
+  fly_traced(one, one / "a.trace", "", bench::sim::TraceForm::compact, one / "a.txt");
+  fly_traced(two, two / "b.trace", "click right 2\nrun 1\n", bench::sim::TraceForm::compact, two / "b.txt");
+  const auto text = bench::sim::compare_traces(one / "a.txt", two / "b.txt", 0);
+  ASSERT_FALSE(text.differences.empty());
+  EXPECT_EQ(text.differences.front().update, 11);
+  for (const auto& [a, b] : {std::pair{one / "a.trace", two / "b.trace"}, std::pair{one / "a.trace", two / "b.txt"},
+                             std::pair{one / "a.txt", two / "b.trace"}}) {
+    const auto c = bench::sim::compare_traces(a, b, 0);
+    ASSERT_EQ(c.differences.size(), text.differences.size()) << a << " " << b;
+    for (std::size_t i = 0; i < c.differences.size(); ++i) {
+      EXPECT_EQ(c.differences[i].update, text.differences[i].update);
+      EXPECT_EQ(c.differences[i].what, text.differences[i].what);
+    }
+    EXPECT_EQ(c.differing_updates, text.differing_updates);
+    EXPECT_EQ(c.updates, text.updates);
+  }
+}
+
+// A compact trace of two gauges made by hand: bytes after the header.
+std::string compact_file(const std::string& records) {
+  // "m!g" with 2 elements, "m!h" with 1.
+  return std::string(bench::sim::compact::MAGIC) + std::string("\x02\x03m!g\x02\x03m!h\x01", 11) + records;
+}
+
+// Every fault in a compact file is one line naming the file and the byte
+// where the record began.
+TEST(CompactTraces, RefuseAFaultyFileNamingTheByte) {
+  constexpr std::size_t H = sizeof bench::sim::compact::MAGIC - 1 + 11;  // where the records begin
+  const std::string value_15 = std::string("\x80\x06\x3f\xf8", 4);  // v, slot 0: 1.5 (lead 0, trail 6)
+  const struct {
+    std::string records;
+    std::size_t at;
+    const char* says;
+  } cases[] = {
+      {"\x01" + value_15, H + 5, "the file ends before its end record: cut short"},
+      {"\x01\x80\x04\x3f", H + 1, "the file ends within a record"},
+      {"\x01\x05\x04", H + 1, "an unknown record (0x5)"},
+      {"\x01\x83\x00\x04", H + 1, "an element record past the last element"},
+      {"\x01\x80\x91\x04", H + 1, "a malformed value (0x91)"},
+      {"\x01\xe0\x02\x04", H + 1, "a drawn flag other than 0 or 1"},
+      {std::string("\x03\x01\x04", 3), H, "call 1 before call 0"},
+      {std::string("\x03\x00\x7f\x04", 4), H, "a call of 127 bytes, where the file holds 1 more"},
+      {std::string("\x03\x00\x80\x80\x08", 5), H, "a call of 131072 bytes"},
+      {std::string("\x03\x00\x02k\n\x04", 6), H, "a call with a line break"},
+      {std::string("\x03\x00\x01k\x01\x02\x02\x04", 8), H + 5, "2 calls repeated where the previous update had 1 more"},
+      {"\x01\xc0\x05\x04", H + 1, "text 5 before text 0"},
+      {"\x01\x04\x01", H + 2, "more after the end record"},
+      {"\x01\x80\xff\xff\xff\xff\xff\xff\xff\xff\xff\x7f", H + 1, "a malformed value (0xff)"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    std::ofstream(dir / "a.trace", std::ios::binary) << compact_file(c.records);
+    for (const bool printing : {false, true}) try {
+        std::ostringstream out;
+        if (printing)
+          bench::sim::print_trace(dir / "a.trace", out);
+        else
+          bench::sim::compare_traces(dir / "a.trace", dir / "a.trace", 0);
+        ADD_FAILURE() << c.says << ": read as a trace";
+      } catch (const std::runtime_error& e) {
+        EXPECT_EQ(e.what(), (dir / "a.trace").string() + ": at byte " + std::to_string(c.at) + ": " + c.says);
+      }
+  }
+}
+
+// A flight's compact trace cut short anywhere is refused, in one line
+// naming the file, never read past its end; so is one with any byte
+// changed, or else it reads as some other trace.
+TEST(CompactTraces, CutOrChangedAnywhereIsRefusedOrReadSoundly) {
+  TempDir dir;
+  fly_traced(dir, dir / "whole.trace", "", bench::sim::TraceForm::compact);
+  const std::string whole = read(dir / "whole.trace");
+  ASSERT_GT(whole.size(), 200u);
+  const std::string file = (dir / "cut.trace").string();
+  for (std::size_t size = 0; size < whole.size(); size += 1 + size / 50) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << whole.substr(0, size);
+    try {
+      bench::sim::compare_traces(file, dir / "whole.trace", 0);
+      ADD_FAILURE() << "cut at " << size << ": read as a trace";
+    } catch (const std::runtime_error& e) {
+      const std::string what = e.what();
+      EXPECT_EQ(what.rfind(file + ": ", 0), 0u) << what;
+      EXPECT_EQ(what.find('\n'), std::string::npos) << what;
+    }
+  }
+  for (std::size_t at = sizeof bench::sim::compact::MAGIC - 1; at < whole.size(); at += 1 + at / 40) {
+    std::string changed = whole;
+    changed[at] = static_cast<char>(changed[at] ^ 0x5a);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << changed;
+    try {
+      std::ostringstream out;
+      bench::sim::print_trace(file, out);
+      bench::sim::compare_traces(file, dir / "whole.trace", 0);
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(file + ": at byte ", 0), 0u) << e.what();
+    }
+  }
 }
 
 }  // namespace

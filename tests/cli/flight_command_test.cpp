@@ -190,8 +190,12 @@ TEST(Numbering, OneElementHasOneNumberEverywhere) {
   ASSERT_NE(at, std::string::npos) << snapshot;
   EXPECT_NE(snapshot.substr(at, 60).find(" needle "), std::string::npos) << snapshot.substr(at, 60);
 
-  // In the trace: the gauge's own index, the element's number.
-  std::string trace = read_file(cwd / "a.trace");
+  // In the trace, as print-trace reads it: the gauge's own index, the
+  // element's number.
+  const auto printed = run_bench({"print-trace", "a.trace"}, cwd.path());
+  ASSERT_EQ(printed.exit_code, 0) << printed.err;
+  std::string trace = printed.out;
+  ASSERT_EQ(trace.rfind("gauge-bench trace 2\n", 0), 0u) << trace.substr(0, 100);
   const auto gauge_line = trace.find(" zeffosmall!alt ");
   ASSERT_NE(gauge_line, std::string::npos);
   const std::string g = trace.substr(trace.rfind("gauge ", gauge_line) + 6, gauge_line - trace.rfind("gauge ", gauge_line) - 6);
@@ -202,7 +206,8 @@ TEST(Numbering, OneElementHasOneNumberEverywhere) {
   const std::string value = trace.substr(v + record.size(), value_end - v - record.size());
   EXPECT_NE(snapshot.substr(at, 80).find("result " + value + " "), std::string::npos) << value << "\n" << snapshot.substr(at, 80);
 
-  // compare names the same element when its result differs.
+  // compare names the same element when its result differs, the compact
+  // trace against the text of another.
   trace.replace(v + record.size(), value.size(), "12345");
   std::ofstream(cwd / "b.trace") << trace;
   const auto compared = run_bench({"compare", "a.trace", "b.trace"}, cwd.path());
@@ -223,10 +228,10 @@ TEST(Senders, EveryEventNamesWhatSentIt) {
   Scratch inputs, cwd;
   std::ofstream(inputs / "a.flight") << "run 2\nevent starter\nclick asi 1\nrun 1\n";
   const auto r = run_bench({"fly", PANEL, (inputs / "a.flight").string(), "--no-draw", "--out", "o", "--sim", "s",
-                            "--trace", "t.txt", "--trace-all", "a.trace"},
+                            "--trace", "t.txt", "--trace-all", "whole.txt"},
                            cwd.path());
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  const std::string trace = read_file(cwd / "t.txt"), whole = read_file(cwd / "a.trace");
+  const std::string trace = read_file(cwd / "t.txt"), whole = read_file(cwd / "whole.txt");
   for (const auto& [line, record] : std::vector<std::pair<std::string, std::string>>{
            {"  event 65931 starter from script\n", "\nk 65931 0\tfrom script\n"},
            {"  window 300 shown from asi area 1.1 (click 1) handler\n", "\nw 300 1\tfrom asi area 1.1 (click 1) handler\n"},

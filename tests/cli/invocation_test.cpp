@@ -119,6 +119,16 @@ const std::vector<Invocation> INVOCATIONS = {
      "gauge-bench compare: {in}/one.flight: not a gauge-bench trace", ""},
     {{"compare", "{in}/bad.trace", "{in}/bad.trace"}, 2, "gauge-bench compare: {in}/bad.trace:2: malformed update line",
      ""},
+    {{"compare", "{in}/cut.trace", "{in}/bad.trace"}, 2,
+     "gauge-bench compare: {in}/cut.trace: at byte 29: a gauge name of 5 bytes, where the file holds 3 more", ""},
+    {{"print-trace"}, 2, "gauge-bench print-trace: missing TRACE", hint("print-trace")},
+    {{"print-trace", "{in}/missing.trace"}, 2, "gauge-bench print-trace: TRACE: no file \"{in}/missing.trace\"",
+     hint("print-trace")},
+    {{"print-trace", "{in}/one.flight"}, 2, "gauge-bench print-trace: {in}/one.flight: not a gauge-bench trace", ""},
+    {{"print-trace", "{in}/cut.trace"}, 2,
+     "gauge-bench print-trace: {in}/cut.trace: at byte 29: a gauge name of 5 bytes, where the file holds 3 more", ""},
+    {{"print-trace", "{in}/one.flight", "--tolerance", "0"}, 2, "gauge-bench print-trace: --tolerance is not an option of print-trace",
+     hint("print-trace")},
     {{"compare", "{in}/one.flight", "{in}/one.cfg", "--tolerance", "-1"}, 2,
      "gauge-bench compare: --tolerance: \"-1\" is out of range (0 to 1)", hint("compare")},
     {{"fly", "{in}/one.cfg", "{in}/one.flight", "--watch", "rpm"}, 2,
@@ -213,6 +223,8 @@ TEST_P(WrongInvocation, SaysWhatWasWrongInOneLineAndWritesNothing) {
     std::ofstream(inputs / "huge.cfg") << "[Window00]\nident=MAIN_PANEL\nsize_mm=100000,100000\n";
     std::ofstream(inputs / "one.flight") << "run 1\n";
     std::ofstream(inputs / "bad.trace") << "gauge-bench trace 1\nu abc\n";
+    // A compact trace cut within its first gauge's name.
+    std::ofstream(inputs / "cut.trace", std::ios::binary) << "gauge-bench compact trace 1\n\x01\x05" << "m!g";
     std::ofstream(inputs / "picture.png", std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
     std::ofstream(inputs / "typo.flight") << "clik asi 1\n";
     // The start of a PE file is all the bench needs to see.
@@ -238,7 +250,7 @@ TEST_P(WrongInvocation, SaysWhatWasWrongInOneLineAndWritesNothing) {
   }
   EXPECT_TRUE(r.out.empty()) << r.out;
   EXPECT_TRUE(std::filesystem::is_empty(cwd.path())) << "something was written beside the user";
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(inputs.path()), {}), 9);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(inputs.path()), {}), 10);
   EXPECT_TRUE(std::filesystem::is_empty(inputs / "folder.cfg"));
 }
 

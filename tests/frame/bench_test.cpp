@@ -1,6 +1,8 @@
 // The bench's own host behaviour: placement, variables, failures, clicks, log.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "host_ids.h"
 #include "tests/support/bench_fixture.h"
 
@@ -88,6 +90,32 @@ TEST_F(ZeffoSmall, ElementsWithoutFailureListsIgnoreFailures) {
   EXPECT_TRUE(asi.element(0).drawn);
   EXPECT_EQ(asi.element(0).failure_action, 0);
   EXPECT_EQ(asi.element(1).failure_action, 1);
+}
+
+// Whether any failure is set is asked for every element of every update;
+// a failure reaches the elements and leaves them again however it is set.
+TEST_F(ZeffoSmall, FailuresReachTheElementsHoweverTheyAreSet) {
+  auto& asi = bench.place("asi");
+  const bench::host::Bench::Saved intact = bench.save();
+  bench.set_failure(FAILURE_KEY_AIRSPEED_INDICATOR);
+  const bench::host::Bench::Saved failed = bench.save();
+  bench.set_failure(FAILURE_KEY_AIRSPEED_INDICATOR, false);
+  const struct {
+    const char* how;
+    std::function<void(bool)> set;
+  } ways[] = {
+      {"by hand", [&](bool on) { bench.set_failure(FAILURE_KEY_AIRSPEED_INDICATOR, on); }},
+      {"by the host's systems", [&](bool on) { bench.set_system_failure(FAILURE_KEY_AIRSPEED_INDICATOR, on); }},
+      {"by going back to a moment", [&](bool on) { bench.restore(on ? failed : intact); }},
+  };
+  for (const auto& way : ways) {
+    way.set(true);
+    asi.update();
+    EXPECT_EQ(asi.element(1).failure_action, 1) << way.how;
+    way.set(false);
+    asi.update();
+    EXPECT_EQ(asi.element(1).failure_action, 0) << way.how;
+  }
 }
 
 TEST(Bench, OnlyOneBenchIsTheHost) {

@@ -23,6 +23,9 @@
 //                          the faster of the two is WriteSnapshot's limit
 //   EngineStateSave        one save of the two engine-state files (the
 //                          heater's 300th-of-401 update), median of runs
+//   FlyTraced              a stretch of the demo flight with its whole trace
+//                          written (the compact form of fly --trace-all)
+//   FlyUntraced            limit: the same stretch without a trace
 // After the run a table gives each figure, its limit and their ratio, from
 // the medians when the run has repetitions (--benchmark_repetitions=N).
 #include <benchmark/benchmark.h>
@@ -49,6 +52,9 @@
 #include "bench/host/bench.h"
 #include "bench/sim/aircraft.h"
 #include "bench/sim/cockpit.h"
+#include "bench/sim/flight.h"
+#include "bench/sim/flight_trace.h"
+#include "bench/sim/text_camera.h"
 #include "host_ids.h"
 
 namespace {
@@ -526,6 +532,66 @@ void EngineStateSave(benchmark::State& state) {
 }
 BENCHMARK(EngineStateSave)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(9)->DisplayAggregatesOnly();
 
+// The demo flight's opening, from cold and dark through the run-up, the
+// take-off and the climb to its first two minutes of cruise: its lines up
+// to "run 2m".
+void demo_stretch(const std::filesystem::path& into) {
+  std::ifstream in(DEMO_FLIGHT);
+  std::ofstream out(into);
+  for (std::string line; std::getline(in, line);) {
+    out << line << "\n";
+    if (line.rfind("run 2m", 0) == 0) break;
+  }
+}
+
+// The stretch flown as fly flies it (with --no-draw: its snapshots as text),
+// from a fresh simulator folder; only the flight and the trace's last write
+// are timed. Items are updates.
+void fly_stretch(benchmark::State& state, bool traced) {
+  Scratch scratch;
+  const auto script = scratch.dir / "stretch.flight";
+  demo_stretch(script);
+  const auto before = std::filesystem::current_path();
+  long updates = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const auto sim = scratch.dir / "sim";
+    std::filesystem::remove_all(sim);
+    // A fresh name, as a flight's trace usually has: a file renamed over an
+    // old one is written out at once by some file systems (ext4).
+    std::filesystem::remove(scratch.dir / "stretch.trace");
+    std::filesystem::create_directories(sim / "Quillfen/marlowen");
+    {
+      bench::host::Bench b;
+      bench::sim::Aircraft aircraft{b};
+      bench::sim::Cockpit cockpit{b, bench::sim::read_panel_config(SAMPLE_PANEL), {MODULE_DIR}};
+      bench::sim::TextCamera camera{cockpit};
+      bench::sim::Flight flight{cockpit, aircraft, camera, sim, scratch.dir / "out"};
+      flight.load(script);
+      flight.check_outputs();
+      std::optional<bench::sim::FlightTrace> trace;
+      if (traced) trace.emplace(b, cockpit, scratch.dir / "stretch.trace");
+      std::filesystem::current_path(sim);
+      state.ResumeTiming();
+      flight.fly();
+      if (trace) trace->finish();
+      state.PauseTiming();
+      std::filesystem::current_path(before);
+      updates = flight.result().updates;
+    }
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * updates);
+  std::string label = std::to_string(updates) + " updates";
+  if (traced) label += ", " + std::to_string(std::filesystem::file_size(scratch.dir / "stretch.trace") / 1024) + " KiB";
+  state.SetLabel(label);
+}
+
+void FlyTraced(benchmark::State& state) { fly_stretch(state, true); }
+BENCHMARK(FlyTraced)->Unit(benchmark::kMillisecond);
+void FlyUntraced(benchmark::State& state) { fly_stretch(state, false); }
+BENCHMARK(FlyUntraced)->Unit(benchmark::kMillisecond);
+
 // Each figure, its limit and the largest ratio allowed; per item, the
 // times of one item (a gauge) rather than of an iteration.
 struct Target {
@@ -545,6 +611,7 @@ constexpr Target TARGETS[] = {
     {"RenderMainPanel/scale:1", "BlitPicture/scale:1", 2.5},
     {"RenderMainPanel/scale:2", "BlitPicture/scale:2", 2.5},
     {"WriteSnapshot/real_time", "LibdeflateFast/real_time", 1.2, false, "LibpngFast/real_time", true},
+    {"FlyTraced", "FlyUntraced", 1.5},
 };
 
 // The console's report, keeping each benchmark's CPU time per iteration and
