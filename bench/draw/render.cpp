@@ -108,8 +108,8 @@ void add(std::string& bytes, const T& v) {
 
 // What drawing an element reads: its state, the fields of its record the
 // renderer uses, and the tuning selection for a string.
+// Appended to `bytes`.
 void drawn_from(const host::ElementState& e, int selection, std::string& bytes) {
-  bytes.clear();
   add(bytes, e.kind);
   add(bytes, e.bitmap_id);
   add(bytes, e.drawn);
@@ -160,6 +160,7 @@ std::size_t Renderer::steady_elements(const host::Gauge& gauge) {
   // layer before it does. The ones before it count together, and join it
   // together.
   for (std::size_t i = fixed; i < elements.size(); ++i) {
+    scratch_.clear();
     drawn_from(elements[i], tuning_selection, scratch_);
     Steady& s = seen[i];
     if (s.calls == 0 || s.drawn_from != scratch_) {
@@ -173,6 +174,22 @@ std::size_t Renderer::steady_elements(const host::Gauge& gauge) {
     if (s.calls > STEADY_FRAMES && n == i) n = i + 1;
   }
   return n;
+}
+
+bool Renderer::unchanged_since(host::Gauge& gauge, std::string& seen) {
+  scratch_.clear();
+  add(scratch_, bitmaps_.generation());
+  const host::Size px = pixel_space(gauge);
+  add(scratch_, px.w);
+  add(scratch_, px.h);
+  for (const host::ElementState& e : gauge.elements()) {
+    // A string's text is last in its bytes: its length goes first.
+    if (e.kind == ELEMENT_STRING) add(scratch_, e.text.size());
+    drawn_from(e, tuning_selection, scratch_);
+  }
+  const bool same = seen == scratch_;
+  seen.swap(scratch_);
+  return same;
 }
 
 Image* Renderer::layer(const void* owner, const std::vector<long>& key) {

@@ -120,8 +120,13 @@ class Renderer {
     Box clip;
     std::vector<Box> painted;
     std::vector<char> shown;  // whether each static image over moving elements, and each mask, was drawn
+    std::vector<std::string> drawn_from;  // each gauge's state when drawn (unchanged_since)
   };
   LastFrame& last_frame(const void* owner) { return frames_[owner]; }
+  // Whether the gauge would be drawn now from what `seen` holds (as this
+  // left it the last time): every element's state, the bitmaps and its
+  // pixel space. `seen` then holds what it is drawn from now.
+  bool unchanged_since(host::Gauge& gauge, std::string& seen);
   // The gauge alone at its placed size on a transparent ground.
   Surface render(host::Gauge& gauge);
   // The size of the gauge's pixel space: from the bench, else its root bitmap.

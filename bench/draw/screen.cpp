@@ -142,6 +142,19 @@ bool draw_over_layer(const Canvas& c, Renderer& renderer, const sim::CockpitWind
       a = b;
     }
   };
+  Renderer::LastFrame& last = renderer.last_frame(&w);
+  const bool same_place = !rebuilt && w.placeholders.empty() && last.target == c.target && last.layer == layer &&
+                          last.clip == c.clip && last.painted.size() == w.gauges.size() &&
+                          last.drawn_from.size() == w.gauges.size();
+  // A gauge apart from the others drawn from the same state as in the last
+  // frame, in the same place over the same layer, paints the same pixels:
+  // those the picture already holds.
+  std::vector<std::string> drawn_from(w.gauges.size());
+  std::vector<char> same(w.gauges.size(), 0);
+  for (std::size_t i = 0; i < w.gauges.size(); ++i) {
+    if (same_place) drawn_from[i].swap(last.drawn_from[i]);
+    same[i] = renderer.unchanged_since(*w.gauges[i].gauge, drawn_from[i]) && same_place && copied(i);
+  }
   // What each gauge's moving elements are about to paint, measured first:
   // the layer is copied back where the last frame or this one paints them,
   // the rest of the picture already holds it.
@@ -152,8 +165,9 @@ bool draw_over_layer(const Canvas& c, Renderer& renderer, const sim::CockpitWind
     Canvas measure = c;
     measure.reach = &reach[i];
     renderer.frames_within = copied(i) ? &nowhere : nullptr;
+    if (same[i]) reach[i] = last.painted[i];
     runs(i, [&](std::size_t a, std::size_t b, bool is_above) {
-      if (!is_above) renderer.draw(measure, *g.gauge, g.x, g.y, g.w, g.h, a, b);
+      if (!is_above && !same[i]) renderer.draw(measure, *g.gauge, g.x, g.y, g.w, g.h, a, b);
       // What is not measured appears or goes with its element: whether each
       // is drawn is kept (a change draws the window anew).
       for (std::size_t k = a; k < b && copied(i); ++k) {
@@ -162,9 +176,7 @@ bool draw_over_layer(const Canvas& c, Renderer& renderer, const sim::CockpitWind
       }
     });
   }
-  Renderer::LastFrame& last = renderer.last_frame(&w);
-  const bool kept = !rebuilt && w.placeholders.empty() && last.target == c.target && last.layer == layer &&
-                    last.clip == c.clip && last.painted.size() == w.gauges.size() && last.shown == shown;
+  const bool kept = same_place && last.shown == shown;
   std::vector<Box> again(w.gauges.size());
   if (!kept) {
     copy(px, *layer, lx, ly);
@@ -172,6 +184,7 @@ bool draw_over_layer(const Canvas& c, Renderer& renderer, const sim::CockpitWind
     std::fill(again.begin(), again.end(), c.clip);
   } else {
     for (std::size_t i = 0; i < w.gauges.size(); ++i) {
+      if (same[i]) continue;
       again[i] = reach[i].join(last.painted[i]).meet(c.clip);
       if (again[i].empty()) continue;
       Canvas part = px;
@@ -182,6 +195,7 @@ bool draw_over_layer(const Canvas& c, Renderer& renderer, const sim::CockpitWind
   }
   for (std::size_t i = 0; i < w.gauges.size(); ++i) {
     const sim::CockpitGauge& g = w.gauges[i];
+    if (kept && same[i]) continue;
     renderer.frames_within = copied(i) ? &again[i] : nullptr;
     runs(i, [&](std::size_t a, std::size_t b, bool is_above) {
       Canvas to = c;
@@ -189,7 +203,7 @@ bool draw_over_layer(const Canvas& c, Renderer& renderer, const sim::CockpitWind
       if (!to.clip.empty()) renderer.draw(to, *g.gauge, g.x, g.y, g.w, g.h, a, b);
     });
   }
-  last = {c.target, layer, c.clip, std::move(reach), std::move(shown)};
+  last = {c.target, layer, c.clip, std::move(reach), std::move(shown), std::move(drawn_from)};
   return true;
 }
 

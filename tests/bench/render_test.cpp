@@ -952,6 +952,48 @@ TEST(WindowLayers, DrawOntoTheLastFrameOnlyWhatChanges) {
 
 namespace {
 
+// A gauge drawn from the same state as in the last frame is left as the
+// picture holds it: a frame with nothing changed reports no box, and a
+// value that goes and comes back, or a tuning selection set and cleared,
+// draws its gauge again each time. The window still looks as one drawn
+// whole.
+TEST(WindowLayers, GaugesUnchangedSinceTheLastFrameAreLeftAlone) {
+  bench::host::Bench b;
+  bench::sim::Cockpit cockpit(b, bench::sim::read_panel_config(std::filesystem::path(SOURCE_DIR) / "aircraft/zeffo/panel/panel.cfg"),
+                         {MODULE_DIR});
+  bench::draw::BitmapStore store({BITMAP_DIR});
+  const bench::sim::CockpitWindow& main = cockpit.windows().front();
+  Renderer live(store), whole(store);
+  live.keep_frames = true;
+  whole.keep_layers = false;
+  const auto view = bench::draw::make_surface(bench::draw::Format::rgb24, main.config->width / 2, main.config->height / 2);
+  b.set(TOKEN_AVIONICS_MASTER, 1);
+  struct Frame {
+    double airspeed, altitude;
+    int selection;
+    bool anything_changes;
+  };
+  const Frame frames[] = {
+      {40, 1000, 0, true},  // the first frame draws the window whole
+      {40, 1000, 0, false}, {60, 1000, 0, true}, {40, 1000, 0, true}, {40, 1000, 0, false},
+      {40, 3000, 0, true},  {40, 1000, 0, true}, {40, 1000, 1, true}, {40, 1000, 0, true},
+      {40, 1000, 0, false},
+  };
+  int i = 0;
+  for (const Frame& f : frames) {
+    b.set(61, f.airspeed);
+    b.set(74, f.altitude);
+    live.tuning_selection = whole.tuning_selection = f.selection;
+    cockpit.update();
+    bench::draw::draw_window(bench::draw::Canvas(*view).scaled(0.5, 0.5), live, main, 0, 0);
+    const auto fresh = bench::draw::make_surface(bench::draw::Format::rgb24, view->width(), view->height());
+    bench::draw::draw_window(bench::draw::Canvas(*fresh).scaled(0.5, 0.5), whole, main, 0, 0);
+    EXPECT_EQ(differing(view.get(), fresh.get(), 0), 0) << "frame " << i;
+    EXPECT_EQ(!live.changed.empty(), f.anything_changes) << "frame " << i;
+    ++i;
+  }
+}
+
 // Each failure that hides an element drawn over the live view's kept
 // layer, set and cleared again: what the element painted in the last frame
 // goes, and comes back; the window still looks as one drawn whole.
