@@ -200,34 +200,12 @@ void Bench::element_list(const char* operation, ELEMENT_HEADER* root, uint32_t a
   // The modules pass the same few roots on every update: one seen lately
   // leads to the same name while its records and the name's bytes are as
   // they were, all in memory found readable then.
-  ListRoot* known = list_roots_[last_list_root_].root == root ? &list_roots_[last_list_root_] : nullptr;
-  for (std::size_t i = 0; known == nullptr && i < list_roots_.size(); ++i)
-    if (list_roots_[i].root == root) known = &list_roots_[last_list_root_ = i];
-  if (root == nullptr) known = nullptr;
-  if (known != nullptr &&
-      (root->gauge != known->gauge || root->gauge->name != known->name || std::memcmp(known->name, known->text.c_str(), known->text.size() + 1) != 0)) {
-    *known = {};
-    known = nullptr;
-  }
-  ListRoot unknown;  // a root that leads nowhere readable: named "", never kept
-  if (known == nullptr) {
-    // The module passes any pointer it likes: the name is read only where
-    // the pointers lead into a loaded module.
-    for (const auto& m : modules_) {
-      const ModuleImage& image = m->image();
-      if (!image.holds_records(root) || !image.holds_records(root->gauge)) continue;
-      if (const auto name = image.text(root->gauge->name, MAX_NAME)) {
-        last_list_root_ = next_list_root_++ % list_roots_.size();
-        known = &list_roots_[last_list_root_];
-        *known = {root, root->gauge, root->gauge->name, std::string(*name), 0};
-      }
-      break;
-    }
-    if (known == nullptr) known = &unknown;
-    known->key = list_number(list_names_, known->text);
-  }
+  ListRoot* known = &list_roots_[last_list_root_];
+  if (root == nullptr || known->root != root || root->gauge != known->gauge || root->gauge->name != known->name ||
+      std::memcmp(known->name, known->text.c_str(), known->text.size() + 1) != 0) [[unlikely]]
+    known = &list_root(root);
   LogEntry& entry = list_entry_;
-  if (operation != list_operation_) {  // the callers' literals
+  if (operation != list_operation_) [[unlikely]] {  // the callers' literals
     entry.text.assign(list_operation_ = operation);
     list_operation_key_ = list_number(list_operations_, entry.text);
   }
@@ -238,6 +216,39 @@ void Bench::element_list(const char* operation, ELEMENT_HEADER* root, uint32_t a
   entry.id = argument;
   if (on_log) on_log(entry);
   if (log_element_lists) log_.push_back(entry);
+}
+
+// A root other than the one found last: another kept one, or its name read
+// afresh.
+Bench::ListRoot& Bench::list_root(const ELEMENT_HEADER* root) {
+  ListRoot* known = nullptr;
+  for (std::size_t i = 0; known == nullptr && i < list_roots_.size(); ++i)
+    if (list_roots_[i].root == root) known = &list_roots_[last_list_root_ = i];
+  if (root == nullptr) known = nullptr;
+  if (known != nullptr && (root->gauge != known->gauge || root->gauge->name != known->name ||
+                           std::memcmp(known->name, known->text.c_str(), known->text.size() + 1) != 0)) {
+    *known = {};
+    known = nullptr;
+  }
+  if (known != nullptr) return *known;
+  // The module passes any pointer it likes: the name is read only where
+  // the pointers lead into a loaded module.
+  for (const auto& m : modules_) {
+    const ModuleImage& image = m->image();
+    if (!image.holds_records(root) || !image.holds_records(root->gauge)) continue;
+    if (const auto name = image.text(root->gauge->name, MAX_NAME)) {
+      last_list_root_ = next_list_root_++ % list_roots_.size();
+      known = &list_roots_[last_list_root_];
+      *known = {root, root->gauge, root->gauge->name, std::string(*name), 0};
+    }
+    break;
+  }
+  if (known == nullptr) {  // leads nowhere readable: named "", never kept
+    unknown_list_root_ = {};
+    known = &unknown_list_root_;
+  }
+  known->key = list_number(list_names_, known->text);
+  return *known;
 }
 
 // A text's number in the table, from 1; a text new to it is added.

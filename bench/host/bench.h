@@ -207,12 +207,14 @@ class Bench {
     uint32_t key = 0;
   };
   std::array<ListRoot, 8> list_roots_;
+  ListRoot unknown_list_root_;
   std::size_t next_list_root_ = 0, last_list_root_ = 0;  // the one replaced next, the one found last
   std::vector<std::string> list_names_, list_operations_;  // by number, as LogEntry::list_key counts them
   LogEntry list_entry_{.kind = LogEntry::Kind::element_list};
   const char* list_operation_ = nullptr;  // the entry's text
   uint32_t list_operation_key_ = 0;
   void forget_list_roots() { list_roots_ = {}; }
+  ListRoot& list_root(const ELEMENT_HEADER* root);
   static uint32_t list_number(std::vector<std::string>& table, std::string_view text);
   uint64_t placements_ = 0;
   double get_other(uint32_t token) const;
