@@ -600,7 +600,8 @@ void paint_span(const Texels& src, uint32_t* row, const uint8_t* cover, const Wa
 #if defined(EIGHT_AT_A_TIME)
     if (HAS_AVX2) {
       if (end - x >= 8) x = turned_eights(src, row, cover, w, x, end);
-      if (x < end && end - x <= 8) x = turned_tail(src, row, cover, w, x, end);
+      // A lone last pixel costs less through the one-pixel code below.
+      if (end - x >= 2 && end - x <= 8) x = turned_tail(src, row, cover, w, x, end);
     }
 #endif
     if (end - x >= 4) x = turned_fours(src, row, cover, w, x, end);
