@@ -553,10 +553,24 @@ void shifted_run(const uint32_t* p, std::ptrdiff_t stride, uint32_t fu, uint32_t
 }
 #endif
 
+constexpr int64_t FITS = int64_t{1} << 30;
+
+// Whether the source's offsets fit 16 bits (any bitmap the bench draws).
+[[maybe_unused]] bool offsets_fit(const Texels& src) { return src.stride < 32768 && src.h + src.margin < 32768; }
+
+// Whether a span of n pixels from w has coordinates that fit 32 bits.
+[[maybe_unused]] bool fits_32(const Texels& src, const Walk& w, int n) {
+  const int64_t last_u = w.u + w.du * n, last_v = w.v + w.dv * n;
+  return std::max({std::abs(w.u), std::abs(w.v), std::abs(last_u), std::abs(last_v)}) < FITS && offsets_fit(src);
+}
+
 // Pixels [first, end) of a row; `cover` (null: all covered) indexed by x.
 // (The walk by reference: a copy passed on the stack is read back whole
 // before its halves are stored, which stalls.)
-void paint_span(const Texels& src, uint32_t* row, const uint8_t* cover, const Walk& start, int first, int end) {
+// `fits`: the element's coordinates are known to fit 32 bits (checked once
+// from its corners), so the span need not check its own.
+void paint_span(const Texels& src, uint32_t* row, const uint8_t* cover, const Walk& start, int first, int end,
+                [[maybe_unused]] bool fits = false) {
   Walk w = start;
   int x = first;
 #if defined(__SSE2__)
@@ -582,14 +596,12 @@ void paint_span(const Texels& src, uint32_t* row, const uint8_t* cover, const Wa
   }
   // Four at a time where the coordinates fit 32 bits and the source's
   // offsets 16 (any bitmap the bench draws).
-  constexpr int64_t FITS = int64_t{1} << 30;
-  const int64_t last_u = w.u + w.du * (end - first), last_v = w.v + w.dv * (end - first);
-  if (std::max({std::abs(w.u), std::abs(w.v), std::abs(last_u), std::abs(last_v)}) < FITS && src.stride < 32768 &&
-      src.h + src.margin < 32768) {
+  if (fits || fits_32(src, w, end - first)) {
 #if defined(EIGHT_AT_A_TIME)
     if (HAS_AVX2) {
       if (end - x >= 8) x = turned_eights(src, row, cover, w, x, end);
-      if (x < end && end - x <= 8) x = turned_tail(src, row, cover, w, x, end);
+      // A lone last pixel costs less through the one-pixel code below.
+      if (end - x >= 2 && end - x <= 8) x = turned_tail(src, row, cover, w, x, end);
     }
 #endif
     if (end - x >= 4) x = turned_fours(src, row, cover, w, x, end);
@@ -642,6 +654,16 @@ void paint_box(const Texels& dst, const Texels& src, const SourceBox& part, cons
   const double au = inv.xx, av = inv.yx;
   const double per_u = au != 0 ? 1 / au : 0, per_v = av != 0 ? 1 / av : 0;
   const int64_t du = nearest(au * ONE), dv = nearest(av * ONE);
+  // The coordinates are affine in x and y, so their largest magnitude over
+  // the box is at a corner; half the limit leaves room for the rounding a
+  // span's steps add up.
+  bool fits = offsets_fit(src);
+  for (const int cy : {by0, by1})
+    for (const int cx : {bx0, bx1}) {
+      const double px = cx + 0.5, py = cy + 0.5;
+      const double u = inv.xx * px + inv.xy * py + inv.x0 - 0.5, v = inv.yx * px + inv.yy * py + inv.y0 - 0.5;
+      fits = fits && std::abs(u) * ONE < FITS / 2 && std::abs(v) * ONE < FITS / 2;
+    }
   for (int y = by0; y < by1; ++y) {
     const double py = y + 0.5;
     // Texel coordinates (texel i centred on i) of pixel x's centre: a·x + b.
@@ -655,7 +677,7 @@ void paint_box(const Texels& dst, const Texels& src, const SourceBox& part, cons
     uint32_t* row = dst.data + y * dst.stride;
     const uint8_t* cover = mask.data == nullptr ? nullptr : mask.data + (y - mask.y) * mask.stride - mask.x;
     if (mask.runs == nullptr) {
-      paint_span(src, row, cover, walk(first), first, end);
+      paint_span(src, row, cover, walk(first), first, end, fits);
       continue;
     }
     // Only the runs of the mask's row that let anything through.
@@ -665,7 +687,7 @@ void paint_box(const Texels& dst, const Texels& src, const SourceBox& part, cons
          ++k) {
       const auto [r0, r1] = mask.runs->runs[static_cast<std::size_t>(k)];
       const int a = std::max(first, mask.x + r0), b = std::min(end, mask.x + r1);
-      if (a < b) paint_span(src, row, cover, walk(a), a, b);
+      if (a < b) paint_span(src, row, cover, walk(a), a, b, fits);
     }
   }
 }
