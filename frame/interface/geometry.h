@@ -32,15 +32,10 @@ inline void table_angles(const NONLINEARITY* table, std::size_t count, PIXPOINT 
   }
 }
 
-// The needle angle in degrees for `value` on a nonlinearity table, the
-// needle's pivot sitting at `pivot` on the gauge. Between entries the angle
-// is proportional; beyond the first or last entry it stops there.
-inline double needle_angle_deg(const NONLINEARITY* table, std::size_t count, PIXPOINT pivot, double value) {
+// The needle angle for `value` with the entries' angles already worked out
+// by table_angles (a host that turns needles every frame keeps them).
+inline double needle_angle_on(const NONLINEARITY* table, std::size_t count, const double* angles, double value) {
   if (count == 0) return value;
-  constexpr std::size_t MAX_ENTRIES = 64;
-  double angles[MAX_ENTRIES];
-  count = std::min(count, MAX_ENTRIES);
-  table_angles(table, count, pivot, angles);
   for (std::size_t i = 0; i + 1 < count; ++i) {
     const double v0 = table[i].value, v1 = table[i + 1].value;
     if ((value >= v0 && value <= v1) || (value <= v0 && value >= v1)) {
@@ -53,19 +48,16 @@ inline double needle_angle_deg(const NONLINEARITY* table, std::size_t count, PIX
   return std::abs(value - first) <= std::abs(value - last) ? angles[0] : angles[count - 1];
 }
 
-// needle_angle_deg with the entries' angles already worked out by
-// table_angles (a host that turns needles every frame keeps them).
-inline double needle_angle_on(const NONLINEARITY* table, std::size_t count, const double* angles, double value) {
+// The needle angle in degrees for `value` on a nonlinearity table, the
+// needle's pivot sitting at `pivot` on the gauge. Between entries the angle
+// is proportional; beyond the first or last entry it stops there.
+inline double needle_angle_deg(const NONLINEARITY* table, std::size_t count, PIXPOINT pivot, double value) {
   if (count == 0) return value;
-  for (std::size_t i = 0; i + 1 < count; ++i) {
-    const double v0 = table[i].value, v1 = table[i + 1].value;
-    if ((value >= v0 && value <= v1) || (value <= v0 && value >= v1)) {
-      const double t = v1 == v0 ? 0.0 : (value - v0) / (v1 - v0);
-      return angles[i] + t * (angles[i + 1] - angles[i]);
-    }
-  }
-  const double first = table[0].value, last = table[count - 1].value;
-  return std::abs(value - first) <= std::abs(value - last) ? angles[0] : angles[count - 1];
+  constexpr std::size_t MAX_ENTRIES = 64;
+  double angles[MAX_ENTRIES];
+  count = std::min(count, MAX_ENTRIES);
+  table_angles(table, count, pivot, angles);
+  return needle_angle_on(table, count, angles, value);
 }
 
 // The table value at which the needle points along `angle_deg` (the
