@@ -1,7 +1,6 @@
 #include "bench/host/bench.h"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
 #include "bench/host/module_records.h"
@@ -201,8 +200,7 @@ void Bench::element_list(const char* operation, ELEMENT_HEADER* root, uint32_t a
   // leads to the same name while its records and the name's bytes are as
   // they were, all in memory found readable then.
   ListRoot* known = &list_roots_[last_list_root_];
-  if (root == nullptr || known->root != root || root->gauge != known->gauge || root->gauge->name != known->name ||
-      std::memcmp(known->name, known->text.c_str(), known->text.size() + 1) != 0) [[unlikely]]
+  if (!known->still_names(root)) [[unlikely]]
     known = &list_root(root);
   LogEntry& entry = list_entry_;
   if (operation != list_operation_) [[unlikely]] {  // the callers' literals
@@ -225,8 +223,7 @@ Bench::ListRoot& Bench::list_root(const ELEMENT_HEADER* root) {
   for (std::size_t i = 0; known == nullptr && i < list_roots_.size(); ++i)
     if (list_roots_[i].root == root) known = &list_roots_[last_list_root_ = i];
   if (root == nullptr) known = nullptr;
-  if (known != nullptr && (root->gauge != known->gauge || root->gauge->name != known->name ||
-                           std::memcmp(known->name, known->text.c_str(), known->text.size() + 1) != 0)) {
+  if (known != nullptr && !known->still_names(root)) {
     *known = {};
     known = nullptr;
   }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -205,6 +206,12 @@ class Bench {
     const char* name = nullptr;
     std::string text;
     uint32_t key = 0;
+    // Whether `r` still leads to this name: the same records and the
+    // name's bytes as they were when it was read.
+    bool still_names(const ELEMENT_HEADER* r) const {
+      return r != nullptr && r == root && r->gauge == gauge && gauge->name == name &&
+             std::memcmp(name, text.c_str(), text.size() + 1) == 0;
+    }
   };
   std::array<ListRoot, 8> list_roots_;
   ListRoot unknown_list_root_;
