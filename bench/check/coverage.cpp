@@ -11,8 +11,6 @@ namespace bench::check {
 
 namespace {
 
-std::string id_of(const host::Gauge& g) { return g.module().name() + "!" + g.name(); }
-
 // The keys of an element's failure list, read no further than a checked
 // list may run (an unchecked module's list may have lost its end).
 std::vector<uint32_t> failure_keys(const host::ElementState& e) {
@@ -61,7 +59,7 @@ Coverage::Tracked& Coverage::track(const host::Gauge& g) {
 
 Coverage::Tracked& Coverage::find(const host::Gauge& g) {
   if (const auto known = by_address_.find(&g); known != by_address_.end()) return *known->second;
-  auto [at, fresh] = gauges_.try_emplace(id_of(g));
+  auto [at, fresh] = gauges_.try_emplace(g.id());
   Tracked& t = at->second;
   // A module loaded again may have more or fewer elements there.
   if (fresh || t.elements.size() != g.elements().size()) {
@@ -124,7 +122,7 @@ std::vector<GaugeCoverage> Coverage::report() const {
   std::set<std::string> done;
   for (const auto& placed : bench_.placed()) {
     const host::Gauge& g = *placed;
-    const std::string id = id_of(g);
+    const std::string id = g.id();
     if (!done.insert(id).second) continue;
     GaugeCoverage c{.gauge = id, .areas = g.areas().size()};
     const auto it = gauges_.find(id);

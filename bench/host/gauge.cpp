@@ -106,6 +106,8 @@ Gauge::Gauge(Bench& bench, Module& module, GAUGEHDR* original, std::optional<Siz
   if (header_.gauge_callback != nullptr && bench.gauge_callbacks) header_.gauge_callback(&header_, SERVICE_INSTALL, 0);
 }
 
+std::string Gauge::id() const { return module_.name() + "!" + name(); }
+
 Gauge::~Gauge() {
   const Bench::Sending killing(bench_, {Sender::Kind::kill, this});
   if (header_.gauge_callback != nullptr && bench_.gauge_callbacks) header_.gauge_callback(&header_, SERVICE_KILL, 0);

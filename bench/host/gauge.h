@@ -79,6 +79,8 @@ class alignas(64) Gauge {
   Gauge& operator=(const Gauge&) = delete;
 
   std::string name() const { return original_->name; }
+  // "zeffosmall!rpm": the module and the gauge, as traces and coverage name it.
+  std::string id() const;
   // "rpm update": who sends what the modules do while this gauge updates,
   // made once, as the side panels send events at every update.
   const std::string& update_sender() const { return update_sender_; }

@@ -110,7 +110,7 @@ class FlightTrace::TextWriter final : public Writer {
   TextWriter(std::ostream& out, const std::vector<host::Gauge*>& gauges) : lines_(out) {
     lines_.header();
     for (std::size_t g = 0; g < gauges.size(); ++g)
-      lines_.gauge(g, gauges[g]->module().name() + "!" + gauges[g]->name(), gauges[g]->elements().size());
+      lines_.gauge(g, gauges[g]->id(), gauges[g]->elements().size());
   }
   void call(const host::LogEntry& e) override { lines_.line(call_line(e)); }
   void update(long n) override { lines_.update(n); }
@@ -130,7 +130,7 @@ class FlightTrace::CompactWriter final : public Writer {
  public:
   CompactWriter(std::ostream& out, const std::vector<host::Gauge*>& gauges) : encoder_(out) {
     std::vector<std::pair<std::string, std::size_t>> named;
-    for (const host::Gauge* g : gauges) named.emplace_back(g->module().name() + "!" + g->name(), g->elements().size());
+    for (const host::Gauge* g : gauges) named.emplace_back(g->id(), g->elements().size());
     encoder_.gauges(named);
   }
   void call(const host::LogEntry& e) override { encoder_.call(e, call_line); }

@@ -431,7 +431,7 @@ std::vector<PanelMark> Session::coverage_marks() {
   for (std::size_t w = 0; w < windows.size(); ++w)
     for (std::size_t i = 0; i < windows[w].gauges.size(); ++i) {
       const host::Gauge& g = *windows[w].gauges[i].gauge;
-      const std::string id = g.module().name() + "!" + g.name();
+      const std::string id = g.id();
       for (const auto& c : report) {
         if (c.gauge != id) continue;
         for (const auto& a : c.unclicked) {
