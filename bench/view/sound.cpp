@@ -27,17 +27,17 @@ Sound::Sound(bool mute) {
   want.samples = 1024;
   // No changes allowed: SDL converts to the device itself, so every clip is
   // converted to this one format.
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &device_format_, 0);
   if (device_ == 0) {
     problem_ = std::string("no sound device: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   // The default sound: a short, soft two-note chime.
-  const int n = spec_.freq / 4;
+  const int n = device_format_.freq / 4;
   tone_.resize(static_cast<std::size_t>(n) * 4);
   for (int i = 0; i < n; ++i) {
-    const double t = static_cast<double>(i) / spec_.freq;
+    const double t = static_cast<double>(i) / device_format_.freq;
     const double f = i < n / 2 ? 880.0 : 660.0;
     const double fade = 1.0 - static_cast<double>(i % (n / 2)) / (n / 2);
     const auto v = static_cast<int16_t>(std::lround(6000.0 * fade * std::sin(2 * 3.14159265358979 * f * t)));
@@ -73,13 +73,14 @@ std::string Sound::play(const std::filesystem::path& file) {
     if (!std::filesystem::is_regular_file(file, ec)) return file.string() + ": not a plain file";
     if (now.size > MOST_SOUND_BYTES)
       return file.string() + host::strprintf(": larger than the %d MiB a sound may have", static_cast<int>(MOST_SOUND_BYTES >> 20));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec file_format{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &length) == nullptr)
+    if (SDL_LoadWAV(file.string().c_str(), &file_format, &buffer, &length) == nullptr)
       return file.string() + ": not a wav file SDL can play (" + SDL_GetError() + ")";
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, spec_.format, spec_.channels, spec_.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, file_format.format, file_format.channels, file_format.freq, device_format_.format,
+                          device_format_.channels, device_format_.freq) < 0) {
       SDL_FreeWAV(buffer);
       return file.string() + ": cannot convert its sound (" + SDL_GetError() + ")";
     }

@@ -41,7 +41,7 @@ class Sound {
   void queue(const std::vector<uint8_t>& data);
 
   SDL_AudioDeviceID device_ = 0;
-  SDL_AudioSpec spec_{};
+  SDL_AudioSpec device_format_{};
   std::string problem_;
   std::map<std::filesystem::path, Clip> clips_;
   std::vector<uint8_t> tone_;
