@@ -390,6 +390,74 @@ AVX2 int turned_tail(const Texels& src, uint32_t* row, const uint8_t* cover, con
   return end;
 }
 
+// What every span of one turned element shares, worked out once for the
+// element: at small scales its rows are a few pixels each, so a span's own
+// setup is most of its cost. Plain numbers, loaded where AVX2 runs.
+struct EightElement {
+  alignas(32) int32_t u_steps[8], v_steps[8];  // k × du, k × dv for lanes k = 0 … 7
+  int32_t u_eight, v_eight;                    // 8 × du, 8 × dv
+};
+
+EightElement eight_element(int64_t du, int64_t dv) {
+  EightElement e{};
+  for (int k = 0; k < 8; ++k) {
+    e.u_steps[k] = static_cast<int32_t>(k * du);
+    e.v_steps[k] = static_cast<int32_t>(k * dv);
+  }
+  e.u_eight = static_cast<int32_t>(8 * du);
+  e.v_eight = static_cast<int32_t>(8 * dv);
+  return e;
+}
+
+// Pixels [x, end) of a turned span whose coordinates fit 32 bits: eight at a
+// time, the last one to seven in one masked step (lanes past the end read
+// the first pixel's texels, cover nothing and are neither read nor
+// written), a lone last pixel and any eight with a texel outside through
+// the one-pixel code, which gives the same pixels.
+AVX2 void turned_span(const EightElement& e, const Texels& src, uint32_t* row, const uint8_t* cover, const Walk& w,
+                      int x, int end) {
+  const EightSource s = eight_source(src);
+  const __m256i u_steps = _mm256_load_si256(reinterpret_cast<const __m256i*>(e.u_steps));
+  const __m256i v_steps = _mm256_load_si256(reinterpret_cast<const __m256i*>(e.v_steps));
+  int64_t pu = w.u, pv = w.v;
+  __m256i u = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(pu)), u_steps);
+  __m256i v = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(pv)), v_steps);
+  const auto one_by_one = [&](int from, int to, int64_t fu, int64_t fv) {
+    for (int k = from; k < to; ++k, fu += w.du, fv += w.dv)
+      if (const uint32_t c = cover != nullptr ? cover[k] : 255u; c != 0) paint_pixel(src, row + k, c, fu, fv);
+  };
+  for (; x + 8 <= end; x += 8, pu += 8 * w.du, pv += 8 * w.dv, u = _mm256_add_epi32(u, _mm256_set1_epi32(e.u_eight)),
+                       v = _mm256_add_epi32(v, _mm256_set1_epi32(e.v_eight))) {
+    const uint64_t cover8 = eight_of(cover, x);
+    if (cover8 == 0) continue;
+    if (!paint_eight(s, u, v, cover8, row + x)) one_by_one(x, x + 8, pu, pv);
+  }
+  const int n = end - x;
+  if (n == 0) return;
+  if (n == 1) {
+    one_by_one(x, end, pu, pv);
+    return;
+  }
+  const __m256i shown = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+  u = _mm256_blendv_epi8(_mm256_set1_epi32(static_cast<int>(pu)), u, shown);
+  v = _mm256_blendv_epi8(_mm256_set1_epi32(static_cast<int>(pv)), v, shown);
+  uint64_t cover8 = (uint64_t{1} << (8 * n)) - 1;
+  if (cover != nullptr) {
+    uint8_t covers[8] = {};
+    for (int k = 0; k < n; ++k) covers[k] = cover[x + k];
+    std::memcpy(&cover8, covers, 8);
+    if (cover8 == 0) return;
+  }
+  alignas(32) uint32_t d[8];
+  int* at = reinterpret_cast<int*>(row + x);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(d), _mm256_maskload_epi32(at, shown));
+  if (!paint_eight(s, u, v, cover8, d)) {
+    one_by_one(x, end, pu, pv);
+    return;
+  }
+  _mm256_maskstore_epi32(at, shown, _mm256_load_si256(reinterpret_cast<const __m256i*>(d)));
+}
+
 // The four-pixel part of shifted_run, eight at a time; returns where it
 // stopped.
 AVX2 int shifted_eights(const uint32_t* p, std::ptrdiff_t stride, uint32_t fu, uint32_t fv, const uint8_t* cover,
@@ -664,20 +732,38 @@ void paint_box(const Texels& dst, const Texels& src, const SourceBox& part, cons
       const double u = inv.xx * px + inv.xy * py + inv.x0 - 0.5, v = inv.yx * px + inv.yy * py + inv.y0 - 0.5;
       fits = fits && std::abs(u) * ONE < FITS / 2 && std::abs(v) * ONE < FITS / 2;
     }
+  // Texel coordinates (texel i centred on i) of pixel x's centre in the row
+  // at hand: a·x + b.
+  double bu = 0, bv = 0;
+  const auto walk_at = [&](int x) { return Walk{nearest((au * x + bu) * ONE), nearest((av * x + bv) * ONE), du, dv}; };
+#if defined(EIGHT_AT_A_TIME)
+  // Turned, on a processor with AVX2, within 32 bits: each span through the
+  // element's one setup.
+  const bool eights = HAS_AVX2 && fits && !(du == static_cast<int64_t>(ONE) && dv == 0);
+  const EightElement eight = eights ? eight_element(du, dv) : EightElement{};
+  const auto span = [&](uint32_t* row, const uint8_t* cover, int a, int b) {
+    if (eights)
+      turned_span(eight, src, row, cover, walk_at(a), a, b);
+    else
+      paint_span(src, row, cover, walk_at(a), a, b, fits);
+  };
+#else
+  const auto span = [&](uint32_t* row, const uint8_t* cover, int a, int b) {
+    paint_span(src, row, cover, walk_at(a), a, b, fits);
+  };
+#endif
   for (int y = by0; y < by1; ++y) {
     const double py = y + 0.5;
-    // Texel coordinates (texel i centred on i) of pixel x's centre: a·x + b.
-    const double bu = inv.xx * 0.5 + inv.xy * py + inv.x0 - 0.5;
-    const double bv = inv.yx * 0.5 + inv.yy * py + inv.y0 - 0.5;
+    bu = inv.xx * 0.5 + inv.xy * py + inv.x0 - 0.5;
+    bv = inv.yx * 0.5 + inv.yy * py + inv.y0 - 0.5;
     int first = bx0, end = bx1;
     narrow(au, per_u, bu, part.x0 - 1.0, part.x1, first, end);
     narrow(av, per_v, bv, part.y0 - 1.0, part.y1, first, end);
     if (first >= end) continue;
-    const auto walk = [&](int x) { return Walk{nearest((au * x + bu) * ONE), nearest((av * x + bv) * ONE), du, dv}; };
     uint32_t* row = dst.data + y * dst.stride;
     const uint8_t* cover = mask.data == nullptr ? nullptr : mask.data + (y - mask.y) * mask.stride - mask.x;
     if (mask.runs == nullptr) {
-      paint_span(src, row, cover, walk(first), first, end, fits);
+      span(row, cover, first, end);
       continue;
     }
     // Only the runs of the mask's row that let anything through.
@@ -687,7 +773,7 @@ void paint_box(const Texels& dst, const Texels& src, const SourceBox& part, cons
          ++k) {
       const auto [r0, r1] = mask.runs->runs[static_cast<std::size_t>(k)];
       const int a = std::max(first, mask.x + r0), b = std::min(end, mask.x + r1);
-      if (a < b) paint_span(src, row, cover, walk(a), a, b, fits);
+      if (a < b) span(row, cover, a, b);
     }
   }
 }
