@@ -458,33 +458,69 @@ AVX2 void turned_span(const EightElement& e, const Texels& src, uint32_t* row, c
   _mm256_maskstore_epi32(at, shown, _mm256_load_si256(reinterpret_cast<const __m256i*>(d)));
 }
 
-// The four-pixel part of shifted_run, eight at a time; returns where it
+// Eight texels from `at`, or only the `shown` lanes' (the others 0).
+AVX2 inline __m256i load8_of(const uint32_t* at, bool all, __m256i shown) {
+  return all ? load8(at) : _mm256_maskload_epi32(reinterpret_cast<const int*>(at), shown);
+}
+
+// Eight pixels of a shifted run (shifted_run's arithmetic) whose texels'
+// top left is at p for the first; `shown` marks the lanes to paint, the
+// others neither read nor written (from the texels as from the picture).
+AVX2 __attribute__((always_inline)) inline void shifted_eight(const uint32_t* p, std::ptrdiff_t stride, __m256i u0,
+                                                              __m256i u1, __m256i v0, __m256i v1, bool mix_rows,
+                                                              uint64_t cover8, uint32_t* d, bool all, __m256i shown) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i t = load8_of(p, all, shown), t1 = load8_of(p + 1, all, shown);
+  const __m256i b = mix_rows ? load8_of(p + stride, all, shown) : zero;
+  const __m256i b1 = mix_rows ? load8_of(p + stride + 1, all, shown) : zero;
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_or_si256(_mm256_or_si256(t, t1), _mm256_or_si256(b, b1)), zero)) ==
+      -1)
+    return;
+  __m256i left_a = _mm256_unpacklo_epi8(t, zero), right_a = _mm256_unpacklo_epi8(t1, zero);
+  __m256i left_b = _mm256_unpackhi_epi8(t, zero), right_b = _mm256_unpackhi_epi8(t1, zero);
+  if (mix_rows) {
+    left_a = column8(left_a, _mm256_unpacklo_epi8(b, zero), v0, v1);
+    right_a = column8(right_a, _mm256_unpacklo_epi8(b1, zero), v0, v1);
+    left_b = column8(left_b, _mm256_unpackhi_epi8(b, zero), v0, v1);
+    right_b = column8(right_b, _mm256_unpackhi_epi8(b1, zero), v0, v1);
+  }
+  if (all) {
+    finish_eight(left_a, right_a, u0, u1, left_b, right_b, u0, u1, cover8, d);
+    return;
+  }
+  alignas(32) uint32_t under[8];
+  int* at = reinterpret_cast<int*>(d);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(under), _mm256_maskload_epi32(at, shown));
+  finish_eight(left_a, right_a, u0, u1, left_b, right_b, u0, u1, cover8, under);
+  _mm256_maskstore_epi32(at, shown, _mm256_load_si256(reinterpret_cast<const __m256i*>(under)));
+}
+
+// shifted_run eight at a time, the last two to seven pixels in one masked
+// step (a lone last one is left to the one-pixel code); returns where it
 // stopped.
 AVX2 int shifted_eights(const uint32_t* p, std::ptrdiff_t stride, uint32_t fu, uint32_t fv, const uint8_t* cover,
                         uint32_t* row, int x, int end) {
-  const __m256i zero = _mm256_setzero_si256();
   const __m256i full = _mm256_set1_epi16(256);
   const __m256i u1 = _mm256_set1_epi16(static_cast<short>(fu)), v1 = _mm256_set1_epi16(static_cast<short>(fv));
   const __m256i u0 = _mm256_sub_epi16(full, u1), v0 = _mm256_sub_epi16(full, v1);
+  const __m256i every = _mm256_set1_epi32(-1);
   for (; x + 7 < end; x += 8, p += 8) {
     const uint64_t cover8 = eight_of(cover, x);
     if (cover8 == 0) continue;
-    const __m256i t = load8(p), t1 = load8(p + 1);
-    const __m256i b = fv != 0 ? load8(p + stride) : zero, b1 = fv != 0 ? load8(p + stride + 1) : zero;
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_or_si256(_mm256_or_si256(t, t1), _mm256_or_si256(b, b1)),
-                                                zero)) == -1)
-      continue;
-    __m256i left_a = _mm256_unpacklo_epi8(t, zero), right_a = _mm256_unpacklo_epi8(t1, zero);
-    __m256i left_b = _mm256_unpackhi_epi8(t, zero), right_b = _mm256_unpackhi_epi8(t1, zero);
-    if (fv != 0) {
-      left_a = column8(left_a, _mm256_unpacklo_epi8(b, zero), v0, v1);
-      right_a = column8(right_a, _mm256_unpacklo_epi8(b1, zero), v0, v1);
-      left_b = column8(left_b, _mm256_unpackhi_epi8(b, zero), v0, v1);
-      right_b = column8(right_b, _mm256_unpackhi_epi8(b1, zero), v0, v1);
-    }
-    finish_eight(left_a, right_a, u0, u1, left_b, right_b, u0, u1, cover8, row + x);
+    shifted_eight(p, stride, u0, u1, v0, v1, fv != 0, cover8, row + x, true, every);
   }
-  return x;
+  const int n = end - x;
+  if (n < 2) return x;
+  const __m256i shown = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+  uint64_t cover8 = (uint64_t{1} << (8 * n)) - 1;
+  if (cover != nullptr) {
+    uint8_t covers[8] = {};
+    for (int k = 0; k < n; ++k) covers[k] = cover[x + k];
+    std::memcpy(&cover8, covers, 8);
+    if (cover8 == 0) return end;
+  }
+  shifted_eight(p, stride, u0, u1, v0, v1, fv != 0, cover8, row + x, false, shown);
+  return end;
 }
 #undef AVX2
 #endif
@@ -575,7 +611,7 @@ void shifted_run(const uint32_t* p, std::ptrdiff_t stride, uint32_t fu, uint32_t
   const __m128i u0 = _mm_sub_epi16(full, u1), v0 = _mm_sub_epi16(full, v1);
   const auto load4 = [](const uint32_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
 #if defined(EIGHT_AT_A_TIME)
-  if (HAS_AVX2 && end - x >= 8) {
+  if (HAS_AVX2 && end - x >= 2) {
     const int from = x;
     x = shifted_eights(p, stride, fu, fv, cover, row, x, end);
     p += x - from;
