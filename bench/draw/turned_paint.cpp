@@ -153,6 +153,14 @@ inline void paint_pixel(const Texels& src, uint32_t* d, uint32_t c, int64_t u, i
   *d = blend(t00, t10, t01, t11, fu, fv, c, *d);
 }
 
+// Pixels [from, to) of a span one at a time, pixel `from` at texel
+// coordinates (u, v), each next a step of `w` on.
+inline void one_by_one(const Texels& src, uint32_t* row, const uint8_t* cover, int from, int to, int64_t u, int64_t v,
+                       const Walk& w) {
+  for (int k = from; k < to; ++k, u += w.du, v += w.dv)
+    if (const uint32_t c = cover != nullptr ? cover[k] : 255u; c != 0) paint_pixel(src, row + k, c, u, v);
+}
+
 #if defined(__SSE2__)
 // x × a / 255, rounded, in 16-bit lanes.
 inline __m128i times(__m128i x, __m128i a) {
@@ -390,23 +398,20 @@ AVX2 int turned_tail(const Texels& src, uint32_t* row, const uint8_t* cover, con
   return end;
 }
 
-// What every span of one turned element shares, worked out once for the
+// What every span of one turned element shares, set up once for the
 // element: at small scales its rows are a few pixels each, so a span's own
-// setup is most of its cost. Plain numbers, loaded where AVX2 runs.
-struct EightElement {
-  alignas(32) int32_t u_steps[8], v_steps[8];  // k × du, k × dv for lanes k = 0 … 7
-  int32_t u_eight, v_eight;                    // 8 × du, 8 × dv
+// setup would be most of its cost.
+struct EightLanes {
+  EightSource source;
+  __m256i u_steps, v_steps;  // k × du, k × dv for lanes k = 0 … 7
+  __m256i u_eight, v_eight;  // 8 × du, 8 × dv
 };
 
-EightElement eight_element(int64_t du, int64_t dv) {
-  EightElement e{};
-  for (int k = 0; k < 8; ++k) {
-    e.u_steps[k] = static_cast<int32_t>(k * du);
-    e.v_steps[k] = static_cast<int32_t>(k * dv);
-  }
-  e.u_eight = static_cast<int32_t>(8 * du);
-  e.v_eight = static_cast<int32_t>(8 * dv);
-  return e;
+AVX2 inline EightLanes eight_lanes(const Texels& src, int64_t du, int64_t dv) {
+  const __m256i lane = _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+  return {eight_source(src), _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(du))),
+          _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(dv))),
+          _mm256_set1_epi32(static_cast<int>(8 * du)), _mm256_set1_epi32(static_cast<int>(8 * dv))};
 }
 
 // Pixels [x, end) of a turned span whose coordinates fit 32 bits: eight at a
@@ -414,28 +419,21 @@ EightElement eight_element(int64_t du, int64_t dv) {
 // the first pixel's texels, cover nothing and are neither read nor
 // written), a lone last pixel and any eight with a texel outside through
 // the one-pixel code, which gives the same pixels.
-AVX2 void turned_span(const EightElement& e, const Texels& src, uint32_t* row, const uint8_t* cover, const Walk& w,
-                      int x, int end) {
-  const EightSource s = eight_source(src);
-  const __m256i u_steps = _mm256_load_si256(reinterpret_cast<const __m256i*>(e.u_steps));
-  const __m256i v_steps = _mm256_load_si256(reinterpret_cast<const __m256i*>(e.v_steps));
+AVX2 __attribute__((always_inline)) inline void turned_span(const EightLanes& e, const Texels& src, uint32_t* row,
+                                                            const uint8_t* cover, const Walk& w, int x, int end) {
   int64_t pu = w.u, pv = w.v;
-  __m256i u = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(pu)), u_steps);
-  __m256i v = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(pv)), v_steps);
-  const auto one_by_one = [&](int from, int to, int64_t fu, int64_t fv) {
-    for (int k = from; k < to; ++k, fu += w.du, fv += w.dv)
-      if (const uint32_t c = cover != nullptr ? cover[k] : 255u; c != 0) paint_pixel(src, row + k, c, fu, fv);
-  };
-  for (; x + 8 <= end; x += 8, pu += 8 * w.du, pv += 8 * w.dv, u = _mm256_add_epi32(u, _mm256_set1_epi32(e.u_eight)),
-                       v = _mm256_add_epi32(v, _mm256_set1_epi32(e.v_eight))) {
+  __m256i u = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(pu)), e.u_steps);
+  __m256i v = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(pv)), e.v_steps);
+  for (; x + 8 <= end; x += 8, pu += 8 * w.du, pv += 8 * w.dv, u = _mm256_add_epi32(u, e.u_eight),
+                       v = _mm256_add_epi32(v, e.v_eight)) {
     const uint64_t cover8 = eight_of(cover, x);
     if (cover8 == 0) continue;
-    if (!paint_eight(s, u, v, cover8, row + x)) one_by_one(x, x + 8, pu, pv);
+    if (!paint_eight(e.source, u, v, cover8, row + x)) one_by_one(src, row, cover, x, x + 8, pu, pv, w);
   }
   const int n = end - x;
   if (n == 0) return;
   if (n == 1) {
-    one_by_one(x, end, pu, pv);
+    one_by_one(src, row, cover, x, end, pu, pv, w);
     return;
   }
   const __m256i shown = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
@@ -451,8 +449,8 @@ AVX2 void turned_span(const EightElement& e, const Texels& src, uint32_t* row, c
   alignas(32) uint32_t d[8];
   int* at = reinterpret_cast<int*>(row + x);
   _mm256_store_si256(reinterpret_cast<__m256i*>(d), _mm256_maskload_epi32(at, shown));
-  if (!paint_eight(s, u, v, cover8, d)) {
-    one_by_one(x, end, pu, pv);
+  if (!paint_eight(e.source, u, v, cover8, d)) {
+    one_by_one(src, row, cover, x, end, pu, pv, w);
     return;
   }
   _mm256_maskstore_epi32(at, shown, _mm256_load_si256(reinterpret_cast<const __m256i*>(d)));
@@ -736,7 +734,8 @@ void paint_span(const Texels& src, uint32_t* row, const uint8_t* cover, const Wa
 // [first, end) already given; `per` is 1/a. Pixels a hair outside (a
 // thousandth of a texel) are kept: their 16.16 coordinates may fall just
 // inside, where the texel beyond the edge weighs nothing.
-void narrow(double a, double per, double b, double lo, double hi, int& first, int& end) {
+__attribute__((always_inline)) inline void narrow(double a, double per, double b, double lo, double hi, int& first,
+                                                  int& end) {
   constexpr double HAIR = 1.0 / 1024;
   if (a == 0) {
     if (!(b > lo - HAIR && b < hi + HAIR)) end = first;
@@ -753,11 +752,90 @@ void narrow(double a, double per, double b, double lo, double hi, int& first, in
   if (x1 <= most) end = x1 <= first ? first : std::max(first, up(x1));
 }
 
+// The spans of a box's rows that the part of the source can reach, row by
+// row and, where the mask has runs, only within them; each with its walk.
+class Spans {
+ public:
+  struct Span {
+    uint32_t* row;
+    const uint8_t* cover;  // indexed by x; null: all covered
+    int a, b;              // pixels [a, b)
+    Walk walk;             // at pixel a
+  };
+
+  Spans(const Texels& dst, const SourceBox& part, const Coverage& mask, const Affine& inv, int bx0, int by0, int bx1,
+        int by1)
+      : dst_(dst), part_(part), mask_(mask), inv_(inv), bx0_(bx0), bx1_(bx1), y_(by0 - 1), by1_(by1) {}
+
+  int64_t du() const { return du_; }
+  int64_t dv() const { return dv_; }
+
+  // The next span, false when there is none.
+  __attribute__((always_inline)) bool next(Span& s) {
+    for (;;) {
+      while (run_ < runs_end_) {
+        const auto [r0, r1] = mask_.runs->runs[static_cast<std::size_t>(run_++)];
+        const int a = std::max(first_, mask_.x + r0), b = std::min(end_, mask_.x + r1);
+        if (a < b) {
+          s = {row_, cover_, a, b, walk(a)};
+          return true;
+        }
+      }
+      if (++y_ >= by1_) return false;
+      const double py = y_ + 0.5;
+      // Texel coordinates (texel i centred on i) of pixel x's centre: a·x + b.
+      bu_ = inv_.xx * 0.5 + inv_.xy * py + inv_.x0 - 0.5;
+      bv_ = inv_.yx * 0.5 + inv_.yy * py + inv_.y0 - 0.5;
+      first_ = bx0_, end_ = bx1_;
+      narrow(au_, per_u_, bu_, part_.x0 - 1.0, part_.x1, first_, end_);
+      narrow(av_, per_v_, bv_, part_.y0 - 1.0, part_.y1, first_, end_);
+      if (first_ >= end_) continue;
+      row_ = dst_.data + y_ * dst_.stride;
+      cover_ = mask_.data == nullptr ? nullptr : mask_.data + (y_ - mask_.y) * mask_.stride - mask_.x;
+      if (mask_.runs == nullptr) {
+        s = {row_, cover_, first_, end_, walk(first_)};
+        return true;
+      }
+      const int my = y_ - mask_.y;
+      if (my < 0 || my + 1 >= static_cast<int>(mask_.runs->first.size())) continue;
+      run_ = mask_.runs->first[static_cast<std::size_t>(my)];
+      runs_end_ = mask_.runs->first[static_cast<std::size_t>(my) + 1];
+    }
+  }
+
+ private:
+  Walk walk(int x) const { return {nearest((au_ * x + bu_) * ONE), nearest((av_ * x + bv_) * ONE), du_, dv_}; }
+
+  const Texels& dst_;
+  const SourceBox& part_;
+  const Coverage& mask_;
+  const Affine& inv_;
+  const double au_ = inv_.xx, av_ = inv_.yx;
+  const double per_u_ = au_ != 0 ? 1 / au_ : 0, per_v_ = av_ != 0 ? 1 / av_ : 0;
+  const int64_t du_ = nearest(au_ * ONE), dv_ = nearest(av_ * ONE);
+  const int bx0_, bx1_;
+  int y_;
+  const int by1_;
+  double bu_ = 0, bv_ = 0;
+  int first_ = 0, end_ = 0;
+  uint32_t* row_ = nullptr;
+  const uint8_t* cover_ = nullptr;
+  int run_ = 0, runs_end_ = 0;  // the mask's runs of the row left to go through
+};
+
+#if defined(EIGHT_AT_A_TIME)
+// A turned element's spans on a processor with AVX2, its coordinates
+// within 32 bits: its lanes set up once, each span painted in place.
+__attribute__((target("avx2"))) void paint_eights(Spans& spans, const Texels& src) {
+  const EightLanes lanes = eight_lanes(src, spans.du(), spans.dv());
+  Spans::Span s;
+  while (spans.next(s)) turned_span(lanes, src, s.row, s.cover, s.walk, s.a, s.b);
+}
+#endif
+
 void paint_box(const Texels& dst, const Texels& src, const SourceBox& part, const Coverage& mask,
                const Affine& inv, int bx0, int by0, int bx1, int by1) {
-  const double au = inv.xx, av = inv.yx;
-  const double per_u = au != 0 ? 1 / au : 0, per_v = av != 0 ? 1 / av : 0;
-  const int64_t du = nearest(au * ONE), dv = nearest(av * ONE);
+  Spans spans(dst, part, mask, inv, bx0, by0, bx1, by1);
   // The coordinates are affine in x and y, so their largest magnitude over
   // the box is at a corner; half the limit leaves room for the rounding a
   // span's steps add up.
@@ -768,50 +846,14 @@ void paint_box(const Texels& dst, const Texels& src, const SourceBox& part, cons
       const double u = inv.xx * px + inv.xy * py + inv.x0 - 0.5, v = inv.yx * px + inv.yy * py + inv.y0 - 0.5;
       fits = fits && std::abs(u) * ONE < FITS / 2 && std::abs(v) * ONE < FITS / 2;
     }
-  // Texel coordinates (texel i centred on i) of pixel x's centre in the row
-  // at hand: a·x + b.
-  double bu = 0, bv = 0;
-  const auto walk_at = [&](int x) { return Walk{nearest((au * x + bu) * ONE), nearest((av * x + bv) * ONE), du, dv}; };
 #if defined(EIGHT_AT_A_TIME)
-  // Turned, on a processor with AVX2, within 32 bits: each span through the
-  // element's one setup.
-  const bool eights = HAS_AVX2 && fits && !(du == static_cast<int64_t>(ONE) && dv == 0);
-  const EightElement eight = eights ? eight_element(du, dv) : EightElement{};
-  const auto span = [&](uint32_t* row, const uint8_t* cover, int a, int b) {
-    if (eights)
-      turned_span(eight, src, row, cover, walk_at(a), a, b);
-    else
-      paint_span(src, row, cover, walk_at(a), a, b, fits);
-  };
-#else
-  const auto span = [&](uint32_t* row, const uint8_t* cover, int a, int b) {
-    paint_span(src, row, cover, walk_at(a), a, b, fits);
-  };
-#endif
-  for (int y = by0; y < by1; ++y) {
-    const double py = y + 0.5;
-    bu = inv.xx * 0.5 + inv.xy * py + inv.x0 - 0.5;
-    bv = inv.yx * 0.5 + inv.yy * py + inv.y0 - 0.5;
-    int first = bx0, end = bx1;
-    narrow(au, per_u, bu, part.x0 - 1.0, part.x1, first, end);
-    narrow(av, per_v, bv, part.y0 - 1.0, part.y1, first, end);
-    if (first >= end) continue;
-    uint32_t* row = dst.data + y * dst.stride;
-    const uint8_t* cover = mask.data == nullptr ? nullptr : mask.data + (y - mask.y) * mask.stride - mask.x;
-    if (mask.runs == nullptr) {
-      span(row, cover, first, end);
-      continue;
-    }
-    // Only the runs of the mask's row that let anything through.
-    const int my = y - mask.y;
-    if (my < 0 || my + 1 >= static_cast<int>(mask.runs->first.size())) continue;
-    for (int k = mask.runs->first[static_cast<std::size_t>(my)]; k < mask.runs->first[static_cast<std::size_t>(my) + 1];
-         ++k) {
-      const auto [r0, r1] = mask.runs->runs[static_cast<std::size_t>(k)];
-      const int a = std::max(first, mask.x + r0), b = std::min(end, mask.x + r1);
-      if (a < b) span(row, cover, a, b);
-    }
+  if (HAS_AVX2 && fits && !(spans.du() == static_cast<int64_t>(ONE) && spans.dv() == 0)) {
+    paint_eights(spans, src);
+    return;
   }
+#endif
+  Spans::Span s;
+  while (spans.next(s)) paint_span(src, s.row, s.cover, s.walk, s.a, s.b, fits);
 }
 
 }  // namespace
