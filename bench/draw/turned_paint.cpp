@@ -3,6 +3,7 @@
 #include "bench/host/same_math.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -244,6 +245,9 @@ inline __m128i two_pairs(const uint32_t* p0, const uint32_t* p1) {
 // the "a" registers, 2-3 and 6-7 in the "b" ones), so the pixels come out
 // the same.
 const bool HAS_AVX2 = __builtin_cpu_supports("avx2");
+std::atomic<bool> eight_lanes_used{true};
+
+bool with_eight_lanes() { return HAS_AVX2 && eight_lanes_used.load(std::memory_order_relaxed); }
 
 #define AVX2 __attribute__((target("avx2")))
 
@@ -609,7 +613,7 @@ void shifted_run(const uint32_t* p, std::ptrdiff_t stride, uint32_t fu, uint32_t
   const __m128i u0 = _mm_sub_epi16(full, u1), v0 = _mm_sub_epi16(full, v1);
   const auto load4 = [](const uint32_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
 #if defined(EIGHT_AT_A_TIME)
-  if (HAS_AVX2 && end - x >= 2) {
+  if (with_eight_lanes() && end - x >= 2) {
     const int from = x;
     x = shifted_eights(p, stride, fu, fv, cover, row, x, end);
     p += x - from;
@@ -700,7 +704,7 @@ void paint_span(const Texels& src, uint32_t* row, const uint8_t* cover, const Wa
   // offsets 16 (any bitmap the bench draws).
   if (fits || fits_32(src, w, end - first)) {
 #if defined(EIGHT_AT_A_TIME)
-    if (HAS_AVX2) {
+    if (with_eight_lanes()) {
       if (end - x >= 8) x = turned_eights(src, row, cover, w, x, end);
       // A lone last pixel costs less through the one-pixel code below.
       if (end - x >= 2 && end - x <= 8) x = turned_tail(src, row, cover, w, x, end);
@@ -874,7 +878,7 @@ void paint_box(const Texels& dst, const Texels& src, const SourceBox& part, cons
       fits = fits && std::abs(u) * ONE < FITS / 2 && std::abs(v) * ONE < FITS / 2;
     }
 #if defined(EIGHT_AT_A_TIME)
-  if (HAS_AVX2) {
+  if (with_eight_lanes()) {
     if (spans.du() == static_cast<int64_t>(ONE) && spans.dv() == 0) {
       paint_shifted_eights(spans, src);
       return;
@@ -943,6 +947,12 @@ void Affine::apply(double& x, double& y) const {
   const double px = x, py = y;
   x = xx * px + xy * py + x0;
   y = yx * px + yy * py + y0;
+}
+
+void use_eight_lanes([[maybe_unused]] bool use) {
+#if defined(EIGHT_AT_A_TIME)
+  eight_lanes_used = use;
+#endif
 }
 
 void paint_turned(const Canvas& canvas, const Image& source, const Affine& to_device, const TurnedMask* mask,
