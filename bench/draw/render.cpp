@@ -106,46 +106,66 @@ void add(std::string& bytes, const T& v) {
   bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
 }
 
+// Fields written one after another into a buffer on the stack, appended to
+// the bytes at once: a frame writes every moving element's so.
+class Fields {
+ public:
+  template <typename T>
+  void add(const T& v) {
+    if (size_ + sizeof v > sizeof buffer_) throw std::logic_error("an element's drawn-from fields outgrew their buffer");
+    std::memcpy(buffer_ + size_, &v, sizeof v);
+    size_ += sizeof v;
+  }
+  void append_to(std::string& bytes) const { bytes.append(buffer_, size_); }
+
+ private:
+  char buffer_[192];
+  std::size_t size_ = 0;
+};
+
 // What drawing an element reads: its state, the fields of its record the
 // renderer uses, and the tuning selection for a string.
 // Appended to `bytes`.
 void drawn_from(const host::ElementState& e, int selection, std::string& bytes) {
-  add(bytes, e.kind);
-  add(bytes, e.bitmap_id);
-  add(bytes, e.drawn);
-  for (double v : {e.value, e.x, e.y, e.rotation, e.angle}) add(bytes, v);
+  Fields f;
+  f.add(e.kind);
+  f.add(e.bitmap_id);
+  f.add(e.drawn);
+  for (double v : {e.value, e.x, e.y, e.rotation, e.angle}) f.add(v);
   const ELEMENT_HEADER& h = *e.record;
-  add(bytes, h.position);
-  add(bytes, h.offset);
-  add(bytes, h.draw_flags);
+  f.add(h.position);
+  f.add(h.offset);
+  f.add(h.draw_flags);
   switch (e.kind) {
     case ELEMENT_STRING: {
       const auto& s = *reinterpret_cast<const STRING*>(e.record);
-      for (auto v : {s.box_w, s.box_h, s.font_size}) add(bytes, v);
-      for (auto v : {s.text_colour, s.background_colour, s.highlight_colour, s.text_flags}) add(bytes, v);
-      add(bytes, s.font_face);
-      add(bytes, s.highlights);
-      add(bytes, selection);
+      for (auto v : {s.box_w, s.box_h, s.font_size}) f.add(v);
+      for (auto v : {s.text_colour, s.background_colour, s.highlight_colour, s.text_flags}) f.add(v);
+      f.add(s.font_face);
+      f.add(s.highlights);
+      f.add(selection);
+      f.append_to(bytes);
       bytes += e.text;  // last: its length is the rest
-      break;
+      return;
     }
     case ELEMENT_ICON:
-      add(bytes, reinterpret_cast<const ICON*>(e.record)->count);
+      f.add(reinterpret_cast<const ICON*>(e.record)->count);
       break;
     case ELEMENT_MOVING_IMAGE: {
       const auto& m = *reinterpret_cast<const MOVING_IMAGE*>(e.record);
-      for (double v : {m.x_min, m.x_max, m.y_min, m.y_max}) add(bytes, v);
+      for (double v : {m.x_min, m.x_max, m.y_min, m.y_max}) f.add(v);
       break;
     }
     case ELEMENT_SPRITE: {
       const auto& sp = *reinterpret_cast<const SPRITE*>(e.record);
-      for (double v : {sp.x_scale, sp.y_scale, sp.rotation_scale}) add(bytes, v);
-      for (float v : {sp.texture_scale_x, sp.texture_scale_y}) add(bytes, v);
+      for (double v : {sp.x_scale, sp.y_scale, sp.rotation_scale}) f.add(v);
+      for (float v : {sp.texture_scale_x, sp.texture_scale_y}) f.add(v);
       break;
     }
     default:
       break;
   }
+  f.append_to(bytes);
 }
 
 }  // namespace

@@ -273,6 +273,18 @@ std::pair<Image*, const PictureRuns*> Bitmap::scaled_runs(Variant variant, Light
 }
 
 Bitmap::Kept& Bitmap::kept(Variant variant, Light light, double sx, double sy, int qx, int qy) {
+  for (const Recent& r : recent_)
+    if (r.kept != nullptr && r.variant == variant && r.sx == sx && r.sy == sy && r.qx == qx && r.qy == qy &&
+        r.light == light) {
+      r.kept->used = true;
+      return *r.kept;
+    }
+  Kept& k = kept_in_map(variant, light, sx, sy, qx, qy);
+  recent_[next_recent_++ % recent_.size()] = {variant, light, sx, sy, qx, qy, &k};
+  return k;
+}
+
+Bitmap::Kept& Bitmap::kept_in_map(Variant variant, Light light, double sx, double sy, int qx, int qy) {
   const auto key = std::make_tuple(static_cast<int>(variant), light, nearest(sx * 1e6), nearest(sy * 1e6), qx, qy);
   if (auto it = scaled_.find(key); it != scaled_.end()) {
     it->second.used = true;
@@ -307,6 +319,7 @@ bool Bitmap::has_frame() {
 void Bitmap::release_unused() {
   if (!file_.empty()) pixels_.reset();
   surfaces_.clear();
+  recent_ = {};
   std::erase_if(scaled_, [](const auto& kept) { return !kept.second.used; });
   for (auto& [key, kept] : scaled_) kept.used = false;
 }
@@ -314,6 +327,7 @@ void Bitmap::release_unused() {
 void Bitmap::release_all() {
   if (!file_.empty()) pixels_.reset();
   surfaces_.clear();
+  recent_ = {};
   scaled_.clear();
 }
 

@@ -3,6 +3,7 @@
 // drawing rules need, cached per id.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -110,8 +111,21 @@ class Bitmap {
     std::optional<PictureRuns> picture_runs;
   };
   Kept& kept(Variant variant, Light light, double sx, double sy, int qx, int qy);
+  Kept& kept_in_map(Variant variant, Light light, double sx, double sy, int qx, int qy);
   std::map<std::pair<int, Light>, Surface> surfaces_;
   std::map<std::tuple<int, Light, int64_t, int64_t, int, int>, Kept> scaled_;
+  // The last few kept surfaces asked for, by the very values asked with: a
+  // frame asks for each several times (measured, drawn; a mask's window,
+  // runs and frame), and the map's key costs more to make than to compare.
+  struct Recent {
+    Variant variant;
+    Light light;
+    double sx, sy;
+    int qx, qy;
+    Kept* kept = nullptr;
+  };
+  std::array<Recent, 4> recent_{};
+  std::size_t next_recent_ = 0;
 };
 
 // Bitmap files by module and id: `<dir>/<module>/<id>.bmp` or `<dir>/<id>.bmp`

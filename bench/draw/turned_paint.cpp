@@ -3,6 +3,7 @@
 #include "bench/host/same_math.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -153,6 +154,14 @@ inline void paint_pixel(const Texels& src, uint32_t* d, uint32_t c, int64_t u, i
   *d = blend(t00, t10, t01, t11, fu, fv, c, *d);
 }
 
+// Pixels [from, to) of a span one at a time, pixel `from` at texel
+// coordinates (u, v), each next a step of `w` on.
+inline void one_by_one(const Texels& src, uint32_t* row, const uint8_t* cover, int from, int to, int64_t u, int64_t v,
+                       const Walk& w) {
+  for (int k = from; k < to; ++k, u += w.du, v += w.dv)
+    if (const uint32_t c = cover != nullptr ? cover[k] : 255u; c != 0) paint_pixel(src, row + k, c, u, v);
+}
+
 #if defined(__SSE2__)
 // x × a / 255, rounded, in 16-bit lanes.
 inline __m128i times(__m128i x, __m128i a) {
@@ -236,6 +245,9 @@ inline __m128i two_pairs(const uint32_t* p0, const uint32_t* p1) {
 // the "a" registers, 2-3 and 6-7 in the "b" ones), so the pixels come out
 // the same.
 const bool HAS_AVX2 = __builtin_cpu_supports("avx2");
+std::atomic<bool> eight_lanes_used{true};
+
+bool with_eight_lanes() { return HAS_AVX2 && eight_lanes_used.load(std::memory_order_relaxed); }
 
 #define AVX2 __attribute__((target("avx2")))
 
@@ -390,33 +402,127 @@ AVX2 int turned_tail(const Texels& src, uint32_t* row, const uint8_t* cover, con
   return end;
 }
 
-// The four-pixel part of shifted_run, eight at a time; returns where it
-// stopped.
-AVX2 int shifted_eights(const uint32_t* p, std::ptrdiff_t stride, uint32_t fu, uint32_t fv, const uint8_t* cover,
-                        uint32_t* row, int x, int end) {
+// What every span of one turned element shares, set up once for the
+// element: at small scales its rows are a few pixels each, so a span's own
+// setup would be most of its cost.
+struct EightLanes {
+  EightSource source;
+  __m256i u_steps, v_steps;  // k × du, k × dv for lanes k = 0 … 7
+  __m256i u_eight, v_eight;  // 8 × du, 8 × dv
+};
+
+AVX2 inline EightLanes eight_lanes(const Texels& src, int64_t du, int64_t dv) {
+  const __m256i lane = _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+  return {eight_source(src), _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(du))),
+          _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(dv))),
+          _mm256_set1_epi32(static_cast<int>(8 * du)), _mm256_set1_epi32(static_cast<int>(8 * dv))};
+}
+
+// Pixels [x, end) of a turned span whose coordinates fit 32 bits: eight at a
+// time, the last one to seven in one masked step (lanes past the end read
+// the first pixel's texels, cover nothing and are neither read nor
+// written), a lone last pixel and any eight with a texel outside through
+// the one-pixel code, which gives the same pixels.
+AVX2 __attribute__((always_inline)) inline void turned_span(const EightLanes& e, const Texels& src, uint32_t* row,
+                                                            const uint8_t* cover, const Walk& w, int x, int end) {
+  int64_t pu = w.u, pv = w.v;
+  __m256i u = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(pu)), e.u_steps);
+  __m256i v = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(pv)), e.v_steps);
+  for (; x + 8 <= end; x += 8, pu += 8 * w.du, pv += 8 * w.dv, u = _mm256_add_epi32(u, e.u_eight),
+                       v = _mm256_add_epi32(v, e.v_eight)) {
+    const uint64_t cover8 = eight_of(cover, x);
+    if (cover8 == 0) continue;
+    if (!paint_eight(e.source, u, v, cover8, row + x)) one_by_one(src, row, cover, x, x + 8, pu, pv, w);
+  }
+  const int n = end - x;
+  if (n == 0) return;
+  if (n == 1) {
+    one_by_one(src, row, cover, x, end, pu, pv, w);
+    return;
+  }
+  const __m256i shown = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+  u = _mm256_blendv_epi8(_mm256_set1_epi32(static_cast<int>(pu)), u, shown);
+  v = _mm256_blendv_epi8(_mm256_set1_epi32(static_cast<int>(pv)), v, shown);
+  uint64_t cover8 = (uint64_t{1} << (8 * n)) - 1;
+  if (cover != nullptr) {
+    uint8_t covers[8] = {};
+    for (int k = 0; k < n; ++k) covers[k] = cover[x + k];
+    std::memcpy(&cover8, covers, 8);
+    if (cover8 == 0) return;
+  }
+  alignas(32) uint32_t d[8];
+  int* at = reinterpret_cast<int*>(row + x);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(d), _mm256_maskload_epi32(at, shown));
+  if (!paint_eight(e.source, u, v, cover8, d)) {
+    one_by_one(src, row, cover, x, end, pu, pv, w);
+    return;
+  }
+  _mm256_maskstore_epi32(at, shown, _mm256_load_si256(reinterpret_cast<const __m256i*>(d)));
+}
+
+// Eight texels from `at`, or only the `shown` lanes' (the others 0).
+AVX2 inline __m256i load8_of(const uint32_t* at, bool all, __m256i shown) {
+  return all ? load8(at) : _mm256_maskload_epi32(reinterpret_cast<const int*>(at), shown);
+}
+
+// Eight pixels of a shifted run (shifted_run's arithmetic) whose texels'
+// top left is at p for the first; `shown` marks the lanes to paint, the
+// others neither read nor written (from the texels as from the picture).
+AVX2 __attribute__((always_inline)) inline void shifted_eight(const uint32_t* p, std::ptrdiff_t stride, __m256i u0,
+                                                              __m256i u1, __m256i v0, __m256i v1, bool mix_rows,
+                                                              uint64_t cover8, uint32_t* d, bool all, __m256i shown) {
   const __m256i zero = _mm256_setzero_si256();
+  const __m256i t = load8_of(p, all, shown), t1 = load8_of(p + 1, all, shown);
+  const __m256i b = mix_rows ? load8_of(p + stride, all, shown) : zero;
+  const __m256i b1 = mix_rows ? load8_of(p + stride + 1, all, shown) : zero;
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_or_si256(_mm256_or_si256(t, t1), _mm256_or_si256(b, b1)), zero)) ==
+      -1)
+    return;
+  __m256i left_a = _mm256_unpacklo_epi8(t, zero), right_a = _mm256_unpacklo_epi8(t1, zero);
+  __m256i left_b = _mm256_unpackhi_epi8(t, zero), right_b = _mm256_unpackhi_epi8(t1, zero);
+  if (mix_rows) {
+    left_a = column8(left_a, _mm256_unpacklo_epi8(b, zero), v0, v1);
+    right_a = column8(right_a, _mm256_unpacklo_epi8(b1, zero), v0, v1);
+    left_b = column8(left_b, _mm256_unpackhi_epi8(b, zero), v0, v1);
+    right_b = column8(right_b, _mm256_unpackhi_epi8(b1, zero), v0, v1);
+  }
+  if (all) {
+    finish_eight(left_a, right_a, u0, u1, left_b, right_b, u0, u1, cover8, d);
+    return;
+  }
+  alignas(32) uint32_t under[8];
+  int* at = reinterpret_cast<int*>(d);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(under), _mm256_maskload_epi32(at, shown));
+  finish_eight(left_a, right_a, u0, u1, left_b, right_b, u0, u1, cover8, under);
+  _mm256_maskstore_epi32(at, shown, _mm256_load_si256(reinterpret_cast<const __m256i*>(under)));
+}
+
+// shifted_run eight at a time, the last two to seven pixels in one masked
+// step (a lone last one is left to the one-pixel code); returns where it
+// stopped.
+AVX2 inline int shifted_eights(const uint32_t* p, std::ptrdiff_t stride, uint32_t fu, uint32_t fv, const uint8_t* cover,
+                               uint32_t* row, int x, int end) {
   const __m256i full = _mm256_set1_epi16(256);
   const __m256i u1 = _mm256_set1_epi16(static_cast<short>(fu)), v1 = _mm256_set1_epi16(static_cast<short>(fv));
   const __m256i u0 = _mm256_sub_epi16(full, u1), v0 = _mm256_sub_epi16(full, v1);
+  const __m256i every = _mm256_set1_epi32(-1);
   for (; x + 7 < end; x += 8, p += 8) {
     const uint64_t cover8 = eight_of(cover, x);
     if (cover8 == 0) continue;
-    const __m256i t = load8(p), t1 = load8(p + 1);
-    const __m256i b = fv != 0 ? load8(p + stride) : zero, b1 = fv != 0 ? load8(p + stride + 1) : zero;
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_or_si256(_mm256_or_si256(t, t1), _mm256_or_si256(b, b1)),
-                                                zero)) == -1)
-      continue;
-    __m256i left_a = _mm256_unpacklo_epi8(t, zero), right_a = _mm256_unpacklo_epi8(t1, zero);
-    __m256i left_b = _mm256_unpackhi_epi8(t, zero), right_b = _mm256_unpackhi_epi8(t1, zero);
-    if (fv != 0) {
-      left_a = column8(left_a, _mm256_unpacklo_epi8(b, zero), v0, v1);
-      right_a = column8(right_a, _mm256_unpacklo_epi8(b1, zero), v0, v1);
-      left_b = column8(left_b, _mm256_unpackhi_epi8(b, zero), v0, v1);
-      right_b = column8(right_b, _mm256_unpackhi_epi8(b1, zero), v0, v1);
-    }
-    finish_eight(left_a, right_a, u0, u1, left_b, right_b, u0, u1, cover8, row + x);
+    shifted_eight(p, stride, u0, u1, v0, v1, fv != 0, cover8, row + x, true, every);
   }
-  return x;
+  const int n = end - x;
+  if (n < 2) return x;
+  const __m256i shown = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+  uint64_t cover8 = (uint64_t{1} << (8 * n)) - 1;
+  if (cover != nullptr) {
+    uint8_t covers[8] = {};
+    for (int k = 0; k < n; ++k) covers[k] = cover[x + k];
+    std::memcpy(&cover8, covers, 8);
+    if (cover8 == 0) return end;
+  }
+  shifted_eight(p, stride, u0, u1, v0, v1, fv != 0, cover8, row + x, false, shown);
+  return end;
 }
 #undef AVX2
 #endif
@@ -507,7 +613,7 @@ void shifted_run(const uint32_t* p, std::ptrdiff_t stride, uint32_t fu, uint32_t
   const __m128i u0 = _mm_sub_epi16(full, u1), v0 = _mm_sub_epi16(full, v1);
   const auto load4 = [](const uint32_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
 #if defined(EIGHT_AT_A_TIME)
-  if (HAS_AVX2 && end - x >= 8) {
+  if (with_eight_lanes() && end - x >= 2) {
     const int from = x;
     x = shifted_eights(p, stride, fu, fv, cover, row, x, end);
     p += x - from;
@@ -598,7 +704,7 @@ void paint_span(const Texels& src, uint32_t* row, const uint8_t* cover, const Wa
   // offsets 16 (any bitmap the bench draws).
   if (fits || fits_32(src, w, end - first)) {
 #if defined(EIGHT_AT_A_TIME)
-    if (HAS_AVX2) {
+    if (with_eight_lanes()) {
       if (end - x >= 8) x = turned_eights(src, row, cover, w, x, end);
       // A lone last pixel costs less through the one-pixel code below.
       if (end - x >= 2 && end - x <= 8) x = turned_tail(src, row, cover, w, x, end);
@@ -632,7 +738,8 @@ void paint_span(const Texels& src, uint32_t* row, const uint8_t* cover, const Wa
 // [first, end) already given; `per` is 1/a. Pixels a hair outside (a
 // thousandth of a texel) are kept: their 16.16 coordinates may fall just
 // inside, where the texel beyond the edge weighs nothing.
-void narrow(double a, double per, double b, double lo, double hi, int& first, int& end) {
+__attribute__((always_inline)) inline void narrow(double a, double per, double b, double lo, double hi, int& first,
+                                                  int& end) {
   constexpr double HAIR = 1.0 / 1024;
   if (a == 0) {
     if (!(b > lo - HAIR && b < hi + HAIR)) end = first;
@@ -649,11 +756,117 @@ void narrow(double a, double per, double b, double lo, double hi, int& first, in
   if (x1 <= most) end = x1 <= first ? first : std::max(first, up(x1));
 }
 
+// The spans of a box's rows that the part of the source can reach, row by
+// row and, where the mask has runs, only within them; each with its walk.
+class Spans {
+ public:
+  struct Span {
+    uint32_t* row;
+    const uint8_t* cover;  // indexed by x; null: all covered
+    int a, b;              // pixels [a, b)
+    Walk walk;             // at pixel a
+  };
+
+  Spans(const Texels& dst, const SourceBox& part, const Coverage& mask, const Affine& inv, int bx0, int by0, int bx1,
+        int by1)
+      : dst_(dst), part_(part), mask_(mask), inv_(inv), bx0_(bx0), bx1_(bx1), y_(by0 - 1), by1_(by1) {}
+
+  int64_t du() const { return du_; }
+  int64_t dv() const { return dv_; }
+
+  // The next span, false when there is none.
+  __attribute__((always_inline)) bool next(Span& s) {
+    for (;;) {
+      while (run_ < runs_end_) {
+        const auto [r0, r1] = mask_.runs->runs[static_cast<std::size_t>(run_++)];
+        const int a = std::max(first_, mask_.x + r0), b = std::min(end_, mask_.x + r1);
+        if (a < b) {
+          s = {row_, cover_, a, b, walk(a)};
+          return true;
+        }
+      }
+      if (++y_ >= by1_) return false;
+      const double py = y_ + 0.5;
+      // Texel coordinates (texel i centred on i) of pixel x's centre: a·x + b.
+      bu_ = inv_.xx * 0.5 + inv_.xy * py + inv_.x0 - 0.5;
+      bv_ = inv_.yx * 0.5 + inv_.yy * py + inv_.y0 - 0.5;
+      first_ = bx0_, end_ = bx1_;
+      narrow(au_, per_u_, bu_, part_.x0 - 1.0, part_.x1, first_, end_);
+      narrow(av_, per_v_, bv_, part_.y0 - 1.0, part_.y1, first_, end_);
+      if (first_ >= end_) continue;
+      row_ = dst_.data + y_ * dst_.stride;
+      cover_ = mask_.data == nullptr ? nullptr : mask_.data + (y_ - mask_.y) * mask_.stride - mask_.x;
+      if (mask_.runs == nullptr) {
+        s = {row_, cover_, first_, end_, walk(first_)};
+        return true;
+      }
+      const int my = y_ - mask_.y;
+      if (my < 0 || my + 1 >= static_cast<int>(mask_.runs->first.size())) continue;
+      run_ = mask_.runs->first[static_cast<std::size_t>(my)];
+      runs_end_ = mask_.runs->first[static_cast<std::size_t>(my) + 1];
+    }
+  }
+
+ private:
+  Walk walk(int x) const { return {nearest((au_ * x + bu_) * ONE), nearest((av_ * x + bv_) * ONE), du_, dv_}; }
+
+  const Texels& dst_;
+  const SourceBox& part_;
+  const Coverage& mask_;
+  const Affine& inv_;
+  const double au_ = inv_.xx, av_ = inv_.yx;
+  const double per_u_ = au_ != 0 ? 1 / au_ : 0, per_v_ = av_ != 0 ? 1 / av_ : 0;
+  const int64_t du_ = nearest(au_ * ONE), dv_ = nearest(av_ * ONE);
+  const int bx0_, bx1_;
+  int y_;
+  const int by1_;
+  double bu_ = 0, bv_ = 0;
+  int first_ = 0, end_ = 0;
+  uint32_t* row_ = nullptr;
+  const uint8_t* cover_ = nullptr;
+  int run_ = 0, runs_end_ = 0;  // the mask's runs of the row left to go through
+};
+
+#if defined(EIGHT_AT_A_TIME)
+// A turned element's spans on a processor with AVX2, its coordinates
+// within 32 bits: its lanes set up once, each span painted in place.
+__attribute__((target("avx2"))) void paint_eights(Spans& spans, const Texels& src) {
+  const EightLanes lanes = eight_lanes(src, spans.du(), spans.dv());
+  Spans::Span s;
+  while (spans.next(s)) turned_span(lanes, src, s.row, s.cover, s.walk, s.a, s.b);
+}
+
+// A shifted element's spans (paint_span's shifted case) on a processor
+// with AVX2, each painted in place.
+__attribute__((target("avx2"))) void paint_shifted_eights(Spans& spans, const Texels& src) {
+  Spans::Span s;
+  while (spans.next(s)) {
+    const Walk& w = s.walk;
+    const int64_t i = w.u >> 16, j = w.v >> 16;
+    if (!src.holds(0, j)) {
+      one_by_one(src, s.row, s.cover, s.a, s.b, w.u, w.v, w);
+      continue;
+    }
+    // The pixels whose texels lie inside, in one run.
+    const auto lo = static_cast<int>(std::clamp<int64_t>(s.a - i - src.margin, s.a, s.b));
+    const auto hi = static_cast<int>(std::clamp<int64_t>(s.a + (src.w - 2 + src.margin) - i + 1, lo, s.b));
+    one_by_one(src, s.row, s.cover, s.a, lo, w.u, w.v, w);
+    if (lo < hi) {
+      const uint32_t* p = src.data + j * src.stride + (i + (lo - s.a));
+      const auto fu = static_cast<uint32_t>((w.u >> 8) & 0xFF), fv = static_cast<uint32_t>((w.v >> 8) & 0xFF);
+      const int x = shifted_eights(p, src.stride, fu, fv, s.cover, s.row, lo, hi);
+      if (x < hi)  // a lone last pixel
+        if (const uint32_t c = s.cover != nullptr ? s.cover[x] : 255u; c != 0)
+          s.row[x] = blend_inside(p + (x - lo), src.stride, fu, fv, c, s.row[x]);
+    }
+    one_by_one(src, s.row, s.cover, hi, s.b, w.u + w.du * (hi - s.a), w.v, w);
+  }
+}
+#endif
+
 void paint_box(const Texels& dst, const Texels& src, const SourceBox& part, const Coverage& mask,
                const Affine& inv, int bx0, int by0, int bx1, int by1) {
-  const double au = inv.xx, av = inv.yx;
-  const double per_u = au != 0 ? 1 / au : 0, per_v = av != 0 ? 1 / av : 0;
-  const int64_t du = nearest(au * ONE), dv = nearest(av * ONE);
+  Spans spans(dst, part, mask, inv, bx0, by0, bx1, by1);
   // The coordinates are affine in x and y, so their largest magnitude over
   // the box is at a corner; half the limit leaves room for the rounding a
   // span's steps add up.
@@ -664,32 +877,20 @@ void paint_box(const Texels& dst, const Texels& src, const SourceBox& part, cons
       const double u = inv.xx * px + inv.xy * py + inv.x0 - 0.5, v = inv.yx * px + inv.yy * py + inv.y0 - 0.5;
       fits = fits && std::abs(u) * ONE < FITS / 2 && std::abs(v) * ONE < FITS / 2;
     }
-  for (int y = by0; y < by1; ++y) {
-    const double py = y + 0.5;
-    // Texel coordinates (texel i centred on i) of pixel x's centre: a·x + b.
-    const double bu = inv.xx * 0.5 + inv.xy * py + inv.x0 - 0.5;
-    const double bv = inv.yx * 0.5 + inv.yy * py + inv.y0 - 0.5;
-    int first = bx0, end = bx1;
-    narrow(au, per_u, bu, part.x0 - 1.0, part.x1, first, end);
-    narrow(av, per_v, bv, part.y0 - 1.0, part.y1, first, end);
-    if (first >= end) continue;
-    const auto walk = [&](int x) { return Walk{nearest((au * x + bu) * ONE), nearest((av * x + bv) * ONE), du, dv}; };
-    uint32_t* row = dst.data + y * dst.stride;
-    const uint8_t* cover = mask.data == nullptr ? nullptr : mask.data + (y - mask.y) * mask.stride - mask.x;
-    if (mask.runs == nullptr) {
-      paint_span(src, row, cover, walk(first), first, end, fits);
-      continue;
+#if defined(EIGHT_AT_A_TIME)
+  if (with_eight_lanes()) {
+    if (spans.du() == static_cast<int64_t>(ONE) && spans.dv() == 0) {
+      paint_shifted_eights(spans, src);
+      return;
     }
-    // Only the runs of the mask's row that let anything through.
-    const int my = y - mask.y;
-    if (my < 0 || my + 1 >= static_cast<int>(mask.runs->first.size())) continue;
-    for (int k = mask.runs->first[static_cast<std::size_t>(my)]; k < mask.runs->first[static_cast<std::size_t>(my) + 1];
-         ++k) {
-      const auto [r0, r1] = mask.runs->runs[static_cast<std::size_t>(k)];
-      const int a = std::max(first, mask.x + r0), b = std::min(end, mask.x + r1);
-      if (a < b) paint_span(src, row, cover, walk(a), a, b, fits);
+    if (fits) {
+      paint_eights(spans, src);
+      return;
     }
   }
+#endif
+  Spans::Span s;
+  while (spans.next(s)) paint_span(src, s.row, s.cover, s.walk, s.a, s.b, fits);
 }
 
 }  // namespace
@@ -746,6 +947,12 @@ void Affine::apply(double& x, double& y) const {
   const double px = x, py = y;
   x = xx * px + xy * py + x0;
   y = yx * px + yy * py + y0;
+}
+
+void use_eight_lanes([[maybe_unused]] bool use) {
+#if defined(EIGHT_AT_A_TIME)
+  eight_lanes_used = use;
+#endif
 }
 
 void paint_turned(const Canvas& canvas, const Image& source, const Affine& to_device, const TurnedMask* mask,

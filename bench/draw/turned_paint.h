@@ -58,4 +58,9 @@ struct TurnedMask {
 void paint_turned(const Canvas& canvas, const Image& source, const Affine& to_device, const TurnedMask* mask = nullptr,
                   const SourceBox* part = nullptr, int margin = 0);
 
+// Whether painting takes the eight-lane code where the processor has it
+// (the default) or only the code every build has, the 32-bit Windows one
+// included; both give the same pixels, which tests hold.
+void use_eight_lanes(bool use);
+
 }  // namespace bench::draw

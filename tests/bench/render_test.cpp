@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -844,6 +845,63 @@ TEST(TurnedPaint, DrawsNothingThroughAMapWithoutAnInverse) {
   bench::draw::paint_turned(bench::draw::Canvas(*target), *needle, half);
   EXPECT_EQ(target->pixel(15, 11) & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(target->pixel(35, 11) & 0xFFFFFF, 0u);
+}
+
+// The eight-lane code gives the pixels of the code every build has (the
+// 32-bit Windows build's) byte for byte: needles turned at the small and
+// large scales a panel is drawn at, in spans of one to many pixels, through
+// a ring-shaped mask's runs and without, shifted pictures between pixels,
+// from a padded picture and a plain one, with part of it shown, over
+// ground of both formats.
+TEST(TurnedPaint, EightLanesGiveThePortablePixels) {
+  constexpr int MARGIN = 2;
+  std::mt19937 random(2026);
+  bench::draw::Surface needle = bench::draw::make_surface(Format::argb32, 61, 9, MARGIN);
+  for (int y = 0; y < needle->height(); ++y)
+    for (int x = 0; x < needle->width(); ++x) {
+      // Premultiplied: opaque, translucent and empty texels, mixed.
+      const uint32_t a = std::array<uint32_t, 4>{0, 255, 128, 37}[random() % 4];
+      const auto channel = [&] { return static_cast<uint32_t>(random() % (a + 1)); };
+      needle->row32(y)[x] = a << 24 | channel() << 16 | channel() << 8 | channel();
+    }
+  bench::draw::Surface mask = bench::draw::make_surface(Format::a8, 120, 120);
+  {
+    const CairoView v(*mask);
+    cairo_arc(v.cr, 60, 60, 55, 0, 2 * geometry::PI);
+    cairo_arc_negative(v.cr, 60, 60, 12, 2 * geometry::PI, 0);
+    cairo_fill(v.cr);
+  }
+  const bench::draw::MaskRuns runs = bench::draw::runs_of(*mask);
+  std::vector<std::pair<std::string, bench::draw::Affine>> maps;
+  for (const double scale : {0.21, 0.5, 1.0, 2.3})
+    for (double degrees = 0; degrees < 360; degrees += 17.3) {
+      auto m = bench::draw::Affine::translation(64.37, 61.71);
+      m.rotate(degrees * geometry::PI / 180).scale(scale, scale).translate(-8.5, -4.25);
+      maps.emplace_back(std::to_string(scale) + "x, " + std::to_string(degrees) + " degrees", m);
+    }
+  for (const auto& [x, y] : {std::pair{30.3, 40.6}, {30.0, 40.55}, {-40.7, 52.0}, {80.0, 20.0}, {3.125, 111.5}})
+    maps.emplace_back("shifted by " + std::to_string(x) + ", " + std::to_string(y),
+                      bench::draw::Affine::translation(x, y));
+  const bench::draw::SourceBox part{3, 1, 58, 8};
+  for (Format format : {Format::rgb24, Format::argb32})
+    for (int with_mask = 0; with_mask < 2; ++with_mask)
+      for (int margin : {0, MARGIN})
+        for (const bool partly : {false, true})
+          for (const auto& [name, to_device] : maps) {
+            SCOPED_TRACE(name + (with_mask ? ", masked" : "") + (format == Format::rgb24 ? ", RGB24" : ", ARGB32") +
+                         (margin > 0 ? ", padded" : "") + (partly ? ", part" : ""));
+            std::vector<bench::draw::Surface> pictures;
+            for (const bool eight : {true, false}) {
+              pictures.push_back(bench::draw::make_surface(format, 130, 130));
+              ground(*pictures.back());
+              const bench::draw::TurnedMask through{mask.get(), 4, 3, {}, &runs};
+              bench::draw::use_eight_lanes(eight);
+              bench::draw::paint_turned(bench::draw::Canvas(*pictures.back()), *needle, to_device,
+                                        with_mask ? &through : nullptr, partly ? &part : nullptr, margin);
+            }
+            bench::draw::use_eight_lanes(true);
+            ASSERT_EQ(differing(pictures[0].get(), pictures[1].get(), 0), 0);
+          }
 }
 
 // A picture at whole pixels painted along the runs of its rows gives just

@@ -43,6 +43,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -340,6 +341,9 @@ struct MainPanel {
       : scale(s),
         surface(bench::draw::make_surface(bench::draw::Format::rgb24, static_cast<int>(main.config->width * s),
                                             static_cast<int>(main.config->height * s))) {
+    // A gauge drawn as a placeholder (a module not built) would time another panel.
+    if (!cockpit.findings().empty())
+      throw std::runtime_error("the sample panel loads with findings:\n" + cockpit.findings().text());
     b.log_element_lists = false;
     renderer.keep_frames = true;  // as the viewer draws: onto its last frame
     for (int i = 0; i < 20; ++i) step();
