@@ -683,7 +683,7 @@ int main(int argc, char** argv) {
     const double ratio = *figure / *limit;
     if (ratio > t.most) ++missed;
     const char* per = t.per_item ? " a gauge" : t.wall ? " wall" : "";
-    std::printf("| %s | %s%s | %s | %s%s | %.2f | %.1f%s |\n", t.figure, time_text(*figure).c_str(), per, limit_name,
+    std::printf("| %s | %s%s | %s | %s%s | %.2f | %g%s |\n", t.figure, time_text(*figure).c_str(), per, limit_name,
                 time_text(*limit).c_str(), per, ratio, t.most, ratio > t.most ? " (missed)" : "");
   }
   std::printf("\nCPU time per iteration (or per gauge, or wall time, where it says so)%s.\n",
