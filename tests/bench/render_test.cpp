@@ -749,6 +749,18 @@ void ground(Image& picture) {
   cairo_paint(v.cr);
 }
 
+// A square A8 mask letting through a ring about its centre.
+bench::draw::Surface ring_mask(int side, double outer, double inner) {
+  bench::draw::Surface mask = bench::draw::make_surface(Format::a8, side, side);
+  {
+    const CairoView v(*mask);
+    cairo_arc(v.cr, side / 2.0, side / 2.0, outer, 0, 2 * geometry::PI);
+    cairo_arc_negative(v.cr, side / 2.0, side / 2.0, inner, 2 * geometry::PI, 0);
+    cairo_fill(v.cr);
+  }
+  return mask;
+}
+
 // The rows painted for turned bitmaps give what cairo's own bilinear paint
 // gives, at every turn, over ground of both formats, through a mask and
 // without, from a padded picture read beyond its edges and a plain one.
@@ -764,13 +776,7 @@ TEST(TurnedPaint, GivesWhatCairoGives) {
     cairo_rectangle(v.cr, 80, 1, 10, 11);
     cairo_fill(v.cr);
   }
-  bench::draw::Surface mask = bench::draw::make_surface(Format::a8, 200, 200);
-  {
-    const CairoView v(*mask);
-    cairo_arc(v.cr, 100, 100, 90, 0, 2 * geometry::PI);
-    cairo_arc_negative(v.cr, 100, 100, 40, 2 * geometry::PI, 0);
-    cairo_fill(v.cr);
-  }
+  bench::draw::Surface mask = ring_mask(200, 90, 40);
   const bench::draw::MaskRuns runs = bench::draw::runs_of(*mask);
   // Turned and enlarged at every turn, turned and shrunk; then only shifted
   // (a moving image or a slider), between pixels, in one direction, and by
@@ -864,13 +870,7 @@ TEST(TurnedPaint, EightLanesGiveThePortablePixels) {
       const auto channel = [&] { return static_cast<uint32_t>(random() % (a + 1)); };
       needle->row32(y)[x] = a << 24 | channel() << 16 | channel() << 8 | channel();
     }
-  bench::draw::Surface mask = bench::draw::make_surface(Format::a8, 120, 120);
-  {
-    const CairoView v(*mask);
-    cairo_arc(v.cr, 60, 60, 55, 0, 2 * geometry::PI);
-    cairo_arc_negative(v.cr, 60, 60, 12, 2 * geometry::PI, 0);
-    cairo_fill(v.cr);
-  }
+  bench::draw::Surface mask = ring_mask(120, 55, 12);
   const bench::draw::MaskRuns runs = bench::draw::runs_of(*mask);
   std::vector<std::pair<std::string, bench::draw::Affine>> maps;
   for (const double scale : {0.21, 0.5, 1.0, 2.3})
