@@ -500,8 +500,8 @@ AVX2 __attribute__((always_inline)) inline void shifted_eight(const uint32_t* p,
 // shifted_run eight at a time, the last two to seven pixels in one masked
 // step (a lone last one is left to the one-pixel code); returns where it
 // stopped.
-AVX2 inline int shifted_eights(const uint32_t* p, std::ptrdiff_t stride, uint32_t fu, uint32_t fv, const uint8_t* cover,
-                               uint32_t* row, int x, int end) {
+AVX2 int shifted_eights(const uint32_t* p, std::ptrdiff_t stride, uint32_t fu, uint32_t fv, const uint8_t* cover,
+                        uint32_t* row, int x, int end) {
   const __m256i full = _mm256_set1_epi16(256);
   const __m256i u1 = _mm256_set1_epi16(static_cast<short>(fu)), v1 = _mm256_set1_epi16(static_cast<short>(fv));
   const __m256i u0 = _mm256_sub_epi16(full, u1), v0 = _mm256_sub_epi16(full, v1);
@@ -835,33 +835,6 @@ __attribute__((target("avx2"))) void paint_eights(Spans& spans, const Texels& sr
   Spans::Span s;
   while (spans.next(s)) turned_span(lanes, src, s.row, s.cover, s.walk, s.a, s.b);
 }
-
-// A shifted element's spans (paint_span's shifted case) on a processor
-// with AVX2, each painted in place.
-__attribute__((target("avx2"))) void paint_shifted_eights(Spans& spans, const Texels& src) {
-  Spans::Span s;
-  while (spans.next(s)) {
-    const Walk& w = s.walk;
-    const int64_t i = w.u >> 16, j = w.v >> 16;
-    if (!src.holds(0, j)) {
-      one_by_one(src, s.row, s.cover, s.a, s.b, w.u, w.v, w);
-      continue;
-    }
-    // The pixels whose texels lie inside, in one run.
-    const auto lo = static_cast<int>(std::clamp<int64_t>(s.a - i - src.margin, s.a, s.b));
-    const auto hi = static_cast<int>(std::clamp<int64_t>(s.a + (src.w - 2 + src.margin) - i + 1, lo, s.b));
-    one_by_one(src, s.row, s.cover, s.a, lo, w.u, w.v, w);
-    if (lo < hi) {
-      const uint32_t* p = src.data + j * src.stride + (i + (lo - s.a));
-      const auto fu = static_cast<uint32_t>((w.u >> 8) & 0xFF), fv = static_cast<uint32_t>((w.v >> 8) & 0xFF);
-      const int x = shifted_eights(p, src.stride, fu, fv, s.cover, s.row, lo, hi);
-      if (x < hi)  // a lone last pixel
-        if (const uint32_t c = s.cover != nullptr ? s.cover[x] : 255u; c != 0)
-          s.row[x] = blend_inside(p + (x - lo), src.stride, fu, fv, c, s.row[x]);
-    }
-    one_by_one(src, s.row, s.cover, hi, s.b, w.u + w.du * (hi - s.a), w.v, w);
-  }
-}
 #endif
 
 void paint_box(const Texels& dst, const Texels& src, const SourceBox& part, const Coverage& mask,
@@ -878,15 +851,11 @@ void paint_box(const Texels& dst, const Texels& src, const SourceBox& part, cons
       fits = fits && std::abs(u) * ONE < FITS / 2 && std::abs(v) * ONE < FITS / 2;
     }
 #if defined(EIGHT_AT_A_TIME)
-  if (with_eight_lanes()) {
-    if (spans.du() == static_cast<int64_t>(ONE) && spans.dv() == 0) {
-      paint_shifted_eights(spans, src);
-      return;
-    }
-    if (fits) {
-      paint_eights(spans, src);
-      return;
-    }
+  // Turned ones in one loop; shifted ones through paint_span, whose
+  // shifted runs are eight lanes wide already.
+  if (with_eight_lanes() && fits && !(spans.du() == static_cast<int64_t>(ONE) && spans.dv() == 0)) {
+    paint_eights(spans, src);
+    return;
   }
 #endif
   Spans::Span s;
