@@ -378,7 +378,7 @@ AVX2 int turned_eights(const Texels& src, uint32_t* row, const uint8_t* cover, W
 // neither read nor written. Returns end, or x, painting nothing, when a
 // texel lies outside. A needle's rows are a few pixels each at small
 // scales: one step instead of the four-, two- and one-pixel code's.
-AVX2 int turned_tail(const Texels& src, uint32_t* row, const uint8_t* cover, const Walk& w, int x, int end) {
+AVX2 inline int turned_tail(const EightSource& s, uint32_t* row, const uint8_t* cover, const Walk& w, int x, int end) {
   const int n = end - x;
   const __m256i steps = _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0);
   const __m256i shown = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), steps);
@@ -397,7 +397,7 @@ AVX2 int turned_tail(const Texels& src, uint32_t* row, const uint8_t* cover, con
   alignas(32) uint32_t d[8];
   int* at = reinterpret_cast<int*>(row + x);
   _mm256_store_si256(reinterpret_cast<__m256i*>(d), _mm256_maskload_epi32(at, shown));
-  if (!paint_eight(eight_source(src), u, v, cover8, d)) return x;
+  if (!paint_eight(s, u, v, cover8, d)) return x;
   _mm256_maskstore_epi32(at, shown, _mm256_load_si256(reinterpret_cast<const __m256i*>(d)));
   return end;
 }
@@ -434,30 +434,9 @@ AVX2 __attribute__((always_inline)) inline void turned_span(const EightLanes& e,
     if (cover8 == 0) continue;
     if (!paint_eight(e.source, u, v, cover8, row + x)) one_by_one(src, row, cover, x, x + 8, pu, pv, w);
   }
-  const int n = end - x;
-  if (n == 0) return;
-  if (n == 1) {
-    one_by_one(src, row, cover, x, end, pu, pv, w);
-    return;
-  }
-  const __m256i shown = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
-  u = _mm256_blendv_epi8(_mm256_set1_epi32(static_cast<int>(pu)), u, shown);
-  v = _mm256_blendv_epi8(_mm256_set1_epi32(static_cast<int>(pv)), v, shown);
-  uint64_t cover8 = (uint64_t{1} << (8 * n)) - 1;
-  if (cover != nullptr) {
-    uint8_t covers[8] = {};
-    for (int k = 0; k < n; ++k) covers[k] = cover[x + k];
-    std::memcpy(&cover8, covers, 8);
-    if (cover8 == 0) return;
-  }
-  alignas(32) uint32_t d[8];
-  int* at = reinterpret_cast<int*>(row + x);
-  _mm256_store_si256(reinterpret_cast<__m256i*>(d), _mm256_maskload_epi32(at, shown));
-  if (!paint_eight(e.source, u, v, cover8, d)) {
-    one_by_one(src, row, cover, x, end, pu, pv, w);
-    return;
-  }
-  _mm256_maskstore_epi32(at, shown, _mm256_load_si256(reinterpret_cast<const __m256i*>(d)));
+  // The last two to seven pixels in one masked step.
+  if (end - x >= 2 && turned_tail(e.source, row, cover, {pu, pv, w.du, w.dv}, x, end) == end) return;
+  one_by_one(src, row, cover, x, end, pu, pv, w);
 }
 
 // Eight texels from `at`, or only the `shown` lanes' (the others 0).
@@ -707,7 +686,7 @@ void paint_span(const Texels& src, uint32_t* row, const uint8_t* cover, const Wa
     if (with_eight_lanes()) {
       if (end - x >= 8) x = turned_eights(src, row, cover, w, x, end);
       // A lone last pixel costs less through the one-pixel code below.
-      if (end - x >= 2 && end - x <= 8) x = turned_tail(src, row, cover, w, x, end);
+      if (end - x >= 2 && end - x <= 8) x = turned_tail(eight_source(src), row, cover, w, x, end);
     }
 #endif
     if (end - x >= 4) x = turned_fours(src, row, cover, w, x, end);
