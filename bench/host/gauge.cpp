@@ -314,6 +314,45 @@ void Gauge::update() {
   if (bench_.on_gauge_update) bench_.on_gauge_update(*this);
 }
 
+// A handful of gauges stays in the cache from one update to the next.
+constexpr std::size_t PREFETCHED_FROM = 64;
+
+void Gauge::update_all(std::span<Gauge* const> gauges) {
+  const std::size_t n = gauges.size();
+  if (n < PREFETCHED_FROM) {
+    for (Gauge* g : gauges) g->update();
+    return;
+  }
+  // Each step reads what the one before brought in; a gauge's update takes
+  // about as long as memory takes to answer.
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + 6 < n) gauges[i + 6]->prefetch_gauge();
+    if (i + 4 < n) gauges[i + 4]->prefetch_elements();
+    if (i + 2 < n) gauges[i + 2]->prefetch_element_data();
+    gauges[i]->update();
+  }
+}
+
+// What update() reads of the gauge itself, in its first three cache lines.
+void Gauge::prefetch_gauge() const {
+  const auto* at = reinterpret_cast<const char*>(this);
+  for (int line = 0; line < 3; ++line) __builtin_prefetch(at + 64 * line);
+}
+
+void Gauge::prefetch_elements() const {
+  for (const auto& e : elements_) __builtin_prefetch(&e, 1);
+  if (!text_buffers_.empty()) __builtin_prefetch(text_buffers_.data());
+}
+
+// The strings' second lines and text buffers, the table needles' angles.
+void Gauge::prefetch_element_data() const {
+  for (const auto& e : elements_) {
+    if (e.kind == ELEMENT_STRING) __builtin_prefetch(&e.text_slot, 1);
+    if (!e.table_angles.empty()) __builtin_prefetch(e.table_angles.data());
+  }
+  for (const auto& t : text_buffers_) __builtin_prefetch(t.data(), 1);
+}
+
 // The first reading is shown at once; after that the needle turns towards
 // each new reading by at most its turn-rate limit in degrees per update.
 void Gauge::turn_needle(ElementState& s) {

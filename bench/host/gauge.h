@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,11 @@ class alignas(64) Gauge {
 
   // Calls every callback of every element once, in chain order.
   void update();
+  // Updates the gauges in order, as one update each would. Past a few dozen
+  // gauges what their updates read outgrows a core's nearer caches, so each
+  // gauge's records are asked for a few gauges ahead, in steps that each need
+  // the one before: the gauge, its elements' results, what those lead to.
+  static void update_all(std::span<Gauge* const> gauges);
   // The remaining standard routines, called through this gauge's header.
   void generate(uint32_t value) {
     if (header_.generate != nullptr) header_.generate(value);
@@ -137,6 +143,9 @@ class alignas(64) Gauge {
   void restore(const Saved& saved);
 
  private:
+  void prefetch_gauge() const;
+  void prefetch_elements() const;
+  void prefetch_element_data() const;
   void build_areas();
   void update_element(ElementState& state);
   template <bool shown>
@@ -147,19 +156,19 @@ class alignas(64) Gauge {
   int failure_action(const ELEMENT_HEADER& header) const;
   char* text_buffer(std::size_t string_index);
 
-  // What an update reads, in the first two cache lines: the header's
-  // routines, the bench, the elements.
+  // What an update reads, in the first three cache lines: the header's
+  // routines, the bench, the elements, the strings' buffers.
   GAUGEHDR header_;
   Bench& bench_;
   std::vector<ElementState> elements_;
+  std::vector<std::vector<char>> text_buffers_;
+  uint32_t text_capacity_ = 64;
   Module& module_;
   GAUGEHDR* original_;
   std::optional<Size> pixel_;
   Size placed_;
   std::vector<MOUSERECT> mouse_;
   std::vector<Area> areas_;
-  uint32_t text_capacity_ = 64;
-  std::vector<std::vector<char>> text_buffers_;
   std::string update_sender_;
 };
 

@@ -107,9 +107,11 @@ bool Cockpit::shown(const CockpitWindow& w) const {
 }
 
 void Cockpit::update() {
+  updating_.clear();
   for (auto& w : windows_)
     if (shown(w))
-      for (auto& g : w.gauges) g.gauge->update();
+      for (auto& g : w.gauges) updating_.push_back(g.gauge);
+  host::Gauge::update_all(updating_);
   if (on_update) on_update();
 }
 

@@ -78,6 +78,7 @@ class Cockpit {
   PanelConfig config_;
   host::Findings findings_;
   std::vector<CockpitWindow> windows_;
+  std::vector<host::Gauge*> updating_;  // the shown windows' gauges, kept for its room
 };
 
 }  // namespace bench::sim

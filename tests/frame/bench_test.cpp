@@ -1,6 +1,7 @@
 // The bench's own host behaviour: placement, variables, failures, clicks, log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "host_ids.h"
@@ -75,6 +76,28 @@ TEST_F(ZeffoSmall, ElementListCallsNameTheirRootInTurnAndNumberThem) {
       EXPECT_EQ(a.list_key == b.list_key, a.text == b.text && a.gauge == b.gauge) << a.text << " " << a.gauge << " against "
                                                                                    << b.text << " " << b.gauge;
     }
+}
+
+// Many gauges at once are updated as one at a time would be, however many:
+// each once, in the order given (past a few dozen the bench reads ahead).
+TEST_F(ZeffoSmall, UpdatingGaugesTogetherUpdatesEachOnceInOrder) {
+  for (const std::size_t copies : {1u, 4u, 7u}) {
+    SCOPED_TRACE(copies);
+    std::vector<bench::host::Gauge*> gauges;
+    for (std::size_t c = 0; c < copies; ++c)
+      for (GAUGEHDR* g : module.gauges()) gauges.push_back(&bench.place(g->name));
+    std::vector<const bench::host::Gauge*> order;
+    bench.on_gauge_update = [&](const bench::host::Gauge& g) { order.push_back(&g); };
+    for (int round = 1; round <= 2; ++round) {
+      order.clear();
+      bench::host::Gauge::update_all(gauges);
+      EXPECT_TRUE(std::equal(order.begin(), order.end(), gauges.begin(), gauges.end()));
+      for (const auto* g : gauges)
+        for (const auto& e : g->elements()) ASSERT_EQ(e.updates, round) << g->name();
+    }
+    bench.on_gauge_update = nullptr;
+    for (auto* g : gauges) bench.remove(*g);
+  }
 }
 
 TEST_F(ZeffoSmall, UnknownGaugeNameIsRefused) { EXPECT_THROW(bench.place("no_such_gauge"), std::invalid_argument); }

@@ -128,7 +128,7 @@ void update_gauges(benchmark::State& state, int copies, bool covered = false) {
   long frame = 0;
   for (auto _ : state) {
     cruise(all.b, ++frame);
-    for (auto* g : all.gauges) g->update();
+    bench::host::Gauge::update_all(all.gauges);
     all.b.clear_log();  // the side panels send light events on every update
   }
   state.SetItemsProcessed(state.iterations() * static_cast<long>(all.gauges.size()));
