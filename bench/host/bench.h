@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <set>
 #include <string>
@@ -91,6 +92,9 @@ class Bench {
   Gauge& place(Module& module, std::string_view gauge_name, std::optional<Size> size = {});
   void remove(Gauge& gauge);
   const std::vector<std::unique_ptr<Gauge>>& placed() const { return placed_; }
+  // Where placed gauges keep their elements' results: side by side, so that
+  // an update of hundreds of gauges walks through memory in step.
+  std::pmr::memory_resource& element_memory() { return element_memory_; }
   // Goes up with every place, remove and unload: a gauge's address names it
   // only while this stays the same.
   uint64_t placements() const { return placements_; }
@@ -196,6 +200,7 @@ class Bench {
  private:
   HOST_FUNCTIONS functions_;
   std::vector<std::unique_ptr<Module>> modules_;
+  std::pmr::unsynchronized_pool_resource element_memory_;  // outlives the gauges
   std::vector<std::unique_ptr<Gauge>> placed_;
   // The element lists' roots seen lately (the modules pass a few in turn),
   // the gauge header and name each led to, the name read there and its

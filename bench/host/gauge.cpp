@@ -35,7 +35,7 @@ void walk(ELEMENT_HEADER* e, Visit& visit) {
 }  // namespace
 
 Gauge::Gauge(Bench& bench, Module& module, GAUGEHDR* original, std::optional<Size> placed)
-    : header_(*original), bench_(bench), module_(module), original_(original) {
+    : header_(*original), bench_(bench), elements_(&bench.element_memory()), module_(module), original_(original) {
   pixel_ = module.bitmap_size(original->elements[0]->bitmap_id);
   if (placed && !pixel_)
     throw std::invalid_argument(std::string("the pixel size of gauge \"") + original->name +
@@ -169,7 +169,7 @@ const ElementState& Gauge::element_by_bitmap(int32_t bitmap_id) const {
 }
 
 void Gauge::restore(const Saved& saved) {
-  elements_ = saved.elements;
+  elements_.assign(saved.elements.begin(), saved.elements.end());
   // The buffers keep their addresses: the module's string records point at them.
   text_buffer(saved.texts.empty() ? 0 : saved.texts.size() - 1);
   for (std::size_t i = 0; i < saved.texts.size() && i < text_buffers_.size(); ++i)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory_resource>
 #include <optional>
 #include <span>
 #include <string>
@@ -105,7 +106,7 @@ class alignas(64) Gauge {
   void plot() {
     if (header_.draw != nullptr) header_.draw();
   }
-  const std::vector<ElementState>& elements() const { return elements_; }
+  const std::pmr::vector<ElementState>& elements() const { return elements_; }
   const ElementState& element(std::size_t chain_index) const;
   const ElementState& element_by_bitmap(int32_t bitmap_id) const;
 
@@ -139,7 +140,7 @@ class alignas(64) Gauge {
     std::vector<ElementState> elements;
     std::vector<std::vector<char>> texts;
   };
-  Saved save() const { return {elements_, text_buffers_}; }
+  Saved save() const { return {{elements_.begin(), elements_.end()}, text_buffers_}; }
   void restore(const Saved& saved);
 
  private:
@@ -160,7 +161,7 @@ class alignas(64) Gauge {
   // routines, the bench, the elements, the strings' buffers.
   GAUGEHDR header_;
   Bench& bench_;
-  std::vector<ElementState> elements_;
+  std::pmr::vector<ElementState> elements_;
   std::vector<std::vector<char>> text_buffers_;
   uint32_t text_capacity_ = 64;
   Module& module_;
