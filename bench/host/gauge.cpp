@@ -339,17 +339,19 @@ void Gauge::prefetch_gauge() const {
   for (int line = 0; line < 3; ++line) __builtin_prefetch(at + 64 * line);
 }
 
+// Both lines of each: needles and strings read the second too.
 void Gauge::prefetch_elements() const {
-  for (const auto& e : elements_) __builtin_prefetch(&e, 1);
+  for (const auto& e : elements_) {
+    __builtin_prefetch(&e, 1);
+    __builtin_prefetch(&e.table_angles, 1);
+  }
   if (!text_buffers_.empty()) __builtin_prefetch(text_buffers_.data());
 }
 
-// The strings' second lines and text buffers, the table needles' angles.
+// The strings' text buffers, the table needles' angles.
 void Gauge::prefetch_element_data() const {
-  for (const auto& e : elements_) {
-    if (e.kind == ELEMENT_STRING) __builtin_prefetch(&e.text_slot, 1);
+  for (const auto& e : elements_)
     if (!e.table_angles.empty()) __builtin_prefetch(e.table_angles.data());
-  }
   for (const auto& t : text_buffers_) __builtin_prefetch(t.data(), 1);
 }
 
