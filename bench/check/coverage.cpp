@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "bench/check/gauge_records.h"
 #include "bench/host/element_kinds.h"
 #include "bench/host/text.h"
@@ -64,9 +68,8 @@ Coverage::Tracked& Coverage::find(const host::Gauge& g) {
   // A module loaded again may have more or fewer elements there.
   if (fresh || t.elements.size() != g.elements().size()) {
     t.elements.resize(g.elements().size());
-    t.watching.clear();
-    for (std::size_t i = 0; i < g.elements().size(); ++i)
-      if (has_result(g.elements()[i].kind) && !t.elements[i].changed) t.watching.push_back(i);
+    t.count = g.elements().size();
+    watch(t, g);
     for (const host::ElementState& e : g.elements())
       for (uint32_t key : failure_keys(e)) t.keys.insert(key);
   }
@@ -74,45 +77,152 @@ Coverage::Tracked& Coverage::find(const host::Gauge& g) {
   return t;
 }
 
-// After every update of every placed gauge, for the whole session: only
-// what has not changed yet is looked at, in one pass that keeps the rest.
-void Coverage::updated(const host::Gauge& g) {
-  // The gauge that comes next in the order of the last round, found at the
-  // first look; anything else takes the slower way.
-  Tracked& t = placements_ == bench_.placements() && next_ < order_.size() && order_[next_].first == &g
-                   ? *order_[next_++].second
-                   : track(g);
-  ++t.updates;
-  // Held apart from the vectors, whose own pointers the stores below could
-  // otherwise be changing for all the compiler knows.
+// Every element with a result that has not changed yet, with its first
+// result where it has one.
+void Coverage::watch(Tracked& t, const host::Gauge& g) {
+  t.watching.clear();
+  t.unseen = false;
+  for (std::size_t i = 0; i < g.elements().size(); ++i) {
+    const Element& e = t.elements[i];
+    if (!has_result(g.elements()[i].kind) || e.changed) continue;
+    t.watching.push_back({.value = e.value,
+                          .x = e.x,
+                          .y = e.y,
+                          .rotation = e.rotation,
+                          .index = static_cast<uint32_t>(i),
+                          .text_size = static_cast<uint32_t>(e.text.size())});
+    t.unseen = t.unseen || !e.seen;
+  }
+  count_texts(t);
+}
+
+void Coverage::count_texts(Tracked& t) {
+  t.texts = static_cast<std::size_t>(
+      std::count_if(t.watching.begin(), t.watching.end(), [](const Watched& w) { return w.text_size != 0; }));
+}
+
+namespace {
+
+// Whether an element's result now differs from the first one.
+template <typename Watched, typename Element>
+bool differs(const host::ElementState& s, const Watched& w, const Element& e) {
+  if (s.value != w.value || s.x != w.x || s.y != w.y || s.rotation != w.rotation || s.text.size() != w.text_size)
+    return true;
+  return w.text_size != 0 && std::memcmp(s.text.data(), e.text.data(), w.text_size) != 0;
+}
+
+}  // namespace
+
+// The first results of elements watched since the gauge was first seen (or
+// its module loaded again), the others compared as usual.
+void Coverage::first_results(Tracked& t, const host::Gauge& g) {
+  // Two modules of one name may be loaded, their gauges sharing an entry:
+  // the last one found decides its element count.
+  if (t.count != g.elements().size()) {
+    t.elements.resize(g.elements().size());
+    t.count = g.elements().size();
+    watch(t, g);
+  }
   const host::ElementState* const states = g.elements().data();
-  Element* const elements = t.elements.data();
-  std::size_t* const watching = t.watching.data();
-  const std::size_t count = t.watching.size();
-  std::size_t kept = 0;
-  for (std::size_t w = 0; w < count; ++w) {
-    const std::size_t i = watching[w];
-    const host::ElementState& s = states[i];
-    Element& e = elements[i];
-    if (!e.seen) [[unlikely]] {
-      e = {.seen = true, .value = s.value, .x = s.x, .y = s.y, .rotation = s.rotation, .text = s.text};
-      watching[kept++] = i;
-      continue;
-    }
-    // Compared without a branch for each reading (which the processor
-    // cannot foresee), the text's bytes only where there are any.
-    bool changed = (s.value != e.value) | (s.x != e.x) | (s.y != e.y) | (s.rotation != e.rotation) |
-                   (s.text.size() != e.text.size());
-    if (!changed && !s.text.empty()) changed = std::memcmp(s.text.data(), e.text.data(), s.text.size()) != 0;
-    watching[kept] = i;
-    kept += changed ? 0 : 1;
-    if (changed) [[unlikely]] {
+  std::erase_if(t.watching, [&](Watched& w) {
+    const host::ElementState& s = states[w.index];
+    Element& e = t.elements[w.index];
+    if (e.seen) {
+      if (!differs(s, w, e)) return false;
       e.changed = true;
       e.text = std::string();
+      return true;
     }
+    e = {.seen = true, .value = s.value, .x = s.x, .y = s.y, .rotation = s.rotation, .text = s.text};
+    w = {.value = s.value,
+         .x = s.x,
+         .y = s.y,
+         .rotation = s.rotation,
+         .index = w.index,
+         .text_size = static_cast<uint32_t>(s.text.size())};
+    return false;
+  });
+  t.unseen = false;
+  count_texts(t);
+}
+
+// Whether any watched element's result differs from its first one: every
+// reading compared, and the differences gathered, without a branch (which
+// the processor could not foresee); the texts' bytes in a second look, only
+// for the gauges that watch a text.
+[[gnu::always_inline]] inline bool Coverage::any_changed(const Tracked& t, const host::Gauge& g) {
+  const host::ElementState* const states = g.elements().data();
+  std::size_t sizes = 0;
+  bool changed = false;
+#if defined(__SSE2__)
+  __m128d readings = _mm_setzero_pd();
+  for (const Watched& w : t.watching) {
+    const host::ElementState& s = states[w.index];
+    // value and x, y and rotation: side by side in both.
+    readings = _mm_or_pd(readings, _mm_or_pd(_mm_cmpneq_pd(_mm_loadu_pd(&s.value), _mm_loadu_pd(&w.value)),
+                                             _mm_cmpneq_pd(_mm_loadu_pd(&s.y), _mm_loadu_pd(&w.y))));
+    sizes |= s.text.size() ^ w.text_size;
   }
-  t.watching.resize(kept);
-  if (t.set_keys.size() < t.keys.size() && bench_.any_failures())
+  changed = _mm_movemask_pd(readings) != 0;
+#else
+  for (const Watched& w : t.watching) {
+    const host::ElementState& s = states[w.index];
+    changed |= (s.value != w.value) | (s.x != w.x) | (s.y != w.y) | (s.rotation != w.rotation);
+    sizes |= s.text.size() ^ w.text_size;
+  }
+#endif
+  return changed || sizes != 0 || (t.texts != 0 && texts_changed(t, g));
+}
+
+// The texts of the same sizes as their first ones, byte by byte.
+bool Coverage::texts_changed(const Tracked& t, const host::Gauge& g) {
+  const host::ElementState* const states = g.elements().data();
+  const Element* const elements = t.elements.data();
+  for (const Watched& w : t.watching)
+    if (w.text_size != 0 && std::memcmp(states[w.index].text.data(), elements[w.index].text.data(), w.text_size) != 0)
+      return true;
+  return false;
+}
+
+// Marks what has changed at this update and watches it no longer.
+void Coverage::drop_changed(Tracked& t, const host::Gauge& g) {
+  const host::ElementState* const states = g.elements().data();
+  std::erase_if(t.watching, [&](const Watched& w) {
+    Element& e = t.elements[w.index];
+    if (!differs(states[w.index], w, e)) return false;
+    e.changed = true;
+    e.text = std::string();
+    return true;
+  });
+  count_texts(t);
+}
+
+// After every update of every placed gauge, for the whole session: only
+// what has not changed yet is looked at. Most updates change nothing new,
+// so the usual look only reads; what changed is dropped in a second one.
+void Coverage::updated(const host::Gauge& g) {
+  // The gauge that comes next in the order of the last round (after its
+  // last, its first), found at the first look; anything else takes the
+  // slower way.
+  const std::size_t at = next_ < order_.size() ? next_ : 0;
+  Tracked* t;
+  if (placements_ == bench_.placements() && at < order_.size() && order_[at].first == &g) [[likely]] {
+    t = order_[at].second;
+    next_ = at + 1;
+  } else {
+    t = &track(g);
+  }
+  ++t->updates;
+  if (t->unseen || t->count != g.elements().size()) [[unlikely]]
+    first_results(*t, g);
+  else if (!t->watching.empty() && any_changed(*t, g)) [[unlikely]]
+    drop_changed(*t, g);
+  if (bench_.any_failures()) [[unlikely]]
+    note_failures(*t);
+}
+
+void Coverage::note_failures(Tracked& t) const {
+  if (t.set_keys.size() < t.keys.size())
     for (uint32_t key : t.keys)
       if (bench_.failed(key)) t.set_keys.insert(key);
 }

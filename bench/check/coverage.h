@@ -37,21 +37,40 @@ class Coverage {
   std::string text() const;
 
  private:
+  // What became of each element: its first result, kept until it changes.
   struct Element {
     bool seen = false, changed = false;
     double value = 0, x = 0, y = 0, rotation = 0;
     std::string text;
   };
+  // An element with a result not yet seen to change, with that first result
+  // beside it: an update compares it without another look at `elements`
+  // (but for a text's bytes).
+  struct Watched {
+    double value = 0, x = 0, y = 0, rotation = 0;
+    uint32_t index = 0;
+    uint32_t text_size = 0;
+  };
   struct Tracked {
+    std::vector<Watched> watching;
+    std::size_t updates = 0;
+    std::size_t texts = 0;  // watched elements whose first result has a text
+    std::size_t count = 0;  // of elements
+    bool unseen = false;    // some watched element has no first result yet
     std::vector<Element> elements;
-    std::vector<std::size_t> watching;  // elements with a result not yet seen to change
     std::set<std::size_t> clicked;
     std::set<uint32_t> keys, set_keys;
-    std::size_t updates = 0;
   };
   Tracked& track(const host::Gauge& gauge);
   Tracked& find(const host::Gauge& gauge);
   void updated(const host::Gauge& gauge);
+  void note_failures(Tracked& t) const;
+  static void watch(Tracked& t, const host::Gauge& gauge);
+  static void count_texts(Tracked& t);
+  static void first_results(Tracked& t, const host::Gauge& gauge);
+  static bool any_changed(const Tracked& t, const host::Gauge& gauge);
+  static bool texts_changed(const Tracked& t, const host::Gauge& gauge);
+  static void drop_changed(Tracked& t, const host::Gauge& gauge);
 
   host::Bench& bench_;
   std::map<std::string, Tracked> gauges_;
