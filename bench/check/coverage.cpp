@@ -44,61 +44,68 @@ Coverage::Tracked& Coverage::track(const host::Gauge& g) {
   if (placements_ != bench_.placements()) {
     by_address_.clear();
     order_.clear();
-    next_ = 0;
+    order_.reserve(bench_.placed().size());
+    next_ = order_.data();
     placements_ = bench_.placements();
   }
-  if (next_ < order_.size() && order_[next_].first == &g) return *order_[next_++].second;
-  if (!order_.empty() && order_.front().first == &g) {  // the next round of updates
-    next_ = 1;
-    return *order_.front().second;
+  Slot* const end = order_.data() + order_.size();
+  if (next_ != end && next_->gauge == &g) return *(next_++)->tracked;
+  if (!order_.empty() && order_.front().gauge == &g) {  // the next round of updates
+    next_ = order_.data() + 1;
+    return *order_.front().tracked;
   }
   Tracked& t = find(g);
-  if (next_ < order_.size())
-    order_[next_] = {&g, &t};
-  else if (order_.size() < bench_.placed().size())
-    order_.emplace_back(&g, &t);
-  ++next_;
+  if (next_ != end) {
+    *next_++ = {&g, &t};
+  } else if (order_.size() < bench_.placed().size()) {
+    order_.push_back({&g, &t});
+    next_ = order_.data() + order_.size();
+  }
   return t;
 }
 
 Coverage::Tracked& Coverage::find(const host::Gauge& g) {
-  if (const auto known = by_address_.find(&g); known != by_address_.end()) return *known->second;
-  auto [at, fresh] = gauges_.try_emplace(g.id());
-  Tracked& t = at->second;
-  // A module loaded again may have more or fewer elements there.
-  if (fresh || t.elements.size() != g.elements().size()) {
-    t.elements.resize(g.elements().size());
-    t.count = g.elements().size();
-    watch(t, g);
-    for (const host::ElementState& e : g.elements())
-      for (uint32_t key : failure_keys(e)) t.keys.insert(key);
+  Tracked* t = nullptr;
+  bool fresh = false;
+  if (const auto known = by_address_.find(&g); known != by_address_.end()) {
+    t = known->second;
+  } else {
+    const auto at = gauges_.try_emplace(g.id());
+    t = &at.first->second;
+    fresh = at.second;
+    by_address_[&g] = t;
   }
-  by_address_[&g] = &t;
-  return t;
+  // A module loaded again may have more or fewer elements there; two
+  // modules of one name may be loaded, their gauges sharing an entry, which
+  // then follows the last one found.
+  if (fresh || t->count != g.elements().size()) {
+    t->elements.resize(g.elements().size());
+    t->count = g.elements().size();
+    watch(*t, g);
+    for (const host::ElementState& e : g.elements())
+      for (uint32_t key : failure_keys(e)) t->keys.insert(key);
+    for (Slot& slot : order_)
+      if (slot.tracked == t && slot.gauge != &g) slot.gauge = nullptr;
+  }
+  return *t;
 }
 
 // Every element with a result that has not changed yet, with its first
 // result where it has one.
 void Coverage::watch(Tracked& t, const host::Gauge& g) {
   t.watching.clear();
+  t.texts.clear();
   t.unseen = false;
   for (std::size_t i = 0; i < g.elements().size(); ++i) {
     const Element& e = t.elements[i];
-    if (!has_result(g.elements()[i].kind) || e.changed) continue;
-    t.watching.push_back({.value = e.value,
-                          .x = e.x,
-                          .y = e.y,
-                          .rotation = e.rotation,
-                          .index = static_cast<uint32_t>(i),
-                          .text_size = static_cast<uint32_t>(e.text.size())});
+    const uint32_t kind = g.elements()[i].kind;
+    if (!has_result(kind) || e.changed) continue;
+    const auto index = static_cast<uint32_t>(i);
+    t.watching.push_back({.value = e.value, .x = e.x, .y = e.y, .rotation = e.rotation, .index = index});
+    if (kind == ELEMENT_STRING || !e.text.empty())
+      t.texts.push_back({.index = index, .size = static_cast<uint32_t>(e.text.size())});
     t.unseen = t.unseen || !e.seen;
   }
-  count_texts(t);
-}
-
-void Coverage::count_texts(Tracked& t) {
-  t.texts = static_cast<std::size_t>(
-      std::count_if(t.watching.begin(), t.watching.end(), [](const Watched& w) { return w.text_size != 0; }));
 }
 
 namespace {
@@ -106,54 +113,43 @@ namespace {
 // Whether an element's result now differs from the first one.
 template <typename Watched, typename Element>
 bool differs(const host::ElementState& s, const Watched& w, const Element& e) {
-  if (s.value != w.value || s.x != w.x || s.y != w.y || s.rotation != w.rotation || s.text.size() != w.text_size)
-    return true;
-  return w.text_size != 0 && std::memcmp(s.text.data(), e.text.data(), w.text_size) != 0;
+  return s.value != w.value || s.x != w.x || s.y != w.y || s.rotation != w.rotation || s.text != e.text;
 }
 
 }  // namespace
 
-// The first results of elements watched since the gauge was first seen (or
-// its module loaded again), the others compared as usual.
-void Coverage::first_results(Tracked& t, const host::Gauge& g) {
-  // Two modules of one name may be loaded, their gauges sharing an entry:
-  // the last one found decides its element count.
-  if (t.count != g.elements().size()) {
-    t.elements.resize(g.elements().size());
-    t.count = g.elements().size();
-    watch(t, g);
-  }
-  const host::ElementState* const states = g.elements().data();
-  std::erase_if(t.watching, [&](Watched& w) {
-    const host::ElementState& s = states[w.index];
-    Element& e = t.elements[w.index];
-    if (e.seen) {
-      if (!differs(s, w, e)) return false;
-      e.changed = true;
-      e.text = std::string();
-      return true;
-    }
-    e = {.seen = true, .value = s.value, .x = s.x, .y = s.y, .rotation = s.rotation, .text = s.text};
-    w = {.value = s.value,
-         .x = s.x,
-         .y = s.y,
-         .rotation = s.rotation,
-         .index = w.index,
-         .text_size = static_cast<uint32_t>(s.text.size())};
-    return false;
-  });
-  t.unseen = false;
-  count_texts(t);
+// After every update of every placed gauge, for the whole session: only
+// what has not changed yet is looked at. Most updates change nothing new,
+// so the usual look only reads, and each slower way is taken last.
+[[gnu::always_inline]] inline void Coverage::look(Tracked& t, const host::Gauge& g) const {
+  ++t.updates;
+  if (t.unseen) [[unlikely]]
+    return first_results(t, g);
+  if (!t.watching.empty() && readings_changed(t, g.elements().data())) [[unlikely]]
+    return drop_changed(t, g);
+  if (!t.texts.empty()) return texts_compared(t, g);
+  if (bench_.any_failures()) [[unlikely]]
+    note_failures(t);
 }
 
-// Whether any watched element's result differs from its first one: every
-// reading compared, and the differences gathered, without a branch (which
-// the processor could not foresee); the texts' bytes in a second look, only
-// for the gauges that watch a text.
-[[gnu::always_inline]] inline bool Coverage::any_changed(const Tracked& t, const host::Gauge& g) {
-  const host::ElementState* const states = g.elements().data();
-  std::size_t sizes = 0;
-  bool changed = false;
+// The gauge that comes next in the order of the last round (after its
+// last, its first) is found at the first look; anything else takes the
+// slower way.
+void Coverage::updated(const host::Gauge& g) {
+  Slot* const end = order_.data() + order_.size();
+  Slot* const at = next_ != end ? next_ : order_.data();
+  if (at == end || at->gauge != &g || placements_ != bench_.placements()) [[unlikely]]
+    return updated_slowly(g);
+  next_ = at + 1;
+  look(*at->tracked, g);
+}
+
+void Coverage::updated_slowly(const host::Gauge& g) { look(track(g), g); }
+
+// Whether any watched element's readings differ from its first ones: all
+// compared, and the differences gathered, without a branch (which the
+// processor could not foresee).
+[[gnu::always_inline]] inline bool Coverage::readings_changed(const Tracked& t, const host::ElementState* states) {
 #if defined(__SSE2__)
   __m128d readings = _mm_setzero_pd();
   for (const Watched& w : t.watching) {
@@ -161,68 +157,66 @@ void Coverage::first_results(Tracked& t, const host::Gauge& g) {
     // value and x, y and rotation: side by side in both.
     readings = _mm_or_pd(readings, _mm_or_pd(_mm_cmpneq_pd(_mm_loadu_pd(&s.value), _mm_loadu_pd(&w.value)),
                                              _mm_cmpneq_pd(_mm_loadu_pd(&s.y), _mm_loadu_pd(&w.y))));
-    sizes |= s.text.size() ^ w.text_size;
   }
-  changed = _mm_movemask_pd(readings) != 0;
+  return _mm_movemask_pd(readings) != 0;
 #else
+  bool changed = false;
   for (const Watched& w : t.watching) {
     const host::ElementState& s = states[w.index];
     changed |= (s.value != w.value) | (s.x != w.x) | (s.y != w.y) | (s.rotation != w.rotation);
-    sizes |= s.text.size() ^ w.text_size;
   }
+  return changed;
 #endif
-  return changed || sizes != 0 || (t.texts != 0 && texts_changed(t, g));
 }
 
-// The texts of the same sizes as their first ones, byte by byte.
-bool Coverage::texts_changed(const Tracked& t, const host::Gauge& g) {
+// The first results of elements watched since the gauge was first seen (or
+// its module loaded again), the others compared as usual.
+void Coverage::first_results(Tracked& t, const host::Gauge& g) const {
+  const host::ElementState* const states = g.elements().data();
+  for (const Watched& w : t.watching) {
+    const host::ElementState& s = states[w.index];
+    Element& e = t.elements[w.index];
+    if (!e.seen) {
+      e = {.seen = true, .value = s.value, .x = s.x, .y = s.y, .rotation = s.rotation, .text = s.text};
+    } else if (differs(s, w, e)) {
+      e.changed = true;
+      e.text = std::string();
+    }
+  }
+  watch(t, g);
+  note_failures(t);
+}
+
+// The watched strings' texts, by their sizes first.
+void Coverage::texts_compared(Tracked& t, const host::Gauge& g) const {
   const host::ElementState* const states = g.elements().data();
   const Element* const elements = t.elements.data();
-  for (const Watched& w : t.watching)
-    if (w.text_size != 0 && std::memcmp(states[w.index].text.data(), elements[w.index].text.data(), w.text_size) != 0)
-      return true;
-  return false;
+  std::size_t sizes = 0;
+  for (const WatchedText& w : t.texts) sizes |= states[w.index].text.size() ^ w.size;
+  bool changed = sizes != 0;
+  for (std::size_t i = 0; i < t.texts.size() && !changed; ++i) {
+    const WatchedText& w = t.texts[i];
+    changed = w.size != 0 && std::memcmp(states[w.index].text.data(), elements[w.index].text.data(), w.size) != 0;
+  }
+  if (changed) return drop_changed(t, g);
+  note_failures(t);
 }
 
 // Marks what has changed at this update and watches it no longer.
-void Coverage::drop_changed(Tracked& t, const host::Gauge& g) {
+void Coverage::drop_changed(Tracked& t, const host::Gauge& g) const {
   const host::ElementState* const states = g.elements().data();
-  std::erase_if(t.watching, [&](const Watched& w) {
+  for (const Watched& w : t.watching) {
     Element& e = t.elements[w.index];
-    if (!differs(states[w.index], w, e)) return false;
+    if (!differs(states[w.index], w, e)) continue;
     e.changed = true;
     e.text = std::string();
-    return true;
-  });
-  count_texts(t);
-}
-
-// After every update of every placed gauge, for the whole session: only
-// what has not changed yet is looked at. Most updates change nothing new,
-// so the usual look only reads; what changed is dropped in a second one.
-void Coverage::updated(const host::Gauge& g) {
-  // The gauge that comes next in the order of the last round (after its
-  // last, its first), found at the first look; anything else takes the
-  // slower way.
-  const std::size_t at = next_ < order_.size() ? next_ : 0;
-  Tracked* t;
-  if (placements_ == bench_.placements() && at < order_.size() && order_[at].first == &g) [[likely]] {
-    t = order_[at].second;
-    next_ = at + 1;
-  } else {
-    t = &track(g);
   }
-  ++t->updates;
-  if (t->unseen || t->count != g.elements().size()) [[unlikely]]
-    first_results(*t, g);
-  else if (!t->watching.empty() && any_changed(*t, g)) [[unlikely]]
-    drop_changed(*t, g);
-  if (bench_.any_failures()) [[unlikely]]
-    note_failures(*t);
+  watch(t, g);
+  note_failures(t);
 }
 
 void Coverage::note_failures(Tracked& t) const {
-  if (t.set_keys.size() < t.keys.size())
+  if (t.set_keys.size() < t.keys.size() && bench_.any_failures())
     for (uint32_t key : t.keys)
       if (bench_.failed(key)) t.set_keys.insert(key);
 }

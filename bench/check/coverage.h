@@ -44,17 +44,22 @@ class Coverage {
     std::string text;
   };
   // An element with a result not yet seen to change, with that first result
-  // beside it: an update compares it without another look at `elements`
-  // (but for a text's bytes).
+  // beside it: an update compares it without another look at `elements`.
   struct Watched {
     double value = 0, x = 0, y = 0, rotation = 0;
     uint32_t index = 0;
-    uint32_t text_size = 0;
   };
+  // A watched string's first text, by its size here and its bytes in
+  // `elements` (only strings have a text).
+  struct WatchedText {
+    uint32_t index = 0;
+    uint32_t size = 0;
+  };
+  // What an update reads comes first.
   struct Tracked {
     std::vector<Watched> watching;
+    std::vector<WatchedText> texts;
     std::size_t updates = 0;
-    std::size_t texts = 0;  // watched elements whose first result has a text
     std::size_t count = 0;  // of elements
     bool unseen = false;    // some watched element has no first result yet
     std::vector<Element> elements;
@@ -64,13 +69,15 @@ class Coverage {
   Tracked& track(const host::Gauge& gauge);
   Tracked& find(const host::Gauge& gauge);
   void updated(const host::Gauge& gauge);
+  void look(Tracked& t, const host::Gauge& gauge) const;
+  [[gnu::noinline]] void updated_slowly(const host::Gauge& gauge);
+  // The slower ways of an update, each ending it.
+  void first_results(Tracked& t, const host::Gauge& gauge) const;
+  void texts_compared(Tracked& t, const host::Gauge& gauge) const;
+  void drop_changed(Tracked& t, const host::Gauge& gauge) const;
   void note_failures(Tracked& t) const;
   static void watch(Tracked& t, const host::Gauge& gauge);
-  static void count_texts(Tracked& t);
-  static void first_results(Tracked& t, const host::Gauge& gauge);
-  static bool any_changed(const Tracked& t, const host::Gauge& gauge);
-  static bool texts_changed(const Tracked& t, const host::Gauge& gauge);
-  static void drop_changed(Tracked& t, const host::Gauge& gauge);
+  static bool readings_changed(const Tracked& t, const host::ElementState* states);
 
   host::Bench& bench_;
   std::map<std::string, Tracked> gauges_;
@@ -78,9 +85,15 @@ class Coverage {
   // without building its name, and the order the last updates came in, so
   // that it is found at the first look; valid while the bench's placements
   // stand.
+  // An entry of `order_` stands for its gauge only while the entry's
+  // element count is the gauge's.
+  struct Slot {
+    const host::Gauge* gauge;
+    Tracked* tracked;
+  };
   std::unordered_map<const host::Gauge*, Tracked*> by_address_;
-  std::vector<std::pair<const host::Gauge*, Tracked*>> order_;
-  std::size_t next_ = 0;
+  std::vector<Slot> order_;  // room for every placed gauge: it never moves
+  Slot* next_ = nullptr;
   uint64_t placements_ = 0;
 };
 
