@@ -125,9 +125,11 @@ bool differs(const host::ElementState& s, const Watched& w, const Element& e) {
   ++t.updates;
   if (t.unseen) [[unlikely]]
     return first_results(t, g);
-  if (!t.watching.empty() && readings_changed(t, g.elements().data())) [[unlikely]]
-    return drop_changed(t, g);
-  if (!t.texts.empty()) return texts_compared(t, g);
+  if (!t.watching.empty()) {  // with texts only among them
+    if (readings_changed(t, g.elements().data())) [[unlikely]]
+      return drop_changed(t, g);
+    if (!t.texts.empty()) return texts_compared(t, g);
+  }
   if (bench_.any_failures()) [[unlikely]]
     note_failures(t);
 }
@@ -155,8 +157,8 @@ void Coverage::updated_slowly(const host::Gauge& g) { look(track(g), g); }
   for (const Watched& w : t.watching) {
     const host::ElementState& s = states[w.index];
     // value and x, y and rotation: side by side in both.
-    readings = _mm_or_pd(readings, _mm_or_pd(_mm_cmpneq_pd(_mm_loadu_pd(&s.value), _mm_loadu_pd(&w.value)),
-                                             _mm_cmpneq_pd(_mm_loadu_pd(&s.y), _mm_loadu_pd(&w.y))));
+    readings = _mm_or_pd(readings, _mm_or_pd(_mm_cmpneq_pd(_mm_loadu_pd(&s.value), _mm_load_pd(&w.value)),
+                                             _mm_cmpneq_pd(_mm_loadu_pd(&s.y), _mm_load_pd(&w.y))));
   }
   return _mm_movemask_pd(readings) != 0;
 #else
@@ -191,14 +193,11 @@ void Coverage::first_results(Tracked& t, const host::Gauge& g) const {
 void Coverage::texts_compared(Tracked& t, const host::Gauge& g) const {
   const host::ElementState* const states = g.elements().data();
   const Element* const elements = t.elements.data();
-  std::size_t sizes = 0;
-  for (const WatchedText& w : t.texts) sizes |= states[w.index].text.size() ^ w.size;
-  bool changed = sizes != 0;
-  for (std::size_t i = 0; i < t.texts.size() && !changed; ++i) {
-    const WatchedText& w = t.texts[i];
-    changed = w.size != 0 && std::memcmp(states[w.index].text.data(), elements[w.index].text.data(), w.size) != 0;
+  for (const WatchedText& w : t.texts) {
+    const std::string& text = states[w.index].text;
+    if (text.size() != w.size || (w.size != 0 && std::memcmp(text.data(), elements[w.index].text.data(), w.size) != 0))
+      return drop_changed(t, g);
   }
-  if (changed) return drop_changed(t, g);
   note_failures(t);
 }
 

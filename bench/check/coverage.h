@@ -45,7 +45,7 @@ class Coverage {
   };
   // An element with a result not yet seen to change, with that first result
   // beside it: an update compares it without another look at `elements`.
-  struct Watched {
+  struct alignas(16) Watched {  // two readings to a load
     double value = 0, x = 0, y = 0, rotation = 0;
     uint32_t index = 0;
   };
