@@ -81,18 +81,18 @@ class Coverage {
 
   host::Bench& bench_;
   std::map<std::string, Tracked> gauges_;
-  // Each placed gauge's entry by its address, so that an update finds it
-  // without building its name, and the order the last updates came in, so
-  // that it is found at the first look; valid while the bench's placements
-  // stand.
-  // An entry of `order_` stands for its gauge only while the entry's
-  // element count is the gauge's.
+  // A gauge in the order of updates, with its entry (whose element count
+  // is the gauge's, else the gauge is set to null).
   struct Slot {
     const host::Gauge* gauge;
     Tracked* tracked;
   };
+  // Each placed gauge's entry by its address, so that an update finds it
+  // without building its name, and the order the last updates came in, so
+  // that it is found at the first look; valid while the bench's placements
+  // stand. `next_` points into `order_`, set again wherever that grows.
   std::unordered_map<const host::Gauge*, Tracked*> by_address_;
-  std::vector<Slot> order_;  // room for every placed gauge: it never moves
+  std::vector<Slot> order_;
   Slot* next_ = nullptr;
   uint64_t placements_ = 0;
 };

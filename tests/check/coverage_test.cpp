@@ -85,6 +85,46 @@ TEST_F(CoverageOfAFlight, ReportsWhatTheFlightNeverDidPerGauge) {
       << text;
 }
 
+// The radio's two frequency windows: a tuned or swapped frequency is a
+// text of the same size with other bytes, and a text changed and changed
+// back has still changed.
+TEST(Coverage, CountsATextAsChangedByItsBytesAgainstTheFirstOne) {
+  bench::host::Bench bench;
+  bench.load(ZEFFOSMALL_MODULE);
+  bench::host::Gauge& com = bench.place("com");
+  bench::check::Coverage coverage(bench);
+  const auto unchanged_strings = [&] {
+    std::vector<std::string> strings;
+    const auto report = coverage.report();
+    for (const std::string& e : report.at(0).unchanged)
+      if (e.find("string") != std::string::npos) strings.push_back(e);
+    return strings;
+  };
+  const auto texts = [&] {
+    std::vector<std::string> t;
+    for (const auto& e : com.elements())
+      if (e.kind == ELEMENT_STRING) t.push_back(e.text);
+    return t;
+  };
+  for (int i = 0; i < 3; ++i) com.update();
+  const std::vector<std::string> first = texts(), both = unchanged_strings();
+  ASSERT_EQ(both.size(), 2u);
+
+  com.click_area(4);  // a megahertz up: the standby window
+  com.update();
+  ASSERT_EQ(texts()[0].size(), first[0].size());
+  ASSERT_EQ(texts()[1].size(), first[1].size());
+  ASSERT_NE(texts(), first);
+  ASSERT_EQ(unchanged_strings().size(), 1u);
+
+  com.click_area(7);  // swapped, and back: the active window as it was
+  com.update();
+  com.click_area(7);
+  com.update();
+  EXPECT_TRUE(unchanged_strings().empty());
+  EXPECT_EQ(coverage.report().at(0).updates, 6u);
+}
+
 TEST_F(CoverageOfAFlight, StopsWatchingWhenGone) {
   { bench::check::Coverage coverage(bench); }
   EXPECT_FALSE(bench.on_gauge_update);
