@@ -305,6 +305,29 @@ inline uint64_t eight_of(const uint8_t* cover, int x) {
   return c;
 }
 
+// The coverages of pixels [x, x + n), n up to 8, a byte each from the
+// lowest, the rest 0 (null: all covered): read in whole words, never past
+// x + n, as a copy of n bytes would be a call.
+inline uint64_t first_of(const uint8_t* cover, int x, int n) {
+  if (cover == nullptr) return n >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * n)) - 1;
+  if (n >= 8) return eight_of(cover, x);
+  const uint8_t* p = cover + x;
+  uint64_t c = 0;
+  int at = 0;
+  if ((n & 4) != 0) {
+    uint32_t w;
+    std::memcpy(&w, p, 4);
+    c = w, at = 4;
+  }
+  if ((n & 2) != 0) {
+    uint16_t w;
+    std::memcpy(&w, p + at, 2);
+    c |= uint64_t{w} << (8 * at), at += 2;
+  }
+  if ((n & 1) != 0) c |= uint64_t{p[at]} << (8 * at);
+  return c;
+}
+
 // What eight pixels of one turned source read, the same for each eight.
 struct EightSource {
   __m256i none, last_i, last_j, pitch, below, order;
@@ -387,13 +410,8 @@ AVX2 inline int turned_tail(const EightSource& s, uint32_t* row, const uint8_t* 
       u0, _mm256_add_epi32(u0, _mm256_mullo_epi32(steps, _mm256_set1_epi32(static_cast<int>(w.du)))), shown);
   const __m256i v = _mm256_blendv_epi8(
       v0, _mm256_add_epi32(v0, _mm256_mullo_epi32(steps, _mm256_set1_epi32(static_cast<int>(w.dv)))), shown);
-  uint64_t cover8 = n >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * n)) - 1;
-  if (cover != nullptr) {
-    uint8_t covers[8] = {};
-    for (int k = 0; k < n; ++k) covers[k] = cover[x + k];
-    std::memcpy(&cover8, covers, 8);
-    if (cover8 == 0) return end;
-  }
+  const uint64_t cover8 = first_of(cover, x, n);
+  if (cover8 == 0) return end;
   alignas(32) uint32_t d[8];
   int* at = reinterpret_cast<int*>(row + x);
   _mm256_store_si256(reinterpret_cast<__m256i*>(d), _mm256_maskload_epi32(at, shown));
@@ -460,11 +478,7 @@ AVX2 inline void paint_pair(const EightLanes& e, const Texels& src, const Tail& 
                            _mm256_add_epi32(ub, e.u_steps), from_b, in_b);
   const __m256i v = joined(_mm256_blendv_epi8(va, _mm256_add_epi32(va, e.v_steps), in_a),
                            _mm256_add_epi32(vb, e.v_steps), from_b, in_b);
-  uint8_t covers[8] = {};
-  for (int k = 0; k < na; ++k) covers[k] = a.cover != nullptr ? a.cover[a.x + k] : 255;
-  for (int k = 0; k < nb; ++k) covers[na + k] = b.cover != nullptr ? b.cover[b.x + k] : 255;
-  uint64_t cover8 = 0;
-  std::memcpy(&cover8, covers, 8);
+  const uint64_t cover8 = first_of(a.cover, a.x, na) | first_of(b.cover, b.x, nb) << (8 * na);
   if (cover8 == 0) return;
   int* at_a = reinterpret_cast<int*>(a.row + a.x);
   int* at_b = reinterpret_cast<int*>(b.row + b.x);
@@ -556,13 +570,8 @@ AVX2 int shifted_eights(const uint32_t* p, std::ptrdiff_t stride, uint32_t fu, u
   const int n = end - x;
   if (n < 2) return x;
   const __m256i shown = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
-  uint64_t cover8 = (uint64_t{1} << (8 * n)) - 1;
-  if (cover != nullptr) {
-    uint8_t covers[8] = {};
-    for (int k = 0; k < n; ++k) covers[k] = cover[x + k];
-    std::memcpy(&cover8, covers, 8);
-    if (cover8 == 0) return end;
-  }
+  const uint64_t cover8 = first_of(cover, x, n);
+  if (cover8 == 0) return end;
   shifted_eight(p, stride, u0, u1, v0, v1, fv != 0, cover8, row + x, false, shown);
   return end;
 }
