@@ -305,6 +305,29 @@ inline uint64_t eight_of(const uint8_t* cover, int x) {
   return c;
 }
 
+// The coverages of pixels [x, x + n), n up to 8, a byte each from the
+// lowest, the rest 0 (null: all covered): read in whole words, never past
+// x + n, as a copy of n bytes would be a call.
+inline uint64_t first_of(const uint8_t* cover, int x, int n) {
+  if (cover == nullptr) return n >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * n)) - 1;
+  if (n >= 8) return eight_of(cover, x);
+  const uint8_t* p = cover + x;
+  uint64_t c = 0;
+  int at = 0;
+  if ((n & 4) != 0) {
+    uint32_t w;
+    std::memcpy(&w, p, 4);
+    c = w, at = 4;
+  }
+  if ((n & 2) != 0) {
+    uint16_t w;
+    std::memcpy(&w, p + at, 2);
+    c |= uint64_t{w} << (8 * at), at += 2;
+  }
+  if ((n & 1) != 0) c |= uint64_t{p[at]} << (8 * at);
+  return c;
+}
+
 // What eight pixels of one turned source read, the same for each eight.
 struct EightSource {
   __m256i none, last_i, last_j, pitch, below, order;
@@ -387,13 +410,8 @@ AVX2 inline int turned_tail(const EightSource& s, uint32_t* row, const uint8_t* 
       u0, _mm256_add_epi32(u0, _mm256_mullo_epi32(steps, _mm256_set1_epi32(static_cast<int>(w.du)))), shown);
   const __m256i v = _mm256_blendv_epi8(
       v0, _mm256_add_epi32(v0, _mm256_mullo_epi32(steps, _mm256_set1_epi32(static_cast<int>(w.dv)))), shown);
-  uint64_t cover8 = n >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * n)) - 1;
-  if (cover != nullptr) {
-    uint8_t covers[8] = {};
-    for (int k = 0; k < n; ++k) covers[k] = cover[x + k];
-    std::memcpy(&cover8, covers, 8);
-    if (cover8 == 0) return end;
-  }
+  const uint64_t cover8 = first_of(cover, x, n);
+  if (cover8 == 0) return end;
   alignas(32) uint32_t d[8];
   int* at = reinterpret_cast<int*>(row + x);
   _mm256_store_si256(reinterpret_cast<__m256i*>(d), _mm256_maskload_epi32(at, shown));
@@ -418,13 +436,72 @@ AVX2 inline EightLanes eight_lanes(const Texels& src, int64_t du, int64_t dv) {
           _mm256_set1_epi32(static_cast<int>(8 * du)), _mm256_set1_epi32(static_cast<int>(8 * dv))};
 }
 
-// Pixels [x, end) of a turned span whose coordinates fit 32 bits: eight at a
-// time, the last one to seven in one masked step (lanes past the end read
-// the first pixel's texels, cover nothing and are neither read nor
-// written), a lone last pixel and any eight with a texel outside through
-// the one-pixel code, which gives the same pixels.
-AVX2 __attribute__((always_inline)) inline void turned_span(const EightLanes& e, const Texels& src, uint32_t* row,
-                                                            const uint8_t* cover, const Walk& w, int x, int end) {
+// The last pixels [x, end) of a turned span, fewer than eight, with the
+// walk at x.
+struct Tail {
+  uint32_t* row;
+  const uint8_t* cover;  // indexed by x; null: all covered
+  Walk walk;
+  int x, end;
+};
+
+// A tail alone: two to seven pixels in one masked step, a lone pixel and
+// one with a texel outside through the one-pixel code, which gives the
+// same pixels.
+AVX2 inline void paint_tail(const EightSource& s, const Texels& src, const Tail& t) {
+  if (t.end - t.x >= 2 && turned_tail(s, t.row, t.cover, t.walk, t.x, t.end) == t.end) return;
+  one_by_one(src, t.row, t.cover, t.x, t.end, t.walk.u, t.walk.v, t.walk);
+}
+
+// a's lanes where `in_b` is clear, b's lanes moved up to where it is set.
+AVX2 inline __m256i joined(__m256i a, __m256i b, __m256i from_b, __m256i in_b) {
+  return _mm256_blendv_epi8(a, _mm256_permutevar8x32_epi32(b, from_b), in_b);
+}
+
+// Two tails of one element, at most eight pixels together, in one step:
+// a's pixels in the first lanes, b's after them. At small scales a needle's
+// rows are a few pixels each, so a step a row would leave most lanes
+// empty. Each lane's arithmetic is its own, so the pixels are those of a
+// step each. The lanes past both cover nothing and read a's first texels.
+AVX2 inline void paint_pair(const EightLanes& e, const Texels& src, const Tail& a, const Tail& b) {
+  const int na = a.end - a.x, nb = b.end - b.x;
+  const __m256i lane = _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+  const __m256i in_a = _mm256_cmpgt_epi32(_mm256_set1_epi32(na), lane);
+  const __m256i in_b = _mm256_andnot_si256(in_a, _mm256_cmpgt_epi32(_mm256_set1_epi32(na + nb), lane));
+  const __m256i in_b_own = _mm256_cmpgt_epi32(_mm256_set1_epi32(nb), lane);  // b's lanes where b keeps them
+  // Lane k of the step holds b's pixel k - na; b's own lane j goes to na + j.
+  const __m256i from_b = _mm256_sub_epi32(lane, _mm256_set1_epi32(na));
+  const __m256i to_b = _mm256_add_epi32(lane, _mm256_set1_epi32(na));
+  const __m256i ua = _mm256_set1_epi32(static_cast<int>(a.walk.u)), va = _mm256_set1_epi32(static_cast<int>(a.walk.v));
+  const __m256i ub = _mm256_set1_epi32(static_cast<int>(b.walk.u)), vb = _mm256_set1_epi32(static_cast<int>(b.walk.v));
+  const __m256i u = joined(_mm256_blendv_epi8(ua, _mm256_add_epi32(ua, e.u_steps), in_a),
+                           _mm256_add_epi32(ub, e.u_steps), from_b, in_b);
+  const __m256i v = joined(_mm256_blendv_epi8(va, _mm256_add_epi32(va, e.v_steps), in_a),
+                           _mm256_add_epi32(vb, e.v_steps), from_b, in_b);
+  const uint64_t cover8 = first_of(a.cover, a.x, na) | first_of(b.cover, b.x, nb) << (8 * na);
+  if (cover8 == 0) return;
+  int* at_a = reinterpret_cast<int*>(a.row + a.x);
+  int* at_b = reinterpret_cast<int*>(b.row + b.x);
+  alignas(32) uint32_t d[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(d),
+                     joined(_mm256_maskload_epi32(at_a, in_a), _mm256_maskload_epi32(at_b, in_b_own), from_b, in_b));
+  if (!paint_eight(e.source, u, v, cover8, d)) {
+    paint_tail(e.source, src, a);
+    paint_tail(e.source, src, b);
+    return;
+  }
+  const __m256i painted = _mm256_load_si256(reinterpret_cast<const __m256i*>(d));
+  _mm256_maskstore_epi32(at_a, in_a, painted);
+  _mm256_maskstore_epi32(at_b, in_b_own, _mm256_permutevar8x32_epi32(painted, to_b));
+}
+
+// Pixels [x, end) of a turned span whose coordinates fit 32 bits, eight at
+// a time (any eight with a texel outside through the one-pixel code, which
+// gives the same pixels); the last one to seven are left in `tail`, and
+// the return says whether there are any.
+AVX2 __attribute__((always_inline)) inline bool turned_span(const EightLanes& e, const Texels& src, uint32_t* row,
+                                                            const uint8_t* cover, const Walk& w, int x, int end,
+                                                            Tail& tail) {
   int64_t pu = w.u, pv = w.v;
   __m256i u = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(pu)), e.u_steps);
   __m256i v = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(pv)), e.v_steps);
@@ -434,9 +511,9 @@ AVX2 __attribute__((always_inline)) inline void turned_span(const EightLanes& e,
     if (cover8 == 0) continue;
     if (!paint_eight(e.source, u, v, cover8, row + x)) one_by_one(src, row, cover, x, x + 8, pu, pv, w);
   }
-  // The last two to seven pixels in one masked step.
-  if (end - x >= 2 && turned_tail(e.source, row, cover, {pu, pv, w.du, w.dv}, x, end) == end) return;
-  one_by_one(src, row, cover, x, end, pu, pv, w);
+  if (x == end) return false;
+  tail = {row, cover, {pu, pv, w.du, w.dv}, x, end};
+  return true;
 }
 
 // Eight texels from `at`, or only the `shown` lanes' (the others 0).
@@ -493,13 +570,8 @@ AVX2 int shifted_eights(const uint32_t* p, std::ptrdiff_t stride, uint32_t fu, u
   const int n = end - x;
   if (n < 2) return x;
   const __m256i shown = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
-  uint64_t cover8 = (uint64_t{1} << (8 * n)) - 1;
-  if (cover != nullptr) {
-    uint8_t covers[8] = {};
-    for (int k = 0; k < n; ++k) covers[k] = cover[x + k];
-    std::memcpy(&cover8, covers, 8);
-    if (cover8 == 0) return end;
-  }
+  const uint64_t cover8 = first_of(cover, x, n);
+  if (cover8 == 0) return end;
   shifted_eight(p, stride, u0, u1, v0, v1, fv != 0, cover8, row + x, false, shown);
   return end;
 }
@@ -812,7 +884,23 @@ class Spans {
 __attribute__((target("avx2"))) void paint_eights(Spans& spans, const Texels& src) {
   const EightLanes lanes = eight_lanes(src, spans.du(), spans.dv());
   Spans::Span s;
-  while (spans.next(s)) turned_span(lanes, src, s.row, s.cover, s.walk, s.a, s.b);
+  // Spans never share a pixel, so a tail may wait for the next one's and
+  // share its step.
+  Tail waiting{}, tail{};
+  bool waits = false;
+  while (spans.next(s)) {
+    if (!turned_span(lanes, src, s.row, s.cover, s.walk, s.a, s.b, tail)) continue;
+    if (!waits) {
+      waiting = tail, waits = true;
+    } else if ((waiting.end - waiting.x) + (tail.end - tail.x) <= 8) {
+      paint_pair(lanes, src, waiting, tail);
+      waits = false;
+    } else {
+      paint_tail(lanes.source, src, waiting);
+      waiting = tail;
+    }
+  }
+  if (waits) paint_tail(lanes.source, src, waiting);
 }
 #endif
 
