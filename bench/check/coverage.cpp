@@ -156,9 +156,10 @@ void Coverage::updated_slowly(const host::Gauge& g) { look(track(g), g); }
   __m128d readings = _mm_setzero_pd();
   for (const Watched& w : t.watching) {
     const host::ElementState& s = states[w.index];
-    // value and x, y and rotation: side by side in both.
-    readings = _mm_or_pd(readings, _mm_or_pd(_mm_cmpneq_pd(_mm_loadu_pd(&s.value), _mm_load_pd(&w.value)),
-                                             _mm_cmpneq_pd(_mm_loadu_pd(&s.y), _mm_load_pd(&w.y))));
+    // value and x, y and rotation: side by side in `Watched`; the element's
+    // gathered so, without resting on its members' order.
+    readings = _mm_or_pd(readings, _mm_or_pd(_mm_cmpneq_pd(_mm_set_pd(s.x, s.value), _mm_load_pd(&w.value)),
+                                             _mm_cmpneq_pd(_mm_set_pd(s.rotation, s.y), _mm_load_pd(&w.y))));
   }
   return _mm_movemask_pd(readings) != 0;
 #else

@@ -4,6 +4,7 @@
 // of an area; a gauge placed in several windows counts once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -49,6 +50,8 @@ class Coverage {
     double value = 0, x = 0, y = 0, rotation = 0;
     uint32_t index = 0;
   };
+  static_assert(offsetof(Watched, x) == offsetof(Watched, value) + sizeof(double) &&
+                offsetof(Watched, y) == 16 && offsetof(Watched, rotation) == offsetof(Watched, y) + sizeof(double));
   // A watched string's first text, by its size here and its bytes in
   // `elements` (only strings have a text).
   struct WatchedText {
