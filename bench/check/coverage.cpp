@@ -40,6 +40,19 @@ Coverage::~Coverage() {
   bench_.on_press = nullptr;
 }
 
+// The entry of `g` when it comes next in the order of the last round of
+// updates (after its last, its first), the order moved on past it; else
+// null.
+[[gnu::always_inline]] inline Coverage::Tracked* Coverage::in_order(const host::Gauge& g) {
+  Slot* const end = order_.data() + order_.size();
+  if (next_ != end && next_->gauge == &g) return (next_++)->tracked;
+  if (!order_.empty() && order_.front().gauge == &g) {  // the next round of updates
+    next_ = order_.data() + 1;
+    return order_.front().tracked;
+  }
+  return nullptr;
+}
+
 Coverage::Tracked& Coverage::track(const host::Gauge& g) {
   if (placements_ != bench_.placements()) {
     by_address_.clear();
@@ -48,12 +61,8 @@ Coverage::Tracked& Coverage::track(const host::Gauge& g) {
     next_ = order_.data();
     placements_ = bench_.placements();
   }
+  if (Tracked* const next = in_order(g)) return *next;
   Slot* const end = order_.data() + order_.size();
-  if (next_ != end && next_->gauge == &g) return *(next_++)->tracked;
-  if (!order_.empty() && order_.front().gauge == &g) {  // the next round of updates
-    next_ = order_.data() + 1;
-    return *order_.front().tracked;
-  }
   Tracked& t = find(g);
   if (next_ != end) {
     *next_++ = {&g, &t};
@@ -134,16 +143,13 @@ bool differs(const host::ElementState& s, const Watched& w, const Element& e) {
     note_failures(t);
 }
 
-// The gauge that comes next in the order of the last round (after its
-// last, its first) is found at the first look; anything else takes the
-// slower way.
+// The gauge that comes next in the order of the last round is found at the
+// first look; anything else takes the slower way.
 void Coverage::updated(const host::Gauge& g) {
-  Slot* const end = order_.data() + order_.size();
-  Slot* const at = next_ != end ? next_ : order_.data();
-  if (at == end || at->gauge != &g || placements_ != bench_.placements()) [[unlikely]]
+  Tracked* const next = placements_ == bench_.placements() ? in_order(g) : nullptr;
+  if (next == nullptr) [[unlikely]]
     return updated_slowly(g);
-  next_ = at + 1;
-  look(*at->tracked, g);
+  look(*next, g);
 }
 
 void Coverage::updated_slowly(const host::Gauge& g) { look(track(g), g); }

@@ -69,6 +69,7 @@ class Coverage {
     std::set<std::size_t> clicked;
     std::set<uint32_t> keys, set_keys;
   };
+  Tracked* in_order(const host::Gauge& gauge);
   Tracked& track(const host::Gauge& gauge);
   Tracked& find(const host::Gauge& gauge);
   void updated(const host::Gauge& gauge);
